@@ -1,0 +1,193 @@
+#include "lib/Folder.h"
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <thread>
+#include <unistd.h>
+
+#include "lib/ExceptionHandler.h"
+#include "lib/Types.h"
+
+#ifndef NORVEX_VERSION
+#define NORVEX_VERSION "0.0.0"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace norvex {
+namespace {
+
+std::string EnvOr(const char* name, const std::string& fallback) {
+  const char* value = std::getenv(name);
+  return value && *value && value[0] == '/' ? std::string(value) : fallback;
+}
+
+std::string Home() { return EnvOr("HOME", "/"); }
+
+// XDG user folders; the user-dirs file is not parsed, the usual English names serve.
+std::string UserFolder(const char* env, const char* name) {
+  return EnvOr(env, (fs::path(Home()) / name).string());
+}
+
+}  // namespace
+
+std::string TFolder::Combine(const std::string& path, const std::string& fileName) {
+  Require(fileName.find('\0') == std::string::npos && path.find('\0') == std::string::npos,
+          "invalid path");
+  return (fs::path(path) / fileName).string();
+}
+
+std::string TFolder::GetAppPath() {
+  std::error_code ec;
+  return fs::read_symlink("/proc/self/exe", ec).string();
+}
+
+std::string TFolder::GetDataPath(const std::string&) {
+  const std::string base = EnvOr("XDG_DATA_HOME", (fs::path(Home()) / ".local" / "share").string());
+  return (fs::path(base) / kApplicationId).string();
+}
+
+std::string TFolder::GetShareDataPath() { return GetSharedDownloadsPath(); }
+std::string TFolder::GetLibraryPath() {
+  return EnvOr("XDG_CONFIG_HOME", (fs::path(Home()) / ".config").string());
+}
+std::string TFolder::GetProgramsPath() { return {}; }
+std::string TFolder::GetTempPath() { return EnvOr("TMPDIR", "/tmp"); }
+std::string TFolder::GetHomePath() { return Home(); }
+std::string TFolder::GetSharedHomePath() { return Home(); }
+std::string TFolder::GetDocumentsPath() { return UserFolder("XDG_DOCUMENTS_DIR", "Documents"); }
+std::string TFolder::GetSharedDocumentsPath() { return GetDocumentsPath(); }
+std::string TFolder::GetPicturesPath() { return UserFolder("XDG_PICTURES_DIR", "Pictures"); }
+std::string TFolder::GetSharedPicturesPath() { return GetPicturesPath(); }
+std::string TFolder::GetDownloadsPath() { return UserFolder("XDG_DOWNLOAD_DIR", "Downloads"); }
+std::string TFolder::GetSharedDownloadsPath() { return GetDownloadsPath(); }
+
+void TFolder::GetPermissionsHomePath(const PathProc& proc) { proc(GetSharedHomePath()); }
+void TFolder::GetPermissionsDocumentsPath(const PathProc& proc) { proc(GetSharedDocumentsPath()); }
+void TFolder::GetPermissionsPicturesPath(const PathProc& proc) { proc(GetSharedPicturesPath()); }
+void TFolder::GetPermissionsDownloadsPath(const PathProc& proc) { proc(GetSharedDownloadsPath()); }
+
+void TFolder::CopyExecutableFile(const std::string& sourceFileName, const std::string& destFileName) {
+  fs::copy_file(sourceFileName, destFileName, fs::copy_options::none);
+  fs::permissions(destFileName, fs::status(sourceFileName).permissions(), fs::perm_options::replace);
+}
+
+void TFolder::CopyFile(const std::string& sourceFileName, const std::string& destFileName) {
+  fs::copy_file(sourceFileName, destFileName, fs::copy_options::overwrite_existing);
+}
+
+void TFolder::MoveExists(const std::string& sourceDirectory, const std::string& destDirectory,
+                         bool deleteSource) {
+  if (!fs::is_directory(sourceDirectory)) return;
+  if (!fs::exists(destDirectory)) {
+    std::error_code ec;
+    fs::rename(sourceDirectory, destDirectory, ec);
+    if (ec == std::errc::cross_device_link) {
+      fs::copy(sourceDirectory, destDirectory, fs::copy_options::recursive);
+      fs::remove_all(sourceDirectory);
+    } else if (ec) {
+      throw fs::filesystem_error("move folder", sourceDirectory, destDirectory, ec);
+    }
+    return;
+  }
+  if (deleteSource) fs::remove_all(sourceDirectory);
+}
+
+void TFolder::DeleteFile(const std::string& fileName) { fs::remove(fileName); }
+
+std::string TFolder::GetValidFileName(const std::string& rawFileName) {
+  std::string out;
+  out.reserve(rawFileName.size());
+  for (const char c : rawFileName) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || c == '/' || c == '~') continue;
+    out.push_back(c);
+  }
+  return out;
+}
+
+void RequestPermissionsExternalStorage(const std::function<void(bool)>& proc) { proc(true); }
+bool HasPermissionsExternalStorage() { return true; }
+std::string GetAppVersion() { return NORVEX_VERSION; }
+
+int64_t GetFreeSpaceKb(const std::string& path) {
+  struct statvfs st {};
+  if (::statvfs(path.c_str(), &st) != 0) RaiseError(std::strerror(errno));
+  const auto freeBytes = static_cast<unsigned long long>(st.f_bavail) * st.f_frsize;
+  return static_cast<int64_t>((freeBytes + 1023) / 1024);
+}
+
+int64_t FileGetSize(const std::string& fileName) {
+  struct stat st {};
+  if (::stat(fileName.c_str(), &st) != 0 && !(errno == EPERM && ::lstat(fileName.c_str(), &st) == 0))
+    RaiseError(std::string(std::strerror(errno)) + "\r\n\r\n" + fileName);
+  return static_cast<int64_t>(st.st_size);
+}
+
+int64_t BytesToKb(int64_t size) {
+  if (size <= 0) return size;
+  return size / 1024 > 0 ? size / 1024 : 1;
+}
+
+int64_t FileGetSizeKb(const std::string& fileName) { return BytesToKb(FileGetSize(fileName)); }
+
+void FileAllocate(const std::string& fileName, uint64_t sizeKb) {
+  Require(sizeKb <= static_cast<uint64_t>(INT64_MAX) / 1024, "invalid file size");
+  const int fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) RaiseError(std::strerror(errno));
+  const auto target = static_cast<off_t>(sizeKb * 1024);
+  struct stat st {};
+  int error = ::fstat(fd, &st) == 0 ? 0 : errno;
+  // A larger file is cut; a smaller one gets its blocks really allocated, not just a hole.
+  if (!error && st.st_size > target && ::ftruncate(fd, target) != 0) error = errno;
+  if (!error && st.st_size < target) {
+    error = ::posix_fallocate(fd, 0, target);
+    if (error == EOPNOTSUPP || error == EINVAL) error = ::ftruncate(fd, target) == 0 ? 0 : errno;
+  }
+  ::close(fd);
+  if (error) RaiseError(std::strerror(error));
+}
+
+void FileAllocateAsync(const std::string& fileName, uint64_t sizeKb) {
+  std::thread([fileName, sizeKb] {
+    try {
+      FileAllocate(fileName, sizeKb);
+    } catch (const std::exception& e) {
+      HandleBackgroundException(std::string(e.what()) + " " + fileName);
+    }
+  }).detach();
+}
+
+bool LockDirectory(const std::string& path, int& handle) {
+  handle = -1;
+  const std::string lockFile = (fs::path(path) / kLockFileName).string();
+  const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    return false;
+  }
+  handle = fd;
+  return true;
+}
+
+void UnlockDirectory(int& handle) {
+  if (handle < 0) return;
+  ::flock(handle, LOCK_UN);
+  ::close(handle);
+  handle = -1;
+}
+
+void CreateShortcut(const std::string&, bool) {}
+bool RunUpdater(const std::string&, const std::string&) { return false; }
+void InitFolders() {}
+
+}  // namespace norvex

@@ -1,0 +1,125 @@
+#include "lib/Log.h"
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+
+#include "lib/Types.h"
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::system_clock;
+
+namespace norvex {
+namespace {
+
+struct LogState {
+  std::mutex Lock;
+  std::string Folder;
+  std::string CheckedNames;
+  Clock::time_point NextReset{};
+  LogClock Now = [] { return Clock::now(); };
+};
+
+LogState& State() {
+  static LogState state;
+  return state;
+}
+
+void AppendText(const fs::path& file, std::string_view text) {
+  std::ofstream out(file, std::ios::binary | std::ios::app);
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+}  // namespace
+
+std::string FormatLogTime(Clock::time_point time) {
+  const auto sinceEpoch = time.time_since_epoch();
+  const auto seconds = std::chrono::floor<std::chrono::seconds>(sinceEpoch);
+  const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch - seconds);
+  const std::time_t t = static_cast<std::time_t>(seconds.count());
+  std::tm local{};
+  localtime_r(&t, &local);
+  return Format("%02d.%02d.%04d %02d:%02d:%02d.%03d", local.tm_mday, local.tm_mon + 1,
+                local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec,
+                static_cast<int>(millis.count()));
+}
+
+void SetLogFolder(const std::string& path) {
+  if (!path.empty()) fs::create_directories(path);
+  std::lock_guard guard(State().Lock);
+  State().Folder = path;
+}
+
+std::string GetLogFolder() {
+  std::lock_guard guard(State().Lock);
+  return State().Folder;
+}
+
+void SetLogClock(LogClock clock) {
+  std::lock_guard guard(State().Lock);
+  State().Now = clock ? std::move(clock) : LogClock([] { return Clock::now(); });
+}
+
+void ResetLogChecks() {
+  std::lock_guard guard(State().Lock);
+  State().CheckedNames.clear();
+  State().NextReset = {};
+}
+
+void CheckLogFile(std::string_view category) {
+  LogState& state = State();
+  const Clock::time_point now = state.Now();
+  if (now > state.NextReset) {
+    state.NextReset = now + std::chrono::hours(48);
+    state.CheckedNames = ",";
+  }
+  const std::string entry = "," + std::string(category) + ",";
+  if (state.CheckedNames.find(entry) != std::string::npos) return;
+  state.CheckedNames.append(category).append(",");
+
+  const fs::path folder(state.Folder);
+  const fs::path current = folder / (std::string(category) + ".log");
+  std::error_code ec;
+  if (fs::is_regular_file(current, ec) && fs::file_size(current, ec) > kLogRotateSize && !ec) {
+    const auto unixTime = std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch());
+    const std::string partName = std::string(category) + "_" + std::to_string(unixTime.count()) + ".log";
+    fs::rename(current, folder / partName);
+    AppendText(current, "Previous part in file \"" + partName + "\"\r\n");
+  }
+
+  // Parts are "<category>_*.log"; a category whose name extends this one with "_" matches too.
+  const auto threshold = now - std::chrono::hours(24 * 10);
+  const std::string prefix = std::string(category) + "_";
+  for (const auto& item : fs::directory_iterator(folder, ec)) {
+    const std::string name = item.path().filename().string();
+    if (name.size() < prefix.size() + 4 || name.compare(0, prefix.size(), prefix) != 0 ||
+        name.compare(name.size() - 4, 4, ".log") != 0 || !item.is_regular_file(ec))
+      continue;
+    const auto written = fs::last_write_time(item.path(), ec);
+    if (ec) continue;
+    if (std::chrono::file_clock::to_sys(written) < threshold) fs::remove(item.path(), ec);
+  }
+}
+
+void Log(std::string_view category, std::string_view text) noexcept {
+  try {
+    LogState& state = State();
+    std::lock_guard guard(state.Lock);
+    if (state.Folder.empty()) return;
+    try {
+      CheckLogFile(category);
+    } catch (...) {
+      // A failed rotation must not cost the line itself.
+    }
+    std::string line = "[" + FormatLogTime(state.Now()) + "] ";
+    line.append(text).append("\r\n");
+    AppendText(fs::path(state.Folder) / (std::string(category) + ".log"), line);
+  } catch (...) {
+    // Logging never takes the caller down.
+  }
+}
+
+void NetLog(std::string_view text) noexcept { Log("net", text); }
+
+}  // namespace norvex

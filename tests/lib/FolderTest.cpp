@@ -1,0 +1,162 @@
+#include "lib/Folder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "lib/Desktop.h"
+#include "support/TempDir.h"
+
+namespace fs = std::filesystem;
+
+namespace norvex {
+namespace {
+
+TEST(FolderTest, BytesToKb) {
+  const std::pair<int64_t, int64_t> cases[] = {{1, 1},    {1023, 1}, {1024, 1}, {2047, 1},
+                                               {2048, 2}, {0, 0},    {-5, -5}};
+  for (const auto& [bytes, kb] : cases) EXPECT_EQ(BytesToKb(bytes), kb) << bytes;
+}
+
+TEST(FolderTest, GetValidFileName) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"a/b~\nc", "abc"},
+      {"a:b\\c", "a:b\\c"},
+      {std::string("x\0y\x1f" "z", 5), "xyz"},
+      {"Отчёт 2024.pdf", "Отчёт 2024.pdf"},
+  };
+  for (const auto& [raw, clean] : cases) EXPECT_EQ(TFolder::GetValidFileName(raw), clean);
+}
+
+TEST(FolderTest, MoveExists) {
+  test::TempDir dir;
+  const std::string src = dir / "src", dst = dir / "dst";
+  TFolder::MoveExists(src, dst, true);  // missing source: nothing
+  EXPECT_FALSE(fs::exists(dst));
+
+  fs::create_directories(src);
+  std::ofstream(src + "/a") << "a";
+  TFolder::MoveExists(src, dst, false);  // missing destination: moved
+  EXPECT_FALSE(fs::exists(src));
+  EXPECT_TRUE(fs::exists(dst + "/a"));
+
+  fs::create_directories(src);
+  std::ofstream(src + "/b") << "b";
+  TFolder::MoveExists(src, dst, false);  // both: nothing, never merged
+  EXPECT_TRUE(fs::exists(src + "/b"));
+  EXPECT_FALSE(fs::exists(dst + "/b"));
+  TFolder::MoveExists(src, dst, true);  // both with delete: source gone, destination unchanged
+  EXPECT_FALSE(fs::exists(src));
+  EXPECT_TRUE(fs::exists(dst + "/a"));
+  EXPECT_FALSE(fs::exists(dst + "/b"));
+}
+
+TEST(FolderTest, CopyExecutableKeepsModeAndNeverOverwrites) {
+  test::TempDir dir;
+  const std::string src = dir / "tool", dst = dir / "copy";
+  std::ofstream(src) << "#!/bin/sh\n";
+  fs::permissions(src, fs::perms(0750), fs::perm_options::replace);
+  TFolder::CopyExecutableFile(src, dst);
+  EXPECT_EQ(fs::status(dst).permissions(), fs::perms(0750));
+  EXPECT_ANY_THROW(TFolder::CopyExecutableFile(src, dst));
+}
+
+TEST(FolderTest, FileSizes) {
+  test::TempDir dir;
+  const std::string file = dir / "f";
+  std::ofstream(file) << std::string(3000, 'x');
+  EXPECT_EQ(FileGetSize(file), 3000);
+  EXPECT_EQ(FileGetSizeKb(file), 2);
+  try {
+    FileGetSize(dir / "missing");
+    FAIL();
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("\r\n\r\n" + (dir / "missing")), std::string::npos);
+  }
+  EXPECT_GT(GetFreeSpaceKb(dir.Path().string()), 0);
+}
+
+TEST(FolderTest, FileAllocateGrowsAndCuts) {
+  test::TempDir dir;
+  const std::string file = dir / "alloc";
+  FileAllocate(file, 10);
+  EXPECT_EQ(fs::file_size(file), 10240u);
+  std::ofstream(file, std::ios::binary | std::ios::in) << "keep";
+  FileAllocate(file, 10);  // already that size: content stays
+  std::ifstream in(file);
+  std::string head(4, '\0');
+  in.read(head.data(), 4);
+  EXPECT_EQ(head, "keep");
+  FileAllocate(file, 2);
+  EXPECT_EQ(fs::file_size(file), 2048u);
+}
+
+TEST(FolderTest, DataPathFollowsXdg) {
+  const char* old = std::getenv("XDG_DATA_HOME");
+  const std::string saved = old ? old : "";
+  ::setenv("XDG_DATA_HOME", "/srv/data", 1);
+  EXPECT_EQ(TFolder::GetDataPath(), std::string("/srv/data/") + kApplicationId);
+  ::setenv("XDG_DATA_HOME", "relative/ignored", 1);
+  EXPECT_EQ(TFolder::GetDataPath().find("relative"), std::string::npos);
+  if (old)
+    ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+  else
+    ::unsetenv("XDG_DATA_HOME");
+}
+
+TEST(FolderTest, SecondProcessCannotLockTheSameFolder) {
+  test::TempDir dir;
+  int handle = -1;
+  ASSERT_TRUE(LockDirectory(dir.Path().string(), handle));
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    int other = -1;
+    ::_exit(LockDirectory(dir.Path().string(), other) ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child took the lock";
+  UnlockDirectory(handle);
+  EXPECT_EQ(handle, -1);
+  int again = -1;
+  EXPECT_TRUE(LockDirectory(dir.Path().string(), again));
+  UnlockDirectory(again);
+}
+
+class FakeDesktop : public IDesktop {
+ public:
+  explicit FakeDesktop(std::vector<std::string>& opened) : Opened(opened) {}
+  bool OpenPath(const std::string& path) override {
+    Opened.push_back("path:" + path);
+    return true;
+  }
+  bool OpenAddress(const std::string& url) override {
+    Opened.push_back("url:" + url);
+    return true;
+  }
+  std::vector<std::string>& Opened;
+};
+
+TEST(DesktopTest, OpensOnlyLocalPathsAndWebAddresses) {
+  test::TempDir dir;
+  std::vector<std::string> opened;
+  SetDesktop(std::make_unique<FakeDesktop>(opened));
+  EXPECT_TRUE(OpenURL("https://example.org/a?b=c"));
+  EXPECT_TRUE(OpenURL("http://127.0.0.1:8080/"));
+  EXPECT_FALSE(OpenURL("file:///etc/passwd"));
+  EXPECT_FALSE(OpenURL("--help"));
+  EXPECT_FALSE(OpenURL("javascript:alert(1)"));
+  EXPECT_FALSE(OpenFile(dir / "missing"));
+  EXPECT_TRUE(OpenFile(dir.Path().string()));
+  SetDesktop(nullptr);
+  ASSERT_EQ(opened.size(), 3u);
+  EXPECT_EQ(opened[0], "url:https://example.org/a?b=c");
+  EXPECT_EQ(opened[2], "path:" + dir.Path().string());
+}
+
+}  // namespace
+}  // namespace norvex
