@@ -14,6 +14,11 @@ endif()
 if(NORVEX_SANITIZE)
   target_compile_options(norvex_options INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  # GCC 12's flow analysis is unreliable under the sanitizers' instrumentation (false positives
+  # inside libstdc++); the dev preset keeps the warning.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(norvex_options INTERFACE -Wno-maybe-uninitialized)
+  endif()
   target_link_options(norvex_options INTERFACE -fsanitize=address,undefined)
 endif()
 
