@@ -44,7 +44,8 @@ class TValuesStorage {
     } else {
       static_assert(std::is_trivially_copyable_v<T>);
       T value{};
-      std::memcpy(&value, bytes.data(), bytes.size() < sizeof(T) ? bytes.size() : sizeof(T));
+      if (!bytes.empty())
+        std::memcpy(&value, bytes.data(), bytes.size() < sizeof(T) ? bytes.size() : sizeof(T));
       return value;
     }
   }
