@@ -1,0 +1,80 @@
+#include "crypto/BlockHash.h"
+
+#include "crypto/Sha1Mod.h"
+
+namespace norvex {
+namespace {
+
+// The widening constants are frozen: every stored chain link depends on them.
+// Digest byte added to B[i] for i = 12 .. 32: (7 * i) mod 19, which reaches every one of the
+// digest bytes 0 .. 18.
+constexpr uint8_t WideningDigestIndex(int i) {
+  return static_cast<uint8_t>((7 * i) % 19);
+}
+// B[33]: the first byte of the fractional part of pi (0x243F6A88...).
+constexpr uint8_t kClosingByte = 0x24;
+// Addend of position p: the two top bytes of the golden-ratio word 0x9E3779B9 as p * 0x9E + 0x37.
+constexpr uint8_t PositionAddend(int p) {
+  return static_cast<uint8_t>(p * 0x9E + 0x37);
+}
+
+TBlockHashBytes Widen(const sha1mod::TPass& pass) noexcept {
+  // b[k] is B[k + 1] of the definition.
+  std::array<uint8_t, 33> b{};
+  for (size_t k = 0; k < 20; ++k) b[k] = pass.Digest[k];
+  for (int i = 12; i <= 32; ++i) {
+    auto& x = b[static_cast<size_t>(i - 1)];
+    x = static_cast<uint8_t>(x + pass.Digest[WideningDigestIndex(i)]);
+  }
+  b[32] = kClosingByte;
+  for (int p = 1; p <= 32; ++p) {
+    const auto k = static_cast<size_t>(p - 1);
+    b[k] = static_cast<uint8_t>(b[k] + b[k + 1] + PositionAddend(p));
+  }
+  uint8_t s = 0;
+  for (int round = 0; round < 4; ++round) {
+    for (size_t k = 0; k < 32; ++k) s = static_cast<uint8_t>(s + b[k]);
+    for (size_t k = 0; k < 32; ++k) b[k] = static_cast<uint8_t>(b[k] + s);
+  }
+  TBlockHashBytes out;
+  for (size_t k = 0; k < 32; ++k) out[k] = static_cast<uint8_t>(b[k] + pass.ByteSums[k]);
+  return out;
+}
+
+using TPassFunction = sha1mod::TPass (*)(std::span<const uint8_t>,
+                                         const sha1mod::TRoundConstants&) noexcept;
+
+TPassFunction ChoosePass() noexcept {
+  return sha1mod::CpuHasShaNi() ? &sha1mod::RunShaNi : &sha1mod::RunScalar;
+}
+
+}  // namespace
+
+TBlockHashBytes BlockHash(std::span<const uint8_t> data) noexcept {
+  // Chosen once from CPUID, on first use (safe from other static initialisers).
+  static const TPassFunction pass = ChoosePass();
+  return Widen(pass(data, sha1mod::kNetworkConstants));
+}
+
+TBlockHashBytes BlockHashScalar(std::span<const uint8_t> data) noexcept {
+  return Widen(sha1mod::RunScalar(data, sha1mod::kNetworkConstants));
+}
+
+TBlockHashBytes BlockHashShaNi(std::span<const uint8_t> data) noexcept {
+  return Widen(sha1mod::RunShaNi(data, sha1mod::kNetworkConstants));
+}
+
+bool BlockHashHasShaNi() noexcept {
+  return sha1mod::CpuHasShaNi();
+}
+
+void THashSHA1_mod::Update(const void* AData, uint32_t ALength) noexcept {
+  const auto hash = BlockHash({static_cast<const uint8_t*>(AData), ALength});
+  for (size_t k = 0; k < kBlockHashSize; ++k) Hash[k] = hash[k];
+}
+
+std::vector<uint8_t> THashSHA1_mod::HashAsBytes() const {
+  return {Hash.begin(), Hash.begin() + kBlockHashSize};
+}
+
+}  // namespace norvex
