@@ -1,0 +1,15 @@
+// The C locale for number text that must not depend on the process locale.
+#pragma once
+
+#include <cstddef>
+#include <locale.h>
+
+namespace norvex {
+
+// The process-wide "C" locale object, created once.
+locale_t CLocale();
+
+// snprintf under the C locale (switched for this thread only, then restored).
+[[gnu::format(printf, 3, 4)]] int FormatCLocale(char* buffer, size_t size, const char* format, ...);
+
+}  // namespace norvex

@@ -1,0 +1,23 @@
+#include "lib/FixedBytes.h"
+
+#include <algorithm>
+#include <cstring>
+#include <span>
+
+#include "lib/Unicode.h"
+
+namespace norvex {
+
+void StrToFixedBytes(std::string_view text, void* buffer, size_t size) {
+  std::memset(buffer, 0, size);
+  const std::vector<uint8_t> ansi = Utf8ToAnsi(text);
+  if (!ansi.empty()) std::memcpy(buffer, ansi.data(), std::min(size, ansi.size()));
+}
+
+std::string FixedBytesToStr(const void* buffer, size_t size) {
+  const auto* bytes = static_cast<const uint8_t*>(buffer);
+  while (size > 0 && bytes[size - 1] == 0) --size;
+  return AnsiToUtf8(std::span<const uint8_t>(bytes, size));
+}
+
+}  // namespace norvex
