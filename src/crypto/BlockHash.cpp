@@ -18,8 +18,14 @@ constexpr uint8_t PositionAddend(int p) {
   return static_cast<uint8_t>(p * 0x9E + 0x37);
 }
 
+constexpr std::array<uint8_t, 32> kPositionAddends = [] {
+  std::array<uint8_t, 32> addends{};
+  for (int p = 1; p <= 32; ++p) addends[static_cast<size_t>(p - 1)] = PositionAddend(p);
+  return addends;
+}();
+
 TBlockHashBytes Widen(const sha1mod::TPass& pass) noexcept {
-  // b[k] is B[k + 1] of the definition.
+  // b[k] is B[k + 1] of the definition; all sums wrap modulo 256.
   std::array<uint8_t, 33> b{};
   for (size_t k = 0; k < 20; ++k) b[k] = pass.Digest[k];
   for (int i = 12; i <= 32; ++i) {
@@ -27,17 +33,26 @@ TBlockHashBytes Widen(const sha1mod::TPass& pass) noexcept {
     x = static_cast<uint8_t>(x + pass.Digest[WideningDigestIndex(i)]);
   }
   b[32] = kClosingByte;
-  for (int p = 1; p <= 32; ++p) {
-    const auto k = static_cast<size_t>(p - 1);
-    b[k] = static_cast<uint8_t>(b[k] + b[k + 1] + PositionAddend(p));
-  }
+
+  // Each position takes its right neighbour as it was before this pass.
+  std::array<uint8_t, 32> c;
+  for (size_t k = 0; k < 32; ++k)
+    c[k] = static_cast<uint8_t>(b[k] + b[k + 1] + kPositionAddends[k]);
+
+  // Four rounds of "S += sum of all; add S to all", folded: every round adds S to each of the
+  // 32 positions, so the sum grows by 32 * S and each position by the total of the four S.
+  uint8_t sum = 0;
+  for (const uint8_t x : c) sum = static_cast<uint8_t>(sum + x);
   uint8_t s = 0;
+  uint8_t added = 0;
   for (int round = 0; round < 4; ++round) {
-    for (size_t k = 0; k < 32; ++k) s = static_cast<uint8_t>(s + b[k]);
-    for (size_t k = 0; k < 32; ++k) b[k] = static_cast<uint8_t>(b[k] + s);
+    s = static_cast<uint8_t>(s + sum);
+    added = static_cast<uint8_t>(added + s);
+    sum = static_cast<uint8_t>(sum + 32 * s);
   }
+
   TBlockHashBytes out;
-  for (size_t k = 0; k < 32; ++k) out[k] = static_cast<uint8_t>(b[k] + pass.ByteSums[k]);
+  for (size_t k = 0; k < 32; ++k) out[k] = static_cast<uint8_t>(c[k] + added + pass.ByteSums[k]);
   return out;
 }
 
