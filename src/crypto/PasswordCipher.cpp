@@ -1,0 +1,262 @@
+#include "crypto/PasswordCipher.h"
+
+#include <fcntl.h>
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+#include <utility>
+
+#include "lib/Types.h"
+
+namespace norvex {
+namespace {
+
+constexpr size_t L = TPasswordCipher::kBlockSize;
+
+// K = HMAC-SHA-256(key: lower-case hex text of SHA-256(password), message: password).
+std::array<uint8_t, L> DeriveKey(std::string_view password) {
+  std::array<uint8_t, L> digest;
+  unsigned int length = 0;
+  PanicIfCode(EVP_Digest(password.data(), password.size(), digest.data(), &length, EVP_sha256(),
+                         nullptr) != 1,
+              "SHA-256 failed", kPanicGeneral);
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::array<char, 2 * L> hex;
+  for (size_t i = 0; i < L; ++i) {
+    hex[2 * i] = kDigits[digest[i] >> 4];
+    hex[2 * i + 1] = kDigits[digest[i] & 15];
+  }
+  std::array<uint8_t, L> key;
+  PanicIfCode(HMAC(EVP_sha256(), hex.data(), static_cast<int>(hex.size()),
+                   reinterpret_cast<const unsigned char*>(password.data()), password.size(),
+                   key.data(), &length) == nullptr,
+              "HMAC-SHA-256 failed", kPanicGeneral);
+  OPENSSL_cleanse(digest.data(), digest.size());
+  OPENSSL_cleanse(hex.data(), hex.size());
+  return key;
+}
+
+// Rotation of one round: found from the byte sum, which the rotation keeps, so the decipherer
+// finds the same value again.
+inline size_t Shift(const std::array<uint8_t, L>& key, const uint8_t* x, size_t n, size_t round) {
+  size_t sum = 0;
+  for (size_t j = 0; j < n; ++j) sum += x[j];
+  const size_t s2 = sum % (n - 1) + round;
+  const size_t d = key[s2 % n] % n;
+  return d != 0 ? d : s2 % n;
+}
+
+}  // namespace
+
+TPasswordCipher::TPasswordCipher(std::string_view password) : FKey(DeriveKey(password)) {
+  auto& t = FTable;
+  size_t z = 0;
+  for (size_t j = 0; j < L; ++j) {
+    const uint8_t b = FKey[j];
+    t[0][j] = b % L != 0 ? b : static_cast<uint8_t>(b ^ (b % (j + 1)));
+    z += t[0][j];
+  }
+  z %= L;
+  for (size_t i = 1; i < L; ++i) {
+    const uint8_t k = FKey[(i + z) % L];
+    const uint8_t mask = k != 0 ? k : 1;
+    size_t sum = 0;
+    for (size_t j = 0; j < L; ++j) {
+      t[i][j] = static_cast<uint8_t>(t[i - 1][(i + j) % L] ^ mask);
+      sum += t[i][j];
+    }
+    z = sum % L;
+  }
+}
+
+TPasswordCipher::~TPasswordCipher() {
+  OPENSSL_cleanse(FKey.data(), FKey.size());
+  OPENSSL_cleanse(FTable.data(), sizeof FTable);
+}
+
+void TPasswordCipher::EncipherBlock(uint8_t* b, size_t n, uint64_t offset) const noexcept {
+  if (n == 1) {
+    for (size_t a = 0; a < 4; ++a) b[0] ^= FTable[a][a];
+    return;
+  }
+  const auto p8 = static_cast<uint8_t>(offset);
+  const size_t pn = offset % n;
+  uint8_t x[L], y[L];
+  for (size_t a = 0; a < 4; ++a) {
+    const auto& inner = FTable[(a + offset) % n];
+    for (size_t j = 0; j < n; ++j) {
+      x[j] = static_cast<uint8_t>(b[j] ^ static_cast<uint8_t>(inner[(pn + j) % n] + p8));
+    }
+    const size_t d = Shift(FKey, x, n, a);
+    for (size_t j = 0; j < n; ++j) y[(j + d) % n] = x[j];
+    const auto& outer = FTable[pn];
+    for (size_t j = 0; j < n; ++j) {
+      b[j] = static_cast<uint8_t>(y[j] ^ static_cast<uint8_t>(outer[(pn + j) % n] + p8));
+    }
+  }
+}
+
+void TPasswordCipher::DecipherBlock(uint8_t* b, size_t n, uint64_t offset) const noexcept {
+  if (n == 1) {
+    for (size_t a = 4; a-- > 0;) b[0] ^= FTable[a][a];
+    return;
+  }
+  const auto p8 = static_cast<uint8_t>(offset);
+  const size_t pn = offset % n;
+  uint8_t x[L], y[L];
+  for (size_t a = 4; a-- > 0;) {
+    const auto& outer = FTable[pn];
+    for (size_t j = 0; j < n; ++j) {
+      x[j] = static_cast<uint8_t>(b[j] ^ static_cast<uint8_t>(outer[(pn + j) % n] + p8));
+    }
+    const size_t d = Shift(FKey, x, n, a);
+    for (size_t j = 0; j < n; ++j) y[j] = x[(d + j) % n];
+    const auto& inner = FTable[(a + offset) % n];
+    for (size_t j = 0; j < n; ++j) {
+      b[j] = static_cast<uint8_t>(y[j] ^ static_cast<uint8_t>(inner[(pn + j) % n] + p8));
+    }
+  }
+}
+
+void TPasswordCipher::Encipher(std::span<uint8_t> data, uint64_t offset) const noexcept {
+  for (size_t at = 0; at < data.size(); at += L) {
+    EncipherBlock(data.data() + at, std::min(L, data.size() - at), offset + at);
+  }
+}
+
+void TPasswordCipher::Decipher(std::span<uint8_t> data, uint64_t offset) const noexcept {
+  for (size_t at = 0; at < data.size(); at += L) {
+    DecipherBlock(data.data() + at, std::min(L, data.size() - at), offset + at);
+  }
+}
+
+std::vector<uint8_t> EncryptBytes(std::span<const uint8_t> data, std::string_view password) {
+  std::vector<uint8_t> out(data.begin(), data.end());
+  TPasswordCipher(password).Encipher(out);
+  return out;
+}
+
+std::vector<uint8_t> DecryptBytes(std::span<const uint8_t> data, std::string_view password) {
+  std::vector<uint8_t> out(data.begin(), data.end());
+  TPasswordCipher(password).Decipher(out);
+  return out;
+}
+
+namespace {
+
+[[noreturn]] void ThrowErrno(const std::string& what) {
+  throw std::system_error(errno, std::generic_category(), what);
+}
+
+class TFd {
+ public:
+  explicit TFd(int fd) : FFd(fd) {}
+  ~TFd() {
+    if (FFd >= 0) ::close(FFd);
+  }
+  TFd(const TFd&) = delete;
+  TFd& operator=(const TFd&) = delete;
+  int Get() const { return FFd; }
+  int Release() { return std::exchange(FFd, -1); }
+
+ private:
+  int FFd;
+};
+
+// Reads until the buffer is full or the file ends; returns the count read.
+size_t ReadFull(int fd, uint8_t* buffer, size_t size, const std::string& path) {
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::read(fd, buffer + done, size - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ThrowErrno("read " + path);
+    }
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  return done;
+}
+
+void WriteAll(int fd, const uint8_t* bytes, size_t size, const std::string& path) {
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::write(fd, bytes + done, size - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ThrowErrno("write " + path);
+    }
+    done += static_cast<size_t>(n);
+  }
+}
+
+enum class TDirection { Encipher, Decipher };
+
+void TransformFile(const std::string& source, const std::string& destination,
+                   std::string_view password, TDirection direction) {
+  TFd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+  if (in.Get() < 0) ThrowErrno("open " + source);
+  struct stat sourceStat {};
+  if (::fstat(in.Get(), &sourceStat) != 0) ThrowErrno("stat " + source);
+  struct stat destinationStat {};
+  if (::stat(destination.c_str(), &destinationStat) == 0) {
+    Require(
+        sourceStat.st_dev != destinationStat.st_dev || sourceStat.st_ino != destinationStat.st_ino,
+        "source and destination are the same file");
+  }
+
+  const std::filesystem::path target(destination);
+  const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+  std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+  TFd out(::mkstemp(temp.data()));
+  if (out.Get() < 0) ThrowErrno("create " + temp);
+  try {
+    if (::fchmod(out.Get(), 0644) != 0) ThrowErrno("chmod " + temp);
+    const TPasswordCipher cipher(password);
+    // Whole blocks per read, so block offsets stay those of the whole file.
+    constexpr size_t kChunk = 2048 * TPasswordCipher::kBlockSize;
+    const auto buffer = std::make_unique<uint8_t[]>(kChunk);
+    uint64_t offset = 0;
+    for (;;) {
+      const size_t n = ReadFull(in.Get(), buffer.get(), kChunk, source);
+      if (n == 0) break;
+      const std::span<uint8_t> chunk(buffer.get(), n);
+      if (direction == TDirection::Encipher) {
+        cipher.Encipher(chunk, offset);
+      } else {
+        cipher.Decipher(chunk, offset);
+      }
+      WriteAll(out.Get(), buffer.get(), n, temp);
+      offset += n;
+      if (n < kChunk) break;
+    }
+    OPENSSL_cleanse(buffer.get(), kChunk);
+    if (::fsync(out.Get()) != 0) ThrowErrno("fsync " + temp);
+    if (::close(out.Release()) != 0) ThrowErrno("close " + temp);
+    if (::rename(temp.c_str(), destination.c_str()) != 0) ThrowErrno("rename " + destination);
+  } catch (...) {
+    ::unlink(temp.c_str());
+    throw;
+  }
+}
+
+}  // namespace
+
+void EncryptFile(const std::string& destination, const std::string& source,
+                 std::string_view password) {
+  TransformFile(source, destination, password, TDirection::Encipher);
+}
+
+void DecryptFile(const std::string& source, const std::string& destination,
+                 std::string_view password) {
+  TransformFile(source, destination, password, TDirection::Decipher);
+}
+
+}  // namespace norvex
