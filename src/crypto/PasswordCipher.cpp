@@ -13,6 +13,7 @@
 #include <system_error>
 #include <utility>
 
+#include "lib/Encodings.h"
 #include "lib/Types.h"
 
 namespace norvex {
@@ -27,12 +28,7 @@ std::array<uint8_t, L> DeriveKey(std::string_view password) {
   PanicIfCode(EVP_Digest(password.data(), password.size(), digest.data(), &length, EVP_sha256(),
                          nullptr) != 1,
               "SHA-256 failed", kPanicGeneral);
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::array<char, 2 * L> hex;
-  for (size_t i = 0; i < L; ++i) {
-    hex[2 * i] = kDigits[digest[i] >> 4];
-    hex[2 * i + 1] = kDigits[digest[i] & 15];
-  }
+  std::string hex = BytesToHex(digest);
   std::array<uint8_t, L> key;
   PanicIfCode(HMAC(EVP_sha256(), hex.data(), static_cast<int>(hex.size()),
                    reinterpret_cast<const unsigned char*>(password.data()), password.size(),
