@@ -9,8 +9,9 @@
 namespace norvex {
 
 void StrToFixedBytes(std::string_view text, void* buffer, size_t size) {
+  if (size == 0) return;
   std::memset(buffer, 0, size);
-  const std::vector<uint8_t> ansi = Utf8ToAnsi(text);
+  const std::vector<uint8_t> ansi = Utf8ToAnsi(text.substr(0, std::min(text.size(), 4 * size)));
   if (!ansi.empty()) std::memcpy(buffer, ansi.data(), std::min(size, ansi.size()));
 }
 
