@@ -1,0 +1,87 @@
+// Files of fixed-size records: no header, no trailer, record i at byte i * RecordSize.
+//
+// The record count is the file size divided by the record size; the bytes of an incomplete
+// last record are not counted. Sizes, offsets and byte counts are 64-bit throughout.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "lib/Types.h"
+
+namespace norvex {
+
+// A read or write that moved fewer bytes than asked, or a failure of the file layer.
+class EInOutError : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+// The abstract file of records. Used by one chain, one thread at a time.
+class TChainFile {
+ public:
+  TChainFile(std::string FileName, int64_t RecordSize);
+  virtual ~TChainFile() = default;
+  TChainFile(const TChainFile&) = delete;
+  TChainFile& operator=(const TChainFile&) = delete;
+
+  const std::string& FileName() const noexcept { return FFileName; }
+  int64_t RecordSize() const noexcept { return FSizeT; }
+  // The file exists (symbolic links followed). Needs no open file.
+  bool Exists() const;
+
+  // Creates the file or cuts it to length 0, opened for reading and writing at position 0.
+  virtual void Rewrite() = 0;
+  // Opens the existing file for reading and writing, exclusively, at position 0.
+  virtual void Open() = 0;
+  virtual void Close() = 0;
+  virtual bool IsOpen() const noexcept = 0;
+  // Cuts the file at the current position.
+  virtual void Truncate() = 0;
+  // Moves to the start of record Index.
+  virtual void Seek(int64_t Index) = 0;
+  // Reads Count records at the position into Block and advances; fewer bytes than asked raise
+  // "Read beyond end of file" (the bytes read stay in the buffer).
+  virtual void Read(void* Block, int64_t Count) = 0;
+  // Writes Count records at the position (overwriting or extending) and advances.
+  virtual void Write(const void* Blocks, int64_t Count) = 0;
+  // Whole records in the file.
+  virtual int64_t Count() const = 0;
+
+ protected:
+  // The file's name without its folder, between double quotes, for messages.
+  std::string QuotedName() const;
+
+  std::string FFileName;
+  int64_t FSizeT;
+};
+
+// The chain file over a POSIX descriptor (pread/pwrite at a tracked position). The descriptor
+// is held with an exclusive flock so a second opening of the same file fails.
+class TChainFile64 final : public TChainFile {
+ public:
+  using TChainFile::TChainFile;
+  ~TChainFile64() override;
+
+  void Rewrite() override;
+  void Open() override;
+  void Close() override;
+  bool IsOpen() const noexcept override { return FFd >= 0; }
+  void Truncate() override;
+  void Seek(int64_t Index) override;
+  void Read(void* Block, int64_t Count) override;
+  void Write(const void* Blocks, int64_t Count) override;
+  int64_t Count() const override;
+
+ private:
+  void OpenWith(int flags);
+  void RequireOpen() const;
+  int64_t ByteCount(int64_t Count) const;
+
+  int FFd = -1;
+  int64_t FPosition = 0;  // bytes from the start
+  int64_t FSize = 0;      // bytes; kept current by every write, the descriptor is exclusive
+};
+
+}  // namespace norvex
