@@ -227,7 +227,7 @@ class TBaseChain : public TChain {
 
   // ---- synchronisation stream
 
-  void WriteTo(TChainStream& Stream) override {
+  void WriteTo(std::ostream& Stream) override {
     RangeStartToEnumerationStartIndex();
     RangeEndToEnumerationEndIndex();
     auto guard = OpenDefer();
@@ -251,21 +251,21 @@ class TBaseChain : public TChain {
         std::memcpy(out, &indexes[k], sizeof(int64_t));
         std::memcpy(out + sizeof(int64_t), &blocks[k], sizeof(TBlock));
       }
-      Stream.WriteBuffer(bytes.data(), bytes.size());
+      StreamWriteBuffer(Stream, bytes.data(), bytes.size());
     }
-    Stream.WriteInt64(kStreamEndMark);
+    StreamWriteInt64(Stream, kStreamEndMark);
   }
 
   // Only the entry whose index is the chain's next one is stored (earlier ones are records the
   // chain has, later ones follow a gap); each must carry its index as ID and, in a data chain,
   // the hash of the record before it. The whole section is checked before anything is stored.
-  void ReadFrom(TChainStream& Stream) override {
-    int64_t index = Stream.ReadInt64();
+  void ReadFrom(std::istream& Stream) override {
+    int64_t index = StreamReadInt64(Stream);
     if (FLightMode) {
       while (index != kStreamEndMark) {
         TBlock block;
-        Stream.ReadBuffer(&block, sizeof block);
-        index = Stream.ReadInt64();
+        StreamReadBuffer(Stream, &block, sizeof block);
+        index = StreamReadInt64(Stream);
         if (FOnUpdateBlock) FOnUpdateBlock(*this, block);
       }
       return;
@@ -278,7 +278,7 @@ class TBaseChain : public TChain {
     [[maybe_unused]] TBlockHash link{};
     while (index != kStreamEndMark) {
       TBlock block;
-      Stream.ReadBuffer(&block, sizeof block);
+      StreamReadBuffer(Stream, &block, sizeof block);
       if (index == expected) {
         if constexpr (HashLinkedBlock<TBlock>) {
           if (received.empty()) link = HashOf(expected - 1);
@@ -291,7 +291,7 @@ class TBaseChain : public TChain {
         received.push_back(block);
         ++expected;
       }
-      index = Stream.ReadInt64();
+      index = StreamReadInt64(Stream);
     }
     if (received.empty()) return;
     if (FCachedUpdates) {

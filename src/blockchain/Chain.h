@@ -85,11 +85,12 @@ class TChain {
   void SetValidateThreads(unsigned Value) noexcept { FValidateThreads = Value; }
 
   // This chain's section of the synchronisation stream: entries of the range, then the end mark.
-  virtual void WriteTo(TChainStream& Stream) = 0;
+  virtual void WriteTo(std::ostream& Stream) = 0;
   // Consumes this chain's section; stores the records that continue the chain (in light mode
-  // hands them to the notification handler instead). Raises EStreamError for a section that
-  // ends early or carries a record that does not link, and then stores none of it.
-  virtual void ReadFrom(TChainStream& Stream) = 0;
+  // hands them to the notification handler instead). Raises EStreamError (an
+  // ERequireException) for a section that ends early or carries a record that does not
+  // continue the chain, and then stores none of it.
+  virtual void ReadFrom(std::istream& Stream) = 0;
 
  protected:
   std::string FChainFileName;

@@ -1,34 +1,29 @@
 #include "blockchain/ChainStream.h"
 
 #include <bit>
-#include <cstring>
 
 namespace norvex {
 
 static_assert(std::endian::native == std::endian::little, "records are stored little-endian");
 
-int64_t TChainStream::ReadInt64() {
+void StreamReadBuffer(std::istream& Stream, void* Buffer, size_t Size) {
+  Stream.read(static_cast<char*>(Buffer), static_cast<std::streamsize>(Size));
+  if (static_cast<size_t>(Stream.gcount()) != Size) throw EStreamError("stream read error");
+}
+
+int64_t StreamReadInt64(std::istream& Stream) {
   int64_t value;
-  ReadBuffer(&value, sizeof value);
+  StreamReadBuffer(Stream, &value, sizeof value);
   return value;
 }
 
-void TChainStream::WriteInt64(int64_t Value) {
-  WriteBuffer(&Value, sizeof Value);
+void StreamWriteBuffer(std::ostream& Stream, const void* Buffer, size_t Size) {
+  Stream.write(static_cast<const char*>(Buffer), static_cast<std::streamsize>(Size));
+  if (!Stream) RaiseError("stream write error");
 }
 
-void TMemoryChainStream::ReadBuffer(void* Buffer, size_t Size) {
-  if (Size > Remaining()) {
-    FPosition = FBytes.size();
-    throw EStreamError("stream read error: unexpected end of stream");
-  }
-  if (Size != 0) std::memcpy(Buffer, FBytes.data() + FPosition, Size);
-  FPosition += Size;
-}
-
-void TMemoryChainStream::WriteBuffer(const void* Buffer, size_t Size) {
-  const auto* bytes = static_cast<const uint8_t*>(Buffer);
-  FBytes.insert(FBytes.end(), bytes, bytes + Size);
+void StreamWriteInt64(std::ostream& Stream, int64_t Value) {
+  StreamWriteBuffer(Stream, &Value, sizeof Value);
 }
 
 }  // namespace norvex

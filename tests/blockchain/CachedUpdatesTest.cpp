@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "TestChains.h"
+#include "support/TempDir.h"
+
+namespace norvex::test {
+namespace {
+
+class CachedUpdatesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Fill(chain, 4);  // Count 5 in the file
+    states.SetCount(5);
+  }
+  int64_t FileRecords(const char* name, size_t size) {
+    return static_cast<int64_t>(std::filesystem::file_size(dir / name) / size);
+  }
+
+  TempDir dir;
+  TTestChain chain{dir / "transfers", false};
+  TStateChain states{dir / "tokens-state", false};
+};
+
+// Every operation against every state: what it raises, or nothing.
+TEST_F(CachedUpdatesTest, StateTable) {
+  using TOp = std::function<void(TChain&)>;
+  const std::pair<const char*, TOp> ops[] = {
+      {"start", [](TChain& c) { c.StartTransaction(); }},
+      {"commit", [](TChain& c) { c.CommitTransaction(); }},
+      {"rollback", [](TChain& c) { c.RollbackTransaction(); }},
+      {"restart", [](TChain& c) { c.RestartTransaction(); }},
+      {"apply", [](TChain& c) { c.ApplyUpdates(); }},
+  };
+  struct Case {
+    const char* state;
+    const char* want[5];  // per op, "" for success
+  };
+  const Case cases[] = {
+      {"direct",
+       {"not cached updates", "not cached updates", "not cached updates", "not cached updates",
+        "not cached updates"}},
+      {"cached", {"", "transaction not started", "transaction not started",
+                  "transaction not started", ""}},
+      {"transaction", {"transaction started", "", "", "", "transaction started"}},
+  };
+  for (const Case& c : cases) {
+    for (size_t k = 0; k < std::size(ops); ++k) {
+      TTestChain& x = chain;
+      x.SetCachedUpdates(false);
+      if (std::string(c.state) != "direct") x.SetCachedUpdates(true);
+      if (std::string(c.state) == "transaction") x.StartTransaction();
+      std::string got;
+      try {
+        ops[k].second(x);
+      } catch (const ERequireException& e) {
+        got = e.what();
+      }
+      EXPECT_EQ(got, c.want[k]) << c.state << " / " << ops[k].first;
+    }
+  }
+  // Restart without a transaction starts none.
+  chain.SetCachedUpdates(false);
+  chain.SetCachedUpdates(true);
+  EXPECT_THROW(chain.RestartTransaction(), ERequireException);
+  EXPECT_FALSE(chain.InTransaction());
+}
+
+TEST_F(CachedUpdatesTest, AppendsStayInMemoryUntilApplied) {
+  chain.SetCachedUpdates(true);
+  TTestBlock a = MakeBlock(5), b = MakeBlock(6);
+  EXPECT_EQ(chain.Add(a), 5);
+  EXPECT_EQ(chain.Add(b), 6);
+  EXPECT_EQ(chain.Count(), 7);
+  EXPECT_EQ(chain.Get(6).Data.BlockIndex, 6);
+  EXPECT_TRUE(b.PreviousHash == a.GetHash());  // linked through the cache
+  EXPECT_EQ(FileRecords("transfers", sizeof(TTestBlock)), 5);
+  EXPECT_EQ(Visited(chain).size(), 7u);  // enumeration sees the cache
+
+  chain.ApplyUpdates();
+  EXPECT_TRUE(chain.CachedUpdates());
+  EXPECT_EQ(chain.Count(), 7);
+  EXPECT_EQ(FileRecords("transfers", sizeof(TTestBlock)), 7);
+  chain.SetCachedUpdates(false);
+  EXPECT_NO_THROW(chain.Validate());
+}
+
+TEST_F(CachedUpdatesTest, GetRangeIsRefusedInCachedMode) {
+  chain.SetCachedUpdates(true);
+  try {
+    chain.GetRange(0, 1);
+    FAIL();
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(), "not implemented in cached mode");
+  }
+}
+
+TEST_F(CachedUpdatesTest, RollbackDropsAppendsAndUpdatesSinceTheStart) {
+  states.SetCachedUpdates(true);
+  states.Update(1, MakeState(10));  // before the transaction: kept
+  TStateBlock appended = MakeState(20);
+  states.Add(appended);             // index 5, kept
+  states.StartTransaction();
+  states.Update(1, MakeState(11));  // overwrite of a cached update
+  states.Update(2, MakeState(12));  // new update entry
+  states.Update(5, MakeState(21));  // overwrite of a cached append
+  TStateBlock more = MakeState(30);
+  states.Add(more);                 // index 6
+  states.Update(6, MakeState(31));
+  EXPECT_EQ(states.Count(), 7);
+  states.RollbackTransaction();
+
+  EXPECT_EQ(states.Count(), 6);
+  EXPECT_EQ(states.Get(1).Data.Amount, 10);
+  EXPECT_EQ(states.Get(2).Data.Amount, 0);
+  EXPECT_EQ(states.Get(5).Data.Amount, 20);
+  EXPECT_FALSE(states.Exists(6));
+
+  // Commit keeps, restart discards only since the last start.
+  states.StartTransaction();
+  states.Update(3, MakeState(13));
+  states.RestartTransaction();
+  states.Update(4, MakeState(14));
+  states.CommitTransaction();
+  EXPECT_EQ(states.Get(3).Data.Amount, 0);
+  EXPECT_EQ(states.Get(4).Data.Amount, 14);
+}
+
+TEST_F(CachedUpdatesTest, ApplyWritesUpdatesThenAppends) {
+  states.SetCachedUpdates(true);
+  SetAmount(states, 2, 1);
+  SetAmount(states, 2, 2);  // one entry, holding the second
+  TStateBlock appended = MakeState(50);
+  EXPECT_EQ(states.Add(appended), 5);
+  SetAmount(states, 5, 51);  // changes the cached append itself
+  EXPECT_EQ(FileRecords("tokens-state", sizeof(TStateBlock)), 5);
+
+  states.ApplyUpdates();
+  states.SetCachedUpdates(false);
+  ASSERT_EQ(states.Count(), 6);
+  EXPECT_EQ(states.Get(2).Data.Amount, 2);
+  EXPECT_EQ(states.Get(5).Data.Amount, 51);
+  EXPECT_EQ(states.Get(5).ID, 5);
+  EXPECT_NO_THROW(states.Validate());
+}
+
+TEST_F(CachedUpdatesTest, SwitchingOffDropsPendingChanges) {
+  chain.SetCachedUpdates(true);
+  TTestBlock a = MakeBlock(5);
+  chain.Add(a);
+  chain.StartTransaction();
+  chain.SetCachedUpdates(false);
+  chain.SetCachedUpdates(true);
+  EXPECT_FALSE(chain.InTransaction());
+  EXPECT_EQ(chain.Count(), 5);
+  // The next append links to the file's last record, not to the dropped one.
+  TTestBlock b = MakeBlock(6);
+  chain.Add(b);
+  EXPECT_TRUE(b.PreviousHash == chain.Get(4).GetHash());
+  chain.ApplyUpdates();
+  chain.SetCachedUpdates(false);
+  EXPECT_NO_THROW(chain.Validate());
+}
+
+TEST_F(CachedUpdatesTest, RolledBackAppendsDoNotLinkLaterOnes) {
+  chain.SetCachedUpdates(true);
+  for (int round = 0; round < 3; ++round) {
+    chain.StartTransaction();
+    TTestBlock a = MakeBlock(100 + round);
+    chain.Add(a);
+    if (round == 1)
+      chain.CommitTransaction();
+    else
+      chain.RollbackTransaction();
+  }
+  TTestBlock last = MakeBlock(200);
+  chain.Add(last);
+  chain.ApplyUpdates();
+  chain.SetCachedUpdates(false);
+  EXPECT_EQ(chain.Count(), 7);
+  EXPECT_EQ(chain.Get(5).Data.BlockIndex, 101);
+  EXPECT_NO_THROW(chain.Validate());
+}
+
+}  // namespace
+}  // namespace norvex::test

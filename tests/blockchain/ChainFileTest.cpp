@@ -1,0 +1,100 @@
+#include "blockchain/ChainFile.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "support/TempDir.h"
+
+namespace norvex::test {
+namespace {
+
+constexpr int64_t kSize = 24;
+using TRecord = std::array<uint8_t, kSize>;
+
+TRecord Record(uint8_t fill) {
+  TRecord r;
+  r.fill(fill);
+  return r;
+}
+
+void AppendBytes(const std::string& path, size_t n) {
+  std::ofstream(path, std::ios::binary | std::ios::app) << std::string(n, 'x');
+}
+
+TEST(ChainFileTest, CountIgnoresPartialTailAndReadingItFails) {
+  TempDir dir;
+  TChainFile64 file(dir / "tokens", kSize);
+  EXPECT_FALSE(file.Exists());
+  file.Rewrite();
+  const std::array<TRecord, 2> two = {Record(1), Record(2)};
+  file.Write(two.data(), 2);
+  file.Close();
+  AppendBytes(dir / "tokens", kSize - 1);
+
+  file.Open();
+  EXPECT_TRUE(file.Exists());
+  EXPECT_EQ(file.Count(), 2);
+  TRecord r = Record(0);
+  file.Seek(1);
+  file.Read(&r, 1);
+  EXPECT_EQ(r, Record(2));
+  try {
+    file.Read(&r, 1);
+    FAIL() << "read the partial record";
+  } catch (const EInOutError& e) {
+    EXPECT_STREQ(e.what(), "Read beyond end of file \"tokens\"");
+  }
+  EXPECT_EQ(r[0], 'x');  // what was read stays in the buffer
+}
+
+TEST(ChainFileTest, WriteBeyondEndExtendsWithZeros) {
+  TempDir dir;
+  TChainFile64 file(dir / "c", kSize);
+  file.Rewrite();
+  const TRecord one = Record(9);
+  file.Write(&one, 1);
+  file.Seek(3);
+  file.Write(&one, 1);
+  EXPECT_EQ(file.Count(), 4);
+  std::array<TRecord, 4> all{};
+  file.Seek(0);
+  file.Read(all.data(), 4);
+  EXPECT_EQ(all[1], Record(0));
+  EXPECT_EQ(all[2], Record(0));
+  EXPECT_EQ(all[3], one);
+  EXPECT_EQ(std::filesystem::file_size(dir / "c"), 4 * kSize);
+
+  file.Seek(2);
+  file.Truncate();
+  EXPECT_EQ(file.Count(), 2);
+  EXPECT_EQ(std::filesystem::file_size(dir / "c"), 2 * kSize);
+}
+
+TEST(ChainFileTest, OpenIsExclusiveAndMissingFileFails) {
+  TempDir dir;
+  TChainFile64 first(dir / "c", kSize);
+  TChainFile64 second(dir / "c", kSize);
+  EXPECT_THROW(second.Open(), EInOutError);  // missing
+  first.Rewrite();
+  EXPECT_THROW(second.Open(), EInOutError);  // held by `first`
+  first.Close();
+  EXPECT_NO_THROW(second.Open());
+}
+
+TEST(ChainFileTest, RefusesNegativeOrOverflowingPositions) {
+  TempDir dir;
+  TChainFile64 file(dir / "c", kSize);
+  file.Rewrite();
+  EXPECT_THROW(file.Seek(-1), EInOutError);
+  EXPECT_THROW(file.Seek(INT64_MAX / 2), EInOutError);
+  TRecord r;
+  EXPECT_THROW(file.Read(&r, -1), EInOutError);
+}
+
+}  // namespace
+}  // namespace norvex::test
