@@ -49,6 +49,50 @@ inline size_t Shift(const std::array<uint8_t, L>& key, const uint8_t* x, size_t 
   return d != 0 ? d : s2 % n;
 }
 
+using TKey = std::array<uint8_t, L>;
+using TTable = std::array<std::array<uint8_t, L>, L>;
+
+// The four rounds over one block of n >= 2 bytes at `offset`, forwards (a = 0 .. 3) or undone
+// (a = 3 .. 0). Inlined twice so that full blocks get n as a constant.
+template <bool Forward>
+[[gnu::always_inline]] inline void Rounds(const TKey& key, const TTable& table, uint8_t* b,
+                                          size_t n, uint64_t offset) noexcept {
+  const auto p8 = static_cast<uint8_t>(offset);
+  const size_t pn = offset % n;
+  const auto& outer = table[pn];
+  uint8_t x[L], y[L];
+  for (size_t step = 0; step < 4; ++step) {
+    const size_t a = Forward ? step : 3 - step;
+    const auto& inner = table[(a + offset) % n];
+    const auto& first = Forward ? inner : outer;
+    const auto& second = Forward ? outer : inner;
+    for (size_t j = 0; j < n; ++j) {
+      x[j] = static_cast<uint8_t>(b[j] ^ static_cast<uint8_t>(first[(pn + j) % n] + p8));
+    }
+    const size_t d = Shift(key, x, n, a);
+    if (Forward) {
+      for (size_t j = 0; j < n; ++j) y[(j + d) % n] = x[j];
+    } else {
+      for (size_t j = 0; j < n; ++j) y[j] = x[(d + j) % n];
+    }
+    for (size_t j = 0; j < n; ++j) {
+      b[j] = static_cast<uint8_t>(y[j] ^ static_cast<uint8_t>(second[(pn + j) % n] + p8));
+    }
+  }
+}
+
+template <bool Forward>
+void Block(const TKey& key, const TTable& table, uint8_t* b, size_t n, uint64_t offset) noexcept {
+  if (n == L) {
+    Rounds<Forward>(key, table, b, L, offset);
+  } else if (n >= 2) {
+    Rounds<Forward>(key, table, b, n, offset);
+  } else {
+    // A one-byte block: the four round masks are the table's first four diagonal bytes.
+    for (size_t a = 0; a < 4; ++a) b[0] ^= table[a][a];
+  }
+}
+
 }  // namespace
 
 TPasswordCipher::TPasswordCipher(std::string_view password) : FKey(DeriveKey(password)) {
@@ -77,59 +121,15 @@ TPasswordCipher::~TPasswordCipher() {
   OPENSSL_cleanse(FTable.data(), sizeof FTable);
 }
 
-void TPasswordCipher::EncipherBlock(uint8_t* b, size_t n, uint64_t offset) const noexcept {
-  if (n == 1) {
-    for (size_t a = 0; a < 4; ++a) b[0] ^= FTable[a][a];
-    return;
-  }
-  const auto p8 = static_cast<uint8_t>(offset);
-  const size_t pn = offset % n;
-  uint8_t x[L], y[L];
-  for (size_t a = 0; a < 4; ++a) {
-    const auto& inner = FTable[(a + offset) % n];
-    for (size_t j = 0; j < n; ++j) {
-      x[j] = static_cast<uint8_t>(b[j] ^ static_cast<uint8_t>(inner[(pn + j) % n] + p8));
-    }
-    const size_t d = Shift(FKey, x, n, a);
-    for (size_t j = 0; j < n; ++j) y[(j + d) % n] = x[j];
-    const auto& outer = FTable[pn];
-    for (size_t j = 0; j < n; ++j) {
-      b[j] = static_cast<uint8_t>(y[j] ^ static_cast<uint8_t>(outer[(pn + j) % n] + p8));
-    }
-  }
-}
-
-void TPasswordCipher::DecipherBlock(uint8_t* b, size_t n, uint64_t offset) const noexcept {
-  if (n == 1) {
-    for (size_t a = 4; a-- > 0;) b[0] ^= FTable[a][a];
-    return;
-  }
-  const auto p8 = static_cast<uint8_t>(offset);
-  const size_t pn = offset % n;
-  uint8_t x[L], y[L];
-  for (size_t a = 4; a-- > 0;) {
-    const auto& outer = FTable[pn];
-    for (size_t j = 0; j < n; ++j) {
-      x[j] = static_cast<uint8_t>(b[j] ^ static_cast<uint8_t>(outer[(pn + j) % n] + p8));
-    }
-    const size_t d = Shift(FKey, x, n, a);
-    for (size_t j = 0; j < n; ++j) y[j] = x[(d + j) % n];
-    const auto& inner = FTable[(a + offset) % n];
-    for (size_t j = 0; j < n; ++j) {
-      b[j] = static_cast<uint8_t>(y[j] ^ static_cast<uint8_t>(inner[(pn + j) % n] + p8));
-    }
-  }
-}
-
 void TPasswordCipher::Encipher(std::span<uint8_t> data, uint64_t offset) const noexcept {
   for (size_t at = 0; at < data.size(); at += L) {
-    EncipherBlock(data.data() + at, std::min(L, data.size() - at), offset + at);
+    Block<true>(FKey, FTable, data.data() + at, std::min(L, data.size() - at), offset + at);
   }
 }
 
 void TPasswordCipher::Decipher(std::span<uint8_t> data, uint64_t offset) const noexcept {
   for (size_t at = 0; at < data.size(); at += L) {
-    DecipherBlock(data.data() + at, std::min(L, data.size() - at), offset + at);
+    Block<false>(FKey, FTable, data.data() + at, std::min(L, data.size() - at), offset + at);
   }
 }
 

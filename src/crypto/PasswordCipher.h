@@ -29,9 +29,6 @@ class TPasswordCipher {
   void Decipher(std::span<uint8_t> data, uint64_t offset = 0) const noexcept;
 
  private:
-  void EncipherBlock(uint8_t* block, size_t n, uint64_t offset) const noexcept;
-  void DecipherBlock(uint8_t* block, size_t n, uint64_t offset) const noexcept;
-
   std::array<uint8_t, kBlockSize> FKey;
   std::array<std::array<uint8_t, kBlockSize>, kBlockSize> FTable;
 };
