@@ -210,7 +210,9 @@ void TransformFile(const std::string& source, const std::string& destination,
 
   const std::filesystem::path target(destination);
   const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-  std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+  std::string temp = (folder / ".").string();
+  temp += target.filename().string();
+  temp += ".XXXXXX";
   TFd out(::mkstemp(temp.data()));
   if (out.Get() < 0) ThrowErrno("create " + temp);
   try {
