@@ -5,6 +5,7 @@
 namespace norvex {
 namespace {
 
+constexpr size_t kLineLength = 32;
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 // Value of each Base64 character, -1 for anything else.
@@ -25,33 +26,31 @@ int HexValue(char c) {
 }  // namespace
 
 std::string BytesToBase64(std::span<const uint8_t> bytes, bool lineBreaks) {
-  std::string out;
-  out.reserve((bytes.size() + 2) / 3 * 4 * 17 / 16 + 2);
-  size_t lineLength = 0;
-  const auto put = [&](char c) {
-    if (lineBreaks && lineLength == 32) {
-      out += "\r\n";
-      lineLength = 0;
-    }
-    out += c;
-    ++lineLength;
-  };
+  std::string out((bytes.size() + 2) / 3 * 4, '\0');
+  char* p = out.data();
   size_t i = 0;
   for (; i + 3 <= bytes.size(); i += 3) {
     const uint32_t v = uint32_t{bytes[i]} << 16 | uint32_t{bytes[i + 1]} << 8 | bytes[i + 2];
-    put(kAlphabet[v >> 18]);
-    put(kAlphabet[(v >> 12) & 63]);
-    put(kAlphabet[(v >> 6) & 63]);
-    put(kAlphabet[v & 63]);
+    *p++ = kAlphabet[v >> 18];
+    *p++ = kAlphabet[(v >> 12) & 63];
+    *p++ = kAlphabet[(v >> 6) & 63];
+    *p++ = kAlphabet[v & 63];
   }
   if (const size_t rest = bytes.size() - i; rest > 0) {
     const uint32_t v = uint32_t{bytes[i]} << 16 | (rest == 2 ? uint32_t{bytes[i + 1]} << 8 : 0u);
-    put(kAlphabet[v >> 18]);
-    put(kAlphabet[(v >> 12) & 63]);
-    put(rest == 2 ? kAlphabet[(v >> 6) & 63] : '=');
-    put('=');
+    *p++ = kAlphabet[v >> 18];
+    *p++ = kAlphabet[(v >> 12) & 63];
+    *p++ = rest == 2 ? kAlphabet[(v >> 6) & 63] : '=';
+    *p++ = '=';
   }
-  return out;
+  if (!lineBreaks || out.size() <= kLineLength) return out;
+  std::string lines;
+  lines.reserve(out.size() + out.size() / kLineLength * 2);
+  for (size_t pos = 0; pos < out.size(); pos += kLineLength) {
+    if (pos > 0) lines += "\r\n";
+    lines.append(out, pos, kLineLength);
+  }
+  return lines;
 }
 
 std::string Base64UrlEncode(std::span<const uint8_t> bytes) {
@@ -65,11 +64,24 @@ std::string Base64UrlEncode(std::span<const uint8_t> bytes) {
 }
 
 std::vector<uint8_t> Base64ToBytes(std::string_view text) {
-  std::vector<uint8_t> out;
-  out.reserve(text.size() / 4 * 3 + 3);
+  std::vector<uint8_t> out(text.size() / 4 * 3 + 3);
+  size_t length = 0;
   uint32_t bits = 0;
   int count = 0;
-  for (const char c : text) {
+  size_t pos = 0;
+  // Fast path: whole groups of four alphabet characters while nothing is pending.
+  for (; pos + 4 <= text.size(); pos += 4) {
+    const int32_t a = kBase64Values[static_cast<uint8_t>(text[pos])];
+    const int32_t b = kBase64Values[static_cast<uint8_t>(text[pos + 1])];
+    const int32_t c = kBase64Values[static_cast<uint8_t>(text[pos + 2])];
+    const int32_t d = kBase64Values[static_cast<uint8_t>(text[pos + 3])];
+    if ((a | b | c | d) < 0) break;
+    const uint32_t v = static_cast<uint32_t>(a << 18 | b << 12 | c << 6 | d);
+    out[length++] = static_cast<uint8_t>(v >> 16);
+    out[length++] = static_cast<uint8_t>(v >> 8);
+    out[length++] = static_cast<uint8_t>(v);
+  }
+  for (const char c : text.substr(pos)) {
     if (c == '=') break;
     const int8_t v = kBase64Values[static_cast<uint8_t>(c)];
     if (v < 0) continue;
@@ -77,10 +89,11 @@ std::vector<uint8_t> Base64ToBytes(std::string_view text) {
     count += 6;
     if (count >= 8) {
       count -= 8;
-      out.push_back(static_cast<uint8_t>(bits >> count));
+      out[length++] = static_cast<uint8_t>(bits >> count);
       bits &= (1u << count) - 1;
     }
   }
+  out.resize(length);
   return out;
 }
 

@@ -31,7 +31,7 @@ std::string FixedTwo(long double value, const char* positiveSign) {
   for (char& c : text)
     if (c == '.') c = LocalFormatSettings().DecimalSeparator;
   if (text.find_first_of("123456789") == std::string::npos) return text;  // rounds to zero
-  return (value < 0 ? "-" : positiveSign) + text;
+  return text.insert(0, value < 0 ? "-" : positiveSign);
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -96,9 +96,11 @@ std::string FloatToStrDigits(long double value, uint8_t digits, char separator) 
     else
       s.append(static_cast<size_t>(exponent) - s.size(), '0');
   } else {
-    s = "0" + std::string(1, separator) + std::string(static_cast<size_t>(-exponent), '0') + s;
+    s.insert(0, static_cast<size_t>(-exponent), '0');
+    s.insert(s.begin(), {'0', separator});
   }
-  return decimal.Negative ? "-" + s : s;
+  if (decimal.Negative) s.insert(s.begin(), '-');
+  return s;
 }
 
 std::string FloatToStrDigitsLocal(long double value, uint8_t digits) {
