@@ -11,6 +11,12 @@ endif()
 if(NORVEX_ASSERTS)
   target_compile_options(norvex_options INTERFACE -UNDEBUG)
 endif()
+if(NORVEX_FUZZ)
+  # Instrument the libraries too, so libFuzzer sees coverage inside the code under test.
+  target_compile_options(norvex_options INTERFACE
+    -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  target_link_options(norvex_options INTERFACE -fsanitize=address,undefined)
+endif()
 if(NORVEX_SANITIZE)
   target_compile_options(norvex_options INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
