@@ -41,6 +41,9 @@ TEST(FloatToStrDigitsTest, RoundsTwiceThenCuts) {
       {0.1L, 1, "0.1"},
       {99.995L, 2, "99.99"},  // 99.9950 at four places, cut at two
       {99.99996L, 2, "100"},
+      {0.29L, 2, "0.29"},  // from the decimal form, not a truncated x * 100
+      {123456789012.345678L, 4, "123456789012.3457"},  // the 16-digit rounding decides
+      {0.00001L, 5, "0.00001"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(FloatToStrDigits(c.value, c.digits, '.'), c.want) << static_cast<double>(c.value);
