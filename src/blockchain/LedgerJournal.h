@@ -1,0 +1,52 @@
+// The ledger's crash journal: the sizes of every chain file before a batch is written.
+//
+// A batch (an applied set of cached updates, or blocks read from a peer before their reindex)
+// touches many files. The journal is written and synced before the first byte of the batch, and
+// removed once every file of the batch is synced. A journal found when the ledger opens means the
+// batch may be half there: the ledger cuts every file back to the sizes recorded here.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace norvex {
+
+struct TJournalEntry {
+  std::string FileName;  // name inside the data folder, no path
+  uint64_t Size = 0;     // bytes before the batch; a missing file is recorded as 0
+
+  bool operator==(const TJournalEntry&) const = default;
+};
+
+class TLedgerJournal {
+ public:
+  static constexpr const char* kFileName = ".journal";
+
+  explicit TLedgerJournal(std::string dataPath);
+
+  const std::string& FileName() const { return FFileName; }
+  bool Exists() const;
+
+  // Records the current sizes of the named files and makes the record durable.
+  void Begin(const std::vector<std::string>& fileNames) const;
+  // The entries of a journal on disk; nullopt when there is none. A journal that does not parse
+  // is broken stored state (it is written atomically, so this never comes from a crash).
+  std::optional<std::vector<TJournalEntry>> Read() const;
+  // Cuts every recorded file that grew back to its recorded size and syncs it. A file shorter
+  // than recorded lost synced data: that is a corrupted ledger.
+  void Restore(const std::vector<TJournalEntry>& entries) const;
+  // Removes the journal and syncs the folder: the batch is complete.
+  void End() const;
+
+ private:
+  std::string FDataPath;
+  std::string FFileName;
+};
+
+// fsync of a file by name (any descriptor of a file flushes its data); a missing file is fine.
+void SyncFileByName(const std::string& fileName);
+void SyncFolder(const std::string& path);
+
+}  // namespace norvex

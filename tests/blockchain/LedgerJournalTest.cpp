@@ -1,0 +1,80 @@
+#include "blockchain/LedgerJournal.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+#include "lib/Types.h"
+#include "support/TempDir.h"
+
+namespace norvex {
+namespace {
+
+void WriteBytes(const std::string& path, size_t size, char fill = 'x') {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << std::string(size, fill);
+}
+
+uint64_t SizeOf(const std::string& path) { return std::filesystem::file_size(path); }
+
+TEST(LedgerJournalTest, RestoreCutsGrownFilesBackToRecordedSizes) {
+  test::TempDir dir;
+  WriteBytes(dir / "a", 100);
+  WriteBytes(dir / "b", 48);
+  TLedgerJournal journal(dir.Path().string());
+  ASSERT_FALSE(journal.Read().has_value());
+
+  journal.Begin({"a", "b", "rawtx-data"});  // rawtx-data does not exist yet
+  EXPECT_TRUE(journal.Exists());
+  WriteBytes(dir / "a", 300);
+  WriteBytes(dir / "rawtx-data", 77);
+
+  const auto entries = journal.Read();
+  ASSERT_TRUE(entries.has_value());
+  const std::vector<TJournalEntry> expected{{"a", 100}, {"b", 48}, {"rawtx-data", 0}};
+  EXPECT_EQ(*entries, expected);
+
+  journal.Restore(*entries);
+  EXPECT_EQ(SizeOf(dir / "a"), 100u);
+  EXPECT_EQ(SizeOf(dir / "b"), 48u);
+  EXPECT_EQ(SizeOf(dir / "rawtx-data"), 0u);
+
+  journal.End();
+  EXPECT_FALSE(journal.Exists());
+  EXPECT_FALSE(journal.Read().has_value());
+  journal.End();  // ending twice is harmless
+}
+
+TEST(LedgerJournalTest, FileShorterThanRecordedIsCorruption) {
+  test::TempDir dir;
+  WriteBytes(dir / "a", 100);
+  TLedgerJournal journal(dir.Path().string());
+  journal.Begin({"a"});
+  WriteBytes(dir / "a", 10);
+  try {
+    journal.Restore(*journal.Read());
+    FAIL() << "no panic";
+  } catch (const EPanicException& e) {
+    EXPECT_EQ(e.Code(), kPanicChainIntegrity);
+  }
+}
+
+TEST(LedgerJournalTest, BrokenJournalsPanic) {
+  const std::vector<std::string> texts{
+      "",
+      "garbage\n",
+      "norvex-ledger-journal 1\n12 a\n",                 // no end line
+      "norvex-ledger-journal 1\n12 a\nend 2\n",          // count mismatch
+      "norvex-ledger-journal 1\n-1 a\nend 1\n",          // negative size
+      "norvex-ledger-journal 1\n12 ../a\nend 1\n",       // escapes the folder
+      "norvex-ledger-journal 1\n12 a\nend 1\ntrailing",  // bytes after the end
+  };
+  for (const std::string& text : texts) {
+    test::TempDir dir;
+    std::ofstream(dir / TLedgerJournal::kFileName, std::ios::binary) << text;
+    TLedgerJournal journal(dir.Path().string());
+    EXPECT_THROW(journal.Read(), EPanicException) << text;
+  }
+}
+
+}  // namespace
+}  // namespace norvex
