@@ -1,0 +1,390 @@
+#include "blockchain/Blockchain.h"
+
+#include <filesystem>
+
+#include "blockchain/BlockchainLog.h"
+#include "blockchain/Chain.h"
+#include "blockchain/ChainStream.h"
+#include "blockchain/LedgerJournal.h"
+#include "blockchain/PartFiles.h"
+#include "lib/Folder.h"
+#include "lib/Types.h"
+
+namespace norvex {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Data names are a few dozen bytes; a peer announcing more is not sending a ledger stream.
+constexpr int64_t kMaxNameLength = 256;
+
+void WriteName(TChainStream& Stream, const std::string& Name) {
+  Stream.WriteInt64(static_cast<int64_t>(Name.size()));
+  Stream.WriteBuffer(Name.data(), Name.size());
+}
+
+std::string ReadName(TChainStream& Stream) {
+  const int64_t length = Stream.ReadInt64();
+  if (length < 0 || length > kMaxNameLength) throw EStreamError("invalid chain name length");
+  std::string name(static_cast<size_t>(length), '\0');
+  Stream.ReadBuffer(name.data(), name.size());
+  return name;
+}
+
+bool ConfigDiscard(const auto* jsConfig) {
+  if (jsConfig == nullptr || !jsConfig->is_object()) return false;
+  const auto blockchain = jsConfig->find("blockchain");
+  if (blockchain == jsConfig->end() || !blockchain->is_object()) return false;
+  const auto discard = blockchain->find("discard");
+  return discard != blockchain->end() && discard->is_boolean() && discard->template get<bool>();
+}
+
+}  // namespace
+
+TBlockchain::TBlockchain() = default;
+
+TBlockchain::~TBlockchain() {
+  try {
+    Close();
+  } catch (...) {
+  }
+}
+
+void TBlockchain::Open(const std::string& Network, const std::string& DataPath,
+                       const nlohmann::json* jsConfig, bool ALightMode) {
+  OpenWith(Network, DataPath, ConfigDiscard(jsConfig), ALightMode);
+}
+
+void TBlockchain::Open(const std::string& Network, const std::string& DataPath,
+                       const nlohmann::ordered_json* jsConfig, bool ALightMode) {
+  OpenWith(Network, DataPath, ConfigDiscard(jsConfig), ALightMode);
+}
+
+void TBlockchain::OpenWith(const std::string& Network, const std::string& DataPath,
+                           bool Discard, bool ALightMode) {
+  std::lock_guard lock(FMonitor);
+  FLightMode = ALightMode;
+  Close();
+  FNetwork = Network;
+  FDataPath = DataPath;
+  FPartDataPath = DataPath + "-parts";
+
+  std::error_code ec;
+  fs::create_directories(FDataPath, ec);
+  PanicIfCode(!fs::is_directory(FDataPath, ec), "can't create data directory \n\n" + FDataPath,
+              kPanicGeneral);
+  if (!FLightMode)
+    PanicIfCode(!LockDirectory(FDataPath, LockHandle), "data directory is locked \n\n" + FDataPath,
+                kPanicGeneral);
+  BlockchainLog("Open Blockchain " + FDataPath);
+
+  FJournal = std::make_unique<TLedgerJournal>(FDataPath);
+  // A light ledger holds no lock, so a full one may be working on the same files: leave them.
+  const bool recover = !FLightMode && FJournal->Exists();
+  if (recover) Recover();
+  CreateChains();
+  FRememberedCounts.assign(FChains.size(), 0);
+  FSparse = Discard;
+  if (recover) {
+    BlockchainLog("Recover Blockchain " + FDataPath);
+    FBatchOpen = true;
+    ReindexFrom(FRememberedCounts);
+    EndBatch();
+  }
+}
+
+bool TBlockchain::Opened() const { return !FDataPath.empty(); }
+
+void TBlockchain::Close() {
+  std::lock_guard lock(FMonitor);
+  if (!Opened()) return;
+  // Chains first: the folder stays locked until no file of it is open any more.
+  FreeChains();
+  UnlockDirectory(LockHandle);
+  BlockchainLog("Close Blockchain " + FDataPath);
+  FDataPath.clear();
+  FNetwork.clear();
+  FJournal.reset();
+  FBatchOpen = false;  // an unfinished batch stays journalled for the next Open
+}
+
+void TBlockchain::FreeChains() {
+  for (auto& chain : FChains) chain.reset();
+  FChains.clear();
+  MasterChain = nullptr;
+  AccountChain = nullptr;
+  DetailAccountChain = nullptr;
+  KeysAccountChain = nullptr;
+  AddressAccountChain = nullptr;
+  SignIntoChain = nullptr;
+  StateAccountChain = nullptr;
+  IcoChain = nullptr;
+  IcoFeeChain = nullptr;
+  StateIcoChain = nullptr;
+  OwnedTokenChain = nullptr;
+  StateTokenChain = nullptr;
+  TransferChain = nullptr;
+  NodesChain = nullptr;
+  NodesUpdateChain = nullptr;
+  NodesStateChain = nullptr;
+  StoragesChain = nullptr;
+  StoragesSettingsChain = nullptr;
+  StoragesStateChain = nullptr;
+  FilesChain = nullptr;
+  FilesLocateChain = nullptr;
+  FilesStateChain = nullptr;
+  NotesChain = nullptr;
+  ContractsChain = nullptr;
+  ContractsResultChain = nullptr;
+  ContractsAgentsChain = nullptr;
+  RoyaltyChain = nullptr;
+  StakingChain = nullptr;
+  UnstakingChain = nullptr;
+  StateStakingChain = nullptr;
+  IcoDetailChain = nullptr;
+  StateIcoDetailChain = nullptr;
+  RewardChain = nullptr;
+  PaymentsChain = nullptr;
+  NftChain = nullptr;
+  NftCoAuthorsChain = nullptr;
+  NftItemsChain = nullptr;
+  NftConditionsChain = nullptr;
+  NftOwnerChain = nullptr;
+  NftBidsChain = nullptr;
+  NftStateChain = nullptr;
+  NftItemsStateChain = nullptr;
+  RawTransactionChain = nullptr;
+  ValidatorChain = nullptr;
+}
+
+void TBlockchain::Delete() {
+  std::lock_guard lock(FMonitor);
+  if (!Opened()) return;
+  for (const auto& entry : fs::directory_iterator(FDataPath)) {
+    if (entry.is_directory() || entry.path().filename() == kLockFileName) continue;
+    fs::remove(entry.path());
+  }
+  if (fs::exists(FPartDataPath)) fs::remove_all(FPartDataPath);
+}
+
+bool TBlockchain::IsMainnet() const { return FNetwork == "mainnet"; }
+
+int64_t TBlockchain::Size() const {
+  std::lock_guard lock(FMonitor);
+  int64_t size = 0;
+  for (const auto& entry : fs::directory_iterator(FDataPath))
+    if (entry.is_regular_file()) size += static_cast<int64_t>(entry.file_size());
+  return size;
+}
+
+TChain& TBlockchain::ChainByDataName(std::string_view DataName) const {
+  for (const auto& chain : FChains)
+    if (chain->DataName() == DataName) return *chain;
+  RaiseError("unknown chain: " + std::string(DataName));
+}
+
+TChain& TBlockchain::ChainByID(int32_t ID) const {
+  for (const auto& chain : FChains)
+    if (chain->ID() == ID) return *chain;
+  RaiseError("unknown chain: " + std::to_string(ID));
+}
+
+// Cached updates and transactions ----------------------------------------------------------
+
+void TBlockchain::SetCachedUpdates(bool Value) {
+  std::lock_guard lock(FMonitor);
+  FCachedUpdates = Value;
+  for (const auto& chain : FChains) chain->SetCachedUpdates(Value);
+}
+
+void TBlockchain::ApplyUpdates() {
+  std::lock_guard lock(FMonitor);
+  const bool outer = !FBatchOpen;
+  BeginBatch();
+  try {
+    for (const auto& chain : FChains) chain->ApplyUpdates();
+  } catch (...) {
+    // Some chains hold the batch and others not: put the files back as they were before it.
+    try {
+      RecoverInPlace();
+    } catch (...) {
+      // The journal stays; the next Open recovers.
+    }
+    throw;
+  }
+  if (outer) EndBatch();
+}
+
+void TBlockchain::StartTransaction() {
+  std::lock_guard lock(FMonitor);
+  for (const auto& chain : FChains) chain->StartTransaction();
+}
+
+void TBlockchain::RestartTransaction() {
+  std::lock_guard lock(FMonitor);
+  for (const auto& chain : FChains) chain->RestartTransaction();
+}
+
+void TBlockchain::CommitTransaction() {
+  std::lock_guard lock(FMonitor);
+  for (const auto& chain : FChains) chain->CommitTransaction();
+}
+
+void TBlockchain::RollbackTransaction() {
+  std::lock_guard lock(FMonitor);
+  for (const auto& chain : FChains) chain->RollbackTransaction();
+}
+
+// Ranges -----------------------------------------------------------------------------------
+
+void TBlockchain::ResetRanges() {
+  for (const auto& chain : FChains) chain->RangeReset();
+}
+
+void TBlockchain::RememberCount() {
+  std::lock_guard lock(FMonitor);
+  ResetRanges();
+  FRememberedCounts.resize(FChains.size());
+  for (size_t i = 0; i < FChains.size(); ++i) FRememberedCounts[i] = FChains[i]->Count();
+}
+
+void TBlockchain::ResetRememberCount() {
+  std::lock_guard lock(FMonitor);
+  for (const auto& chain : FChains) chain->RangeInclude(0);
+  FRememberedCounts.assign(FChains.size(), 0);
+}
+
+void TBlockchain::RangeEndToCount() {
+  std::lock_guard lock(FMonitor);
+  for (const auto& chain : FChains) chain->SetRangeEnd(chain->Count() - 1);
+}
+
+// The ledger stream ------------------------------------------------------------------------
+
+void TBlockchain::WriteTo(TChainStream& Stream) {
+  std::lock_guard lock(FMonitor);
+  for (const auto& chain : FChains) {
+    if (!chain->Distributed() || !chain->ExistRangeData()) continue;
+    WriteName(Stream, chain->DataName());
+    chain->WriteTo(Stream);
+  }
+}
+
+void TBlockchain::ReadFrom(TMemoryChainStream& Stream) {
+  std::lock_guard lock(FMonitor);
+  if (Stream.Remaining() == 0) return;
+  // Blocks read now are rebuilt into the state by Reindex: the batch ends there.
+  BeginBatch();
+  while (Stream.Remaining() > 0) {
+    const std::string name = ReadName(Stream);
+    TChain* chain = nullptr;
+    for (const auto& candidate : FChains)
+      if (candidate->DataName() == name) chain = candidate.get();
+    if (chain == nullptr) throw EStreamError("unknown chain: " + name);
+    // State is never sent: each node derives its own.
+    if (!chain->Distributed()) throw EStreamError("not a distributed chain: " + name);
+    chain->ReadFrom(Stream);
+  }
+}
+
+void TBlockchain::GetBlocks(int64_t MasterStartIndex, TChainStream& Stream) {
+  std::lock_guard lock(FMonitor);
+  MarkMasterRange(MasterStartIndex, -1, true);
+  WriteTo(Stream);
+}
+
+void TBlockchain::WritePartBlocks(int64_t MasterStartIndex, int64_t MasterEndIndex,
+                                  TChainStream& Stream) {
+  std::lock_guard lock(FMonitor);
+  MarkMasterRange(MasterStartIndex, MasterEndIndex, false);
+  WriteTo(Stream);
+  BlockchainLog("Created PartBlocks Data");
+}
+
+void TBlockchain::PrepareGetPartBlocks(int64_t MasterStartIndex, int64_t MasterEndIndex) {
+  std::lock_guard lock(FMonitor);
+  MarkMasterRange(MasterStartIndex, MasterEndIndex, false);
+}
+
+void TBlockchain::GetPartBlocks(int64_t MasterStartIndex, TChainStream& Stream) {
+  std::lock_guard lock(FMonitor);
+  const int64_t count = FChains[chain_index::Master]->Count();
+  const TPartBounds bounds = GetPartBounds(count, MasterStartIndex);
+  Stream.WriteInt64(count);
+  if (bounds.Empty) return;
+  if (!bounds.Cacheable) {
+    WritePartBlocks(bounds.From, bounds.To, Stream);
+    return;
+  }
+  const TPartCache cache(FPartDataPath);
+  std::vector<uint8_t> bytes;
+  if (!cache.Load(bounds.From, bounds.To, bytes)) {
+    TMemoryChainStream part;
+    WritePartBlocks(bounds.From, bounds.To, part);
+    cache.Store(bounds.From, bounds.To, part.Bytes());
+    Stream.WriteBuffer(part.Bytes().data(), part.Bytes().size());
+    return;
+  }
+  Stream.WriteBuffer(bytes.data(), bytes.size());
+}
+
+// Crash journal ----------------------------------------------------------------------------
+
+std::vector<std::string> TBlockchain::JournalFiles() const {
+  std::vector<std::string> files;
+  for (const TChainInfo& info : kChainTable) files.emplace_back(info.DataName);
+  files.push_back(std::string(kChainTable[chain_index::RawTransaction].DataName) +
+                  std::string(kRawDataSuffix));
+  return files;
+}
+
+void TBlockchain::BeginBatch() {
+  if (FLightMode || FBatchOpen) return;
+  FJournal->Begin(JournalFiles());
+  FBatchOpen = true;
+}
+
+void TBlockchain::EndBatch() {
+  if (!FBatchOpen) return;
+  SyncChainFiles();
+  FJournal->End();
+  FBatchOpen = false;
+}
+
+void TBlockchain::SyncChainFiles() const {
+  for (const std::string& name : JournalFiles()) SyncFileByName(TFolder::Combine(FDataPath, name));
+  SyncFolder(FDataPath);
+}
+
+void TBlockchain::Recover() {
+  const auto entries = FJournal->Read();
+  if (!entries) return;
+  FJournal->Restore(*entries);
+  // State records may have been rewritten in place by the batch: rebuild them from record 0.
+  for (const TChainInfo& info : kChainTable) {
+    if (info.Kind != TChainKind::Dynamic) continue;
+    const std::string fileName = TFolder::Combine(FDataPath, std::string(info.DataName));
+    std::error_code ec;
+    if (fs::exists(fileName, ec) && fs::file_size(fileName) > info.BlockSize) {
+      fs::resize_file(fileName, info.BlockSize);
+      SyncFileByName(fileName);
+    }
+  }
+}
+
+void TBlockchain::RecoverInPlace() {
+  const bool cached = FCachedUpdates;
+  FreeChains();
+  Recover();
+  CreateChains();
+  FRememberedCounts.assign(FChains.size(), 0);
+  FBatchOpen = true;
+  ReindexFrom(FRememberedCounts);
+  EndBatch();
+  BlockchainLog("Recover Blockchain " + FDataPath);
+  if (cached)
+    for (const auto& chain : FChains) chain->SetCachedUpdates(true);
+}
+
+}  // namespace norvex

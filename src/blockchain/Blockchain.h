@@ -1,0 +1,231 @@
+// TBlockchain: the local ledger of one network, the 44 chains of its data folder.
+//
+// It creates the chains in the order of ChainTable.h, hands every ledger-wide operation to all of
+// them in that order, writes and reads the ledger stream and its part files, discards the old
+// records of the sparse chains, rebuilds the state chains and checks the ledger.
+//
+// Threads: the chains take no locks. Every entry point here takes Monitor() (a recursive mutex),
+// so a catch-up thread reading blocks and a thread serving parts never mark or read ranges at the
+// same time; callers hold it across several calls (RememberCount, ReadFrom, Reindex) as well.
+// The public chain fields are used directly by the contract engine and the queries, under the
+// caller's own serialisation.
+//
+// Crash safety: every batch that writes several chains (ApplyUpdates; ReadFrom up to its Reindex;
+// Reindex) runs under the crash journal (LedgerJournal.h). Opening a ledger whose journal is
+// there cuts every chain back to the sizes before that batch and rebuilds the state chains.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "blockchain/ChainTable.h"
+
+namespace norvex {
+
+class TChain;
+class TChainStream;
+class TMemoryChainStream;
+class TLedgerJournal;
+
+class TAccountChain;
+class TDetailAccountChain;
+class TKeysAccountChain;
+class TAddressAccountChain;
+class TSignIntoChain;
+class TStateAccountChain;
+class TIcoChain;
+class TIcoFeeChain;
+class TStateIcoChain;
+class TIcoDetailChain;
+class TStateIcoDetailChain;
+class TOwnedTokenChain;
+class TStateTokenChain;
+class TTransferChain;
+class TNodesChain;
+class TNodesUpdateChain;
+class TNodesStateChain;
+class TStoragesChain;
+class TStoragesSettingsChain;
+class TStoragesStateChain;
+class TFilesChain;
+class TFilesLocateChain;
+class TFilesStateChain;
+class TNotesChain;
+class TContractsChain;
+class TContractsResultChain;
+class TContractsAgentsChain;
+class TRoyaltyChain;
+class TStakingChain;
+class TUnstakingChain;
+class TStateStakingChain;
+class TRewardChain;
+class TPaymentsChain;
+class TNftChain;
+class TNftStateChain;
+class TNftItemsChain;
+class TNftConditionsChain;
+class TNftOwnerChain;
+class TNftItemsStateChain;
+class TNftBidsChain;
+class TNftCoauthorsChain;
+class TRawTransactionChain;
+class TValidatorChain;
+class TMasterChain;
+
+class TBlockchain {
+ public:
+  TBlockchain();
+  ~TBlockchain();
+  TBlockchain(const TBlockchain&) = delete;
+  TBlockchain& operator=(const TBlockchain&) = delete;
+
+  // Opens the ledger of a network in its data folder (created when missing) and locks the folder
+  // (full mode). "blockchain.discard" of the configuration switches Sparse on. A crash journal
+  // left by an interrupted batch is recovered here.
+  void Open(const std::string& Network, const std::string& DataPath,
+            const nlohmann::json* jsConfig, bool ALightMode);
+  void Open(const std::string& Network, const std::string& DataPath,
+            const nlohmann::ordered_json* jsConfig, bool ALightMode);
+  bool Opened() const;
+  void Close();
+  // Deletes every file of the data folder but the lock file, and the part folder.
+  void Delete();
+
+  const std::string& Network() const { return FNetwork; }
+  const std::string& DataPath() const { return FDataPath; }
+  const std::string& PartDataPath() const { return FPartDataPath; }
+  bool Sparse() const { return FSparse; }
+  bool LightMode() const { return FLightMode; }
+  bool IsMainnet() const;
+  // Bytes of the files directly inside the data folder.
+  int64_t Size() const;
+
+  bool CachedUpdates() const { return FCachedUpdates; }
+  void SetCachedUpdates(bool Value);
+  void ApplyUpdates();
+  void StartTransaction();
+  void RestartTransaction();
+  void CommitTransaction();
+  void RollbackTransaction();
+
+  // Ranges: RememberCount empties every range at the chain's end and remembers the counts from
+  // which Reindex replays; ResetRememberCount moves every range and the replay back to block 0.
+  void RememberCount();
+  void ResetRememberCount();
+  void RangeEndToCount();
+
+  // The ledger stream of the current ranges: per distributed chain with range data its data name,
+  // then its section.
+  void WriteTo(TChainStream& Stream);
+  // Reads sections until the stream ends. A name that is no distributed chain of this ledger is
+  // a fault of the sender.
+  void ReadFrom(TMemoryChainStream& Stream);
+  void GetBlocks(int64_t MasterStartIndex, TChainStream& Stream);
+  void WritePartBlocks(int64_t MasterStartIndex, int64_t MasterEndIndex, TChainStream& Stream);
+  // The master count, then the ledger stream of the part from the peer's index; complete parts
+  // come from and go to the part folder.
+  void GetPartBlocks(int64_t MasterStartIndex, TChainStream& Stream);
+  void PrepareGetPartBlocks(int64_t MasterStartIndex, int64_t MasterEndIndex);
+
+  void Discard();
+  // Rebuilds the state chains from the data blocks added since RememberCount.
+  void Reindex();
+  // Every chain's structure, then every token balance against the transfer history.
+  void Validate();
+
+  TChain& ChainByDataName(std::string_view DataName) const;
+  TChain& ChainBy(std::string_view DataName) const { return ChainByDataName(DataName); }
+  TChain& ChainByID(int32_t ID) const;
+  const std::vector<std::unique_ptr<TChain>>& Chains() const { return FChains; }
+
+  std::recursive_mutex& Monitor() { return FMonitor; }
+
+  // The chains, valid between Open and Close.
+  TMasterChain* MasterChain = nullptr;
+  TAccountChain* AccountChain = nullptr;
+  TDetailAccountChain* DetailAccountChain = nullptr;
+  TKeysAccountChain* KeysAccountChain = nullptr;
+  TAddressAccountChain* AddressAccountChain = nullptr;
+  TSignIntoChain* SignIntoChain = nullptr;
+  TStateAccountChain* StateAccountChain = nullptr;
+  TIcoChain* IcoChain = nullptr;
+  TIcoFeeChain* IcoFeeChain = nullptr;
+  TStateIcoChain* StateIcoChain = nullptr;
+  TOwnedTokenChain* OwnedTokenChain = nullptr;
+  TStateTokenChain* StateTokenChain = nullptr;
+  TTransferChain* TransferChain = nullptr;
+  TNodesChain* NodesChain = nullptr;
+  TNodesUpdateChain* NodesUpdateChain = nullptr;
+  TNodesStateChain* NodesStateChain = nullptr;
+  TStoragesChain* StoragesChain = nullptr;
+  TStoragesSettingsChain* StoragesSettingsChain = nullptr;
+  TStoragesStateChain* StoragesStateChain = nullptr;
+  TFilesChain* FilesChain = nullptr;
+  TFilesLocateChain* FilesLocateChain = nullptr;
+  TFilesStateChain* FilesStateChain = nullptr;
+  TNotesChain* NotesChain = nullptr;
+  TContractsChain* ContractsChain = nullptr;
+  TContractsResultChain* ContractsResultChain = nullptr;
+  TContractsAgentsChain* ContractsAgentsChain = nullptr;
+  TRoyaltyChain* RoyaltyChain = nullptr;
+  TStakingChain* StakingChain = nullptr;
+  TUnstakingChain* UnstakingChain = nullptr;
+  TStateStakingChain* StateStakingChain = nullptr;
+  TIcoDetailChain* IcoDetailChain = nullptr;
+  TStateIcoDetailChain* StateIcoDetailChain = nullptr;
+  TRewardChain* RewardChain = nullptr;
+  TPaymentsChain* PaymentsChain = nullptr;
+  TNftChain* NftChain = nullptr;
+  TNftCoauthorsChain* NftCoAuthorsChain = nullptr;
+  TNftItemsChain* NftItemsChain = nullptr;
+  TNftConditionsChain* NftConditionsChain = nullptr;
+  TNftOwnerChain* NftOwnerChain = nullptr;
+  TNftBidsChain* NftBidsChain = nullptr;
+  TNftStateChain* NftStateChain = nullptr;
+  TNftItemsStateChain* NftItemsStateChain = nullptr;
+  TRawTransactionChain* RawTransactionChain = nullptr;
+  TValidatorChain* ValidatorChain = nullptr;
+
+ private:
+  void OpenWith(const std::string& Network, const std::string& DataPath, bool Discard,
+                bool ALightMode);
+  void CreateChains();
+  void FreeChains();
+  template <class C>
+  void AddChain(C*& Field);
+
+  // The crash journal around a batch; nested batches share the outer one.
+  std::vector<std::string> JournalFiles() const;
+  void BeginBatch();
+  void EndBatch();
+  void SyncChainFiles() const;
+  void Recover();
+  // Cuts the files back to the journal, reopens the chains and rebuilds the state (after a
+  // failure inside a batch, whose chain objects no longer match their files).
+  void RecoverInPlace();
+
+  void ResetRanges();
+  void MarkMasterRange(int64_t From, int64_t End, bool ToLastRecord);
+  void ReindexFrom(const std::vector<int64_t>& From);
+
+  std::string FNetwork;
+  std::string FDataPath;
+  std::string FPartDataPath;
+  bool FCachedUpdates = false;
+  bool FSparse = false;
+  int LockHandle = -1;
+  bool FLightMode = false;
+  std::vector<std::unique_ptr<TChain>> FChains;
+  // Counts from which Reindex replays each chain: set by RememberCount, 0 after Open.
+  std::vector<int64_t> FRememberedCounts;
+  std::unique_ptr<TLedgerJournal> FJournal;
+  bool FBatchOpen = false;
+  mutable std::recursive_mutex FMonitor;
+};
+
+}  // namespace norvex

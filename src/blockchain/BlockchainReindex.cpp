@@ -1,0 +1,276 @@
+// Rebuilding the state chains from the data chains, and the ledger check.
+//
+// The replay reads the data chains in large ranges and keeps the state records it touches in
+// memory; each changed state record is written once at the end of its step. The effect is the
+// one of fetching, changing and writing back every state record per replayed block, in order.
+#include <cstring>
+#include <unordered_map>
+
+#include "blockchain/AccountChains.h"
+#include "blockchain/Blockchain.h"
+#include "blockchain/FileChains.h"
+#include "blockchain/NftChains.h"
+#include "blockchain/NftItemChains.h"
+#include "blockchain/NodeChains.h"
+#include "blockchain/StakingChains.h"
+#include "blockchain/StorageChains.h"
+#include "blockchain/TokenChains.h"
+#include "blockchain/TransferChain.h"
+#include "lib/Types.h"
+
+namespace norvex {
+namespace {
+
+// Records read per range while replaying.
+constexpr int64_t kReplayBatch = 32768;
+
+// Calls Fn for every record of the chain from index From to its last, in index order (a sparse
+// chain yields only the records it holds).
+template <class C, class F>
+void Replay(C& Chain, int64_t From, F&& Fn) {
+  const int64_t count = Chain.Count();
+  for (int64_t start = std::max<int64_t>(From, 0); start < count; start += kReplayBatch)
+    for (const auto& block : Chain.GetRange(start, std::min(count - 1, start + kReplayBatch - 1)))
+      Fn(block);
+}
+
+// The state records of one state chain that a step touches, written back once at its end.
+// Small batches fetch the records they touch; large replays read the whole chain at once.
+template <class C>
+class TStateImage {
+ public:
+  using TBlock = typename C::TBlockType;
+
+  TStateImage(C& Chain, int64_t Count, int64_t Replayed) : FChain(Chain) {
+    if (Count > Chain.Count()) Chain.SetCount(Count);
+    FCount = Chain.Count();
+    if (Replayed * 8 >= FCount) {
+      FAll = Chain.GetRange(0, FCount - 1);
+      FDirty.assign(FAll.size(), 0);
+    }
+  }
+
+  TBlock& operator[](int64_t Key) {
+    if (Key < 0 || Key >= FCount)
+      RaiseErrorFmt("%s: state record %lld out of count %lld", FChain.DataName().c_str(),
+                    static_cast<long long>(Key), static_cast<long long>(FCount));
+    if (!FAll.empty()) {
+      FDirty[static_cast<size_t>(Key)] = 1;
+      return FAll[static_cast<size_t>(Key)];
+    }
+    auto it = FSome.find(Key);
+    if (it == FSome.end()) it = FSome.emplace(Key, FChain.Get(Key)).first;
+    return it->second;
+  }
+
+  void Flush() {
+    if (!FAll.empty()) {
+      for (size_t i = 0; i < FAll.size(); ++i)
+        if (FDirty[i]) FChain.Update(static_cast<int64_t>(i), FAll[i]);
+    } else {
+      for (const auto& [key, block] : FSome) FChain.Update(key, block);
+    }
+  }
+
+ private:
+  C& FChain;
+  int64_t FCount = 0;
+  std::vector<TBlock> FAll;
+  std::vector<uint8_t> FDirty;
+  std::unordered_map<int64_t, TBlock> FSome;
+};
+
+template <class V, class R>
+V At(const R& Record, size_t Offset) {
+  V value;
+  std::memcpy(&value, reinterpret_cast<const uint8_t*>(&Record) + Offset, sizeof(V));
+  return value;
+}
+
+// TBlockTransfer: Tkn[0] (the sending holding) at 16, Tkn[1] (the receiving one) at 40; each
+// a TokenID and the holding's balance after the transfer.
+constexpr size_t kTknOffset[2] = {16, 40};
+
+// TBlockStateToken: Amount at 0, LastBlock at 8, the direction byte at 16.
+template <class TState>
+void SetBalance(TState& State, uint64_t Amount, int64_t LastBlock, uint8_t Direct) {
+  auto* data = reinterpret_cast<uint8_t*>(&State);
+  std::memcpy(data + 0, &Amount, sizeof Amount);
+  std::memcpy(data + 8, &LastBlock, sizeof LastBlock);
+  data[16] = Direct;
+}
+
+}  // namespace
+
+void TBlockchain::Reindex() {
+  std::lock_guard lock(FMonitor);
+  BeginBatch();
+  ReindexFrom(FRememberedCounts);
+  EndBatch();
+}
+
+void TBlockchain::ReindexFrom(const std::vector<int64_t>& From) {
+  using namespace chain_index;
+  const auto from = [&](size_t index) { return index < From.size() ? From[index] : 0; };
+  const auto replayed = [&](size_t index) {
+    return FChains[index]->Count() - std::max<int64_t>(from(index), 0);
+  };
+
+  // 1. Token balances: each side of a transfer stores the holding's balance after it.
+  {
+    TStateImage state(*StateTokenChain, OwnedTokenChain->Count(), 2 * replayed(TokensTransfer));
+    Replay(*TransferChain, from(TokensTransfer), [&](const auto& transfer) {
+      for (uint8_t side = 0; side < 2; ++side) {
+        const auto tokenID = At<int64_t>(transfer.Data, kTknOffset[side]);
+        if (tokenID == 0) continue;  // record 0 is never updated
+        SetBalance(state[tokenID].Data, At<uint64_t>(transfer.Data, kTknOffset[side] + 8),
+                   transfer.ID, static_cast<uint8_t>(side + 1));
+      }
+    });
+    state.Flush();
+  }
+
+  // 2 and 3. Stakes and unstakes; both updates skip what the state has already counted.
+  {
+    if (OwnedTokenChain->Count() > StateStakingChain->Count())
+      StateStakingChain->SetCount(OwnedTokenChain->Count());
+    Replay(*StakingChain, from(Staking), [&](const auto& stake) {
+      auto state = StateStakingChain->Get(stake.Data.TokenID);
+      StateStakingChain->UpdateStaking(state, stake.Data.Amount, stake.ID);
+    });
+    Replay(*UnstakingChain, from(Unstaking), [&](const auto& unstake) {
+      const auto stake = StakingChain->Get(unstake.Data.StakingBlock);
+      auto state = StateStakingChain->Get(stake.Data.TokenID);
+      StateStakingChain->UpdateUnstaking(state, stake.Data.Amount, unstake.ID);
+    });
+  }
+
+  // 4. Accounts: the newest detail, key, address and sign-in record of every account.
+  {
+    const int64_t n = replayed(AccountsDetail) + replayed(AccountsKeys) +
+                      replayed(AccountsAddresses) + replayed(AccountsSignInto);
+    TStateImage state(*StateAccountChain, AccountChain->Count(), n);
+    const auto set = [&](int64_t account, int64_t TBlockStateAccount::*field, int64_t id) {
+      if (account == 0) return;
+      auto& block = state[account];
+      block.Data.*field = id;
+      block.Status = 1;
+    };
+    Replay(*DetailAccountChain, from(AccountsDetail), [&](const auto& b) {
+      set(b.Data.AccountID, &TBlockStateAccount::LastAccount, b.ID);
+    });
+    Replay(*KeysAccountChain, from(AccountsKeys), [&](const auto& b) {
+      set(b.Data.AccountID, &TBlockStateAccount::LastKey, b.ID);
+    });
+    Replay(*AddressAccountChain, from(AccountsAddresses), [&](const auto& b) {
+      set(b.Data.AccountID, &TBlockStateAccount::LastAddress, b.ID);
+    });
+    Replay(*SignIntoChain, from(AccountsSignInto), [&](const auto& b) {
+      set(b.Data.AccountID, &TBlockStateAccount::LastSignInto, b.ID);
+    });
+    state.Flush();
+  }
+
+  // 5 to 11: one "newest record" per thing; a key of 0 updates state record 0 as it comes.
+  const auto step = [&](auto& stateChain, int64_t count, auto& dataChain, size_t dataIndex,
+                        auto&& apply) {
+    TStateImage state(stateChain, count, replayed(dataIndex));
+    Replay(dataChain, from(dataIndex), [&](const auto& b) {
+      auto& block = apply(state, b);
+      block.Status = 1;
+    });
+    state.Flush();
+  };
+
+  step(*StateIcoChain, IcoChain->Count(), *IcoFeeChain, TokensFee,
+       [](auto& state, const auto& b) -> auto& {
+         auto& s = state[b.Data.IcoID];
+         s.Data.LastFee = b.ID;
+         return s;
+       });
+  step(*StateIcoDetailChain, IcoChain->Count(), *IcoDetailChain, TokensDetail,
+       [](auto& state, const auto& b) -> auto& {
+         auto& s = state[b.Data.IcoID];
+         s.Data.LastBlock = b.ID;
+         return s;
+       });
+  step(*NodesStateChain, NodesChain->Count(), *NodesUpdateChain, NodesUpdate,
+       [](auto& state, const auto& b) -> auto& {
+         auto& s = state[b.Data.NodeID];
+         s.Data.LastUpdate = b.ID;
+         return s;
+       });
+  step(*StoragesStateChain, StoragesChain->Count(), *StoragesSettingsChain, StoragesSettings,
+       [](auto& state, const auto& b) -> auto& {
+         auto& s = state[b.Data.StorageID];
+         s.Data.LastSettings = b.ID;
+         return s;
+       });
+  // 9. File locations name both the file and the storage that holds the copy.
+  {
+    TStateImage files(*FilesStateChain, FilesChain->Count(), replayed(FilesLocate));
+    TStateImage storages(*StoragesStateChain, StoragesChain->Count(), replayed(FilesLocate));
+    Replay(*FilesLocateChain, from(FilesLocate), [&](const auto& b) {
+      auto& file = files[b.Data.FileID];
+      file.Data.LastLocate = b.ID;
+      file.Status = 1;
+      auto& storage = storages[b.Data.StorageID];
+      storage.Data.LastFileLocate = b.ID;
+      storage.Status = 1;
+    });
+    files.Flush();
+    storages.Flush();
+  }
+  step(*NftStateChain, NftChain->Count(), *NftItemsChain, NftItems,
+       [](auto& state, const auto& b) -> auto& {
+         auto& s = state[b.Data.NftID];
+         s.Data.LastItemBlock = b.ID;
+         s.Data.LastItemNumber = b.Data.ItemNumber;
+         return s;
+       });
+  {
+    TStateImage state(*NftItemsStateChain, NftItemsChain->Count(),
+                      replayed(NftOwner) + replayed(NftConditions));
+    Replay(*NftOwnerChain, from(NftOwner), [&](const auto& b) {
+      auto& s = state[b.Data.ItemID];
+      s.Data.LastOwnerBlock = b.ID;
+      s.Data.OwnerID = b.Data.OwnerID;
+      s.Status = 1;
+    });
+    Replay(*NftConditionsChain, from(NftConditions), [&](const auto& b) {
+      auto& s = state[b.Data.ItemID];
+      s.Data.LastConditionBlock = b.ID;
+      s.Data.ConditionCode = b.Data.Code;
+      s.Status = 1;
+    });
+    state.Flush();
+  }
+}
+
+void TBlockchain::Validate() {
+  std::lock_guard lock(FMonitor);
+  for (const auto& chain : FChains) chain->Validate();
+
+  // Every balance must be what the transfer history makes of it: credit, then debit.
+  const int64_t holdings = StateTokenChain->Count();
+  std::vector<uint64_t> balances(static_cast<size_t>(holdings), 0);
+  const auto entry = [&](int64_t tokenID) -> uint64_t& {
+    RequireFmt(tokenID >= 0 && tokenID < holdings, "invalid balance token_id=%lld",
+               static_cast<long long>(tokenID));
+    return balances[static_cast<size_t>(tokenID)];
+  };
+  Replay(*TransferChain, 0, [&](const auto& transfer) {
+    const auto delta = At<uint64_t>(transfer.Data, 8);
+    const auto to = At<int64_t>(transfer.Data, kTknOffset[1]);
+    const auto from = At<int64_t>(transfer.Data, kTknOffset[0]);
+    if (to != 0) Require(!__builtin_add_overflow(entry(to), delta, &entry(to)), "amount overflow");
+    if (from != 0)
+      Require(!__builtin_sub_overflow(entry(from), delta, &entry(from)), "amount overflow");
+  });
+  Replay(*StateTokenChain, 0, [&](const auto& state) {
+    RequireFmt(balances[static_cast<size_t>(state.ID)] == At<uint64_t>(state.Data, 0),
+               "invalid balance token_id=%lld", static_cast<long long>(state.ID));
+  });
+}
+
+}  // namespace norvex
