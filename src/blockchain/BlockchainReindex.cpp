@@ -16,6 +16,7 @@
 #include "blockchain/StorageChains.h"
 #include "blockchain/TokenChains.h"
 #include "blockchain/TransferChain.h"
+#include "lib/Amount.h"
 #include "lib/Types.h"
 
 namespace norvex {
@@ -263,9 +264,8 @@ void TBlockchain::Validate() {
     const auto delta = At<uint64_t>(transfer.Data, 8);
     const auto to = At<int64_t>(transfer.Data, kTknOffset[1]);
     const auto from = At<int64_t>(transfer.Data, kTknOffset[0]);
-    if (to != 0) Require(!__builtin_add_overflow(entry(to), delta, &entry(to)), "amount overflow");
-    if (from != 0)
-      Require(!__builtin_sub_overflow(entry(from), delta, &entry(from)), "amount overflow");
+    if (to != 0) entry(to) = SafeAdd(entry(to), delta);
+    if (from != 0) entry(from) = SafeSub(entry(from), delta);
   });
   Replay(*StateTokenChain, 0, [&](const auto& state) {
     RequireFmt(balances[static_cast<size_t>(state.ID)] == At<uint64_t>(state.Data, 0),
