@@ -2,12 +2,12 @@
 // and the discard of the sparse chains.
 #include <algorithm>
 
-#include "blockchain/AccountChains.h"
+#include "blockchain/Account.h"
 #include "blockchain/Blockchain.h"
 #include "blockchain/BlockchainLog.h"
-#include "blockchain/ContractChains.h"
+#include "blockchain/Contracts.h"
 #include "blockchain/FileChains.h"
-#include "blockchain/MasterChain.h"
+#include "blockchain/Master.h"
 #include "blockchain/NftChains.h"
 #include "blockchain/NftItemChains.h"
 #include "blockchain/NodeChains.h"
@@ -18,8 +18,9 @@
 #include "blockchain/RoyaltyChain.h"
 #include "blockchain/StakingChains.h"
 #include "blockchain/StorageChains.h"
-#include "blockchain/TokenChains.h"
-#include "blockchain/TransferChain.h"
+#include "blockchain/Ico.h"
+#include "blockchain/Token.h"
+#include "blockchain/Transfer.h"
 #include "blockchain/ValidatorChain.h"
 #include "lib/Folder.h"
 #include "lib/Types.h"
@@ -116,12 +117,7 @@ void TBlockchain::Discard() {
   MasterChain->Discard();
   SignIntoChain->Discard();
   NodesUpdateChain->Discard();
-  TDataBlock<TBlockContract> payments;
-  if (ContractsChain->GetByURI("system://payments", payments)) {
-    const int64_t id = payments.ID;
-    ContractsResultChain->Discard(
-        [id](const TDataBlock<TBlockContractResult>& Block) { return Block.Data.ContractID == id; });
-  }
+  ContractsResultChain->DiscardKeepingPayments(*ContractsChain);
 }
 
 }  // namespace norvex

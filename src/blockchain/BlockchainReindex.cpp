@@ -6,7 +6,7 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "blockchain/AccountChains.h"
+#include "blockchain/Account.h"
 #include "blockchain/Blockchain.h"
 #include "blockchain/FileChains.h"
 #include "blockchain/NftChains.h"
@@ -14,8 +14,9 @@
 #include "blockchain/NodeChains.h"
 #include "blockchain/StakingChains.h"
 #include "blockchain/StorageChains.h"
-#include "blockchain/TokenChains.h"
-#include "blockchain/TransferChain.h"
+#include "blockchain/Ico.h"
+#include "blockchain/Token.h"
+#include "blockchain/Transfer.h"
 #include "lib/Amount.h"
 #include "lib/Types.h"
 

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <type_traits>
 
-#include "blockchain/AccountChains.h"
-#include "blockchain/ContractChains.h"
+#include "blockchain/Account.h"
+#include "blockchain/Contracts.h"
 #include "blockchain/FileChains.h"
-#include "blockchain/MasterChain.h"
+#include "blockchain/Master.h"
 #include "blockchain/NftChains.h"
 #include "blockchain/NftItemChains.h"
 #include "blockchain/NodeChains.h"
@@ -17,10 +17,12 @@
 #include "blockchain/RoyaltyChain.h"
 #include "blockchain/StakingChains.h"
 #include "blockchain/StorageChains.h"
-#include "blockchain/TokenChains.h"
-#include "blockchain/TransferChain.h"
+#include "blockchain/Ico.h"
+#include "blockchain/Token.h"
+#include "blockchain/Transfer.h"
 #include "blockchain/ValidatorChain.h"
 #include "lib/Encodings.h"
+#include "requests/Request.h"
 #include "requests/RequestSign.h"
 
 namespace norvex {
@@ -331,11 +333,18 @@ bool TrySerialize<TRawTransactionChain>(TChain& chain, TJson& data) {
   auto* typed = dynamic_cast<TRawTransactionChain*>(&chain);
   if (typed == nullptr) return false;
   for (const auto& block : typed->GetRange2()) {
-    const TRequestSign request = typed->GetRequestSign(block.ID);
+    // The stored request, read by the block's ID before its object is made.
+    std::string text;
+    const TRequestSign envelope = TRequestSign::FromBytes(typed->GetRawTransaction(block.ID));
+    if (!envelope.Request.empty()) {
+      TRequest request = TRequest::FromBytes(envelope.Request);
+      request.Params = MaskRequestParams(request.Contract, request.Method, request.Params);
+      text = request.ToText();
+    }
     TJson& o = AddBlock(data, block);
     o["account_id"] = block.Data.AccountID;
     o["hash_raw_tx"] = JsonHex(Bytes(block.Data.HashRawTx));
-    o["raw_tx"] = MaskRequestText(RequestSignToText(request));
+    o["raw_tx"] = text;
     CloseBlock(o, block);
   }
   return true;

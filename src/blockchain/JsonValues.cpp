@@ -3,7 +3,6 @@
 #include <cfenv>
 #include <cmath>
 #include <cstdlib>
-#include <vector>
 
 #include "lib/Encodings.h"
 #include "lib/Types.h"
@@ -87,25 +86,16 @@ TJson JsonRawAnsiText(std::span<const uint8_t> bytes) {
   return AnsiToUtf8(bytes);
 }
 
-std::string MaskRequestText(std::string_view text) {
-  constexpr char kSeparator = '\x01';
-  std::vector<size_t> starts{0};
-  for (size_t i = 0; i < text.size(); ++i)
-    if (text[i] == kSeparator) starts.push_back(i + 1);
-  // contract at field 3, method at 4, the parameters from 5 on; the password is parameter 2.
-  constexpr size_t kPassword = 6;
-  if (starts.size() <= kPassword) return std::string(text);
-  const auto field = [&](size_t i) {
-    const size_t end = i + 1 < starts.size() ? starts[i + 1] - 1 : text.size();
-    return text.substr(starts[i], end - starts[i]);
-  };
-  const std::string_view method = field(4);
-  if (field(3) != "Accounts" || (method != "SignInto" && method != "RegistrationLight"))
-    return std::string(text);
-  const std::string_view password = field(kPassword);
-  std::string masked(text.substr(0, starts[kPassword]));
+std::string MaskRequestParams(std::string_view Contract, std::string_view Method,
+                              std::string_view Params) {
+  if (Contract != "Accounts" || (Method != "SignInto" && Method != "RegistrationLight"))
+    return std::string(Params);
+  const size_t first = Params.find('\x01');
+  if (first == std::string_view::npos) return std::string(Params);
+  const size_t second = Params.find('\x01', first + 1);
+  std::string masked(Params.substr(0, first + 1));
   masked += "******";
-  masked += text.substr(starts[kPassword] + password.size());
+  if (second != std::string_view::npos) masked += Params.substr(second);
   return masked;
 }
 

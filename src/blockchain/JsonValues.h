@@ -36,8 +36,9 @@ TJson JsonAnsiText(std::span<const uint8_t> bytes);
 // All bytes, zeros included, or "" when the first byte is 0 (random keys, tickers).
 TJson JsonRawAnsiText(std::span<const uint8_t> bytes);
 
-// Signed-request text with the password of "Accounts" "SignInto" / "RegistrationLight" masked.
-// Fields are joined by U+0001: sender, random key, time, contract, method, parameters.
-std::string MaskRequestText(std::string_view text);
+// The parameters of a request (fields joined by U+0001) with the password of "Accounts"
+// "SignInto" / "RegistrationLight" (the second field) written as "******".
+std::string MaskRequestParams(std::string_view Contract, std::string_view Method,
+                              std::string_view Params);
 
 }  // namespace norvex

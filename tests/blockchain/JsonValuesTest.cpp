@@ -66,28 +66,23 @@ TEST(JsonValuesTest, TextsNeverThrowAndDumpAsValidUtf8) {
 
 TEST(JsonValuesTest, PasswordsAreMasked) {
   struct Case {
-    std::string Text, Expected;
+    const char *Contract, *Method;
+    std::string Params, Expected;
   };
-  const std::string s = "\x01";
   const Case cases[] = {
-      {"7" + s + "key" + s + "t" + s + "Accounts" + s + "SignInto" + s + "mail" + s + "secret",
-       "7" + s + "key" + s + "t" + s + "Accounts" + s + "SignInto" + s + "mail" + s + "******"},
-      {"7" + s + "k" + s + "t" + s + "Accounts" + s + "RegistrationLight" + s + "a" + s + "pw" + s +
-           "c",
-       "7" + s + "k" + s + "t" + s + "Accounts" + s + "RegistrationLight" + s + "a" + s +
-           "******" + s + "c"},
-      {"7" + s + "k" + s + "t" + s + "Accounts" + s + "SignInto" + s + "a" + s,
-       "7" + s + "k" + s + "t" + s + "Accounts" + s + "SignInto" + s + "a" + s + "******"},
+      {"Accounts", "SignInto", "mail\x01secret", "mail\x01******"},
+      {"Accounts", "RegistrationLight", "a\x01pw\x01" "c", "a\x01******\x01" "c"},
+      {"Accounts", "SignInto", "a\x01", "a\x01******"},
+      {"Accounts", "SignInto", "a\x01\x01" "c", "a\x01******\x01" "c"},
       // One parameter only, another method, another contract: unchanged.
-      {"7" + s + "k" + s + "t" + s + "Accounts" + s + "SignInto" + s + "a",
-       "7" + s + "k" + s + "t" + s + "Accounts" + s + "SignInto" + s + "a"},
-      {"7" + s + "k" + s + "t" + s + "Accounts" + s + "Transfer" + s + "a" + s + "b",
-       "7" + s + "k" + s + "t" + s + "Accounts" + s + "Transfer" + s + "a" + s + "b"},
-      {"7" + s + "k" + s + "t" + s + "Token" + s + "SignInto" + s + "a" + s + "b",
-       "7" + s + "k" + s + "t" + s + "Token" + s + "SignInto" + s + "a" + s + "b"},
-      {"", ""},
+      {"Accounts", "SignInto", "a", "a"},
+      {"Accounts", "SignInto", "", ""},
+      {"Accounts", "Transfer", "a\x01" "b", "a\x01" "b"},
+      {"Token", "SignInto", "a\x01" "b", "a\x01" "b"},
+      {"accounts", "SignInto", "a\x01" "b", "a\x01" "b"},
   };
-  for (const Case& c : cases) EXPECT_EQ(MaskRequestText(c.Text), c.Expected);
+  for (const Case& c : cases)
+    EXPECT_EQ(MaskRequestParams(c.Contract, c.Method, c.Params), c.Expected) << c.Params;
 }
 
 }  // namespace

@@ -1,0 +1,210 @@
+#include "blockchain/Blockchain.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "blockchain/ChainStream.h"
+#include "blockchain/LedgerJournal.h"
+#include "support/TempDir.h"
+#include "LedgerGenerator.h"
+
+namespace norvex {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<uint8_t> ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class BlockchainTest : public ::testing::Test {
+ protected:
+  std::string Data(const char* name = "data") const { return FDir / name; }
+  test::TempDir FDir;
+};
+
+TEST_F(BlockchainTest, FreshFolderHoldsEveryChainWithItsZeroRecord) {
+  TBlockchain ledger;
+  EXPECT_FALSE(ledger.Opened());
+  ledger.Open("testnet", Data(), static_cast<const nlohmann::json*>(nullptr), false);
+  ASSERT_TRUE(ledger.Opened());
+  ASSERT_EQ(ledger.Chains().size(), kChainTable.size());
+  for (size_t i = 0; i < kChainTable.size(); ++i) {
+    const TChainInfo& info = kChainTable[i];
+    const TChain& chain = *ledger.Chains()[i];
+    SCOPED_TRACE(std::string(info.DataName));
+    EXPECT_EQ(chain.DataName(), info.DataName);
+    EXPECT_EQ(chain.ID(), info.ID);
+    EXPECT_EQ(chain.Distributed(), info.Kind != TChainKind::Dynamic);
+    const auto bytes = ReadFile(Data() + "/" + std::string(info.DataName));
+    EXPECT_EQ(bytes, std::vector<uint8_t>(info.BlockSize, 0));
+  }
+  EXPECT_EQ(ledger.PartDataPath(), Data() + "-parts");
+  EXPECT_FALSE(fs::exists(Data() + "-parts"));
+  EXPECT_FALSE(fs::exists(Data() + "/rawtx-data"));
+  EXPECT_FALSE(ledger.Sparse());
+}
+
+TEST_F(BlockchainTest, ChainsByIDAndByDataName) {
+  TBlockchain ledger;
+  ledger.Open("testnet", Data(), static_cast<const nlohmann::json*>(nullptr), false);
+  struct Case {
+    int32_t ID;
+    const char* DataName;  // nullptr: no chain
+  };
+  const Case byID[] = {{33, "rawtx"}, {0, "accounts-state"}, {1, "accounts"},
+                       {34, "validator"}, {7, "tokens-transfer"}, {13, nullptr},
+                       {35, nullptr}, {-1, nullptr}};
+  for (const Case& c : byID) {
+    if (c.DataName == nullptr) {
+      try {
+        ledger.ChainByID(c.ID);
+        ADD_FAILURE() << c.ID;
+      } catch (const Exception& e) {
+        EXPECT_EQ(e.what(), "unknown chain: " + std::to_string(c.ID));
+      }
+    } else {
+      EXPECT_EQ(ledger.ChainByID(c.ID).DataName(), c.DataName);
+    }
+  }
+  EXPECT_EQ(&ledger.ChainByDataName("master"), ledger.Chains().back().get());
+  EXPECT_EQ(&ledger.ChainBy("nodes-state"), ledger.Chains()[16].get());
+  for (const char* name : {"Master", "", "master ", "rawtx-data"}) {
+    try {
+      ledger.ChainByDataName(name);
+      ADD_FAILURE() << name;
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.what(), std::string("unknown chain: ") + name);
+    }
+  }
+}
+
+TEST_F(BlockchainTest, ConfigurationSwitchesDiscard) {
+  struct Case {
+    const char* Config;
+    bool Sparse;
+  };
+  const Case cases[] = {{"{}", false},
+                        {R"({"blockchain":{}})", false},
+                        {R"({"blockchain":{"discard":null}})", false},
+                        {R"({"blockchain":{"discard":false}})", false},
+                        {R"({"blockchain":{"discard":"yes"}})", false},
+                        {R"({"blockchain":{"discard":true}})", true}};
+  TBlockchain ledger;
+  for (const Case& c : cases) {
+    const auto config = nlohmann::json::parse(c.Config);
+    ledger.Open("testnet", Data(), &config, false);
+    EXPECT_EQ(ledger.Sparse(), c.Sparse) << c.Config;
+  }
+}
+
+TEST_F(BlockchainTest, SecondProcessCannotOpenTheFolder) {
+  TBlockchain ledger;
+  ledger.Open("testnet", Data(), static_cast<const nlohmann::json*>(nullptr), false);
+  const pid_t child = fork();
+  if (child == 0) {
+    int code = 1;
+    try {
+      TBlockchain other;
+      other.Open("testnet", Data(), static_cast<const nlohmann::json*>(nullptr), false);
+    } catch (const EPanicException& e) {
+      code = e.Code() == kPanicGeneral &&
+                     std::string(e.what()) == "data directory is locked \n\n" + Data()
+                 ? 0
+                 : 2;
+    } catch (...) {
+      code = 3;
+    }
+    _exit(code);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+  // A light ledger takes no lock; after Close the folder is free again.
+  TBlockchain light;
+  light.Open("testnet", Data(), static_cast<const nlohmann::json*>(nullptr), true);
+  ledger.Close();
+  TBlockchain again;
+  EXPECT_NO_THROW(again.Open("testnet", Data(), static_cast<const nlohmann::json*>(nullptr), false));
+}
+
+TEST_F(BlockchainTest, DeleteKeepsTheLockAndRemovesTheParts) {
+  TBlockchain ledger;
+  ledger.Open("testnet", Data(), static_cast<const nlohmann::json*>(nullptr), false);
+  fs::create_directories(Data() + "-parts");
+  std::ofstream(Data() + "-parts/1-10000") << "part";
+  std::ofstream(Data() + "/rawtx-data") << "bytes";
+  fs::create_directories(Data() + "/sub");
+  ledger.Delete();
+  EXPECT_TRUE(ledger.Opened());
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(Data())) left.push_back(e.path().filename());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{".lock", "sub"}));
+  EXPECT_FALSE(fs::exists(Data() + "-parts"));
+  ledger.Close();
+  ledger.Delete();  // closed: nothing
+}
+
+TEST_F(BlockchainTest, RangesAfterRememberCountAreEmptyAndWriteNothing) {
+  TBlockchain ledger;
+  ledger.Open("testnet", Data(), static_cast<const nlohmann::json*>(nullptr), false);
+  test::TLedgerGenerator generator(1);
+  generator.Execute(ledger, 20);
+  ledger.RememberCount();
+  ledger.RangeEndToCount();
+  for (const auto& chain : ledger.Chains()) {
+    EXPECT_EQ(chain->RangeStart(), chain->Count()) << chain->DataName();
+    EXPECT_EQ(chain->RangeEnd(), chain->Count() - 1) << chain->DataName();
+  }
+  TMemoryChainStream stream;
+  ledger.WriteTo(stream);
+  EXPECT_TRUE(stream.Bytes().empty());
+  ledger.ReadFrom(stream);  // an empty stream changes nothing
+}
+
+TEST_F(BlockchainTest, ReadFromRefusesStateAndUnknownSections) {
+  TBlockchain ledger;
+  ledger.Open("testnet", Data(), static_cast<const nlohmann::json*>(nullptr), false);
+  const auto section = [](const std::string& name) {
+    TMemoryChainStream stream;
+    stream.WriteInt64(static_cast<int64_t>(name.size()));
+    stream.WriteBuffer(name.data(), name.size());
+    stream.WriteInt64(kStreamEndMark);
+    return stream;
+  };
+  struct Case {
+    std::string Name, Message;
+  };
+  const Case cases[] = {{"tokens-state", "not a distributed chain: tokens-state"},
+                        {"nodes-state", "not a distributed chain: nodes-state"},
+                        {"Master", "unknown chain: Master"},
+                        {"rawtx-data", "unknown chain: rawtx-data"}};
+  for (const Case& c : cases) {
+    auto stream = section(c.Name);
+    try {
+      ledger.ReadFrom(stream);
+      ADD_FAILURE() << c.Name;
+    } catch (const EStreamError& e) {
+      EXPECT_EQ(e.what(), c.Message);
+    }
+  }
+  // A name length no ledger stream carries.
+  TMemoryChainStream huge;
+  huge.WriteInt64(int64_t{1} << 40);
+  EXPECT_THROW(ledger.ReadFrom(huge), EStreamError);
+  TMemoryChainStream negative;
+  negative.WriteInt64(-8);
+  EXPECT_THROW(ledger.ReadFrom(negative), EStreamError);
+  // The master section alone, without records, is fine.
+  auto master = section("master");
+  EXPECT_NO_THROW(ledger.ReadFrom(master));
+}
+
+}  // namespace
+}  // namespace norvex

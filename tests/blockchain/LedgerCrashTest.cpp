@@ -1,0 +1,93 @@
+// A node killed at any point while writing batches must reopen to a ledger whose chains agree
+// with its master chain and whose balances agree with its transfers.
+#include <chrono>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <random>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "blockchain/Blockchain.h"
+#include "blockchain/LedgerJournal.h"
+#include "support/TempDir.h"
+#include "LedgerGenerator.h"
+
+namespace norvex {
+namespace {
+
+void Open(TBlockchain& ledger, const std::string& path) {
+  ledger.Open("testnet", path, static_cast<const nlohmann::json*>(nullptr), false);
+}
+
+// Executes batches until killed: each batch applies cached blocks, then rebuilds the state.
+[[noreturn]] void RunNode(const std::string& path, uint64_t seed) {
+  try {
+    TBlockchain ledger;
+    Open(ledger, path);
+    test::TLedgerGenerator generator(seed);
+    generator.LoadBalances(ledger);
+    for (int batch = 0; batch < 1000; ++batch) {
+      ledger.RememberCount();
+      ledger.SetCachedUpdates(true);
+      generator.Execute(ledger, 1 + batch % 5);
+      ledger.ApplyUpdates();
+      ledger.SetCachedUpdates(false);
+      ledger.Reindex();
+    }
+  } catch (...) {
+    _exit(2);
+  }
+  _exit(0);
+}
+
+// Every distributed chain holds exactly the blocks its master records name.
+void ExpectChainsAgreeWithMaster(TBlockchain& ledger) {
+  std::vector<int64_t> last(64, 0);
+  const int64_t count = ledger.MasterChain->Count();
+  for (const auto& record : ledger.MasterChain->GetRange(0, count - 1)) {
+    ASSERT_GE(record.Data.ChainID, 0);
+    ASSERT_LT(record.Data.ChainID, 64);
+    last[static_cast<size_t>(record.Data.ChainID)] =
+        std::max(last[static_cast<size_t>(record.Data.ChainID)], record.Data.BlockIndex);
+  }
+  for (const auto& chain : ledger.Chains())
+    if (chain->Distributed() && chain->ID() != 0)
+      EXPECT_EQ(chain->Count(), last[static_cast<size_t>(chain->ID())] + 1) << chain->DataName();
+}
+
+TEST(LedgerCrashTest, KilledWhileWritingBatchesReopensConsistent) {
+  test::TempDir dir;
+  const std::string path = dir / "data";
+  std::mt19937_64 random(20261216);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+  int kills = 0, recovered = 0;
+  for (; kills < 300 && std::chrono::steady_clock::now() < deadline; ++kills) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) RunNode(path, random());
+    std::this_thread::sleep_for(std::chrono::microseconds(2000 + random() % 30000));
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0))
+        << "node failed on its own: " << status;
+
+    recovered += TLedgerJournal(path).Exists() ? 1 : 0;
+    TBlockchain ledger;
+    Open(ledger, path);
+    EXPECT_FALSE(TLedgerJournal(path).Exists());
+    ExpectChainsAgreeWithMaster(ledger);
+    // A kill between applying a batch and its reindex leaves stale state, never broken data:
+    // a full rebuild brings it up to date.
+    ledger.Reindex();
+    ASSERT_NO_THROW(ledger.Validate()) << "after kill " << kills;
+    if (HasFailure()) break;
+  }
+  EXPECT_GT(kills, 20);
+  EXPECT_GT(recovered, 0) << "no kill landed inside a batch";
+  RecordProperty("kills", kills);
+  RecordProperty("recovered", recovered);
+}
+
+}  // namespace
+}  // namespace norvex

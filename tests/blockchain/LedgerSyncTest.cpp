@@ -1,0 +1,165 @@
+// Two nodes that must end with the same ledger: one executes, the others receive its blocks as
+// new-block streams or as parts, and rebuild their state.
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+#include "blockchain/Blockchain.h"
+#include "blockchain/ChainStream.h"
+#include "support/TempDir.h"
+#include "LedgerGenerator.h"
+
+namespace norvex {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<uint8_t> ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void Open(TBlockchain& ledger, const std::string& path) {
+  ledger.Open("testnet", path, static_cast<const nlohmann::json*>(nullptr), false);
+}
+
+// Every chain file and the raw-transaction side file, byte for byte.
+void ExpectSameFiles(const TBlockchain& a, const TBlockchain& b) {
+  for (const TChainInfo& info : kChainTable) {
+    const std::string name(info.DataName);
+    EXPECT_EQ(ReadFile(a.DataPath() + "/" + name), ReadFile(b.DataPath() + "/" + name)) << name;
+  }
+  EXPECT_EQ(ReadFile(a.DataPath() + "/rawtx-data"), ReadFile(b.DataPath() + "/rawtx-data"));
+}
+
+// One executed batch on the executing node; returns the new-block stream it sends.
+TMemoryChainStream ExecuteBatch(TBlockchain& node, test::TLedgerGenerator& generator,
+                                int requests) {
+  node.RememberCount();
+  node.SetCachedUpdates(true);
+  for (int i = 0; i < requests; ++i) {
+    node.StartTransaction();
+    generator.Execute(node, 1);
+    node.CommitTransaction();
+  }
+  node.ApplyUpdates();
+  node.SetCachedUpdates(false);
+  node.RangeEndToCount();
+  TMemoryChainStream stream;
+  node.WriteTo(stream);
+  // The executing node's contracts keep its state; here its own reindex of the batch does.
+  node.Reindex();
+  return stream;
+}
+
+void Receive(TBlockchain& node, TMemoryChainStream& stream) {
+  std::lock_guard lock(node.Monitor());
+  node.RememberCount();
+  node.ReadFrom(stream);
+  node.Reindex();
+}
+
+// Catches up through parts until the master chains agree; returns the answers' sizes.
+void CatchUpByParts(TBlockchain& server, TBlockchain& client) {
+  for (int guard = 0; guard < 1000; ++guard) {
+    const int64_t from = client.MasterChain->Count();
+    TMemoryChainStream answer;
+    server.GetPartBlocks(from, answer);
+    const int64_t serverCount = answer.ReadInt64();
+    ASSERT_EQ(serverCount, server.MasterChain->Count());
+    if (from >= serverCount) return;
+    TMemoryChainStream part(
+        std::vector<uint8_t>(answer.Bytes().begin() + 8, answer.Bytes().end()));
+    Receive(client, part);
+    ASSERT_GT(client.MasterChain->Count(), from) << "no progress";
+  }
+  FAIL() << "catch-up did not end";
+}
+
+TEST(LedgerSyncTest, ReceivingNodesEndWithTheExecutingNodesLedger) {
+  test::TempDir dir;
+  TBlockchain a, b, c;
+  Open(a, dir / "a");
+  Open(b, dir / "b");
+  Open(c, dir / "c");
+  test::TLedgerGenerator generator(7);
+  for (int batch = 0; batch < 30; ++batch) {
+    auto stream = ExecuteBatch(a, generator, 1 + batch % 7);
+    Receive(b, stream);
+    // A stream received twice adds nothing.
+    if (batch % 10 == 0) {
+      stream.SetPosition(0);
+      Receive(b, stream);
+    }
+  }
+  ASSERT_GT(a.MasterChain->Count(), 100);
+  ExpectSameFiles(a, b);
+  EXPECT_NO_THROW(b.Validate());
+
+  CatchUpByParts(a, c);
+  ExpectSameFiles(a, c);
+  EXPECT_NO_THROW(c.Validate());
+}
+
+TEST(LedgerSyncTest, CompletePartsAreCachedAndServedFromTheirFile) {
+  test::TempDir dir;
+  TBlockchain a, c;
+  Open(a, dir / "a");
+  Open(c, dir / "c");
+  test::TLedgerGenerator generator(11);
+  a.SetCachedUpdates(true);
+  while (a.MasterChain->Count() <= 10000) generator.ExecuteTransfers(a, 500);
+  a.ApplyUpdates();
+  a.SetCachedUpdates(false);
+  a.Reindex();
+
+  TMemoryChainStream first, second, tail;
+  a.GetPartBlocks(1, first);
+  const std::string file = dir / "a-parts/1-10000";
+  ASSERT_TRUE(fs::exists(file));
+  // Only the finished part is in the folder.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "a-parts"), fs::directory_iterator()), 1);
+  const auto cached = ReadFile(file);
+  EXPECT_EQ(std::vector<uint8_t>(first.Bytes().begin() + 8, first.Bytes().end()), cached);
+  // Later answers come from the file, with the count of the time of the answer.
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << "from the file";
+  generator.ExecuteTransfers(a, 3);
+  a.GetPartBlocks(1, second);
+  EXPECT_EQ(second.ReadInt64(), a.MasterChain->Count());
+  EXPECT_EQ(std::string(second.Bytes().begin() + 8, second.Bytes().end()), "from the file");
+  std::ofstream(file, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(cached.data()), static_cast<std::streamsize>(cached.size()));
+
+  // The open part is written afresh and not kept.
+  a.GetPartBlocks(10001, tail);
+  EXPECT_FALSE(fs::exists(dir / "a-parts/10001-20000"));
+
+  CatchUpByParts(a, c);
+  ExpectSameFiles(a, c);
+}
+
+TEST(LedgerSyncTest, PeerIndexesOutsideTheMasterChainGetTheCountOnly) {
+  test::TempDir dir;
+  TBlockchain a;
+  Open(a, dir / "a");
+  test::TLedgerGenerator generator(3);
+  generator.Execute(a, 10);
+  const int64_t count = a.MasterChain->Count();
+  for (const int64_t from : {int64_t{-1}, INT64_MIN, count, count + 1, INT64_MAX}) {
+    TMemoryChainStream answer;
+    EXPECT_NO_THROW(a.GetPartBlocks(from, answer)) << from;
+    EXPECT_EQ(answer.Bytes().size(), 8u) << from;
+    EXPECT_EQ(answer.ReadInt64(), count);
+  }
+  // Catch-up from the end: the master section alone, without records.
+  TMemoryChainStream blocks;
+  a.GetBlocks(count, blocks);
+  TMemoryChainStream expected;
+  expected.WriteInt64(6);
+  expected.WriteBuffer("master", 6);
+  expected.WriteInt64(kStreamEndMark);
+  EXPECT_EQ(blocks.Bytes(), expected.Bytes());
+}
+
+}  // namespace
+}  // namespace norvex
