@@ -1,0 +1,281 @@
+#define OPENSSL_SUPPRESS_DEPRECATED  // raw RSA of the low-level API is the reference here
+#include "crypto/RsaKeys.h"
+
+#include <gtest/gtest.h>
+#include <openssl/rsa.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "BigNumReference.h"
+#include "crypto/RsaRandom.h"
+
+namespace norvex {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// One generated key shared by the tests of this file: generation is the slow part.
+const TRSAPrivateKey& SharedKey() {
+  static const TRSAPrivateKey* key = [] {
+    auto* k = new TRSAPrivateKey;
+    RSAGenerateKeys(512, *k);
+    return k;
+  }();
+  return *key;
+}
+
+void PublicOf(const TRSAPrivateKey& key, TRSAPublicKey& pub) { RSAPublicKeyFromPrivate(key, pub); }
+
+// The raw block behind a signature: c^e mod N, as 64 big-endian bytes.
+Bytes RawOpen(const TRSAPrivateKey& key, const Bytes& cipher) {
+  HugeWord c;
+  HugeWord x;
+  HugeWordFromBigEndian(c, cipher);
+  HugeWordPowerAndMod(x, c, key.PublicExponent, key.Modulus);
+  Bytes block(64);
+  EXPECT_TRUE(HugeWordToBigEndian(x, block));
+  return block;
+}
+
+// The signature of a raw block: x^d mod N.
+Bytes RawSign(const TRSAPrivateKey& key, const Bytes& block) {
+  HugeWord x;
+  HugeWord c;
+  HugeWordFromBigEndian(x, block);
+  HugeWordPowerAndMod(c, x, key.Exponent, key.Modulus);
+  Bytes cipher(64);
+  EXPECT_TRUE(HugeWordToBigEndian(c, cipher));
+  return cipher;
+}
+
+template <typename F>
+std::string ErrorOf(F&& f) {
+  try {
+    f();
+  } catch (const Exception& e) {
+    return e.what();
+  }
+  return "";
+}
+
+TEST(RsaKeysTest, GenerateRejectsInvalidSizes) {
+  for (const int32_t size : {0, -32, 100, 96}) {
+    TRSAPrivateKey key;
+    EXPECT_EQ(ErrorOf([&] { RSAGenerateKeys(size, key); }), "Invalid RSA key size") << size;
+  }
+}
+
+TEST(RsaKeysTest, GeneratedKeysHaveTheirProperties) {
+  testing::TBnCtx ctx(BN_CTX_new());
+  for (int i = 0; i < 3; ++i) {
+    TRSAPrivateKey key;
+    RSAGenerateKeys(512, key);
+    EXPECT_EQ(key.KeySize, 512);
+    EXPECT_EQ(key.Modulus.Used, 16);
+    ASSERT_EQ(key.PublicExponent.Used, 1);
+    EXPECT_TRUE(std::ranges::count(kRSAPublicExponents, key.PublicExponent.Data[0]) == 1);
+    HugeWord ed;
+    HugeWord r;
+    HugeWordMultiply(ed, key.Exponent, key.PublicExponent);
+    HugeWordMod(ed, key.Phi, r);
+    EXPECT_TRUE(HugeWordIsOne(r));
+    EXPECT_TRUE(HugeWordIsBitSet(key.Prime1, 255));
+    EXPECT_TRUE(HugeWordIsBitSet(key.Prime1, 254));
+    HugeWord twice;
+    HugeWordAssign(twice, key.Prime2);
+    HugeWordShl1(twice);
+    EXPECT_GT(HugeWordCompare(key.Prime1, twice), 0);
+    EXPECT_TRUE(HugeWordIsZero(key.Coefficient));
+    HugeWord n;
+    HugeWordMultiply(n, key.Prime1, key.Prime2);
+    EXPECT_TRUE(HugeWordEquals(n, key.Modulus));
+    EXPECT_EQ(BN_check_prime(testing::ToBn(key.Prime1).get(), ctx.get(), nullptr), 1);
+    EXPECT_EQ(BN_check_prime(testing::ToBn(key.Prime2).get(), ctx.get(), nullptr), 1);
+  }
+}
+
+TEST(RsaKeysTest, PaddingRoomAndLength) {
+  const TRSAPrivateKey& key = SharedKey();
+  Bytes cipher(64);
+  struct Case {
+    size_t length;
+    const char* error;
+  };
+  for (const Case c : {Case{53, ""}, Case{32, ""}, Case{0, ""}, Case{54, "RSA message too long"}}) {
+    const Bytes message(c.length, 0xAB);
+    EXPECT_EQ(ErrorOf([&] { RSAEncrypt(TRSAEncryptionType::rsaetPKCS1, key, message, cipher); }), c.error);
+    if (*c.error != 0) continue;
+    const Bytes block = RawOpen(key, cipher);
+    const size_t psLen = 64 - c.length - 3;
+    EXPECT_EQ(block[0], 0x00);
+    EXPECT_EQ(block[1], 0x02);
+    EXPECT_TRUE(std::all_of(block.begin() + 2, block.begin() + 2 + static_cast<ptrdiff_t>(psLen),
+                            [](uint8_t b) { return b != 0; }));
+    EXPECT_EQ(block[2 + psLen], 0x00);
+    EXPECT_TRUE(std::equal(message.begin(), message.end(), block.begin() + 3 + static_cast<ptrdiff_t>(psLen)));
+  }
+}
+
+TEST(RsaKeysTest, BufferAndTypeChecks) {
+  const TRSAPrivateKey& key = SharedKey();
+  TRSAPublicKey pub;
+  PublicOf(key, pub);
+  const Bytes message(32, 1);
+  Bytes out(64);
+  const auto bad = static_cast<TRSAEncryptionType>(7);
+  EXPECT_EQ(ErrorOf([&] { RSAEncrypt(bad, key, message, out); }), "Invalid RSA encryption type");
+  EXPECT_EQ(ErrorOf([&] { RSADecrypt(bad, pub, Bytes(64, 1), out); }), "Invalid RSA encryption type");
+  Bytes small(63);
+  EXPECT_EQ(ErrorOf([&] { RSAEncrypt(TRSAEncryptionType::rsaetPKCS1, key, message, small); }),
+            "Invalid RSA buffer size");
+  EXPECT_EQ(ErrorOf([&] { RSAEncrypt(TRSAEncryptionType::rsaetPKCS1, key, message, std::span<uint8_t>{}); }),
+            "Invalid RSA buffer size");
+  for (const size_t length : {0u, 63u, 65u})
+    EXPECT_EQ(ErrorOf([&] { RSADecrypt(TRSAEncryptionType::rsaetPKCS1, pub, Bytes(length, 1), out); }),
+              "Invalid RSA buffer size");
+  TRSAPublicKey sizeless;
+  EXPECT_EQ(ErrorOf([&] { RSADecrypt(TRSAEncryptionType::rsaetPKCS1, sizeless, Bytes(64, 1), out); }),
+            "Invalid RSA key size");
+}
+
+TEST(RsaKeysTest, MalformedBlocksAreInvalidMessages) {
+  const TRSAPrivateKey& key = SharedKey();
+  TRSAPublicKey pub;
+  PublicOf(key, pub);
+  auto block = [](std::initializer_list<uint8_t> head, uint8_t fill) {
+    Bytes b(64, fill);
+    std::copy(head.begin(), head.end(), b.begin());
+    return b;
+  };
+  const Bytes cases[] = {
+      block({0x01, 0x02}, 0x11),        // no leading zero byte
+      block({0x00, 0x01}, 0x11),        // block type 1
+      block({0x00, 0x02}, 0x11),        // no separator
+      block({0x00, 0x00, 0x02}, 0x11),  // top word zero: narrower than the key
+  };
+  Bytes out(64);
+  for (const Bytes& b : cases)
+    EXPECT_EQ(ErrorOf([&] { RSADecrypt(TRSAEncryptionType::rsaetPKCS1, pub, RawSign(key, b), out); }),
+              "Invalid RSA message");
+
+  // The separator may come right after the type or last: the whole rest, or nothing.
+  Bytes all = block({0x00, 0x02, 0x00}, 0x33);
+  EXPECT_EQ(RSADecrypt(TRSAEncryptionType::rsaetPKCS1, pub, RawSign(key, all), out), 61u);
+  Bytes none = block({0x00, 0x02}, 0x33);
+  none[63] = 0;
+  EXPECT_EQ(RSADecrypt(TRSAEncryptionType::rsaetPKCS1, pub, RawSign(key, none), out), 0u);
+
+  // A value at or above the modulus is not a signature, even when it would open.
+  Bytes modulus(64);
+  HugeWordToBigEndian(key.Modulus, modulus);
+  EXPECT_EQ(ErrorOf([&] { RSADecrypt(TRSAEncryptionType::rsaetPKCS1, pub, modulus, out); }),
+            "Invalid RSA message");
+  EXPECT_EQ(ErrorOf([&] { RSADecrypt(TRSAEncryptionType::rsaetPKCS1, pub, Bytes(64, 0xFF), out); }),
+            "Invalid RSA message");
+}
+
+// The fast private path must give exactly the plain power: with the primes at hand, with primes
+// recovered from N, e and d, and without them.
+TEST(RsaKeysTest, CrtMatchesPlainPower) {
+  const TRSAPrivateKey& shared = SharedKey();
+  TRSAPrivateKey withPrimes;
+  TRSAPrivateKey recovered;
+  TRSAPrivateKey plain;
+  for (TRSAPrivateKey* k : {&withPrimes, &recovered, &plain}) {
+    k->KeySize = shared.KeySize;
+    HugeWordAssign(k->Modulus, shared.Modulus);
+    HugeWordAssign(k->Exponent, shared.Exponent);
+    HugeWordAssign(k->PublicExponent, shared.PublicExponent);
+  }
+  HugeWordAssign(withPrimes.Prime1, shared.Prime1);
+  HugeWordAssign(withPrimes.Prime2, shared.Prime2);
+  RSAPrivateKeyPrepare(withPrimes);
+  RSAPrivateKeyPrepare(recovered);
+  ASSERT_TRUE(withPrimes.Crt);
+  ASSERT_TRUE(recovered.Crt);
+  ASSERT_FALSE(plain.Crt);
+
+  TRSAPublicKey pub;
+  PublicOf(shared, pub);
+  for (int i = 0; i < 50; ++i) {
+    Bytes message(static_cast<size_t>(i % 54));
+    for (uint8_t& b : message) b = RandomByte();
+    Bytes cipher(64);
+    RSAEncrypt(TRSAEncryptionType::rsaetPKCS1, pub, message, cipher);
+    for (const TRSAPrivateKey* k : {&withPrimes, &recovered, &plain}) {
+      Bytes out(64);
+      const size_t n = RSADecrypt(TRSAEncryptionType::rsaetPKCS1, *k, cipher, out);
+      ASSERT_EQ(Bytes(out.begin(), out.begin() + static_cast<ptrdiff_t>(n)), message);
+    }
+    Bytes signature(64);
+    RSAEncrypt(TRSAEncryptionType::rsaetPKCS1, recovered, message, signature);
+    Bytes out(64);
+    ASSERT_EQ(RSADecrypt(TRSAEncryptionType::rsaetPKCS1, pub, signature, out), message.size());
+  }
+
+  // A key whose d does not match e cannot be split and keeps the plain power.
+  TRSAPrivateKey broken;
+  broken.KeySize = 512;
+  HugeWordAssign(broken.Modulus, shared.Modulus);
+  HugeWordAssign(broken.Exponent, shared.Exponent);
+  HugeWordAssignWord32(broken.PublicExponent, 65539);
+  RSAPrivateKeyPrepare(broken);
+  EXPECT_FALSE(broken.Crt);
+}
+
+TEST(RsaKeysTest, LeadingZeroBytesAreKept) {
+  const TRSAPrivateKey& key = SharedKey();
+  TRSAPrivateKey prepared;
+  prepared.KeySize = key.KeySize;
+  HugeWordAssign(prepared.Modulus, key.Modulus);
+  HugeWordAssign(prepared.Exponent, key.Exponent);
+  HugeWordAssign(prepared.PublicExponent, key.PublicExponent);
+  RSAPrivateKeyPrepare(prepared);
+  TRSAPublicKey pub;
+  PublicOf(key, pub);
+  const Bytes message(32, 0x5A);
+  Bytes signature(64);
+  bool found = false;
+  for (int i = 0; i < 20000 && !found; ++i) {
+    ASSERT_EQ(RSAEncrypt(TRSAEncryptionType::rsaetPKCS1, prepared, message, signature), 64u);
+    found = signature[0] == 0;
+  }
+  ASSERT_TRUE(found);
+  Bytes out(64);
+  EXPECT_EQ(RSADecrypt(TRSAEncryptionType::rsaetPKCS1, pub, signature, out), 32u);
+}
+
+// Our signatures open with OpenSSL's raw public operation, and OpenSSL's raw private operation
+// over a padded block opens with ours.
+TEST(RsaKeysTest, InteroperatesWithOpenSslRawRsa) {
+  const TRSAPrivateKey& key = SharedKey();
+  TRSAPublicKey pub;
+  PublicOf(key, pub);
+  RSA* rsa = RSA_new();
+  ASSERT_TRUE(RSA_set0_key(rsa, testing::ToBn(key.Modulus).release(),
+                           testing::ToBn(key.PublicExponent).release(),
+                           testing::ToBn(key.Exponent).release()));
+  for (int i = 0; i < 20; ++i) {
+    Bytes hash(32);
+    for (uint8_t& b : hash) b = RandomByte();
+    Bytes signature(64);
+    RSAEncrypt(TRSAEncryptionType::rsaetPKCS1, key, hash, signature);
+    Bytes block(64);
+    ASSERT_EQ(RSA_public_decrypt(64, signature.data(), block.data(), rsa, RSA_NO_PADDING), 64);
+    EXPECT_EQ(block[0], 0);
+    EXPECT_EQ(block[1], 2);
+    EXPECT_EQ(block[31], 0);
+    EXPECT_TRUE(std::equal(hash.begin(), hash.end(), block.begin() + 32));
+
+    Bytes theirs(64);
+    ASSERT_EQ(RSA_private_encrypt(64, block.data(), theirs.data(), rsa, RSA_NO_PADDING), 64);
+    Bytes out(64);
+    ASSERT_EQ(RSADecrypt(TRSAEncryptionType::rsaetPKCS1, pub, theirs, out), 32u);
+    EXPECT_TRUE(std::equal(hash.begin(), hash.end(), out.begin()));
+  }
+  RSA_free(rsa);
+}
+
+}  // namespace
+}  // namespace norvex
