@@ -681,10 +681,10 @@ std::string HugeWordToDecimal(const HugeWord& a) {
 }
 
 void HugeWordFromDecimal(HugeWord& a, const std::string& text) {
-  if (text.empty()) throw EHugeConvertError();
+  if (text.empty()) throw EConvertError("Convert error");
   HugeWord r;
   for (const char c : text) {
-    if (c < '0' || c > '9') throw EHugeConvertError();
+    if (c < '0' || c > '9') throw EConvertError("Convert error");
     HugeWordMultiplyWord32(r, 10);
     HugeWordAddWord32(r, static_cast<uint32_t>(c - '0'));
   }
@@ -702,7 +702,7 @@ std::string HugeWordToHex(const HugeWord& a) {
 }
 
 void HugeWordFromHex(HugeWord& a, const std::string& text) {
-  if (text.empty()) throw EHugeConvertError();
+  if (text.empty()) throw EConvertError("Convert error");
   const size_t words = (text.size() + 7) / 8;
   HugeWord r;
   HugeWordSetSize(r, static_cast<int32_t>(words));
@@ -712,7 +712,7 @@ void HugeWordFromHex(HugeWord& a, const std::string& text) {
     if (c >= '0' && c <= '9') digit = static_cast<uint32_t>(c - '0');
     else if (c >= 'A' && c <= 'F') digit = static_cast<uint32_t>(c - 'A' + 10);
     else if (c >= 'a' && c <= 'f') digit = static_cast<uint32_t>(c - 'a' + 10);
-    else throw EHugeConvertError();
+    else throw EConvertError("Convert error");
     r.Data[i / 8] |= digit << (4 * (i % 8));
   }
   HugeWordNormalise(r);

@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 
+#include "lib/ConvertError.h"
 #include "lib/Types.h"
 
 namespace norvex {
@@ -39,11 +40,6 @@ struct HugeWord {
 class EHugeDivByZero : public Exception {
  public:
   EHugeDivByZero() : Exception("Division by zero") {}
-};
-// Raised for text that is not a number ("Convert error").
-class EHugeConvertError : public Exception {
- public:
-  EHugeConvertError() : Exception("Convert error") {}
 };
 // Raised for a violated precondition: a programming error, not bad input.
 class EHugeAssertion : public Exception {
@@ -126,7 +122,7 @@ void HugeWordISqrt(HugeWord& a);
 void HugeWordRandom(HugeWord& a, int32_t n);
 TPrimality HugeWordIsPrime(const HugeWord& a);
 
-// Text forms: decimal, and 8 upper-case hexadecimal digits per word, top word first.
+// Text forms (readers raise EConvertError "Convert error"): decimal, and 8 upper-case hexadecimal digits per word, top word first.
 std::string HugeWordToDecimal(const HugeWord& a);
 void HugeWordFromDecimal(HugeWord& a, const std::string& text);
 std::string HugeWordToHex(const HugeWord& a);

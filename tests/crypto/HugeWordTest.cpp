@@ -188,8 +188,8 @@ TEST(HugeWordTest, TextForms) {
   HugeWordFromHex(a, "abcdef0123");
   EXPECT_EQ(HugeWordToHex(a), "000000ABCDEF0123");
 
-  for (const char* bad : {"", "12a", "-1", " 1"}) EXPECT_THROW(HugeWordFromDecimal(a, bad), EHugeConvertError) << bad;
-  for (const char* bad : {"", "0x10", "G"}) EXPECT_THROW(HugeWordFromHex(a, bad), EHugeConvertError) << bad;
+  for (const char* bad : {"", "12a", "-1", " 1"}) EXPECT_THROW(HugeWordFromDecimal(a, bad), EConvertError) << bad;
+  for (const char* bad : {"", "0x10", "G"}) EXPECT_THROW(HugeWordFromHex(a, bad), EConvertError) << bad;
 }
 
 TEST(HugeWordTest, ShiftsAndSquareRoots) {
