@@ -7,7 +7,9 @@
 
 #include "blockchain/DataChain.h"
 #include "blockchain/DynamicChain.h"
-#include "crypto/FixedValues.h"
+#include "crypto/FixedStrings.h"
+#include "crypto/HashValues.h"
+#include "crypto/TextValues.h"
 
 namespace norvex {
 

@@ -7,7 +7,7 @@
 
 #include "blockchain/DataChain.h"
 #include "blockchain/DynamicChain.h"
-#include "crypto/FixedValues.h"
+#include "crypto/FixedStrings.h"
 #include "lib/Amount.h"
 #include "lib/Types.h"
 

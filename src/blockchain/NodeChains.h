@@ -8,7 +8,8 @@
 #include "blockchain/DataChain.h"
 #include "blockchain/DynamicChain.h"
 #include "blockchain/SparseDataChain.h"
-#include "crypto/FixedValues.h"
+#include "crypto/FixedStrings.h"
+#include "crypto/TextValues.h"
 
 namespace norvex {
 

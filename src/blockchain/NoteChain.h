@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "blockchain/DataChain.h"
-#include "crypto/FixedValues.h"
+#include "crypto/FixedStrings.h"
 
 namespace norvex {
 

@@ -6,7 +6,8 @@
 #include <cstdint>
 
 #include "blockchain/DataChain.h"
-#include "crypto/FixedValues.h"
+#include "crypto/BinaryValues.h"
+#include "crypto/HashValues.h"
 
 namespace norvex {
 
