@@ -150,7 +150,9 @@ TEST_F(NftBidsTest, NewestBidOfTheDealerWithTheNumber) {
     auto bid = Chain.NewBlock();
     const TBoolean found = Chain.TryGetByNumber(c.Dealer, c.Number, bid);
     EXPECT_EQ(found.Valid, c.Found);
-    if (c.Found) EXPECT_EQ(bid.Data.ItemID, c.Item);
+    if (c.Found) {
+      EXPECT_EQ(bid.Data.ItemID, c.Item);
+    }
   }
 }
 

@@ -199,27 +199,37 @@ TEST_F(RawTransactionTest, HostileSectionsAreRejectedWithNothingStored) {
   struct {
     const char* Name;
     std::string Section;
+    const char* Message;
   } const cases[] = {
-      {"negative length", withInt64(entry2 + kLength, -1)},
-      {"length beyond the stream", withInt64(entry3 + kLength, int64_t{1} << 40)},
+      {"negative length", withInt64(entry2 + kLength, -1), "rawtx wrong raw transaction length"},
+      {"length beyond the stream", withInt64(entry3 + kLength, int64_t{1} << 40),
+       "stream read error"},
       {"length near the largest integer",
-       withInt64(entry1 + kLength, std::numeric_limits<int64_t>::max() - 7)},
-      {"bytes over the previous block's", withInt64(entry2 + kStart, 2)},
-      {"bytes after a gap", withInt64(entry2 + kStart, 6)},
+       withInt64(entry1 + kLength, std::numeric_limits<int64_t>::max() - 7), "stream read error"},
+      {"bytes over the previous block's", withInt64(entry2 + kStart, 2),
+       "rawtx wrong raw transaction offset"},
+      {"bytes after a gap", withInt64(entry2 + kStart, 6), "rawtx wrong raw transaction offset"},
       {"bytes that do not hash to HashRawTx",
        [&] {
          std::string s = good;
          s[entry1 + 8 + 112] ^= 1;
          return s;
-       }()},
-      {"section cut short", good.substr(0, good.size() - 12)},
+       }(),
+       "rawtx wrong raw transaction hash"},
+      {"block that does not link", withInt64(entry2 + 8 + 8, 1), "rawtx wrong previous hash"},
+      {"section cut short", good.substr(0, good.size() - 12), "stream read error"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     test::TempDir dir;
     TRawTransactionChain receiver(dir / "rawtx", false);
     std::istringstream in(c.Section);
-    EXPECT_THROW(receiver.ReadFrom(in), EStreamError);
+    try {
+      receiver.ReadFrom(in);
+      ADD_FAILURE() << "accepted";
+    } catch (const EStreamError& e) {
+      EXPECT_STREQ(e.what(), c.Message);
+    }
     EXPECT_EQ(receiver.Count(), 1);
     EXPECT_FALSE(std::filesystem::exists(receiver.FileNameRawData()));
   }
