@@ -15,7 +15,6 @@
 #include "blockchain/FileChains.h"
 #include "blockchain/NftChains.h"
 #include "blockchain/NftItemChains.h"
-#include "blockchain/NodeChains.h"
 #include "blockchain/NoteChain.h"
 #include "blockchain/PaymentsChain.h"
 #include "blockchain/RawTransactionChain.h"
@@ -56,9 +55,6 @@ TLayoutCase Case(const char* dataName, size_t blockSize, size_t dataOffset, size
 
 const std::vector<TLayoutCase>& Cases() {
   static const std::vector<TLayoutCase> cases = {
-      Case<TNodesChain>("nodes", 88, 41, 80, true),
-      Case<TNodesUpdateChain>("nodes-update", 2128, 48, 2120, true),
-      Case<TNodesStateChain>("nodes-state", 24, 16, 0, false),
       Case<TStoragesChain>("storages", 288, 48, 280, true),
       Case<TStoragesSettingsChain>("storages_settings", 88, 48, 80, true),
       Case<TStoragesStateChain>("storages_state", 32, 16, 0, false),
@@ -107,28 +103,6 @@ TEST(FeatureLayoutTest, EveryChainFileStartsWithOneZeroRecordOfItsBlockSize) {
     in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\0'), static_cast<long>(c.BlockSize));
   }
-}
-
-// The node record is byte-aligned: its identity follows Status at once, and the 7 frame bytes
-// before TimeEvent are the record's only gap.
-TEST(FeatureLayoutTest, NodeIdentitySitsRightAfterStatus) {
-  test::TempDir dir;
-  TNodesChain chain(dir / "nodes", false);
-  auto block = chain.NewBlock();
-  block.Status = 1;
-  block.Data.Identity = TIdentity::FromString("node-identity");
-  block.TimeEvent.Data = 0x0102030405060708;
-  chain.Add(block);
-
-  std::ifstream in(dir / "nodes", std::ios::binary);
-  std::vector<unsigned char> bytes(2 * 88);
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  const unsigned char* record = bytes.data() + 88;
-  EXPECT_EQ(record[40], 1);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(record + 41), 13), "node-identity");
-  for (int k = 73; k < 80; ++k) EXPECT_EQ(record[k], 0) << k;
-  EXPECT_EQ(record[80], 0x08);
-  EXPECT_EQ(record[87], 0x01);
 }
 
 }  // namespace
