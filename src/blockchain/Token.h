@@ -1,0 +1,75 @@
+// Token holdings: one record per pair of an account and a token ("tokens-owned", append-only)
+// and, at the same index, its balance and last transfer ("tokens-state", rewritten in place).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "blockchain/DataChain.h"
+#include "blockchain/DynamicChain.h"
+#include "crypto/TextValues.h"
+#include "crypto/TokenCodes.h"
+#include "lib/Amount.h"
+
+namespace norvex {
+
+// Status of a holding created by the crowdsale category operation (others are 1).
+inline constexpr uint8_t kOwnedTokenCrowdsale = 2;
+
+struct TBlockOwnedToken {
+  int32_t OwnerID;     // the account
+  int32_t IcoID;       // the token
+  TAddress Address;    // the holding's deposit address
+  TAmount HoldAmount;  // held back; non-zero only in a crowdsale holding
+
+  bool Owned(int32_t AccountID, int32_t AIcoID) const {
+    return OwnerID == AccountID && IcoID == AIcoID;
+  }
+};
+static_assert(sizeof(TBlockOwnedToken) == 48 && alignof(TBlockOwnedToken) == 8);
+static_assert(offsetof(TBlockOwnedToken, IcoID) == 4 &&
+              offsetof(TBlockOwnedToken, Address) == 8 &&
+              offsetof(TBlockOwnedToken, HoldAmount) == 40);
+
+struct TBlockStateToken {
+  TAmount Amount;     // the balance
+  int64_t LastBlock;  // the last transfer that changed it, 0 for none
+  TDirect Direct;     // the side of that transfer this holding stood on
+  uint8_t Padding[7];
+  int64_t Reserved;
+};
+static_assert(sizeof(TBlockStateToken) == 32 && alignof(TBlockStateToken) == 8);
+static_assert(offsetof(TBlockStateToken, LastBlock) == 8 &&
+              offsetof(TBlockStateToken, Direct) == 16 &&
+              offsetof(TBlockStateToken, Reserved) == 24);
+
+static_assert(sizeof(TDataBlock<TBlockOwnedToken>) == 104 &&
+              offsetof(TDataBlock<TBlockOwnedToken>, Data) == 48 &&
+              offsetof(TDataBlock<TBlockOwnedToken>, TimeEvent) == 96);
+static_assert(sizeof(TDynamicBlock<TBlockStateToken>) == 48 &&
+              offsetof(TDynamicBlock<TBlockStateToken>, Data) == 16);
+
+class TOwnedTokenChain : public TDataChain<TBlockOwnedToken> {
+ public:
+  using TDataChain::TDataChain;
+
+  // The lowest-indexed holding of that account and token. AccountID 0 finds nothing without
+  // touching the chain; a miss leaves Block as it was.
+  bool GetTokenByAccount(int32_t AccountID, int32_t IcoID, TDataBlock<TBlockOwnedToken>& Block);
+  // The lowest-indexed holding whose 32 address bytes equal Address as a TAddress. The empty
+  // text finds nothing without touching the chain; a miss leaves Block as it was.
+  bool GetTokenByAddress(std::string_view Address, TDataBlock<TBlockOwnedToken>& Block);
+};
+
+class TStateTokenChain : public TDynamicChain<TBlockStateToken> {
+ public:
+  using TDynamicChain::TDynamicChain;
+
+  // Sets the three values in Block and writes it back at Block.ID. Record 0 stands for no
+  // holding: it is left alone.
+  void UpdateBalance(TDynamicBlock<TBlockStateToken>& Block, TAmount Amount, int64_t LastBlock,
+                     TDirect Direct);
+};
+
+}  // namespace norvex
