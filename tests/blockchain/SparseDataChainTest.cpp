@@ -154,8 +154,11 @@ TEST_F(SparseDataChainTest, FilteredDiscardKeepsChosenRecords) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Index);
     EXPECT_EQ(chain.Exists(c.Index), c.Held);
-    if (c.Held) EXPECT_EQ(chain.Get(c.Index).ID, c.Index);
-    else EXPECT_NE(ReadMessage(c.Index), "");
+    if (c.Held) {
+      EXPECT_EQ(chain.Get(c.Index).ID, c.Index);
+    } else {
+      EXPECT_NE(ReadMessage(c.Index), "");
+    }
   }
 }
 
