@@ -107,22 +107,35 @@ void TChainFile64::Seek(int64_t Index) {
   FPosition = Index * FSizeT;
 }
 
-void TChainFile64::Read(void* Block, int64_t Count) {
-  RequireOpen();
-  const int64_t total = ByteCount(Count);
-  auto* out = static_cast<uint8_t*>(Block);
+int64_t TChainFile64::ReadBytes(int64_t Offset, uint8_t* Out, int64_t Size) const {
   int64_t done = 0;
-  while (done < total) {
-    const ssize_t n = ::pread(FFd, out + done, static_cast<size_t>(total - done), FPosition);
+  while (done < Size) {
+    const ssize_t n = ::pread(FFd, Out + done, static_cast<size_t>(Size - done), Offset + done);
     if (n < 0) {
       if (errno == EINTR) continue;
       RaiseOsError("Read error", FFileName, errno);
     }
     if (n == 0) break;
     done += n;
-    FPosition += n;
   }
+  return done;
+}
+
+void TChainFile64::Read(void* Block, int64_t Count) {
+  RequireOpen();
+  const int64_t total = ByteCount(Count);
+  const int64_t done = ReadBytes(FPosition, static_cast<uint8_t*>(Block), total);
+  FPosition += done;
   if (done < total) throw EInOutError("Read beyond end of file " + QuotedName());
+}
+
+void TChainFile64::ReadAt(int64_t Position, void* Block, int64_t Count) const {
+  RequireOpen();
+  if (Position < 0 || Position > std::numeric_limits<int64_t>::max() / FSizeT)
+    throw EInOutError("Seek error " + QuotedName());
+  const int64_t total = ByteCount(Count);
+  if (ReadBytes(Position * FSizeT, static_cast<uint8_t*>(Block), total) < total)
+    throw EInOutError("Read beyond end of file " + QuotedName());
 }
 
 void TChainFile64::Write(const void* Blocks, int64_t Count) {

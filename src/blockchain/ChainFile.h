@@ -44,6 +44,9 @@ class TChainFile {
   // Reads Count records at the position into Block and advances; fewer bytes than asked raise
   // "Read beyond end of file" (the bytes read stay in the buffer).
   virtual void Read(void* Block, int64_t Count) = 0;
+  // Reads Count records from record Position on without moving the position; safe to call from
+  // several threads at once.
+  virtual void ReadAt(int64_t Position, void* Block, int64_t Count) const = 0;
   // Writes Count records at the position (overwriting or extending) and advances.
   virtual void Write(const void* Blocks, int64_t Count) = 0;
   // Whole records in the file.
@@ -71,6 +74,7 @@ class TChainFile64 final : public TChainFile {
   void Truncate() override;
   void Seek(int64_t Index) override;
   void Read(void* Block, int64_t Count) override;
+  void ReadAt(int64_t Position, void* Block, int64_t Count) const override;
   void Write(const void* Blocks, int64_t Count) override;
   int64_t Count() const override;
 
@@ -78,6 +82,8 @@ class TChainFile64 final : public TChainFile {
   void OpenWith(int flags);
   void RequireOpen() const;
   int64_t ByteCount(int64_t Count) const;
+  // Reads Size bytes at Offset; returns how many the file had.
+  int64_t ReadBytes(int64_t Offset, uint8_t* Out, int64_t Size) const;
 
   int FFd = -1;
   int64_t FPosition = 0;  // bytes from the start

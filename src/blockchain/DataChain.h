@@ -31,16 +31,17 @@ class TDataChain : public TBaseChain<TDataBlock<T>> {
     auto guard = this->OpenDefer();
     if (!(this->Get(0).GetHash() == TBase::NewBlock().GetHash())) Panic(" wrong structure");
     auto [next, last] = this->TakeEnumerationBounds();
+    const int64_t positions = this->F->Count();
+    if (!this->FCachedUpdates && this->PositionToIndex(positions) == positions) {
+      // Every index lies at its own position: slices of the file are checked in parallel.
+      Report(ValidateDenseLinks<TBlock>(*this->F, next, last, this->FValidateThreads));
+      return;
+    }
     TLinkValidator<TBlock> validator(this->FValidateThreads);
     std::vector<TBlock> blocks;
     std::vector<int64_t> indexes;
-    while (this->ReadBatch(next, last, TBase::kLargeBatch, blocks, indexes)) {
-      switch (validator.Check(blocks, indexes)) {
-        case TLinkFault::None: break;
-        case TLinkFault::WrongIndex: Panic(" wrong block index");
-        case TLinkFault::WrongPreviousHash: Panic(" wrong previous hash");
-      }
-    }
+    while (this->ReadBatch(next, last, TBase::kLargeBatch, blocks, indexes))
+      Report(validator.Check(blocks, indexes));
   }
 
  protected:
@@ -54,6 +55,14 @@ class TDataChain : public TBaseChain<TDataBlock<T>> {
     }
     if (Block.ID != Index) Panic(" wrong block index");
     if (!(Block.PreviousHash == last)) Panic(" wrong previous hash");
+  }
+
+  void Report(TLinkFault Fault) const {
+    switch (Fault) {
+      case TLinkFault::None: return;
+      case TLinkFault::WrongIndex: Panic(" wrong block index");
+      case TLinkFault::WrongPreviousHash: Panic(" wrong previous hash");
+    }
   }
 
   [[noreturn]] void Panic(const char* Fault) const {

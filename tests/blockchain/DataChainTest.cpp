@@ -105,7 +105,8 @@ TEST_F(DataChainTest, ValidateFindsAFlippedByteAtTheNextRecord) {
   }
 }
 
-// Long enough for several batches hashed on several threads.
+// Long enough for several batches and for slices on several threads (4 threads split the
+// 100,001 records at 25,000, 50,000 and 75,000).
 TEST_F(DataChainTest, ValidateLargeChainOnSeveralThreads) {
   chain.SetCachedUpdates(true);
   for (int64_t tag = 1; tag <= 100000; ++tag) {
@@ -115,7 +116,27 @@ TEST_F(DataChainTest, ValidateLargeChainOnSeveralThreads) {
   chain.ApplyUpdates();
   chain.SetCachedUpdates(false);
   EXPECT_EQ(ValidateMessage(4), "");
-  FlipByte(77777, 100);
+  struct Case {
+    int64_t index;
+    size_t offset;
+    const char* want;
+  };
+  const Case cases[] = {
+      {77777, 100, "accounts wrong previous hash"},
+      {74999, 60, "accounts wrong previous hash"},  // found across the seam
+      {75000, 0, "accounts wrong block index"},     // the ID is checked before the link
+      {75000, 60, "accounts wrong previous hash"},
+      {100000, 60, ""},
+  };
+  for (const Case& c : cases) {
+    FlipByte(c.index, c.offset);
+    for (unsigned threads : {1u, 4u, 7u})
+      EXPECT_EQ(ValidateMessage(threads), c.want) << c.index << "+" << c.offset << " " << threads;
+    FlipByte(c.index, c.offset);
+  }
+  // Under cached updates the records come through the cache; the result is the same.
+  FlipByte(60000, 70);
+  chain.SetCachedUpdates(true);
   EXPECT_EQ(ValidateMessage(4), "accounts wrong previous hash");
   EXPECT_EQ(ValidateMessage(1), "accounts wrong previous hash");
 }
