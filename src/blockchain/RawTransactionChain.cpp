@@ -112,7 +112,14 @@ int64_t TRawTransactionChain::LastBlockEnd() {
 }
 
 void TRawTransactionChain::AppendToCache(int64_t StartIndex, std::span<const uint8_t> Bytes) {
-  if (FCache.empty()) FCacheStart = StartIndex;
+  // The cache holds the bytes of the cached blocks; bytes saved for a block that was never
+  // added lie past the last block's end and are dropped here.
+  if (FCache.empty() || StartIndex < FCacheStart) {
+    FCache.clear();
+    FCacheStart = StartIndex;
+  } else {
+    FCache.resize(static_cast<size_t>(StartIndex - FCacheStart));
+  }
   FCache.insert(FCache.end(), Bytes.begin(), Bytes.end());
 }
 
@@ -120,14 +127,11 @@ void TRawTransactionChain::SaveRawTransaction(TBlockRawTransaction& Block,
                                               std::span<const uint8_t> Bytes) {
   Block.HashRawTx = TBlockHash::Create(Bytes);
   Block.LenRawTx = static_cast<int64_t>(Bytes.size());
+  Block.StartIndex = LastBlockEnd();
   if (FCachedUpdates) {
-    // Blocks are added right after their bytes are saved, so the cache's bytes are those of
-    // the cached blocks and the next bytes follow them.
-    Block.StartIndex = FCache.empty() ? LastBlockEnd() : FCacheStart + std::ssize(FCache);
     AppendToCache(Block.StartIndex, Bytes);
     return;
   }
-  Block.StartIndex = LastBlockEnd();
   TRawFile file(FFileNameRawData);
   file.WriteAt(Block.StartIndex, Bytes);
   file.SetSize(Block.StartIndex + Block.LenRawTx);
@@ -186,7 +190,7 @@ void TRawTransactionChain::CommitTransaction() {
 
 void TRawTransactionChain::RollbackTransaction() {
   TBase::RollbackTransaction();
-  FCache.resize(FRollbackSize);
+  FCache.resize(std::min(FCache.size(), FRollbackSize));
   FRollbackSize = 0;
 }
 

@@ -22,10 +22,10 @@
 namespace norvex {
 
 struct TBlockRawTransaction {
-  int64_t AccountID;      // the sender of the signed request
-  TBlockHash HashRawTx;   // block hash of the request's byte form
-  int64_t StartIndex;     // offset of the byte form in the side file
-  int64_t LenRawTx;       // its length
+  int64_t AccountID;     // the sender of the signed request
+  TBlockHash HashRawTx;  // block hash of the request's byte form
+  int64_t StartIndex;    // offset of the byte form in the side file
+  int64_t LenRawTx;      // its length
 };
 static_assert(offsetof(TBlockRawTransaction, HashRawTx) == 8);
 static_assert(offsetof(TBlockRawTransaction, StartIndex) == 40);

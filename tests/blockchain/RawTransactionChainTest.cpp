@@ -105,6 +105,17 @@ TEST_F(RawTransactionTest, RolledBackRequestLeavesNoBytes) {
   EXPECT_EQ(Sender.GetRawTransaction(2), Bytes("next"));
 }
 
+TEST_F(RawTransactionTest, BytesSavedForABlockNeverAddedAreDropped) {
+  Sender.SetCachedUpdates(true);
+  Execute(Sender, 1, Bytes("one"));
+  TBlock orphan = Sender.NewBlock();
+  Sender.SaveRawTransaction(orphan.Data, Bytes("never added"));
+  Execute(Sender, 2, Bytes("two"));
+  EXPECT_EQ(Sender.Get(2).Data.StartIndex, 3);
+  Sender.ApplyUpdates();
+  EXPECT_EQ(ReadFile(Sender.FileNameRawData()), Bytes("onetwo"));
+}
+
 TEST_F(RawTransactionTest, AbandonedCacheLeavesNoBytes) {
   Sender.SetCachedUpdates(true);
   Execute(Sender, 1, Bytes("abandoned"));
