@@ -160,10 +160,11 @@ void TMontgomery::FromMont(uint64_t* r, const uint64_t* a) const noexcept {
 }
 
 void TMontgomery::Power(uint64_t* x, const uint64_t* a, std::span<const uint32_t> e) const {
-  TSecureLimbs am(FLimbs);
-  ToMont(am.data(), a);
-  PowerMont(am.data(), am.data(), e);
-  FromMont(x, am.data());
+  uint64_t am[kMax];
+  ToMont(am, a);
+  PowerMont(am, am, e);
+  FromMont(x, am);
+  SecureClear(am, static_cast<std::ptrdiff_t>(FLimbs * sizeof(uint64_t)));
 }
 
 void TMontgomery::PowerMont(uint64_t* x, const uint64_t* a, std::span<const uint32_t> e) const {
@@ -178,22 +179,21 @@ void TMontgomery::PowerMont(uint64_t* x, const uint64_t* a, std::span<const uint
   // Left-to-right sliding window over the odd powers a, a^3, ..., a^(2^w - 1).
   const size_t w = bits <= 24 ? 1 : bits <= 96 ? 3 : bits <= 400 ? 4 : 5;
   const size_t tableSize = size_t{1} << (w - 1);
-  TSecureLimbs table(tableSize * n + n);
-  uint64_t* square = table.data() + tableSize * n;
-  std::memcpy(table.data(), a, n * sizeof(uint64_t));
+  // On the stack: a power must not cost an allocation. Wiped before returning.
+  uint64_t table[16 * kMax];
+  uint64_t acc[kMax];
+  uint64_t square[kMax];
+  std::memcpy(table, a, n * sizeof(uint64_t));
   if (tableSize > 1) {
     Mul(square, a, a);
-    for (size_t k = 1; k < tableSize; ++k)
-      Mul(table.data() + k * n, table.data() + (k - 1) * n, square);
+    for (size_t k = 1; k < tableSize; ++k) Mul(table + k * n, table + (k - 1) * n, square);
   }
-
-  TSecureLimbs acc(n);
   bool started = false;
   size_t i = bits;  // bits still to consume: positions i-1 .. 0
   while (i > 0) {
     const size_t top = i - 1;
     if (!ExponentBit(e, top)) {
-      if (started) Mul(acc.data(), acc.data(), acc.data());
+      if (started) Mul(acc, acc, acc);
       i = top;
       continue;
     }
@@ -201,17 +201,20 @@ void TMontgomery::PowerMont(uint64_t* x, const uint64_t* a, std::span<const uint
     while (!ExponentBit(e, low)) ++low;
     size_t value = 0;
     for (size_t b = top + 1; b-- > low;) value = (value << 1) | (ExponentBit(e, b) ? 1u : 0u);
-    const uint64_t* entry = table.data() + (value >> 1) * n;
+    const uint64_t* entry = table + (value >> 1) * n;
     if (started) {
-      for (size_t s = low; s <= top; ++s) Mul(acc.data(), acc.data(), acc.data());
-      Mul(acc.data(), acc.data(), entry);
+      for (size_t s = low; s <= top; ++s) Mul(acc, acc, acc);
+      Mul(acc, acc, entry);
     } else {
-      std::memcpy(acc.data(), entry, n * sizeof(uint64_t));
+      std::memcpy(acc, entry, n * sizeof(uint64_t));
       started = true;
     }
     i = low;
   }
-  std::memcpy(x, acc.data(), n * sizeof(uint64_t));
+  std::memcpy(x, acc, n * sizeof(uint64_t));
+  SecureClear(table, static_cast<std::ptrdiff_t>(tableSize * n * sizeof(uint64_t)));
+  SecureClear(acc, static_cast<std::ptrdiff_t>(n * sizeof(uint64_t)));
+  SecureClear(square, static_cast<std::ptrdiff_t>(n * sizeof(uint64_t)));
 }
 
 }  // namespace norvex

@@ -13,18 +13,24 @@ namespace norvex {
 
 namespace {
 
-// A decoded private key in CRT form, kept with its blob. Decoding and splitting the modulus
-// costs far more than a signature, and a wallet signs with the same few keys again and again.
+// Decoded keys with their fast forms, kept with their blobs: decoding and preparing a key (the
+// split of a private modulus, the Montgomery context of a public one) costs more than the
+// operation, and a wallet signs with a few keys and verifies the same accounts again and again.
+template <typename TKey>
 struct TCachedKey {
   std::vector<uint8_t> Blob;
-  TRSAPrivateKey Key;
+  TKey Key;
 
   ~TCachedKey() { SecureClear(Blob.data(), static_cast<std::ptrdiff_t>(Blob.size())); }
 };
 
-class TPrivateKeyCache {
+template <typename TKey, size_t Capacity>
+class TKeyCache {
  public:
-  std::shared_ptr<const TCachedKey> Get(std::span<const uint8_t> blob) {
+  using TEntry = TCachedKey<TKey>;
+
+  template <typename DecodeFn>
+  std::shared_ptr<const TEntry> Get(std::span<const uint8_t> blob, DecodeFn decode) {
     {
       const std::lock_guard lock(FMutex);
       for (auto it = FEntries.begin(); it != FEntries.end(); ++it) {
@@ -34,25 +40,28 @@ class TPrivateKeyCache {
         }
       }
     }
-    // Prepared outside the lock: two threads may both prepare a new key; both results agree.
-    auto entry = std::make_shared<TCachedKey>();
+    // Prepared outside the lock: two threads may both prepare the same key; both agree.
+    auto entry = std::make_shared<TEntry>();
     entry->Blob.assign(blob.begin(), blob.end());
-    DecodePrivateKeyBlob(blob, entry->Key);
-    RSAPrivateKeyPrepare(entry->Key);
+    decode(blob, entry->Key);
     const std::lock_guard lock(FMutex);
     FEntries.push_front(entry);
-    if (FEntries.size() > kCapacity) FEntries.pop_back();
+    if (FEntries.size() > Capacity) FEntries.pop_back();
     return entry;
   }
 
  private:
-  static constexpr size_t kCapacity = 8;
   std::mutex FMutex;
-  std::list<std::shared_ptr<const TCachedKey>> FEntries;
+  std::list<std::shared_ptr<const TEntry>> FEntries;
 };
 
-TPrivateKeyCache& PrivateKeyCache() {
-  static TPrivateKeyCache cache;
+auto& PrivateKeys() {
+  static TKeyCache<TRSAPrivateKey, 8> cache;
+  return cache;
+}
+
+auto& PublicKeys() {
+  static TKeyCache<TRSAPublicKey, 64> cache;
   return cache;
 }
 
@@ -80,7 +89,11 @@ std::vector<uint8_t> DerivePublicKey(std::span<const uint8_t> privateKeyBlob) {
 std::vector<uint8_t> SignWithPrivateKey(std::span<const uint8_t> privateKeyBlob,
                                         std::span<const uint8_t> data) {
   if (privateKeyBlob.empty()) return {};
-  const auto cached = PrivateKeyCache().Get(privateKeyBlob);
+  const auto cached =
+      PrivateKeys().Get(privateKeyBlob, [](std::span<const uint8_t> blob, TRSAPrivateKey& key) {
+        DecodePrivateKeyBlob(blob, key);
+        RSAPrivateKeyPrepare(key);
+      });
   std::vector<uint8_t> signature(static_cast<size_t>(RSABlockSize(cached->Key.KeySize)));
   RSAEncrypt(TRSAEncryptionType::rsaetPKCS1, cached->Key, data, signature);
   return signature;
@@ -89,8 +102,12 @@ std::vector<uint8_t> SignWithPrivateKey(std::span<const uint8_t> privateKeyBlob,
 std::vector<uint8_t> OpenWithPublicKey(std::span<const uint8_t> publicKeyBlob,
                                        std::span<const uint8_t> signature) {
   if (publicKeyBlob.empty()) return {};
-  TRSAPublicKey key;
-  DecodePublicKeyBlob(publicKeyBlob, key);
+  const auto cached =
+      PublicKeys().Get(publicKeyBlob, [](std::span<const uint8_t> blob, TRSAPublicKey& key) {
+        DecodePublicKeyBlob(blob, key);
+        RSAPublicKeyPrepare(key);
+      });
+  const TRSAPublicKey& key = cached->Key;
   std::vector<uint8_t> data(static_cast<size_t>(RSABlockSize(key.KeySize)));
   const size_t length = RSADecrypt(TRSAEncryptionType::rsaetPKCS1, key, signature, data);
   data.resize(std::min(length, data.size()));

@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "crypto/Montgomery.h"
 #include "crypto/RsaCrt.h"
 #include "crypto/RsaRandom.h"
 #include "crypto/SecureClear.h"
@@ -102,11 +103,12 @@ void PadPKCS1(int32_t keySize, std::span<const uint8_t> message, HugeWord& x) {
   HugeWordFromBigEndian(x, block.Span());
 }
 
-size_t UnpadPKCS1(int32_t keySize, const HugeWord& x, std::span<uint8_t> buffer) {
-  const size_t k = static_cast<size_t>(keySize / 8);
-  if (HugeWordGetSizeInBits(x) != keySize || k <= 2) throw ERSA("Invalid RSA message");
-  TSecureBytes block(k);
-  HugeWordToBigEndian(x, block.Span());
+// The block is exactly the key's width in bytes, most significant first.
+size_t UnpadPKCS1(std::span<const uint8_t> block, std::span<uint8_t> buffer) {
+  const size_t k = block.size();
+  // The value must fill the key's width: its top 32-bit word is not zero.
+  if (k <= 2 || std::all_of(block.begin(), block.begin() + 4, [](uint8_t b) { return b == 0; }))
+    throw ERSA("Invalid RSA message");
   const uint8_t* b = block.data();
   if (b[0] != 0x00 || b[1] != 0x02) throw ERSA("Invalid RSA message");
   if (k - 2 <= 8) throw ERSA("Invalid RSA message");
@@ -116,6 +118,30 @@ size_t UnpadPKCS1(int32_t keySize, const HugeWord& x, std::span<uint8_t> buffer)
   const auto length = static_cast<size_t>(end - (zero + 1));
   std::copy_n(zero + 1, std::min(length, buffer.size()), buffer.begin());
   return length;
+}
+
+size_t UnpadPKCS1(int32_t keySize, const HugeWord& x, std::span<uint8_t> buffer) {
+  TSecureBytes block(static_cast<size_t>(keySize / 8));
+  if (!HugeWordToBigEndian(x, block.Span())) throw ERSA("Invalid RSA message");
+  return UnpadPKCS1(block.Span(), buffer);
+}
+
+// The public operation with a prepared context: no allocation on the way.
+size_t DecryptPrepared(const TRSAPublicKey& key, std::span<const uint8_t> cipher,
+                       std::span<uint8_t> buffer) {
+  const TMontgomery& mont = *key.Mont;
+  const size_t n = mont.Limbs();
+  const size_t k = cipher.size();
+  uint64_t c[TMontgomery::kMaxLimbs] = {};
+  for (size_t i = 0; i < k; ++i) c[i / 8] |= static_cast<uint64_t>(cipher[k - 1 - i]) << (8 * (i % 8));
+  const uint64_t* m = mont.Modulus();
+  size_t top = n;
+  while (top > 0 && c[top - 1] == m[top - 1]) --top;
+  if (top == 0 || c[top - 1] > m[top - 1]) throw ERSA("Invalid RSA message");
+  mont.Power(c, c, key.Exponent.Words());
+  uint8_t block[8 * TMontgomery::kMaxLimbs];
+  for (size_t i = 0; i < k; ++i) block[k - 1 - i] = static_cast<uint8_t>(c[i / 8] >> (8 * (i % 8)));
+  return UnpadPKCS1({block, k}, buffer);
 }
 
 void RequireType(TRSAEncryptionType type) {
@@ -165,6 +191,7 @@ size_t Decrypt(TRSAEncryptionType type, int32_t keySize, const HugeWord& modulus
 
 void RSAPublicKeyInit(TRSAPublicKey& key) noexcept {
   key.KeySize = 0;
+  key.Mont.reset();
   HugeWordSecureFinalise(key.Modulus);
   HugeWordSecureFinalise(key.Exponent);
 }
@@ -231,6 +258,14 @@ int32_t RSABlockSize(int32_t keySize) noexcept { return keySize / 8; }
 
 void RSAPrivateKeyPrepare(TRSAPrivateKey& key) { key.Crt = TRSACrt::Create(key); }
 
+void RSAPublicKeyPrepare(TRSAPublicKey& key) {
+  key.Mont.reset();
+  RequireModulus(key.KeySize, key.Modulus);
+  if (HugeWordIsOdd(key.Modulus) &&
+      static_cast<size_t>(key.Modulus.Used + 1) / 2 <= TMontgomery::kMaxLimbs)
+    key.Mont = std::make_shared<const TMontgomery>(key.Modulus);
+}
+
 size_t RSAEncrypt(TRSAEncryptionType type, const TRSAPublicKey& key,
                   std::span<const uint8_t> message, std::span<uint8_t> buffer) {
   return Encrypt(type, key.KeySize, key.Modulus, message, buffer, [&](HugeWord& c, const HugeWord& x) {
@@ -250,6 +285,11 @@ size_t RSAEncrypt(TRSAEncryptionType type, const TRSAPrivateKey& key,
 
 size_t RSADecrypt(TRSAEncryptionType type, const TRSAPublicKey& key,
                   std::span<const uint8_t> cipher, std::span<uint8_t> buffer) {
+  if (key.Mont && ValidKeySize(key.KeySize) &&
+      cipher.size() == static_cast<size_t>(RSABlockSize(key.KeySize))) {
+    RequireType(type);
+    return DecryptPrepared(key, cipher, buffer);
+  }
   return Decrypt(type, key.KeySize, key.Modulus, cipher, buffer, [&](HugeWord& x, const HugeWord& c) {
     HugeWordPowerAndMod(x, c, key.Exponent, key.Modulus);
   });

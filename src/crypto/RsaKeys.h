@@ -23,13 +23,16 @@ enum class TRSAEncryptionType : uint8_t { rsaetPKCS1, rsaetOAEP };
 // The public exponents key generation draws from, in table order.
 inline constexpr uint32_t kRSAPublicExponents[7] = {3, 5, 7, 11, 17, 257, 65537};
 
+class TMontgomery;
+class TRSACrt;
+
 struct TRSAPublicKey {
   int32_t KeySize = 0;  // bits; valid when positive and a multiple of 32
   HugeWord Modulus;
   HugeWord Exponent;  // e
+  // Derived context for fast public operations (RSAPublicKeyPrepare); never stored.
+  std::shared_ptr<const TMontgomery> Mont;
 };
-
-class TRSACrt;
 
 struct TRSAPrivateKey {
   int32_t KeySize = 0;
@@ -61,6 +64,8 @@ int32_t RSABlockSize(int32_t keySize) noexcept;
 // Prime2 when the key has them, else from the factors recovered from N, e and d. A key that
 // does not factor into two primes keeps the plain modular power. Results are identical.
 void RSAPrivateKeyPrepare(TRSAPrivateKey& key);
+// Keeps the Montgomery context of the modulus with the key, for keys used again and again.
+void RSAPublicKeyPrepare(TRSAPublicKey& key);
 
 // Pads the message and transforms it with the key's exponent (e for a public key, d for a
 // private one); writes RSABlockSize bytes and returns their number.

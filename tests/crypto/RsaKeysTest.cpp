@@ -139,10 +139,15 @@ TEST(RsaKeysTest, BufferAndTypeChecks) {
             "Invalid RSA key size");
 }
 
+// The generic public path and the prepared one (Montgomery context kept with the key) agree.
 TEST(RsaKeysTest, MalformedBlocksAreInvalidMessages) {
   const TRSAPrivateKey& key = SharedKey();
-  TRSAPublicKey pub;
-  PublicOf(key, pub);
+  TRSAPublicKey plain;
+  TRSAPublicKey prepared;
+  PublicOf(key, plain);
+  PublicOf(key, prepared);
+  RSAPublicKeyPrepare(prepared);
+  ASSERT_TRUE(prepared.Mont);
   auto block = [](std::initializer_list<uint8_t> head, uint8_t fill) {
     Bytes b(64, fill);
     std::copy(head.begin(), head.end(), b.begin());
@@ -154,25 +159,32 @@ TEST(RsaKeysTest, MalformedBlocksAreInvalidMessages) {
       block({0x00, 0x02}, 0x11),        // no separator
       block({0x00, 0x00, 0x02}, 0x11),  // top word zero: narrower than the key
   };
-  Bytes out(64);
-  for (const Bytes& b : cases)
-    EXPECT_EQ(ErrorOf([&] { RSADecrypt(TRSAEncryptionType::rsaetPKCS1, pub, RawSign(key, b), out); }),
-              "Invalid RSA message");
-
-  // The separator may come right after the type or last: the whole rest, or nothing.
-  Bytes all = block({0x00, 0x02, 0x00}, 0x33);
-  EXPECT_EQ(RSADecrypt(TRSAEncryptionType::rsaetPKCS1, pub, RawSign(key, all), out), 61u);
-  Bytes none = block({0x00, 0x02}, 0x33);
-  none[63] = 0;
-  EXPECT_EQ(RSADecrypt(TRSAEncryptionType::rsaetPKCS1, pub, RawSign(key, none), out), 0u);
-
-  // A value at or above the modulus is not a signature, even when it would open.
   Bytes modulus(64);
   HugeWordToBigEndian(key.Modulus, modulus);
-  EXPECT_EQ(ErrorOf([&] { RSADecrypt(TRSAEncryptionType::rsaetPKCS1, pub, modulus, out); }),
-            "Invalid RSA message");
-  EXPECT_EQ(ErrorOf([&] { RSADecrypt(TRSAEncryptionType::rsaetPKCS1, pub, Bytes(64, 0xFF), out); }),
-            "Invalid RSA message");
+  for (const TRSAPublicKey* pub : {&plain, &prepared}) {
+    SCOPED_TRACE(pub->Mont ? "prepared" : "plain");
+    Bytes out(64);
+    for (const Bytes& b : cases)
+      EXPECT_EQ(ErrorOf([&] { RSADecrypt(TRSAEncryptionType::rsaetPKCS1, *pub, RawSign(key, b), out); }),
+                "Invalid RSA message");
+
+    // The separator may come right after the type or last: the whole rest, or nothing.
+    Bytes all = block({0x00, 0x02, 0x00}, 0x33);
+    EXPECT_EQ(RSADecrypt(TRSAEncryptionType::rsaetPKCS1, *pub, RawSign(key, all), out), 61u);
+    EXPECT_EQ(out[60], 0x33);
+    Bytes none = block({0x00, 0x02}, 0x33);
+    none[63] = 0;
+    EXPECT_EQ(RSADecrypt(TRSAEncryptionType::rsaetPKCS1, *pub, RawSign(key, none), out), 0u);
+
+    // A value at or above the modulus is not a signature, even when it would open.
+    EXPECT_EQ(ErrorOf([&] { RSADecrypt(TRSAEncryptionType::rsaetPKCS1, *pub, modulus, out); }),
+              "Invalid RSA message");
+    EXPECT_EQ(ErrorOf([&] { RSADecrypt(TRSAEncryptionType::rsaetPKCS1, *pub, Bytes(64, 0xFF), out); }),
+              "Invalid RSA message");
+    for (const size_t length : {0u, 63u, 65u})
+      EXPECT_EQ(ErrorOf([&] { RSADecrypt(TRSAEncryptionType::rsaetPKCS1, *pub, Bytes(length, 1), out); }),
+                "Invalid RSA buffer size");
+  }
 }
 
 // The fast private path must give exactly the plain power: with the primes at hand, with primes

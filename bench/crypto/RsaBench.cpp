@@ -1,0 +1,130 @@
+// RSA-512 account signatures against OpenSSL's RSA-512 on the same key: signing (private
+// operation with padding) and opening (public operation), each through the entry points the
+// system calls. Prints the operations-per-second ratios and the key generation time.
+#define OPENSSL_SUPPRESS_DEPRECATED  // the low-level RSA calls are OpenSSL's fastest path
+#include <benchmark/benchmark.h>
+#include <openssl/bn.h>
+#include <openssl/rsa.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "crypto/KeyBlob.h"
+#include "crypto/Rsa.h"
+#include "crypto/RsaKeys.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+BIGNUM* ToBn(const norvex::HugeWord& a) {
+  BIGNUM* bn = nullptr;
+  BN_hex2bn(&bn, norvex::HugeWordToHex(a).c_str());
+  return bn;
+}
+
+// One key, in our blob form and as an OpenSSL key with its CRT parameters.
+struct TFixture {
+  Bytes PrivateBlob;
+  Bytes PublicBlob;
+  RSA* OpenSsl = nullptr;
+  Bytes Hash = Bytes(32, 0x5C);
+
+  TFixture() {
+    norvex::TRSAPrivateKey key;
+    norvex::RSAGenerateKeys(512, key);
+    PrivateBlob = norvex::EncodePrivateKeyBlob(key);
+    PublicBlob = norvex::DerivePublicKey(PrivateBlob);
+    norvex::HugeWord qInv;
+    norvex::HugeWordModInv(key.Prime2, key.Prime1, qInv);
+    OpenSsl = RSA_new();
+    RSA_set0_key(OpenSsl, ToBn(key.Modulus), ToBn(key.PublicExponent), ToBn(key.Exponent));
+    RSA_set0_factors(OpenSsl, ToBn(key.Prime1), ToBn(key.Prime2));
+    RSA_set0_crt_params(OpenSsl, ToBn(key.Exponent1), ToBn(key.Exponent2), ToBn(qInv));
+  }
+  ~TFixture() { RSA_free(OpenSsl); }
+};
+
+TFixture& Fixture() {
+  static TFixture fixture;
+  return fixture;
+}
+
+void BM_OursSign(benchmark::State& state) {
+  const TFixture& f = Fixture();
+  for (auto _ : state) benchmark::DoNotOptimize(norvex::SignWithPrivateKey(f.PrivateBlob, f.Hash));
+}
+
+void BM_OpenSslSign(benchmark::State& state) {
+  const TFixture& f = Fixture();
+  Bytes signature(64);
+  for (auto _ : state) {
+    RSA_private_encrypt(32, f.Hash.data(), signature.data(), f.OpenSsl, RSA_PKCS1_PADDING);
+    benchmark::DoNotOptimize(signature.data());
+  }
+}
+
+void BM_OursVerify(benchmark::State& state) {
+  const TFixture& f = Fixture();
+  const Bytes signature = norvex::SignWithPrivateKey(f.PrivateBlob, f.Hash);
+  for (auto _ : state) benchmark::DoNotOptimize(norvex::OpenWithPublicKey(f.PublicBlob, signature));
+}
+
+void BM_OpenSslVerify(benchmark::State& state) {
+  const TFixture& f = Fixture();
+  Bytes signature(64);
+  RSA_private_encrypt(32, f.Hash.data(), signature.data(), f.OpenSsl, RSA_PKCS1_PADDING);
+  Bytes out(64);
+  for (auto _ : state) {
+    RSA_public_decrypt(64, signature.data(), out.data(), f.OpenSsl, RSA_PKCS1_PADDING);
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+
+void BM_OursKeyGeneration(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(norvex::GenerateAccountKey());
+}
+
+BENCHMARK(BM_OursSign);
+BENCHMARK(BM_OpenSslSign);
+BENCHMARK(BM_OursVerify);
+BENCHMARK(BM_OpenSslVerify);
+BENCHMARK(BM_OursKeyGeneration)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// Keeps the time per iteration of every plain run, keyed by its name.
+class TRatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs)
+      if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+        Times[run.benchmark_name()] = run.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> Times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  TRatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+
+  auto ratio = [&](const char* label, const std::string& ours, const std::string& reference) {
+    const auto o = reporter.Times.find(ours);
+    const auto r = reporter.Times.find(reference);
+    if (o == reporter.Times.end() || r == reporter.Times.end()) return;
+    // One operation per iteration: operations per second are the inverse of the times.
+    std::printf("ratio %s ours/openssl: %.3f\n", label, r->second / o->second);
+  };
+  ratio("rsa512_sign", "BM_OursSign", "BM_OpenSslSign");
+  ratio("rsa512_verify", "BM_OursVerify", "BM_OpenSslVerify");
+  const auto keygen = reporter.Times.find("BM_OursKeyGeneration/iterations:200");
+  if (keygen != reporter.Times.end())
+    std::printf("rsa512 key generation: %.3f ms per key\n", keygen->second);
+  return 0;
+}
