@@ -75,7 +75,14 @@ class TBaseChain : public TChain {
   }
 
   void OpenChain() override {
-    if (FOpenCount == 0) OpenChainFile();
+    if (FOpenCount == 0) {
+      try {
+        OpenChainFile();
+      } catch (...) {
+        CloseChainFile();  // a derived chain may fail after the file itself opened
+        throw;
+      }
+    }
     ++FOpenCount;
   }
   void CloseChain() noexcept override {

@@ -164,11 +164,32 @@ TEST_F(BaseChainTest, OpenCountPairsOpensAndCloses) {
   EXPECT_EQ(other.Count(), 2);
 }
 
+// A chain that reads something of its own when its file opens, and fails at it.
+class TCheckingChain : public TTestChain {
+ public:
+  using TTestChain::TTestChain;
+  bool Fail = true;
+
+ protected:
+  void OpenChainFile() override {
+    TTestChain::OpenChainFile();
+    if (Fail) RaiseError("bad file");
+  }
+};
+
 TEST_F(BaseChainTest, FailedOpenLeavesTheChainClosed) {
-  TTestChain other(dir / "accounts", false);
-  auto hold = other.OpenDefer();
-  EXPECT_THROW(chain.OpenChain(), EInOutError);
-  EXPECT_EQ(chain.OpenCount(), 0);
+  {
+    TTestChain other(dir / "accounts", false);
+    auto hold = other.OpenDefer();
+    EXPECT_THROW(chain.OpenChain(), EInOutError);
+    EXPECT_EQ(chain.OpenCount(), 0);
+  }
+  TCheckingChain checking(dir / "accounts", false);
+  EXPECT_THROW(checking.OpenChain(), Exception);
+  EXPECT_EQ(checking.OpenCount(), 0);
+  EXPECT_EQ(chain.Count(), 1);  // the file was released
+  checking.Fail = false;
+  EXPECT_EQ(checking.Count(), 1);
 }
 
 TEST_F(BaseChainTest, SetCountOfADataChainIsForbidden) {
