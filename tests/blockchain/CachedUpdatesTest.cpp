@@ -2,7 +2,10 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "TestChains.h"
 #include "support/TempDir.h"
@@ -145,6 +148,85 @@ TEST_F(CachedUpdatesTest, ApplyWritesUpdatesThenAppends) {
   EXPECT_EQ(states.Get(5).Data.Amount, 51);
   EXPECT_EQ(states.Get(5).ID, 5);
   EXPECT_NO_THROW(states.Validate());
+}
+
+// A chain file that logs every write (first record, count) and can fail the Nth one.
+class TSpyFile : public TChainFile {
+ public:
+  TSpyFile(const std::string& name, int64_t size)
+      : TChainFile(name, size), Inner(name, size) {}
+  void Rewrite() override { Inner.Rewrite(); }
+  void Open() override { Inner.Open(); }
+  void Close() override { Inner.Close(); }
+  bool IsOpen() const noexcept override { return Inner.IsOpen(); }
+  void Truncate() override { Inner.Truncate(); }
+  void Seek(int64_t index) override {
+    Position = index;
+    Inner.Seek(index);
+  }
+  void Read(void* block, int64_t count) override {
+    Inner.Read(block, count);
+    Position += count;
+  }
+  void ReadAt(int64_t position, void* block, int64_t count) const override {
+    Inner.ReadAt(position, block, count);
+  }
+  void Write(const void* blocks, int64_t count) override {
+    Writes.emplace_back(Position, count);
+    if (static_cast<int>(Writes.size()) == FailAt) throw EInOutError("Disk full \"spy\"");
+    Inner.Write(blocks, count);
+    Position += count;
+  }
+  int64_t Count() const override { return Inner.Count(); }
+
+  TChainFile64 Inner;
+  int64_t Position = 0;
+  std::vector<std::pair<int64_t, int64_t>> Writes;
+  int FailAt = 0;
+};
+
+class TSpyStateChain : public TStateChain {
+ public:
+  explicit TSpyStateChain(const std::string& name) : TStateChain(name, false) {
+    auto spy = std::make_unique<TSpyFile>(name, static_cast<int64_t>(sizeof(TStateBlock)));
+    Spy = spy.get();
+    F = std::move(spy);
+  }
+  TSpyFile* Spy;
+};
+
+TEST_F(CachedUpdatesTest, ApplyWritesEachUpdateThenAllAppendsAtOnce) {
+  TSpyStateChain spy(dir / "nft-state");
+  spy.SetCount(6);
+  spy.SetCachedUpdates(true);
+  SetAmount(spy, 4, 40);
+  SetAmount(spy, 1, 10);
+  for (int k = 0; k < 3; ++k) {
+    TStateBlock block = MakeState(100 + k);
+    spy.Add(block);
+  }
+  spy.Spy->Writes.clear();
+  spy.ApplyUpdates();
+  using W = std::pair<int64_t, int64_t>;
+  EXPECT_EQ(spy.Spy->Writes, (std::vector<W>{{4, 1}, {1, 1}, {6, 3}}));
+  EXPECT_EQ(spy.Count(), 9);
+}
+
+// A failed write keeps what was written, drops the rest and stays in cached mode.
+TEST_F(CachedUpdatesTest, ApplyFailureLeavesAnEmptyCache) {
+  TSpyStateChain spy(dir / "nft-state");
+  spy.SetCount(6);
+  spy.SetCachedUpdates(true);
+  SetAmount(spy, 2, 20);
+  TStateBlock block = MakeState(70);
+  spy.Add(block);
+  spy.Spy->Writes.clear();
+  spy.Spy->FailAt = 2;  // the appends
+  EXPECT_THROW(spy.ApplyUpdates(), EInOutError);
+  EXPECT_TRUE(spy.CachedUpdates());
+  EXPECT_EQ(spy.Count(), 6);
+  EXPECT_EQ(spy.Get(2).Data.Amount, 20);
+  EXPECT_EQ(spy.OpenCount(), 0);
 }
 
 TEST_F(CachedUpdatesTest, SwitchingOffDropsPendingChanges) {
