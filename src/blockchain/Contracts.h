@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "blockchain/ChainLookup.h"
 #include "blockchain/DataChain.h"
 #include "blockchain/SparseDataChain.h"
 #include "crypto/BinaryValues.h"
@@ -57,13 +58,19 @@ static_assert(sizeof(TDataBlock<TBlockContractResult>) == 168 &&
 static_assert(sizeof(TDataBlock<TBlockContractAgent>) == 80 &&
               offsetof(TDataBlock<TBlockContractAgent>, TimeEvent) == 72);
 
-class TContractsChain : public TDataChain<TBlockContract> {
+class TContractsChain : public TIndexedChain<TDataChain<TBlockContract>, TContractsChain> {
  public:
-  using TDataChain::TDataChain;
+  using TIndexedChain::TIndexedChain;
 
   // The lowest-indexed contract whose URI equals URI exactly (record 0 for the empty text).
   // A miss fails with "unknown contract \"<URI>\"" and leaves Contract as it was.
   TBoolean GetByURI(std::string_view URI, TDataBlock<TBlockContract>& Contract);
+
+ private:
+  friend TIndexedChain;
+  void ForgetIndexed(int64_t Count) { FByURI.Forget(Count); }
+
+  TChainValueIndex<std::u16string> FByURI;
 };
 
 class TContractsResultChain : public TSparseDataChain<TBlockContractResult> {
@@ -75,14 +82,22 @@ class TContractsResultChain : public TSparseDataChain<TBlockContractResult> {
   void DiscardKeepingPayments(TContractsChain& Contracts);
 };
 
-class TContractsAgentsChain : public TDataChain<TBlockContractAgent> {
+class TContractsAgentsChain
+    : public TIndexedChain<TDataChain<TBlockContractAgent>, TContractsAgentsChain> {
  public:
-  using TDataChain::TDataChain;
+  using TIndexedChain::TIndexedChain;
 
   // The earliest agent record of the contract; a miss fails with "no agent" / "no fee" and
   // leaves the output as it was.
   TBoolean GetByContract(int64_t Contract, int64_t& Agent);
   TBoolean GetFee(int64_t Contract, uint32_t& Fee);
+
+ private:
+  friend TIndexedChain;
+  void ForgetIndexed(int64_t Count) { FByContract.Forget(Count); }
+  bool FindAgent(int64_t Contract, TDataBlock<TBlockContractAgent>& Agent);
+
+  TChainValueIndex<int64_t> FByContract;
 };
 
 }  // namespace norvex

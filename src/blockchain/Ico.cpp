@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "blockchain/ChainLookup.h"
 #include "lib/FloatDecimal.h"
 #include "lib/Unicode.h"
 
@@ -37,14 +36,11 @@ char16_t LookAlike(char16_t c) {
 
 char16_t AsciiUpper(char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; }
 
-bool SameSymbol(std::u16string_view stored, std::u16string_view wanted, bool lookAlike) {
-  if (stored.size() != wanted.size()) return false;
-  for (size_t i = 0; i < stored.size(); ++i) {
-    char16_t a = stored[i];
-    if (lookAlike) a = LookAlike(a);
-    if (AsciiUpper(a) != AsciiUpper(wanted[i])) return false;
-  }
-  return true;
+// The comparison form: ASCII letters upper-cased, the look-alike digits replaced when asked.
+std::u16string SymbolKey(std::u16string_view symbol, bool lookAlike) {
+  std::u16string key(symbol);
+  for (char16_t& c : key) c = AsciiUpper(lookAlike ? LookAlike(c) : c);
+  return key;
 }
 
 }  // namespace
@@ -139,16 +135,14 @@ TBoolean TIcoChain::IsValidSymbol(std::string_view Symbol) {
   return TBoolean::Ok();
 }
 
-TDataBlock<TBlockIco> TIcoChain::FindSymbol(std::u16string_view Symbol, bool LookAlike) {
-  TDataBlock<TBlockIco> found = NewBlock();
-  FindFirst(*this, found, [&](const TDataBlock<TBlockIco>& block) {
-    return SameSymbol(block.Data.Symbol.ToUtf16(), Symbol, LookAlike);
-  });
-  return found;
-}
-
 TDataBlock<TBlockIco> TIcoChain::GetBySymbol(std::string_view Symbol) {
-  return FindSymbol(Utf8ToUtf16(Symbol), false);
+  TDataBlock<TBlockIco> found = NewBlock();
+  FBySymbol.Find(*this, SymbolKey(Utf8ToUtf16(Symbol), false),
+                 [](const TDataBlock<TBlockIco>& block) {
+                   return SymbolKey(block.Data.Symbol.ToUtf16(), false);
+                 },
+                 found);
+  return found;
 }
 
 bool TIcoChain::GetBySymbol(std::string_view Symbol, TDataBlock<TBlockIco>& Block) {
@@ -157,7 +151,13 @@ bool TIcoChain::GetBySymbol(std::string_view Symbol, TDataBlock<TBlockIco>& Bloc
 }
 
 TDataBlock<TBlockIco> TIcoChain::GetLikeBySymbol(std::string_view Symbol) {
-  return FindSymbol(Utf8ToUtf16(NormalizeSymbol(Symbol)), true);
+  TDataBlock<TBlockIco> found = NewBlock();
+  FByLikeSymbol.Find(*this, SymbolKey(Utf8ToUtf16(NormalizeSymbol(Symbol)), false),
+                     [](const TDataBlock<TBlockIco>& block) {
+                       return SymbolKey(block.Data.Symbol.ToUtf16(), true);
+                     },
+                     found);
+  return found;
 }
 
 bool TIcoChain::GetLikeBySymbol(std::string_view Symbol, TDataBlock<TBlockIco>& Block) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "blockchain/ChainLookup.h"
 #include "blockchain/DataChain.h"
 #include "blockchain/DynamicChain.h"
 #include "crypto/FixedStrings.h"
@@ -111,9 +112,10 @@ static_assert(sizeof(TDynamicBlock<TBlockStateIcoDetail>) == 24 &&
 // The look-alike form of a symbol: "1" -> "I", "0" -> "O", "5" -> "S"; nothing else changes.
 std::string NormalizeSymbol(std::string_view Symbol);
 
-class TIcoChain : public TDataChain<TBlockIco> {
+// Lookups by symbol are answered from value indexes kept in step with the chain.
+class TIcoChain : public TIndexedChain<TDataChain<TBlockIco>, TIcoChain> {
  public:
-  using TDataChain::TDataChain;
+  using TIndexedChain::TIndexedChain;
 
   // The lowest-indexed token whose symbol equals Symbol ignoring ASCII case; the all-zero
   // record when there is none.
@@ -128,7 +130,15 @@ class TIcoChain : public TDataChain<TBlockIco> {
   static TBoolean IsValidSymbol(std::string_view Symbol);
 
  private:
-  TDataBlock<TBlockIco> FindSymbol(std::u16string_view Symbol, bool LookAlike);
+  friend TIndexedChain;
+  void ForgetIndexed(int64_t Count) {
+    FBySymbol.Forget(Count);
+    FByLikeSymbol.Forget(Count);
+  }
+
+  // Keys: the stored symbol with ASCII letters upper-cased, and its look-alike form likewise.
+  TChainValueIndex<std::u16string> FBySymbol;
+  TChainValueIndex<std::u16string> FByLikeSymbol;
 };
 
 class TIcoFeeChain : public TDataChain<TBlockIcoFee> {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "blockchain/ChainLookup.h"
 #include "blockchain/DataChain.h"
 #include "blockchain/DynamicChain.h"
 #include "crypto/TextValues.h"
@@ -50,9 +51,10 @@ static_assert(sizeof(TDataBlock<TBlockOwnedToken>) == 104 &&
 static_assert(sizeof(TDynamicBlock<TBlockStateToken>) == 48 &&
               offsetof(TDynamicBlock<TBlockStateToken>, Data) == 16);
 
-class TOwnedTokenChain : public TDataChain<TBlockOwnedToken> {
+// Lookups by account and by address are answered from value indexes kept in step with the chain.
+class TOwnedTokenChain : public TIndexedChain<TDataChain<TBlockOwnedToken>, TOwnedTokenChain> {
  public:
-  using TDataChain::TDataChain;
+  using TIndexedChain::TIndexedChain;
 
   // The lowest-indexed holding of that account and token. AccountID 0 finds nothing without
   // touching the chain; a miss leaves Block as it was.
@@ -60,6 +62,20 @@ class TOwnedTokenChain : public TDataChain<TBlockOwnedToken> {
   // The lowest-indexed holding whose 32 address bytes equal Address as a TAddress. The empty
   // text finds nothing without touching the chain; a miss leaves Block as it was.
   bool GetTokenByAddress(std::string_view Address, TDataBlock<TBlockOwnedToken>& Block);
+
+ private:
+  friend TIndexedChain;
+  void ForgetIndexed(int64_t Count) {
+    FByAccount.Forget(Count);
+    FByAddress.Forget(Count);
+  }
+
+  struct TAddressHash {
+    size_t operator()(const TAddress& Address) const noexcept;
+  };
+  // Key: OwnerID in the high half, IcoID in the low half.
+  TChainValueIndex<uint64_t> FByAccount;
+  TChainValueIndex<TAddress, TAddressHash> FByAddress;
 };
 
 class TStateTokenChain : public TDynamicChain<TBlockStateToken> {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <sstream>
 
 #include "blockchain/Token.h"
 #include "support/TempDir.h"
@@ -102,6 +103,79 @@ TEST_F(TokenChainsTest, LookupsSeeCachedHoldings) {
   EXPECT_TRUE(owned.GetTokenByAccount(8, 3, block));
   EXPECT_EQ(block.ID, 1);
   EXPECT_TRUE(owned.GetTokenByAddress("cached", block));
+}
+
+// The lookups answer from memory; records that leave the chain must leave the answers too.
+TEST_F(TokenChainsTest, LookupsFollowRecordsThatComeAndGo) {
+  AddHolding(1, 1, "one");  // 1
+  auto block = TOwnedTokenChain::NewBlock();
+  ASSERT_TRUE(owned.GetTokenByAccount(1, 1, block));  // builds the answers
+
+  owned.SetCachedUpdates(true);
+  states.SetCachedUpdates(true);
+  owned.StartTransaction();
+  states.StartTransaction();
+  AddHolding(5, 2, "five");  // 2, rolled back below
+  EXPECT_TRUE(owned.GetTokenByAccount(5, 2, block));
+  owned.RollbackTransaction();
+  states.RollbackTransaction();
+  AddHolding(6, 6, "six");  // 2 again, another holding
+  EXPECT_FALSE(owned.GetTokenByAccount(5, 2, block));
+  EXPECT_FALSE(owned.GetTokenByAddress("five", block));
+  ASSERT_TRUE(owned.GetTokenByAddress("six", block));
+  EXPECT_EQ(block.ID, 2);
+
+  owned.SetCachedUpdates(false);  // the pending holding is abandoned
+  states.SetCachedUpdates(false);
+  EXPECT_FALSE(owned.GetTokenByAccount(6, 6, block));
+  AddHolding(7, 7, "seven");  // 2 once more, now in the file
+  EXPECT_TRUE(owned.GetTokenByAccount(7, 7, block));
+  EXPECT_EQ(block.ID, 2);
+
+  owned.SetCachedUpdates(true);
+  states.SetCachedUpdates(true);
+  AddHolding(8, 8, "eight");  // 3
+  owned.ApplyUpdates();
+  EXPECT_TRUE(owned.GetTokenByAccount(8, 8, block));
+  EXPECT_EQ(block.ID, 3);
+  owned.SetCachedUpdates(false);
+  states.SetCachedUpdates(false);
+
+  // Records received from a peer are found as well.
+  TempDir peer;
+  TOwnedTokenChain source(peer / "tokens-owned", false);
+  for (int i = 0; i < 4; ++i) {
+    auto holding = TOwnedTokenChain::NewBlock();
+    holding.Data.OwnerID = 9;
+    holding.Data.IcoID = i;
+    source.Add(holding);
+  }
+  source.SetRangeStart(4);
+  source.SetRangeEnd(4);
+  std::stringstream stream;
+  source.WriteTo(stream);
+  TOwnedTokenChain copy(peer / "copy", false);
+  for (int i = 0; i < 3; ++i) {
+    auto holding = source.Get(i + 1);
+    copy.Add(holding);
+  }
+  EXPECT_FALSE(copy.GetTokenByAccount(9, 3, block));
+  copy.ReadFrom(stream);
+  ASSERT_TRUE(copy.GetTokenByAccount(9, 3, block));
+  EXPECT_EQ(block.ID, 4);
+}
+
+// A caller's enumeration bounds still limit the next lookup, as for any enumeration.
+TEST_F(TokenChainsTest, LookupWithinPresetBounds) {
+  AddHolding(5, 2, "a");  // 1
+  AddHolding(6, 2, "b");  // 2
+  AddHolding(5, 2, "c");  // 3
+  auto block = TOwnedTokenChain::NewBlock();
+  owned.SetEnumerationStartIndex(2);
+  ASSERT_TRUE(owned.GetTokenByAccount(5, 2, block));
+  EXPECT_EQ(block.ID, 3);
+  ASSERT_TRUE(owned.GetTokenByAccount(5, 2, block));  // the bounds were one-shot
+  EXPECT_EQ(block.ID, 1);
 }
 
 TEST_F(TokenChainsTest, UpdateBalance) {

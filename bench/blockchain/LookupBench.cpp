@@ -1,0 +1,160 @@
+// Holding lookups on "tokens-owned" with 200,000 holdings (104-byte records): the chain's
+// answer by account and by address against the plain scan in index order over the same chain,
+// for holdings spread over the chain. Also the filtered discard of a 1,000,000-record sparse
+// chain keeping every tenth record.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "blockchain/ChainLookup.h"
+#include "blockchain/Master.h"
+#include "blockchain/Token.h"
+#include "lib/Types.h"
+
+namespace {
+
+using namespace norvex;
+
+constexpr int32_t kHoldings = 200'000;
+constexpr int64_t kMasterRecords = 1'000'000;
+
+std::string Folder() {
+  static const std::string folder = [] {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "bench-lookup-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    return pattern;
+  }();
+  return folder;
+}
+
+std::string AddressOf(int32_t k) { return Format("addr-%d", k); }
+
+TOwnedTokenChain& Holdings() {
+  static TOwnedTokenChain* chain = [] {
+    auto* c = new TOwnedTokenChain(Folder() + "/tokens-owned", false);
+    auto guard = c->OpenDefer();
+    c->SetCachedUpdates(true);
+    for (int32_t k = 1; k <= kHoldings; ++k) {
+      auto block = TOwnedTokenChain::NewBlock();
+      block.Status = 1;
+      block.Data.OwnerID = k;
+      block.Data.IcoID = 1 + k % 3;
+      block.Data.Address = TAddress::FromString(AddressOf(k));
+      c->Add(block);
+    }
+    c->ApplyUpdates();
+    c->SetCachedUpdates(false);
+    return c;
+  }();
+  return *chain;
+}
+
+// The k-th of 64 holdings spread evenly over the chain.
+int32_t Spread(int64_t k) { return static_cast<int32_t>(1 + (k % 64) * (kHoldings - 1) / 63); }
+
+void BM_ScanByAccount(benchmark::State& state) {
+  TOwnedTokenChain& chain = Holdings();
+  auto guard = chain.OpenDefer();
+  auto found = TOwnedTokenChain::NewBlock();
+  int64_t k = 0;
+  for (auto _ : state) {
+    const int32_t owner = Spread(k++);
+    const int32_t ico = 1 + owner % 3;
+    benchmark::DoNotOptimize(FindFirst(chain, found, [&](const auto& block) {
+      return block.Data.Owned(owner, ico);
+    }));
+  }
+}
+
+void BM_GetTokenByAccount(benchmark::State& state) {
+  TOwnedTokenChain& chain = Holdings();
+  auto guard = chain.OpenDefer();
+  auto found = TOwnedTokenChain::NewBlock();
+  chain.GetTokenByAccount(1, 2, found);  // the first lookup reads the chain once
+  int64_t k = 0;
+  for (auto _ : state) {
+    const int32_t owner = Spread(k++);
+    benchmark::DoNotOptimize(chain.GetTokenByAccount(owner, 1 + owner % 3, found));
+  }
+}
+
+void BM_GetTokenByAddress(benchmark::State& state) {
+  TOwnedTokenChain& chain = Holdings();
+  auto guard = chain.OpenDefer();
+  auto found = TOwnedTokenChain::NewBlock();
+  chain.GetTokenByAddress(AddressOf(1), found);
+  int64_t k = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(chain.GetTokenByAddress(AddressOf(Spread(k++)), found));
+}
+
+// One discard per iteration, each of a freshly written chain.
+void BM_DiscardEveryTenth(benchmark::State& state) {
+  const std::string path = Folder() + "/master";
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::filesystem::remove(path);
+    {
+      TMasterChain chain(path, false);
+      auto guard = chain.OpenDefer();
+      chain.SetCachedUpdates(true);
+      for (int64_t k = 1; k < kMasterRecords; ++k) {
+        auto block = TMasterChain::NewBlock();
+        block.Data.BlockIndex = k;
+        chain.Add(block);
+      }
+      chain.ApplyUpdates();
+    }
+    TMasterChain chain(path, false);
+    state.ResumeTiming();
+    chain.Discard([](const TDataBlock<TBlockMaster>& block) { return block.ID % 10 == 0; });
+  }
+  state.counters["records/s"] = benchmark::Counter(
+      static_cast<double>(kMasterRecords), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+BENCHMARK(BM_ScanByAccount)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GetTokenByAccount)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GetTokenByAddress)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DiscardEveryTenth)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+class TRatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs)
+      if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+        Times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        if (auto it = run.counters.find("records/s"); it != run.counters.end())
+          Rate = it->second.value;
+      }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> Times;
+  double Rate = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  TRatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+
+  const auto& times = reporter.Times;
+  const auto scan = times.find("BM_ScanByAccount");
+  for (const char* name : {"BM_GetTokenByAccount", "BM_GetTokenByAddress"}) {
+    const auto it = times.find(name);
+    if (scan != times.end() && it != times.end())
+      std::printf("ratio %s/scan_in_index_order: %.1f\n", name + 3, scan->second / it->second);
+  }
+  if (reporter.Rate > 0)
+    std::printf("filtered discard keeping every tenth record: %.0f records/s\n", reporter.Rate);
+  std::filesystem::remove_all(Folder());
+  return 0;
+}
