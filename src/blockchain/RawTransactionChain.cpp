@@ -138,6 +138,17 @@ void TRawTransactionChain::SaveRawTransaction(TBlockRawTransaction& Block,
   file.Sync();
 }
 
+void TRawTransactionChain::SaveRequestSign(TBlockRawTransaction& Block,
+                                           const TRequestSign& RequestSign) {
+  Block.AccountID = RequestSign.AccountID;
+  SaveRawTransaction(Block, RequestSign.ToBytes());
+}
+
+TRequestSign TRawTransactionChain::GetRequestSign(int64_t Index) {
+  const std::vector<uint8_t> bytes = GetRawTransaction(Index);
+  return bytes.empty() ? TRequestSign{} : TRequestSign::FromBytes(bytes);
+}
+
 std::vector<uint8_t> TRawTransactionChain::GetRawTransaction(int64_t Index) {
   const TBlock block = Get(Index);
   std::vector<uint8_t> bytes;

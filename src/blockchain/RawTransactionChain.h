@@ -18,6 +18,7 @@
 
 #include "blockchain/DataChain.h"
 #include "crypto/HashValues.h"
+#include "requests/RequestSign.h"
 
 namespace norvex {
 
@@ -49,10 +50,14 @@ class TRawTransactionChain : public TDataChain<TBlockRawTransaction> {
   // stores the bytes: in the side file at once (flushed), or under cached updates in memory
   // until ApplyUpdates. The caller then adds the block.
   void SaveRawTransaction(TBlockRawTransaction& Block, std::span<const uint8_t> Bytes);
+  // The same for a signed request: also sets the block's AccountID from it.
+  void SaveRequestSign(TBlockRawTransaction& Block, const TRequestSign& RequestSign);
   // The byte form stored for block Index; empty for a block without bytes (record 0). Only
   // applied blocks have their bytes in the side file; a side file that holds fewer bytes than
   // the block names raises EInOutError.
   std::vector<uint8_t> GetRawTransaction(int64_t Index);
+  // The signed request of block Index; an empty one for a block without bytes.
+  TRequestSign GetRequestSign(int64_t Index);
 
   void SetCachedUpdates(bool Value) override;
   // The cached bytes go to the side file and are flushed, then the cached blocks to the chain.

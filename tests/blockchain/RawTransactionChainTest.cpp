@@ -61,6 +61,28 @@ TEST_F(RawTransactionTest, ZeroRecordHasNoBytesAndOpensNothing) {
   EXPECT_FALSE(std::filesystem::exists(Sender.FileNameRawData()));
 }
 
+TEST_F(RawTransactionTest, SignedRequestComesBackAsStored) {
+  TRequestSign request;
+  request.AccountID = 42;
+  request.Request = Bytes("request text");
+  request.Sign = Bytes("signature");
+  TBlock block = Sender.NewBlock();
+  block.Status = 1;
+  Sender.SaveRequestSign(block.Data, request);
+  Sender.Add(block);
+
+  const TBlock stored = Sender.Get(1);
+  EXPECT_EQ(stored.Data.AccountID, 42);
+  EXPECT_EQ(stored.Data.LenRawTx, std::ssize(request.ToBytes()));
+  EXPECT_EQ(stored.Data.HashRawTx, TBlockHash::Create(request.ToBytes()));
+  const TRequestSign back = Sender.GetRequestSign(1);
+  EXPECT_EQ(back.AccountID, 42);
+  EXPECT_EQ(back.Request, request.Request);
+  EXPECT_EQ(back.Sign, request.Sign);
+  EXPECT_TRUE(back.PublicKey.empty());
+  EXPECT_TRUE(Sender.GetRequestSign(0).Request.empty());
+}
+
 TEST_F(RawTransactionTest, OffsetsWithinACachedBatch) {
   Execute(Sender, 1, Bytes("0123456789"));
   Sender.SetCachedUpdates(true);
