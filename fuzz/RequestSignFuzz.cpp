@@ -102,5 +102,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)RequestSignToText(envelope);
   } catch (const norvex::Exception&) {
   }
+  // A signer without an account brings its own key: a hostile blob must fail cleanly too.
+  try {
+    (void)envelope.Verify(envelope.PublicKey);
+  } catch (const norvex::Exception&) {
+  }
   return 0;
 }

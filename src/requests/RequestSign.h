@@ -12,10 +12,11 @@
 
 namespace norvex {
 
-// Bounds of what a peer may send: far above anything a writer produces, far below memory harm.
+// Bounds of what a peer may send: far above what writers produce (64-byte signatures, 96-byte key
+// blobs), yet small enough that a hostile key blob cannot make a signature check slow.
 inline constexpr int64_t kMaxRequestBytes = 1 << 20;
-inline constexpr int64_t kMaxSignBytes = 4096;
-inline constexpr int64_t kMaxPublicKeyBytes = 4096;
+inline constexpr int64_t kMaxSignBytes = 1024;
+inline constexpr int64_t kMaxPublicKeyBytes = 1024;
 
 struct TRequestSign {
   int64_t AccountID = 0;           // 0 for a signer without an account yet

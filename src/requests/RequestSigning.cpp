@@ -2,7 +2,7 @@
 #include "requests/RequestSign.h"
 
 #include "crypto/HashValues.h"
-#include "crypto/RSA.h"
+#include "crypto/Rsa.h"
 #include "requests/AccountParams.h"
 
 namespace norvex {
