@@ -1,7 +1,7 @@
 // Holding lookups on "tokens-owned" with 200,000 holdings (104-byte records): the chain's
 // answer by account and by address against the plain scan in index order over the same chain,
 // for holdings spread over the chain. Also the filtered discard of a 1,000,000-record sparse
-// chain keeping every tenth record.
+// chain keeping every tenth record, against a copy of the same file.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -92,23 +92,38 @@ void BM_GetTokenByAddress(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(chain.GetTokenByAddress(AddressOf(Spread(k++)), found));
 }
 
+// A master chain of kMasterRecords records at Path.
+void WriteMaster(const std::string& path) {
+  std::filesystem::remove(path);
+  TMasterChain chain(path, false);
+  auto guard = chain.OpenDefer();
+  chain.SetCachedUpdates(true);
+  for (int64_t k = 1; k < kMasterRecords; ++k) {
+    auto block = TMasterChain::NewBlock();
+    block.Data.BlockIndex = k;
+    chain.Add(block);
+  }
+  chain.ApplyUpdates();
+}
+
+// The reference: copying the whole file, the floor of any pass that reads it and writes anew.
+void BM_CopyChainFile(benchmark::State& state) {
+  const std::string path = Folder() + "/master-copy";
+  WriteMaster(path);
+  for (auto _ : state) {
+    std::filesystem::copy_file(path, path + ".new", std::filesystem::copy_options::overwrite_existing);
+    state.PauseTiming();
+    std::filesystem::remove(path + ".new");
+    state.ResumeTiming();
+  }
+}
+
 // One discard per iteration, each of a freshly written chain.
 void BM_DiscardEveryTenth(benchmark::State& state) {
   const std::string path = Folder() + "/master";
   for (auto _ : state) {
     state.PauseTiming();
-    std::filesystem::remove(path);
-    {
-      TMasterChain chain(path, false);
-      auto guard = chain.OpenDefer();
-      chain.SetCachedUpdates(true);
-      for (int64_t k = 1; k < kMasterRecords; ++k) {
-        auto block = TMasterChain::NewBlock();
-        block.Data.BlockIndex = k;
-        chain.Add(block);
-      }
-      chain.ApplyUpdates();
-    }
+    WriteMaster(path);
     TMasterChain chain(path, false);
     state.ResumeTiming();
     chain.Discard([](const TDataBlock<TBlockMaster>& block) { return block.ID % 10 == 0; });
@@ -120,7 +135,8 @@ void BM_DiscardEveryTenth(benchmark::State& state) {
 BENCHMARK(BM_ScanByAccount)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GetTokenByAccount)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GetTokenByAddress)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DiscardEveryTenth)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CopyChainFile)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_DiscardEveryTenth)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 class TRatioReporter : public benchmark::ConsoleReporter {
  public:
@@ -155,6 +171,10 @@ int main(int argc, char** argv) {
   }
   if (reporter.Rate > 0)
     std::printf("filtered discard keeping every tenth record: %.0f records/s\n", reporter.Rate);
+  const auto copy = times.find("BM_CopyChainFile/iterations:3/real_time");
+  const auto discard = times.find("BM_DiscardEveryTenth/iterations:3/real_time");
+  if (copy != times.end() && discard != times.end())
+    std::printf("ratio discard_every_tenth/copy_chain_file: %.2f\n", copy->second / discard->second);
   std::filesystem::remove_all(Folder());
   return 0;
 }

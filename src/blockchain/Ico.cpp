@@ -1,8 +1,6 @@
 #include "blockchain/Ico.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 #include "lib/FloatDecimal.h"
 #include "lib/Unicode.h"
