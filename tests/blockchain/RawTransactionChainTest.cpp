@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -12,6 +13,8 @@
 #include "blockchain/ChainFile.h"
 #include "blockchain/ChainStream.h"
 #include "blockchain/RawTransactionChain.h"
+#include "lib/Defer.h"
+#include "lib/Log.h"
 #include "support/TempDir.h"
 
 namespace norvex {
@@ -211,8 +214,14 @@ TEST_F(RawTransactionTest, ReceiverCutsBytesNoBlockOwns) {
 
   TRawTransactionChain receiver(Dir / "client", false);
   WriteFile(receiver.FileNameRawData(), Bytes("stale bytes"));
+  SetLogFolder(Dir / "logs");
+  auto logOff = Defer([] { SetLogFolder({}); });
   receiver.ReadFrom(in);
   EXPECT_EQ(ReadFile(receiver.FileNameRawData()), Bytes("alpha"));
+  const TBytes log = ReadFile(Dir / "logs/rawtx.log");
+  const std::string text(log.begin(), log.end());
+  EXPECT_NE(text.find("] RawStream.Size = 0 Block.Data.StartIndex =0"), std::string::npos) << text;
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1);
 }
 
 TEST_F(RawTransactionTest, HostileSectionsAreRejectedWithNothingStored) {
