@@ -8,9 +8,15 @@
 namespace norvex {
 namespace {
 
-// The network's e-mail pattern "[\w-.]+@..." with the class written "[\w.-]": the hyphen after
-// \w was a literal in the original engine, while PCRE2 rejects that spelling as a bad range.
-constexpr char kEmailPattern[] = R"([\w.-]+@([\w-]+(.[\w-]+)+))";
+// The network's e-mail pattern is "[\w-.]+@([\w-]+(.[\w-]+)+)" (its class written "[\w.-]" here:
+// the hyphen after \w was a literal in the original engine, while PCRE2 rejects that spelling as
+// a bad range). Only whether it matches somewhere counts, so it is searched in this shortest
+// form, which matches exactly the same texts: a match of the full pattern contains one of this
+// (the last character before "@" and the first repetition cut after one character), and a match
+// of this one is itself a match of the full pattern. The full form backtracks over every start
+// position (quadratic time on a long run of word characters) and piles up one frame per
+// repetition of its group, so a long text could exhaust PCRE2's limits and read as no address.
+constexpr char kEmailPattern[] = R"([\w.-]@[\w-]+.[\w-])";
 
 struct TCodeDeleter {
   void operator()(pcre2_code* code) const { pcre2_code_free(code); }

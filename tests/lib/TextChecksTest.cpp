@@ -38,6 +38,18 @@ TEST(TextChecksTest, Email) {
   for (const Case& c : cases) EXPECT_EQ(IsValidEmail(c.text), c.want) << c.text;
 }
 
+// Long texts from requests: an address after a long run of word characters, and one whose
+// domain repeats its group millions of times, are found like short ones.
+TEST(TextChecksTest, EmailInLongTexts) {
+  EXPECT_TRUE(IsValidEmail(std::string(1 << 16, 'a') + "@ x@abc"));
+  EXPECT_FALSE(IsValidEmail(std::string(1 << 16, 'a') + "@b"));
+
+  std::string domain = "a@a";
+  domain.reserve(domain.size() + 12'000'000);
+  for (int i = 0; i < 6'000'000; ++i) domain += ".a";
+  EXPECT_TRUE(IsValidEmail(domain));
+}
+
 TEST(TextChecksTest, EmailFromManyThreads) {
   std::vector<std::thread> threads;
   std::vector<int> hits(4, 0);
