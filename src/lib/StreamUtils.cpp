@@ -31,10 +31,11 @@ void ReadExactly(std::istream& stream, Buffer& out, uint64_t size) {
 }
 
 uint64_t ReadLength(std::istream& stream, uint64_t maxLength) {
-  std::vector<uint8_t> bytes;
-  ReadExactly(stream, bytes, 8);
+  uint8_t bytes[8];
+  stream.read(reinterpret_cast<char*>(bytes), sizeof bytes);
+  Require(stream.gcount() == sizeof bytes, "stream read error");
   uint64_t length = 0;
-  for (int i = 7; i >= 0; --i) length = length << 8 | bytes[static_cast<size_t>(i)];
+  for (int i = 7; i >= 0; --i) length = length << 8 | bytes[i];
   Require(static_cast<int64_t>(length) >= 0 && length <= maxLength, "invalid stream length");
   return length;
 }
