@@ -1,6 +1,9 @@
 #include "blockchain/Blockchain.h"
 
 #include <filesystem>
+#include <istream>
+#include <ostream>
+#include <sstream>
 
 #include "blockchain/BlockchainLog.h"
 #include "blockchain/Chain.h"
@@ -8,6 +11,7 @@
 #include "blockchain/LedgerJournal.h"
 #include "blockchain/PartFiles.h"
 #include "lib/Folder.h"
+#include "lib/StreamUtils.h"
 #include "lib/Types.h"
 
 namespace norvex {
@@ -17,20 +21,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Data names are a few dozen bytes; a peer announcing more is not sending a ledger stream.
-constexpr int64_t kMaxNameLength = 256;
-
-void WriteName(TChainStream& Stream, const std::string& Name) {
-  Stream.WriteInt64(static_cast<int64_t>(Name.size()));
-  Stream.WriteBuffer(Name.data(), Name.size());
-}
-
-std::string ReadName(TChainStream& Stream) {
-  const int64_t length = Stream.ReadInt64();
-  if (length < 0 || length > kMaxNameLength) throw EStreamError("invalid chain name length");
-  std::string name(static_cast<size_t>(length), '\0');
-  Stream.ReadBuffer(name.data(), name.size());
-  return name;
-}
+constexpr uint64_t kMaxNameLength = 256;
 
 bool ConfigDiscard(const auto* jsConfig) {
   if (jsConfig == nullptr || !jsConfig->is_object()) return false;
@@ -99,6 +90,15 @@ bool TBlockchain::Opened() const { return !FDataPath.empty(); }
 void TBlockchain::Close() {
   std::lock_guard lock(FMonitor);
   if (!Opened()) return;
+  // Blocks read without their reindex yet: finish the batch, so the next Open has nothing to
+  // recover. A batch that failed half-way stays journalled for the next Open.
+  if (FBatchOpen && !FRecoverPending) {
+    try {
+      ReindexFrom(FRememberedCounts);
+      EndBatch();
+    } catch (...) {
+    }
+  }
   // Chains first: the folder stays locked until no file of it is open any more.
   FreeChains();
   UnlockDirectory(LockHandle);
@@ -106,7 +106,8 @@ void TBlockchain::Close() {
   FDataPath.clear();
   FNetwork.clear();
   FJournal.reset();
-  FBatchOpen = false;  // an unfinished batch stays journalled for the next Open
+  FBatchOpen = false;
+  FRecoverPending = false;
 }
 
 void TBlockchain::FreeChains() {
@@ -210,6 +211,7 @@ void TBlockchain::ApplyUpdates() {
       RecoverInPlace();
     } catch (...) {
       // The journal stays; the next Open recovers.
+      FRecoverPending = true;
     }
     throw;
   }
@@ -262,22 +264,23 @@ void TBlockchain::RangeEndToCount() {
 
 // The ledger stream ------------------------------------------------------------------------
 
-void TBlockchain::WriteTo(TChainStream& Stream) {
+void TBlockchain::WriteTo(std::ostream& Stream) {
   std::lock_guard lock(FMonitor);
   for (const auto& chain : FChains) {
     if (!chain->Distributed() || !chain->ExistRangeData()) continue;
-    WriteName(Stream, chain->DataName());
+    StreamWriteString(Stream, chain->DataName());
     chain->WriteTo(Stream);
   }
 }
 
-void TBlockchain::ReadFrom(TMemoryChainStream& Stream) {
+void TBlockchain::ReadFrom(std::istream& Stream) {
   std::lock_guard lock(FMonitor);
-  if (Stream.Remaining() == 0) return;
+  const auto atEnd = [&] { return Stream.peek() == std::char_traits<char>::eof(); };
+  if (atEnd()) return;
   // Blocks read now are rebuilt into the state by Reindex: the batch ends there.
   BeginBatch();
-  while (Stream.Remaining() > 0) {
-    const std::string name = ReadName(Stream);
+  while (!atEnd()) {
+    const std::string name = StreamReadString(Stream, kMaxNameLength);
     TChain* chain = nullptr;
     for (const auto& candidate : FChains)
       if (candidate->DataName() == name) chain = candidate.get();
@@ -288,14 +291,14 @@ void TBlockchain::ReadFrom(TMemoryChainStream& Stream) {
   }
 }
 
-void TBlockchain::GetBlocks(int64_t MasterStartIndex, TChainStream& Stream) {
+void TBlockchain::GetBlocks(int64_t MasterStartIndex, std::ostream& Stream) {
   std::lock_guard lock(FMonitor);
   MarkMasterRange(MasterStartIndex, -1, true);
   WriteTo(Stream);
 }
 
 void TBlockchain::WritePartBlocks(int64_t MasterStartIndex, int64_t MasterEndIndex,
-                                  TChainStream& Stream) {
+                                  std::ostream& Stream) {
   std::lock_guard lock(FMonitor);
   MarkMasterRange(MasterStartIndex, MasterEndIndex, false);
   WriteTo(Stream);
@@ -307,11 +310,11 @@ void TBlockchain::PrepareGetPartBlocks(int64_t MasterStartIndex, int64_t MasterE
   MarkMasterRange(MasterStartIndex, MasterEndIndex, false);
 }
 
-void TBlockchain::GetPartBlocks(int64_t MasterStartIndex, TChainStream& Stream) {
+void TBlockchain::GetPartBlocks(int64_t MasterStartIndex, std::ostream& Stream) {
   std::lock_guard lock(FMonitor);
   const int64_t count = FChains[chain_index::Master]->Count();
   const TPartBounds bounds = GetPartBounds(count, MasterStartIndex);
-  Stream.WriteInt64(count);
+  StreamWriteInt64(Stream, count);
   if (bounds.Empty) return;
   if (!bounds.Cacheable) {
     WritePartBlocks(bounds.From, bounds.To, Stream);
@@ -320,13 +323,13 @@ void TBlockchain::GetPartBlocks(int64_t MasterStartIndex, TChainStream& Stream) 
   const TPartCache cache(FPartDataPath);
   std::vector<uint8_t> bytes;
   if (!cache.Load(bounds.From, bounds.To, bytes)) {
-    TMemoryChainStream part;
+    std::ostringstream part;
     WritePartBlocks(bounds.From, bounds.To, part);
-    cache.Store(bounds.From, bounds.To, part.Bytes());
-    Stream.WriteBuffer(part.Bytes().data(), part.Bytes().size());
-    return;
+    const std::string written = std::move(part).str();
+    bytes.assign(written.begin(), written.end());
+    cache.Store(bounds.From, bounds.To, bytes);
   }
-  Stream.WriteBuffer(bytes.data(), bytes.size());
+  StreamWriteBuffer(Stream, bytes.data(), bytes.size());
 }
 
 // Crash journal ----------------------------------------------------------------------------
@@ -352,10 +355,7 @@ void TBlockchain::EndBatch() {
   FBatchOpen = false;
 }
 
-void TBlockchain::SyncChainFiles() const {
-  for (const std::string& name : JournalFiles()) SyncFileByName(TFolder::Combine(FDataPath, name));
-  SyncFolder(FDataPath);
-}
+void TBlockchain::SyncChainFiles() const { SyncFileSystem(FDataPath); }
 
 void TBlockchain::Recover() {
   const auto entries = FJournal->Read();

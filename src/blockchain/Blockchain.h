@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -28,8 +29,6 @@
 namespace norvex {
 
 class TChain;
-class TChainStream;
-class TMemoryChainStream;
 class TLedgerJournal;
 
 class TAccountChain;
@@ -121,15 +120,15 @@ class TBlockchain {
 
   // The ledger stream of the current ranges: per distributed chain with range data its data name,
   // then its section.
-  void WriteTo(TChainStream& Stream);
+  void WriteTo(std::ostream& Stream);
   // Reads sections until the stream ends. A name that is no distributed chain of this ledger is
-  // a fault of the sender.
-  void ReadFrom(TMemoryChainStream& Stream);
-  void GetBlocks(int64_t MasterStartIndex, TChainStream& Stream);
-  void WritePartBlocks(int64_t MasterStartIndex, int64_t MasterEndIndex, TChainStream& Stream);
+  // a fault of the sender (EStreamError).
+  void ReadFrom(std::istream& Stream);
+  void GetBlocks(int64_t MasterStartIndex, std::ostream& Stream);
+  void WritePartBlocks(int64_t MasterStartIndex, int64_t MasterEndIndex, std::ostream& Stream);
   // The master count, then the ledger stream of the part from the peer's index; complete parts
   // come from and go to the part folder.
-  void GetPartBlocks(int64_t MasterStartIndex, TChainStream& Stream);
+  void GetPartBlocks(int64_t MasterStartIndex, std::ostream& Stream);
   void PrepareGetPartBlocks(int64_t MasterStartIndex, int64_t MasterEndIndex);
 
   void Discard();
@@ -225,6 +224,7 @@ class TBlockchain {
   std::vector<int64_t> FRememberedCounts;
   std::unique_ptr<TLedgerJournal> FJournal;
   bool FBatchOpen = false;
+  bool FRecoverPending = false;  // a batch failed and could not be undone in place
   mutable std::recursive_mutex FMonitor;
 };
 

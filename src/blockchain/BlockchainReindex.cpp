@@ -106,6 +106,11 @@ void SetBalance(TState& State, uint64_t Amount, int64_t LastBlock, uint8_t Direc
 
 void TBlockchain::Reindex() {
   std::lock_guard lock(FMonitor);
+  bool grown = false;
+  for (size_t i = 0; i < FChains.size() && !grown; ++i)
+    grown = FChains[i]->Distributed() &&
+            FChains[i]->Count() > (i < FRememberedCounts.size() ? FRememberedCounts[i] : 0);
+  if (!grown && !FBatchOpen) return;  // nothing new: no state changes
   BeginBatch();
   ReindexFrom(FRememberedCounts);
   EndBatch();

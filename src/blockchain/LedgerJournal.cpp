@@ -67,6 +67,18 @@ void SyncFolder(const std::string& path) {
   ::close(fd);
 }
 
+void SyncFileSystem(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) ThrowErrno("open " + path);
+  const int rc = ::syncfs(fd);
+  const int saved = errno;
+  ::close(fd);
+  if (rc != 0) {
+    errno = saved;
+    ThrowErrno("syncfs " + path);
+  }
+}
+
 TLedgerJournal::TLedgerJournal(std::string dataPath)
     : FDataPath(std::move(dataPath)), FFileName(TFolder::Combine(FDataPath, kFileName)) {}
 

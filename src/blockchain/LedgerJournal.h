@@ -48,5 +48,8 @@ class TLedgerJournal {
 // fsync of a file by name (any descriptor of a file flushes its data); a missing file is fine.
 void SyncFileByName(const std::string& fileName);
 void SyncFolder(const std::string& path);
+// Everything written to the file system that holds the folder reaches the disk: one syncfs
+// costs about what a single fsync does, where a batch touches dozens of files.
+void SyncFileSystem(const std::string& path);
 
 }  // namespace norvex

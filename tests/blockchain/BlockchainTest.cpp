@@ -2,12 +2,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "blockchain/ChainStream.h"
 #include "blockchain/LedgerJournal.h"
+#include "lib/StreamUtils.h"
 #include "support/TempDir.h"
 #include "LedgerGenerator.h"
 
@@ -162,9 +164,9 @@ TEST_F(BlockchainTest, RangesAfterRememberCountAreEmptyAndWriteNothing) {
     EXPECT_EQ(chain->RangeStart(), chain->Count()) << chain->DataName();
     EXPECT_EQ(chain->RangeEnd(), chain->Count() - 1) << chain->DataName();
   }
-  TMemoryChainStream stream;
+  std::stringstream stream;
   ledger.WriteTo(stream);
-  EXPECT_TRUE(stream.Bytes().empty());
+  EXPECT_TRUE(stream.str().empty());
   ledger.ReadFrom(stream);  // an empty stream changes nothing
 }
 
@@ -172,10 +174,9 @@ TEST_F(BlockchainTest, ReadFromRefusesStateAndUnknownSections) {
   TBlockchain ledger;
   ledger.Open("testnet", Data(), static_cast<const nlohmann::json*>(nullptr), false);
   const auto section = [](const std::string& name) {
-    TMemoryChainStream stream;
-    stream.WriteInt64(static_cast<int64_t>(name.size()));
-    stream.WriteBuffer(name.data(), name.size());
-    stream.WriteInt64(kStreamEndMark);
+    std::stringstream stream;
+    StreamWriteString(stream, name);
+    StreamWriteInt64(stream, kStreamEndMark);
     return stream;
   };
   struct Case {
@@ -195,12 +196,11 @@ TEST_F(BlockchainTest, ReadFromRefusesStateAndUnknownSections) {
     }
   }
   // A name length no ledger stream carries.
-  TMemoryChainStream huge;
-  huge.WriteInt64(int64_t{1} << 40);
-  EXPECT_THROW(ledger.ReadFrom(huge), EStreamError);
-  TMemoryChainStream negative;
-  negative.WriteInt64(-8);
-  EXPECT_THROW(ledger.ReadFrom(negative), EStreamError);
+  for (const int64_t length : {int64_t{1} << 40, int64_t{-8}}) {
+    std::stringstream stream;
+    StreamWriteInt64(stream, length);
+    EXPECT_THROW(ledger.ReadFrom(stream), ERequireException) << length;
+  }
   // The master section alone, without records, is fine.
   auto master = section("master");
   EXPECT_NO_THROW(ledger.ReadFrom(master));

@@ -242,7 +242,7 @@ void FillLedger(TBlockchain& L) {
     d.DealerBonus = 5000000000u;
     d.AuctionStart.Data = kTime;
     d.AuctionPeriod = decltype(d.AuctionPeriod)::FromString("7d");
-    d.Ref = decltype(d.Ref)::FromString("ref\xFF");  // not valid UTF-8: written as U+FFFD
+    d.Ref = decltype(d.Ref)::FromString("ref\xFF");  // not valid UTF-8: stored as "?"
   });
   AddOne(L, *L.NftCoAuthorsChain, [](auto& d) {
     d.CoauthorID = 8;

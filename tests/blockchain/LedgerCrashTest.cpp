@@ -4,6 +4,7 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <random>
+#include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,9 +51,10 @@ void ExpectChainsAgreeWithMaster(TBlockchain& ledger) {
     last[static_cast<size_t>(record.Data.ChainID)] =
         std::max(last[static_cast<size_t>(record.Data.ChainID)], record.Data.BlockIndex);
   }
-  for (const auto& chain : ledger.Chains())
-    if (chain->Distributed() && chain->ID() != 0)
-      EXPECT_EQ(chain->Count(), last[static_cast<size_t>(chain->ID())] + 1) << chain->DataName();
+  for (const auto& chain : ledger.Chains()) {
+    if (!chain->Distributed() || chain->ID() == 0) continue;
+    EXPECT_EQ(chain->Count(), last[static_cast<size_t>(chain->ID())] + 1) << chain->DataName();
+  }
 }
 
 TEST(LedgerCrashTest, KilledWhileWritingBatchesReopensConsistent) {

@@ -2,10 +2,12 @@
 // new-block streams or as parts, and rebuild their state.
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <gtest/gtest.h>
 
 #include "blockchain/Blockchain.h"
 #include "blockchain/ChainStream.h"
+#include "lib/StreamUtils.h"
 #include "support/TempDir.h"
 #include "LedgerGenerator.h"
 
@@ -33,7 +35,7 @@ void ExpectSameFiles(const TBlockchain& a, const TBlockchain& b) {
 }
 
 // One executed batch on the executing node; returns the new-block stream it sends.
-TMemoryChainStream ExecuteBatch(TBlockchain& node, test::TLedgerGenerator& generator,
+std::stringstream ExecuteBatch(TBlockchain& node, test::TLedgerGenerator& generator,
                                 int requests) {
   node.RememberCount();
   node.SetCachedUpdates(true);
@@ -45,14 +47,14 @@ TMemoryChainStream ExecuteBatch(TBlockchain& node, test::TLedgerGenerator& gener
   node.ApplyUpdates();
   node.SetCachedUpdates(false);
   node.RangeEndToCount();
-  TMemoryChainStream stream;
+  std::stringstream stream;
   node.WriteTo(stream);
   // The executing node's contracts keep its state; here its own reindex of the batch does.
   node.Reindex();
   return stream;
 }
 
-void Receive(TBlockchain& node, TMemoryChainStream& stream) {
+void Receive(TBlockchain& node, std::istream& stream) {
   std::lock_guard lock(node.Monitor());
   node.RememberCount();
   node.ReadFrom(stream);
@@ -63,13 +65,12 @@ void Receive(TBlockchain& node, TMemoryChainStream& stream) {
 void CatchUpByParts(TBlockchain& server, TBlockchain& client) {
   for (int guard = 0; guard < 1000; ++guard) {
     const int64_t from = client.MasterChain->Count();
-    TMemoryChainStream answer;
+    std::stringstream answer;
     server.GetPartBlocks(from, answer);
-    const int64_t serverCount = answer.ReadInt64();
+    const int64_t serverCount = StreamReadInt64(answer);
     ASSERT_EQ(serverCount, server.MasterChain->Count());
     if (from >= serverCount) return;
-    TMemoryChainStream part(
-        std::vector<uint8_t>(answer.Bytes().begin() + 8, answer.Bytes().end()));
+    auto& part = answer;
     Receive(client, part);
     ASSERT_GT(client.MasterChain->Count(), from) << "no progress";
   }
@@ -88,7 +89,8 @@ TEST(LedgerSyncTest, ReceivingNodesEndWithTheExecutingNodesLedger) {
     Receive(b, stream);
     // A stream received twice adds nothing.
     if (batch % 10 == 0) {
-      stream.SetPosition(0);
+      stream.clear();
+      stream.seekg(0);
       Receive(b, stream);
     }
   }
@@ -107,26 +109,27 @@ TEST(LedgerSyncTest, CompletePartsAreCachedAndServedFromTheirFile) {
   Open(a, dir / "a");
   Open(c, dir / "c");
   test::TLedgerGenerator generator(11);
+  a.RememberCount();
   a.SetCachedUpdates(true);
   while (a.MasterChain->Count() <= 10000) generator.ExecuteTransfers(a, 500);
   a.ApplyUpdates();
   a.SetCachedUpdates(false);
   a.Reindex();
 
-  TMemoryChainStream first, second, tail;
+  std::stringstream first, second, tail;
   a.GetPartBlocks(1, first);
   const std::string file = dir / "a-parts/1-10000";
   ASSERT_TRUE(fs::exists(file));
   // Only the finished part is in the folder.
   EXPECT_EQ(std::distance(fs::directory_iterator(dir / "a-parts"), fs::directory_iterator()), 1);
   const auto cached = ReadFile(file);
-  EXPECT_EQ(std::vector<uint8_t>(first.Bytes().begin() + 8, first.Bytes().end()), cached);
+  EXPECT_EQ(first.str().substr(8), std::string(cached.begin(), cached.end()));
   // Later answers come from the file, with the count of the time of the answer.
   std::ofstream(file, std::ios::binary | std::ios::trunc) << "from the file";
   generator.ExecuteTransfers(a, 3);
   a.GetPartBlocks(1, second);
-  EXPECT_EQ(second.ReadInt64(), a.MasterChain->Count());
-  EXPECT_EQ(std::string(second.Bytes().begin() + 8, second.Bytes().end()), "from the file");
+  EXPECT_EQ(StreamReadInt64(second), a.MasterChain->Count());
+  EXPECT_EQ(second.str().substr(8), "from the file");
   std::ofstream(file, std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(cached.data()), static_cast<std::streamsize>(cached.size()));
 
@@ -146,19 +149,17 @@ TEST(LedgerSyncTest, PeerIndexesOutsideTheMasterChainGetTheCountOnly) {
   generator.Execute(a, 10);
   const int64_t count = a.MasterChain->Count();
   for (const int64_t from : {int64_t{-1}, INT64_MIN, count, count + 1, INT64_MAX}) {
-    TMemoryChainStream answer;
+    std::stringstream answer;
     EXPECT_NO_THROW(a.GetPartBlocks(from, answer)) << from;
-    EXPECT_EQ(answer.Bytes().size(), 8u) << from;
-    EXPECT_EQ(answer.ReadInt64(), count);
+    EXPECT_EQ(answer.str().size(), 8u) << from;
+    EXPECT_EQ(StreamReadInt64(answer), count);
   }
   // Catch-up from the end: the master section alone, without records.
-  TMemoryChainStream blocks;
+  std::stringstream blocks, expected;
   a.GetBlocks(count, blocks);
-  TMemoryChainStream expected;
-  expected.WriteInt64(6);
-  expected.WriteBuffer("master", 6);
-  expected.WriteInt64(kStreamEndMark);
-  EXPECT_EQ(blocks.Bytes(), expected.Bytes());
+  StreamWriteString(expected, "master");
+  StreamWriteInt64(expected, kStreamEndMark);
+  EXPECT_EQ(blocks.str(), expected.str());
 }
 
 }  // namespace
