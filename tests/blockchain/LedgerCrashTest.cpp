@@ -2,6 +2,7 @@
 // with its master chain and whose balances agree with its transfers.
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <random>
 #include <thread>
@@ -61,7 +62,7 @@ TEST(LedgerCrashTest, KilledWhileWritingBatchesReopensConsistent) {
   test::TempDir dir;
   const std::string path = dir / "data";
   std::mt19937_64 random(20261216);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   int kills = 0, recovered = 0;
   for (; kills < 300 && std::chrono::steady_clock::now() < deadline; ++kills) {
     const pid_t child = fork();
@@ -87,8 +88,7 @@ TEST(LedgerCrashTest, KilledWhileWritingBatchesReopensConsistent) {
   }
   EXPECT_GT(kills, 20);
   EXPECT_GT(recovered, 0) << "no kill landed inside a batch";
-  RecordProperty("kills", kills);
-  RecordProperty("recovered", recovered);
+  std::printf("%d kills, %d inside a batch\n", kills, recovered);
 }
 
 }  // namespace

@@ -28,8 +28,6 @@
 #include "blockchain/Token.h"
 #include "blockchain/Transfer.h"
 #include "blockchain/ValidatorChain.h"
-#include "requests/Request.h"
-#include "requests/RequestSign.h"
 
 namespace norvex::test {
 
@@ -125,24 +123,16 @@ class TLedgerGenerator {
     Append(L, *L.TransferChain, b);
   }
 
-  // The executed request itself: its block, with the signed request in the side file.
+  // The executed request itself: its block, with the request's bytes in the side file (their
+  // content is opaque to the ledger).
   void RawTransaction(TBlockchain& L) {
-    TRequest request;
-    request.SenderID = static_cast<int32_t>(Pick(*L.AccountChain));
-    request.UserRandomKey = "key" + std::to_string(Next() % 1000);
-    request.TimeEvent.Data = 1700000000 + static_cast<int64_t>(FTime);
-    request.Contract = "Accounts";
-    request.Method = Below(2) == 0 ? "SignInto" : "Transfer";
-    request.Params = "p" + std::to_string(Next()) + "\x01secret" + std::to_string(Next() % 100);
-    TRequestSign envelope;
-    envelope.AccountID = request.SenderID;
-    envelope.Request = request.ToBytes();
-    envelope.Sign.resize(64);
-    for (auto& b : envelope.Sign) b = static_cast<uint8_t>(Next());
+    std::vector<uint8_t> bytes(static_cast<size_t>(40 + Below(260)));
+    for (auto& b : bytes) b = static_cast<uint8_t>(Next());
     auto block = L.RawTransactionChain->NewBlock();
     block.Status = 1;
-    block.TimeEvent.Data = request.TimeEvent.Data;
-    L.RawTransactionChain->SaveRawTransaction(block.Data, envelope.ToBytes());
+    block.TimeEvent.Data = 1700000000 + static_cast<int64_t>(FTime++);
+    block.Data.AccountID = Pick(*L.AccountChain);
+    L.RawTransactionChain->SaveRawTransaction(block.Data, bytes);
     Append(L, *L.RawTransactionChain, block);
   }
 

@@ -137,6 +137,7 @@ TEST(LedgerSyncTest, CompletePartsAreCachedAndServedFromTheirFile) {
   a.GetPartBlocks(10001, tail);
   EXPECT_FALSE(fs::exists(dir / "a-parts/10001-20000"));
 
+  a.Reindex();
   CatchUpByParts(a, c);
   ExpectSameFiles(a, c);
 }
