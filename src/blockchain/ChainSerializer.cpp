@@ -335,7 +335,7 @@ bool TrySerialize<TRawTransactionChain>(TChain& chain, TJson& data) {
   for (const auto& block : typed->GetRange2()) {
     // The stored request, read by the block's ID before its object is made.
     std::string text;
-    const TRequestSign envelope = TRequestSign::FromBytes(typed->GetRawTransaction(block.ID));
+    const TRequestSign envelope = typed->GetRequestSign(block.ID);
     if (!envelope.Request.empty()) {
       TRequest request = TRequest::FromBytes(envelope.Request);
       request.Params = MaskRequestParams(request.Contract, request.Method, request.Params);
