@@ -201,11 +201,14 @@ void TransformFile(const std::string& source, const std::string& destination,
   if (in.Get() < 0) ThrowErrno("open " + source);
   struct stat sourceStat {};
   if (::fstat(in.Get(), &sourceStat) != 0) ThrowErrno("stat " + source);
+  // A destination that exists keeps its permissions, as it would when truncated in place.
+  mode_t mode = 0644;
   struct stat destinationStat {};
   if (::stat(destination.c_str(), &destinationStat) == 0) {
     Require(
         sourceStat.st_dev != destinationStat.st_dev || sourceStat.st_ino != destinationStat.st_ino,
         "source and destination are the same file");
+    mode = destinationStat.st_mode & 07777;
   }
 
   const std::filesystem::path target(destination);
@@ -216,7 +219,7 @@ void TransformFile(const std::string& source, const std::string& destination,
   TFd out(::mkstemp(temp.data()));
   if (out.Get() < 0) ThrowErrno("create " + temp);
   try {
-    if (::fchmod(out.Get(), 0644) != 0) ThrowErrno("chmod " + temp);
+    if (::fchmod(out.Get(), mode) != 0) ThrowErrno("chmod " + temp);
     const TPasswordCipher cipher(password);
     // Whole blocks per read, so block offsets stay those of the whole file.
     constexpr size_t kChunk = 2048 * TPasswordCipher::kBlockSize;

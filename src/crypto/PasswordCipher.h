@@ -38,7 +38,8 @@ std::vector<uint8_t> DecryptBytes(std::span<const uint8_t> data, std::string_vie
 
 // Whole files, note the argument order: EncryptFile takes the destination first, DecryptFile
 // the source first. The destination is written to a temporary file beside it and renamed over
-// it at the end, so a failure leaves the old destination as it was. A destination that is the
+// it at the end, so a failure leaves the old destination as it was; a replaced destination keeps
+// its permissions, a new one is 0644. A destination that is the
 // source itself (same device and inode) is refused with ERequireException; file errors raise
 // std::system_error.
 void EncryptFile(const std::string& destination, const std::string& source,

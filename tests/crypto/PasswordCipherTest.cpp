@@ -118,6 +118,25 @@ TEST(PasswordCipherFileTest, EmptyFileAndShrinkingDestination) {
   EXPECT_TRUE(ReadFile(dir / "out").empty());
 }
 
+// A replaced destination keeps its permissions (an enciphered key export stays private); a new
+// one gets the usual 0644.
+TEST(PasswordCipherFileTest, DestinationKeepsItsPermissions) {
+  test::TempDir dir;
+  WriteFileAtomic(dir / "plain", Pattern(100));
+  WriteFileAtomic(dir / "private", Pattern(10), 0600);
+  EncryptFile(dir / "private", dir / "plain", "secret");
+  DecryptFile(dir / "private", dir / "fresh", "secret");
+
+  const auto mode = [](const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return st.st_mode & 07777;
+  };
+  EXPECT_EQ(mode(dir / "private"), 0600u);
+  EXPECT_EQ(mode(dir / "fresh"), 0644u);
+  EXPECT_EQ(ReadFile(dir / "fresh"), Pattern(100));
+}
+
 TEST(PasswordCipherFileTest, RefusesTheSourceAsDestination) {
   test::TempDir dir;
   const auto plain = Pattern(100);
