@@ -34,8 +34,9 @@ TDataSignInto ParamsToDataSignInto(std::string_view Params) {
 }
 
 TDataSignIntoResult ParamsToDataSignIntoResult(std::string_view Params) {
+  const TParamReader r(Params, -1);
   TDataSignIntoResult d;
-  d.UserRandomKey = TUserRandomKey::FromString(Params);
+  if (r.Count() != 0) d.UserRandomKey = TUserRandomKey::FromString(r.Text(1));
   return d;
 }
 
@@ -59,9 +60,9 @@ TDataSetAddress ParamsToDataSetAddress(std::string_view Params) {
   const TParamReader r(Params, 2);
   TDataSetAddress d;
   d.AccountID = r.Int(1, "wrong AccountID");
-  const std::string& address = r.Text(2);
   d.Address = r.Address(2);
-  // An account's address is the code of its own number.
+  // An account's address is the code of its own number, checked on the address as stored.
+  const std::string address = d.Address.ToString();
   Require(TextLength(address) == 32, "wrong address");
   Require(DecodeCode(address) == d.AccountID, "wrong address");
   return d;

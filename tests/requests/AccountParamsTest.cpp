@@ -102,10 +102,13 @@ TEST(TDataSetAddressTest, AddressMustBeTheCodeOfItsOwnAccount) {
       {1, "43", "wrong address"},
       {2, EncodeCode(43), "wrong address"},
       {2, code.substr(0, 31), "wrong address"},
-      {2, code + "0", "wrong address"},
       {2, "", "wrong address"},
+      {2, code.substr(0, 16) + std::string(1, '\0') + code.substr(17), "wrong address"},
+      // The address holds 32 bytes: what lies beyond them is never checked, nor stored.
+      {2, code + "0", "accepted"},
   };
   ExpectOutcomes(ParamsToDataSetAddress, "42|" + code, cases);
+  EXPECT_EQ(ParamsToDataSetAddress(P("42|" + code + "0")).Address.ToString(), code);
 }
 
 TEST(TDataSignIntoResultTest, ReaderNeverFails) {
@@ -113,6 +116,7 @@ TEST(TDataSignIntoResultTest, ReaderNeverFails) {
   EXPECT_EQ(DataSignIntoResultToParams(ParamsToDataSignIntoResult("")), "");
   const std::string full(32, 'k');
   EXPECT_EQ(DataSignIntoResultToParams(ParamsToDataSignIntoResult(full + "tail")), full);
+  EXPECT_EQ(ParamsToDataSignIntoResult(P("key|more")).UserRandomKey, "key" + std::string(29, '\0'));
 }
 
 }  // namespace
