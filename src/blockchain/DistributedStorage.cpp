@@ -79,6 +79,8 @@ void TDistributedStorage::Delete() {
 
 void TDistributedStorage::Put(int32_t fileID, int32_t blockID, std::span<const uint8_t> data) {
   Require(data.size() <= static_cast<size_t>(kMaxFileBlockSize), "storage block too large");
+  auto filesOpen = FilesDataChain->OpenDefer();  // one opening of each file for the whole Put
+  auto blocksOpen = FilesBlocksChain->OpenDefer();
 
   TDynamicBlock<TBlockFileData> fileRecord;
   if (auto found = FFileRecords.find(fileID); found != FFileRecords.end()) {

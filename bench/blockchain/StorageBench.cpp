@@ -1,0 +1,98 @@
+// A storage node storing the parts of one file: the cost per part must not grow with the
+// number of parts already stored. Measured at 1,000 and 16,000 parts of 1 KiB, against plain
+// positioned writes of the same bytes.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "blockchain/DistributedStorage.h"
+#include "lib/Folder.h"
+#include "lib/Types.h"
+
+namespace {
+
+using namespace norvex;
+
+constexpr size_t kPartSize = 1024;
+
+std::string Folder() {
+  static const std::string folder = [] {
+    std::string pattern = (std::filesystem::temp_directory_path() / "bench-storage-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    return pattern;
+  }();
+  return folder;
+}
+
+void BM_StorePut(benchmark::State& state) {
+  const auto parts = static_cast<int32_t>(state.range(0));
+  const std::vector<uint8_t> part(kPartSize, 0x5A);
+  const std::string path = Folder() + "/store";
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::filesystem::remove_all(path);
+    TDistributedStorage store(path);
+    FileAllocate(TFolder::Combine(path, "storage"), parts * kPartSize / 1024);
+    state.ResumeTiming();
+    for (int32_t k = 0; k < parts; ++k) store.Put(1, k, part);
+  }
+  state.counters["parts"] = static_cast<double>(parts);
+}
+
+void BM_RawWrite(benchmark::State& state) {
+  const auto parts = static_cast<int64_t>(state.range(0));
+  const std::vector<uint8_t> part(kPartSize, 0x5A);
+  const std::string fileName = Folder() + "/raw";
+  for (auto _ : state) {
+    const int fd = ::open(fileName.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
+    for (int64_t k = 0; k < parts; ++k)
+      if (::pwrite(fd, part.data(), part.size(), static_cast<off_t>(k * kPartSize)) < 0) std::abort();
+    ::close(fd);
+  }
+  state.counters["parts"] = static_cast<double>(parts);
+}
+
+BENCHMARK(BM_RawWrite)->Arg(1000)->Arg(16000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StorePut)->Arg(1000)->Arg(16000)->Unit(benchmark::kMillisecond);
+
+class TRatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs)
+      if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+        Times[run.benchmark_name()] = run.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> Times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  TRatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+
+  const auto time = [&](const char* name) {
+    const auto it = reporter.Times.find(name);
+    return it == reporter.Times.end() ? 0.0 : it->second;
+  };
+  const double put1 = time("BM_StorePut/1000"), put16 = time("BM_StorePut/16000");
+  const double raw1 = time("BM_RawWrite/1000"), raw16 = time("BM_RawWrite/16000");
+  if (put1 > 0 && raw1 > 0) std::printf("ratio put/raw_write at 1000 parts: %.1f\n", put1 / raw1);
+  if (put16 > 0 && raw16 > 0) std::printf("ratio put/raw_write at 16000 parts: %.1f\n", put16 / raw16);
+  if (put1 > 0 && put16 > 0)
+    std::printf("ratio per-part cost 16000/1000 parts: %.2f (1 is linear, 16 quadratic)\n",
+                (put16 / 16000) / (put1 / 1000));
+  std::filesystem::remove_all(Folder());
+  return 0;
+}
