@@ -105,7 +105,7 @@ void BM_OpenSslSha1Stream(benchmark::State& state) {
 
 const unsigned kCores = std::max(1u, std::thread::hardware_concurrency());
 
-BENCHMARK(BM_AppendCachedTransactions)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AppendCachedTransactions)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_OpenSslSha1Stream)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Validate)->Arg(1)->Arg(kCores)->Unit(benchmark::kMillisecond)->UseRealTime();
 
