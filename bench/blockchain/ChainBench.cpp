@@ -73,8 +73,8 @@ const std::string& ValidatedChain() {
 void BM_AppendCachedTransactions(benchmark::State& state) {
   const std::string path = Folder() + "/append";
   for (auto _ : state) AppendRecords(path);
-  state.counters["records/s"] =
-      benchmark::Counter(static_cast<double>(kRecords), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["records/s"] = benchmark::Counter(static_cast<double>(kRecords),
+                                                   benchmark::Counter::kIsIterationInvariantRate);
   std::filesystem::remove(path);
 }
 
@@ -133,7 +133,8 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
-  if (reporter.Rate > 0) std::printf("append cached, one transaction per record: %.0f records/s\n", reporter.Rate);
+  if (reporter.Rate > 0)
+    std::printf("append cached, one transaction per record: %.0f records/s\n", reporter.Rate);
   const auto reference = reporter.Times.find("BM_OpenSslSha1Stream");
   const auto single = reporter.Times.find("BM_Validate/1/real_time");
   const auto multi = reporter.Times.find(Format("BM_Validate/%u/real_time", kCores));

@@ -33,9 +33,9 @@ namespace norvex {
 // A framed record: plain bytes led by its signed 64-bit index.
 template <typename TBlock>
 concept ChainBlock = std::is_trivially_copyable_v<TBlock> && std::is_standard_layout_v<TBlock> &&
-                     std::is_default_constructible_v<TBlock> && requires(TBlock block) {
-                       { block.ID } -> std::same_as<int64_t&>;
-                     };
+    std::is_default_constructible_v<TBlock> && requires(TBlock block) {
+  { block.ID } -> std::same_as<int64_t&>;
+};
 
 // A record that names the hash of the one before it (data chains).
 template <typename TBlock>
@@ -348,9 +348,7 @@ class TBaseChain : public TChain {
 
   // The hash of record Index; the last appended record's hash is kept, so appending reads
   // nothing back.
-  TBlockHash HashOf(int64_t Index)
-    requires HashLinkedBlock<TBlock>
-  {
+  TBlockHash HashOf(int64_t Index) requires HashLinkedBlock<TBlock> {
     if (FLastHashIndex != Index) {
       FLastHash = Get(Index).GetHash();
       FLastHashIndex = Index;
@@ -368,8 +366,8 @@ class TBaseChain : public TChain {
   // the chain's one-shot bounds.
   std::pair<int64_t, int64_t> TakeEnumerationBounds() {
     const int64_t count = GetCount();
-    const int64_t last = FEnumerationEndIndex == 0 ? count - 1
-                                                   : std::min(FEnumerationEndIndex, count - 1);
+    const int64_t last =
+        FEnumerationEndIndex == 0 ? count - 1 : std::min(FEnumerationEndIndex, count - 1);
     const int64_t first = FEnumerationStartIndex;
     FEnumerationStartIndex = FEnumerationEndIndex = 0;
     return {first, last};
@@ -403,8 +401,8 @@ class TBaseChain : public TChain {
       // than indexes, so reading `room` positions never passes Last.
       const int64_t limit = FCachedUpdates ? std::min(Last, Cache.MemoryIndex - 1) : Last;
       const int64_t position = IndexToPosition(index);
-      const int64_t n = std::max<int64_t>(
-          1, std::min({room, limit - index + 1, F->Count() - position}));
+      const int64_t n =
+          std::max<int64_t>(1, std::min({room, limit - index + 1, F->Count() - position}));
       const size_t old = Blocks.size();
       Blocks.resize(old + static_cast<size_t>(n));
       F->Seek(position);

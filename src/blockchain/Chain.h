@@ -19,7 +19,8 @@ class TChain;
 class TChainOpenGuard {
  public:
   explicit TChainOpenGuard(TChain& Chain);
-  TChainOpenGuard(TChainOpenGuard&& Other) noexcept : FChain(std::exchange(Other.FChain, nullptr)) {}
+  TChainOpenGuard(TChainOpenGuard&& Other) noexcept
+      : FChain(std::exchange(Other.FChain, nullptr)) {}
   TChainOpenGuard& operator=(TChainOpenGuard&&) = delete;
   ~TChainOpenGuard();
 

@@ -48,8 +48,7 @@ void TChainFile64::OpenWith(int flags) {
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int error = errno;
     ::close(fd);
-    RaiseOsError("Cannot open file", FFileName,
-                 error == EWOULDBLOCK ? EBUSY : error);
+    RaiseOsError("Cannot open file", FFileName, error == EWOULDBLOCK ? EBUSY : error);
   }
   struct stat st {};
   if (::fstat(fd, &st) != 0) {

@@ -59,9 +59,12 @@ class TDataChain : public TBaseChain<TDataBlock<T>> {
 
   void Report(TLinkFault Fault) const {
     switch (Fault) {
-      case TLinkFault::None: return;
-      case TLinkFault::WrongIndex: Panic(" wrong block index");
-      case TLinkFault::WrongPreviousHash: Panic(" wrong previous hash");
+      case TLinkFault::None:
+        return;
+      case TLinkFault::WrongIndex:
+        Panic(" wrong block index");
+      case TLinkFault::WrongPreviousHash:
+        Panic(" wrong previous hash");
     }
   }
 

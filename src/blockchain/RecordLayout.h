@@ -13,7 +13,7 @@ namespace norvex {
 // A payload record a chain can store: plain bytes, copied with memcpy.
 template <typename T>
 concept ChainPayload = std::is_trivially_copyable_v<T> && std::is_standard_layout_v<T> &&
-                       std::is_default_constructible_v<T>;
+    std::is_default_constructible_v<T>;
 
 constexpr size_t AlignUp(size_t offset, size_t alignment) {
   return (offset + alignment - 1) / alignment * alignment;

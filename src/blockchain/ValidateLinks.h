@@ -73,8 +73,8 @@ TLinkFault ValidateDenseLinks(const TChainFile& File, int64_t First, int64_t Las
   constexpr int64_t kBatch = std::max<int64_t>(1, (int64_t{4} << 20) / int64_t{sizeof(TBlock)});
   constexpr int64_t kMinSlice = 4096;
   const int64_t records = Last - First + 1;
-  const auto parts = static_cast<unsigned>(std::clamp<int64_t>(
-      records / kMinSlice, 1, TWorkerGroup::Resolve(Threads)));
+  const auto parts = static_cast<unsigned>(
+      std::clamp<int64_t>(records / kMinSlice, 1, TWorkerGroup::Resolve(Threads)));
 
   struct TSlice {
     int64_t From, To;

@@ -64,7 +64,9 @@ TEST_F(BaseChainTest, GetRange) {
     const char* error;  // nullptr: the records start .. end
   };
   const Case cases[] = {
-      {5, 4, "invalid index range"}, {0, 10, "index out of count"}, {3, 3, nullptr},
+      {5, 4, "invalid index range"},
+      {0, 10, "index out of count"},
+      {3, 3, nullptr},
       {0, 9, nullptr},
   };
   for (const Case& c : cases) {

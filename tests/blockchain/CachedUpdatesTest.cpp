@@ -46,8 +46,8 @@ TEST_F(CachedUpdatesTest, StateTable) {
       {"direct",
        {"not cached updates", "not cached updates", "not cached updates", "not cached updates",
         "not cached updates"}},
-      {"cached", {"", "transaction not started", "transaction not started",
-                  "transaction not started", ""}},
+      {"cached",
+       {"", "transaction not started", "transaction not started", "transaction not started", ""}},
       {"transaction", {"transaction started", "", "", "", "transaction started"}},
   };
   for (const Case& c : cases) {
@@ -105,13 +105,13 @@ TEST_F(CachedUpdatesTest, RollbackDropsAppendsAndUpdatesSinceTheStart) {
   states.SetCachedUpdates(true);
   states.Update(1, MakeState(10));  // before the transaction: kept
   TStateBlock appended = MakeState(20);
-  states.Add(appended);             // index 5, kept
+  states.Add(appended);  // index 5, kept
   states.StartTransaction();
   states.Update(1, MakeState(11));  // overwrite of a cached update
   states.Update(2, MakeState(12));  // new update entry
   states.Update(5, MakeState(21));  // overwrite of a cached append
   TStateBlock more = MakeState(30);
-  states.Add(more);                 // index 6
+  states.Add(more);  // index 6
   states.Update(6, MakeState(31));
   EXPECT_EQ(states.Count(), 7);
   states.RollbackTransaction();
@@ -153,8 +153,7 @@ TEST_F(CachedUpdatesTest, ApplyWritesUpdatesThenAppends) {
 // A chain file that logs every write (first record, count) and can fail the Nth one.
 class TSpyFile : public TChainFile {
  public:
-  TSpyFile(const std::string& name, int64_t size)
-      : TChainFile(name, size), Inner(name, size) {}
+  TSpyFile(const std::string& name, int64_t size) : TChainFile(name, size), Inner(name, size) {}
   void Rewrite() override { Inner.Rewrite(); }
   void Open() override { Inner.Open(); }
   void Close() override { Inner.Close(); }

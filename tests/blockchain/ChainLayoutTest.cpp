@@ -21,7 +21,8 @@ static_assert(offsetof(TBlock1, Data) == 41 && offsetof(TBlock1, TimeEvent) == 8
 static_assert(sizeof(TBlock1) == 88 && sizeof(TBlock1::Gap2) == 7);
 static_assert(offsetof(TStateBlock, Status) == 8 && offsetof(TStateBlock, Data) == 16);
 static_assert(sizeof(TStateBlock) == 48);
-static_assert(sizeof(TDynamicBlock<TPayload1>) == 48 && offsetof(TDynamicBlock<TPayload1>, Data) == 9);
+static_assert(sizeof(TDynamicBlock<TPayload1>) == 48 &&
+              offsetof(TDynamicBlock<TPayload1>, Data) == 9);
 static_assert(TBlock8::LayoutIsExact() && TBlock4::LayoutIsExact() && TBlock1::LayoutIsExact());
 
 TEST(ChainLayoutTest, NewBlockIsAllZero) {

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
-#include <functional>
 #include <vector>
 
 #include "TestChains.h"
@@ -225,8 +225,7 @@ TEST_F(ChainStreamTest, HostileSectionsAreRejectedWhole) {
          s.Bytes.resize(s.Bytes.size() - 10);
        },
        "stream read error"},
-      {"missing end mark", [&](TSection& s) { entries(s, 1, 2); },
-       "stream read error"},
+      {"missing end mark", [&](TSection& s) { entries(s, 1, 2); }, "stream read error"},
       {"huge index then nothing",
        [&](TSection& s) {
          const int64_t huge = kStreamEndMark - 1;
