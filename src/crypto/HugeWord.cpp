@@ -222,9 +222,8 @@ HugeWord& HugeWord::operator=(HugeWord&& other) noexcept {
 HugeWord::~HugeWord() { ReleaseWords(Data, Alloc); }
 
 void HugeWordInit(HugeWord& a) noexcept {
-  a.Used = 0;
-  a.Alloc = 0;
-  a.Data = nullptr;
+  // A record is never without an owner here, so storage it still holds is released.
+  HugeWordSecureFinalise(a);
 }
 
 void HugeWordFinalise(HugeWord& a) noexcept {
@@ -234,7 +233,9 @@ void HugeWordFinalise(HugeWord& a) noexcept {
 
 void HugeWordSecureFinalise(HugeWord& a) noexcept {
   ReleaseWords(a.Data, a.Alloc);
-  HugeWordInit(a);
+  a.Used = 0;
+  a.Alloc = 0;
+  a.Data = nullptr;
 }
 
 void HugeWordSetSizeNoZero(HugeWord& a, int32_t n) {

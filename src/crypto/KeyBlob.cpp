@@ -45,10 +45,22 @@ class TBlobReader {
   size_t FPos = 0;
 };
 
+size_t NumberBlobSize(const HugeWord& a) noexcept {
+  return a.Used == 0 ? 1 : 8 + 4 * static_cast<size_t>(a.Used);
+}
+
+// Appends the length and the number blob in place: a private exponent must not pass through a
+// temporary buffer that is freed unwiped.
 void PutNumber(std::vector<uint8_t>& out, const HugeWord& a) {
-  const std::vector<uint8_t> blob = HugeWordToBytes(a);
-  PutInt32(out, static_cast<int32_t>(blob.size()));
-  out.insert(out.end(), blob.begin(), blob.end());
+  PutInt32(out, static_cast<int32_t>(NumberBlobSize(a)));
+  if (a.Used == 0) {
+    out.push_back(0);
+    return;
+  }
+  PutInt32(out, a.Used);
+  PutInt32(out, a.Used);
+  for (const uint32_t w : a.Words())
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(w >> (8 * i)));
 }
 
 bool InTable(const HugeWord& e) {
@@ -60,13 +72,10 @@ bool InTable(const HugeWord& e) {
 }  // namespace
 
 std::vector<uint8_t> HugeWordToBytes(const HugeWord& a) {
-  if (a.Used == 0) return {0};
   std::vector<uint8_t> out;
-  out.reserve(8 + 4 * static_cast<size_t>(a.Used));
-  PutInt32(out, a.Used);
-  PutInt32(out, a.Used);
-  for (const uint32_t w : a.Words())
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(w >> (8 * i)));
+  out.reserve(4 + NumberBlobSize(a));
+  PutNumber(out, a);
+  out.erase(out.begin(), out.begin() + 4);  // no length prefix on a lone number blob
   return out;
 }
 
@@ -104,6 +113,9 @@ std::vector<uint8_t> EncodePublicKeyBlob(const TRSAPublicKey& key) {
 
 std::vector<uint8_t> EncodePrivateKeyBlob(const TRSAPrivateKey& key) {
   std::vector<uint8_t> out;
+  // Sized once: growing would leave copies of the key in freed memory.
+  out.reserve(4 + 3 * 4 + NumberBlobSize(key.Modulus) + NumberBlobSize(key.Exponent) +
+              NumberBlobSize(key.PublicExponent) + 2);
   PutInt32(out, key.KeySize);
   PutNumber(out, key.Modulus);
   PutNumber(out, key.Exponent);

@@ -57,6 +57,10 @@ constexpr size_t kMax = TMontgomery::kMaxLimbs;
   // Keep d when there was no borrow or the carry limb absorbs it.
   const uint64_t keepD = static_cast<uint64_t>(0) - static_cast<uint64_t>((t[n] != 0) | (borrow == 0));
   for (size_t j = 0; j < n; ++j) r[j] = (d[j] & keepD) | (t[j] & ~keepD);
+  // The scratch holds products of secret values: clear it, and keep the stores alive.
+  for (size_t j = 0; j < n + 2; ++j) t[j] = 0;
+  for (size_t j = 0; j < n; ++j) d[j] = 0;
+  __asm__ __volatile__("" : : "r"(t), "r"(d) : "memory");
 }
 
 void MontMulDispatch(uint64_t* r, const uint64_t* a, const uint64_t* b, const uint64_t* m,
