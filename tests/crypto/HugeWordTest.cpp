@@ -175,6 +175,30 @@ TEST(HugeWordTest, SmallCases) {
   EXPECT_EQ(HugeWordToHex(bit), "0000010000000000");
 }
 
+TEST(HugeWordTest, StoragePolicy) {
+  struct Step {
+    int32_t size;
+    int32_t used;
+    int32_t alloc;
+  };
+  // Exact first allocation, then doubling (or the asked size when larger); shrinking keeps it.
+  const Step steps[] = {{3, 3, 3}, {4, 4, 6}, {20, 20, 20}, {2, 2, 20}, {0, 0, 20}};
+  HugeWord a;
+  for (const Step& s : steps) {
+    HugeWordSetSize(a, s.size);
+    EXPECT_EQ(a.Used, s.used);
+    EXPECT_EQ(a.Alloc, s.alloc);
+  }
+  HugeWordSecureFinalise(a);
+  EXPECT_EQ(a.Alloc, 0);
+  EXPECT_EQ(a.Data, nullptr);
+  // Grown words read as zero.
+  HugeWordAssignWord32(a, 7);
+  HugeWordSetSize(a, 3);
+  EXPECT_EQ(HugeWordGetElement(a, 2), 0u);
+  EXPECT_THROW(HugeWordGetElement(a, 3), EHugeAssertion);
+}
+
 TEST(HugeWordTest, TextForms) {
   HugeWord a;
   EXPECT_EQ(HugeWordToHex(a), "00000000");

@@ -152,6 +152,8 @@ TEST(RsaTest, MalformedPublicBlobsAreRejected) {
   Bytes padded = pub;
   padded.resize(200, 0);  // the ledger's zero-padded field still reads
   EXPECT_EQ(OpenWithPublicKey(padded, signature).size(), 32u);
+  // Alloc is ignored on reading.
+  EXPECT_EQ(OpenWithPublicKey(with([](Bytes& b) { PutInt32At(b, 12, 999); }), signature).size(), 32u);
 
   struct Case {
     const char* name;
