@@ -181,6 +181,8 @@ void TRawTransactionChain::ApplyUpdates() {
     FCacheStart = 0;
   });
   if (!FCache.empty()) {
+    const int64_t owned = LastBlockEnd() - FCacheStart;  // not the bytes of a block never added
+    if (owned >= 0 && owned < std::ssize(FCache)) FCache.resize(static_cast<size_t>(owned));
     TRawFile file(FFileNameRawData);
     file.WriteAt(FCacheStart, FCache);
     file.SetSize(FCacheStart + std::ssize(FCache));

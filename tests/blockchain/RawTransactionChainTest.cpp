@@ -137,6 +137,7 @@ TEST_F(RawTransactionTest, BytesSavedForABlockNeverAddedAreDropped) {
   Sender.SaveRawTransaction(orphan.Data, Bytes("never added"));
   Execute(Sender, 2, Bytes("two"));
   EXPECT_EQ(Sender.Get(2).Data.StartIndex, 3);
+  Sender.SaveRawTransaction(orphan.Data, Bytes("also never added"));
   Sender.ApplyUpdates();
   EXPECT_EQ(ReadFile(Sender.FileNameRawData()), Bytes("onetwo"));
 }
