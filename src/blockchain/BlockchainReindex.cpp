@@ -3,7 +3,12 @@
 // The replay reads the data chains in large ranges and keeps the state records it touches in
 // memory; each changed state record is written once at the end of its step. The effect is the
 // one of fetching, changing and writing back every state record per replayed block, in order.
+#include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <exception>
+#include <filesystem>
+#include <thread>
 #include <unordered_map>
 
 #include "blockchain/Account.h"
@@ -255,28 +260,77 @@ void TBlockchain::ReindexFrom(const std::vector<int64_t>& From) {
 }
 
 void TBlockchain::Validate() {
+  using namespace chain_index;
   std::lock_guard lock(FMonitor);
-  for (const auto& chain : FChains) chain->Validate();
-
-  // Every balance must be what the transfer history makes of it: credit, then debit.
-  const int64_t holdings = StateTokenChain->Count();
-  std::vector<uint64_t> balances(static_cast<size_t>(holdings), 0);
-  const auto entry = [&](int64_t tokenID) -> uint64_t& {
-    RequireFmt(tokenID >= 0 && tokenID < holdings, "invalid balance token_id=%lld",
-               static_cast<long long>(tokenID));
-    return balances[static_cast<size_t>(tokenID)];
+  // Chains are independent files: several are checked at once (each hashes on several threads
+  // itself), so the reads of one overlap the hashing of another. A chain object is used by one
+  // thread only: the balance check runs in the task of the two chains it reads.
+  const size_t n = FChains.size();
+  std::vector<std::exception_ptr> faults(n + 1);  // per chain, then the balance check
+  const auto balances = [&] {
+    std::vector<uint64_t> table(static_cast<size_t>(StateTokenChain->Count()), 0);
+    const auto entry = [&](int64_t tokenID) -> uint64_t& {
+      RequireFmt(tokenID >= 0 && tokenID < static_cast<int64_t>(table.size()),
+                 "invalid balance token_id=%lld", static_cast<long long>(tokenID));
+      return table[static_cast<size_t>(tokenID)];
+    };
+    Replay(*TransferChain, 0, [&](const auto& transfer) {
+      const auto delta = At<uint64_t>(transfer.Data, 8);
+      const auto to = At<int64_t>(transfer.Data, kTknOffset[1]);
+      const auto from = At<int64_t>(transfer.Data, kTknOffset[0]);
+      if (to != 0) entry(to) = SafeAdd(entry(to), delta);
+      if (from != 0) entry(from) = SafeSub(entry(from), delta);
+    });
+    Replay(*StateTokenChain, 0, [&](const auto& state) {
+      RequireFmt(table[static_cast<size_t>(state.ID)] == At<uint64_t>(state.Data, 0),
+                 "invalid balance token_id=%lld", static_cast<long long>(state.ID));
+    });
   };
-  Replay(*TransferChain, 0, [&](const auto& transfer) {
-    const auto delta = At<uint64_t>(transfer.Data, 8);
-    const auto to = At<int64_t>(transfer.Data, kTknOffset[1]);
-    const auto from = At<int64_t>(transfer.Data, kTknOffset[0]);
-    if (to != 0) entry(to) = SafeAdd(entry(to), delta);
-    if (from != 0) entry(from) = SafeSub(entry(from), delta);
-  });
-  Replay(*StateTokenChain, 0, [&](const auto& state) {
-    RequireFmt(balances[static_cast<size_t>(state.ID)] == At<uint64_t>(state.Data, 0),
-               "invalid balance token_id=%lld", static_cast<long long>(state.ID));
-  });
+  const auto check = [&](size_t index) {
+    try {
+      FChains[index]->Validate();
+    } catch (...) {
+      faults[index] = std::current_exception();
+      return false;
+    }
+    return true;
+  };
+
+  // Tasks, largest files first; the holdings' task checks both chains, then the balances.
+  std::vector<size_t> order;
+  std::vector<uint64_t> sizes(n, 0);
+  for (size_t i = 0; i < n; ++i) {
+    std::error_code ec;
+    sizes[i] = std::filesystem::file_size(FChains[i]->ChainFileName(), ec);
+    if (i != TokensState) order.push_back(i);
+  }
+  sizes[TokensTransfer] += sizes[TokensState];
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return sizes[a] > sizes[b]; });
+  std::atomic<size_t> next{0};
+  const auto worker = [&] {
+    for (size_t k; (k = next.fetch_add(1)) < order.size();) {
+      const size_t index = order[k];
+      if (index != TokensTransfer) {
+        check(index);
+        continue;
+      }
+      if (check(TokensState) && check(TokensTransfer)) {
+        try {
+          balances();
+        } catch (...) {
+          faults[n] = std::current_exception();
+        }
+      }
+    }
+  };
+  const unsigned threads = std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u);
+  std::vector<std::thread> pool;
+  for (unsigned t = 1; t < threads; ++t) pool.emplace_back(worker);
+  worker();
+  for (auto& thread : pool) thread.join();
+  // The first fault in table order, the balances after every chain.
+  for (const auto& fault : faults)
+    if (fault) std::rethrow_exception(fault);
 }
 
 }  // namespace norvex

@@ -1,0 +1,211 @@
+// Rebuilding the state chains from received blocks, the ledger check and the discard.
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+#include "blockchain/Account.h"
+#include "blockchain/Blockchain.h"
+#include "blockchain/Contracts.h"
+#include "blockchain/Master.h"
+#include "blockchain/NodeChains.h"
+#include "blockchain/StakingChains.h"
+#include "blockchain/Token.h"
+#include "blockchain/Transfer.h"
+#include "support/TempDir.h"
+#include "LedgerGenerator.h"
+
+namespace norvex {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<uint8_t> ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+template <class C, class F>
+int64_t AddBlock(TBlockchain& L, C& Chain, F&& Fill) {
+  auto block = Chain.NewBlock();
+  block.Status = 1;
+  Fill(block.Data);
+  Chain.Add(block);
+  L.MasterChain->AddBlock(Chain.ID(), block);
+  return block.ID;
+}
+
+int64_t AddHolding(TBlockchain& L) {
+  return AddBlock(L, *L.OwnedTokenChain, [](auto& d) { d.OwnerID = 1; });
+}
+
+int64_t AddTransfer(TBlockchain& L, int64_t from, uint64_t fromAmount, int64_t to,
+                    uint64_t toAmount, uint64_t delta) {
+  return AddBlock(L, *L.TransferChain, [&](auto& d) {
+    d.Delta = delta;
+    d.Tkn[0].TokenID = from;
+    d.Tkn[0].Amount = fromAmount;
+    d.Tkn[1].TokenID = to;
+    d.Tkn[1].Amount = toAmount;
+  });
+}
+
+class LedgerStateTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    L.Open("testnet", FDir / "data", static_cast<const nlohmann::json*>(nullptr), false);
+  }
+  std::string File(const char* name) const { return FDir / ("data/" + std::string(name)); }
+
+  test::TempDir FDir;
+  TBlockchain L;
+};
+
+TEST_F(LedgerStateTest, TransfersLeaveBothSidesWithTheirStoredBalances) {
+  L.RememberCount();
+  const int64_t a = AddHolding(L), b = AddHolding(L);
+  const int64_t mint = AddTransfer(L, 0, 0, a, 500, 500);
+  const int64_t pay = AddTransfer(L, a, 380, b, 120, 120);
+  L.Reindex();
+
+  // New holdings grow both state chains before their first transfer is replayed.
+  EXPECT_EQ(L.StateTokenChain->Count(), 3);
+  EXPECT_EQ(L.StateStakingChain->Count(), 3);
+  struct Case {
+    int64_t Holding;
+    uint64_t Amount;
+    int64_t LastBlock;
+    TDirect Direct;
+  };
+  for (const Case& c : {Case{a, 380, pay, TDirect::From}, Case{b, 120, pay, TDirect::To}}) {
+    const auto state = L.StateTokenChain->Get(c.Holding);
+    EXPECT_EQ(state.Data.Amount, c.Amount);
+    EXPECT_EQ(state.Data.LastBlock, c.LastBlock);
+    EXPECT_EQ(state.Data.Direct, c.Direct);
+  }
+  // The mint's sending side (holding 0) touched nothing: record 0 is never updated.
+  EXPECT_EQ(ReadFile(File("tokens-state")).size(), 3u * 48);
+  EXPECT_EQ(L.StateTokenChain->Get(0).Data.Amount, 0u);
+  EXPECT_NE(mint, 0);
+  EXPECT_NO_THROW(L.Validate());
+
+  // Nothing new: nothing written. Twice over the same blocks: the same state.
+  const auto before = ReadFile(File("tokens-state"));
+  const auto mtime = fs::last_write_time(File("tokens-state"));
+  L.RememberCount();
+  L.Reindex();
+  EXPECT_EQ(fs::last_write_time(File("tokens-state")), mtime);
+  L.ResetRememberCount();
+  L.Reindex();
+  L.Reindex();
+  EXPECT_EQ(ReadFile(File("tokens-state")), before);
+}
+
+TEST_F(LedgerStateTest, NewestRecordsOfAccountsNodesAndStakes) {
+  L.RememberCount();
+  AddBlock(L, *L.AccountChain, [](auto&) {});
+  const int64_t key1 = AddBlock(L, *L.KeysAccountChain, [](auto& d) { d.AccountID = 1; });
+  const int64_t key2 = AddBlock(L, *L.KeysAccountChain, [](auto& d) { d.AccountID = 1; });
+  AddBlock(L, *L.KeysAccountChain, [](auto& d) { d.AccountID = 0; });  // no account: skipped
+  AddBlock(L, *L.NodesChain, [](auto&) {});
+  const int64_t update = AddBlock(L, *L.NodesUpdateChain, [](auto& d) { d.NodeID = 1; });
+  const int64_t holding = AddHolding(L);
+  const int64_t stake = AddBlock(L, *L.StakingChain, [&](auto& d) {
+    d.TokenID = holding;
+    d.Amount = 700;
+  });
+  const int64_t unstake = AddBlock(L, *L.UnstakingChain, [&](auto& d) { d.StakingBlock = stake; });
+  L.Reindex();
+
+  EXPECT_LT(key1, key2);
+  const auto account = L.StateAccountChain->Get(1);
+  EXPECT_EQ(account.Data.LastKey, key2);
+  EXPECT_EQ(account.Status, 1);
+  EXPECT_EQ(L.StateAccountChain->Get(0).Data.LastKey, 0);
+  EXPECT_EQ(L.NodesStateChain->Get(1).Data.LastUpdate, update);
+  const auto staked = L.StateStakingChain->Get(holding);
+  EXPECT_EQ(staked.Data.Amount, 0u);  // staked, then released
+  EXPECT_EQ(staked.Data.LastStakingBlock, stake);
+  EXPECT_EQ(staked.Data.LastUnstakingBlock, unstake);
+
+  // A replay of everything from record 0 counts no stake twice.
+  L.ResetRememberCount();
+  L.Reindex();
+  EXPECT_EQ(L.StateStakingChain->Get(holding).Data.Amount, 0u);
+}
+
+TEST_F(LedgerStateTest, KeysBeyondTheStateEndTheReindex) {
+  L.RememberCount();
+  AddBlock(L, *L.NodesUpdateChain, [](auto& d) { d.NodeID = 5; });  // no node 5
+  EXPECT_THROW(L.Reindex(), Exception);
+}
+
+TEST_F(LedgerStateTest, ValidateReportsTheFirstBrokenChainThenTheBalances) {
+  test::TLedgerGenerator generator(5);
+  L.RememberCount();
+  generator.Execute(L, 60);
+  L.Reindex();
+  ASSERT_NO_THROW(L.Validate());
+
+  // A balance changed by hand.
+  auto state = L.StateTokenChain->Get(2);
+  state.Data.Amount += 1;
+  L.StateTokenChain->Update(2, state);
+  try {
+    L.Validate();
+    ADD_FAILURE();
+  } catch (const ERequireException& e) {
+    EXPECT_STREQ(e.what(), "invalid balance token_id=2");
+  }
+
+  // A broken link in a chain before the transfers wins over the balance.
+  L.Close();
+  {
+    std::fstream file(File("accounts-detail"), std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(312 + 60);
+    file.put('\x7f');
+  }
+  L.Open("testnet", FDir / "data", static_cast<const nlohmann::json*>(nullptr), false);
+  try {
+    L.Validate();
+    ADD_FAILURE();
+  } catch (const EPanicException& e) {
+    EXPECT_STREQ(e.what(), "accounts-detail wrong previous hash");
+    EXPECT_EQ(e.Code(), kPanicChainIntegrity);
+  }
+}
+
+TEST_F(LedgerStateTest, DiscardKeepsTheNewestRecordsOnlyWhenConfigured) {
+  test::TLedgerGenerator generator(9);
+  generator.Execute(L, 80);
+  AddBlock(L, *L.ContractsChain, [](auto& d) {
+    d.URI = decltype(d.URI)::FromString("system://payments");
+  });
+  const int64_t payments = L.ContractsChain->Count() - 1;
+  const int64_t kept = AddBlock(L, *L.ContractsResultChain, [&](auto& d) { d.ContractID = payments; });
+  AddBlock(L, *L.ContractsResultChain, [](auto& d) { d.ContractID = 0; });
+  const int64_t masterCount = L.MasterChain->Count();
+  const auto masterBytes = ReadFile(File("master"));
+
+  L.Discard();  // discard not configured: nothing
+  EXPECT_EQ(ReadFile(File("master")), masterBytes);
+
+  const auto config = nlohmann::json::parse(R"({"blockchain":{"discard":true}})");
+  L.Open("testnet", FDir / "data", &config, false);
+  ASSERT_TRUE(L.Sparse());
+  L.Discard();
+  EXPECT_EQ(L.MasterChain->Count(), masterCount);
+  EXPECT_EQ(ReadFile(File("master")).size(), 2u * 104);
+  EXPECT_EQ(ReadFile(File("nodes-update")).size(), 2u * 2128);
+  // Record 0, the payments contract's result and the last record.
+  EXPECT_EQ(ReadFile(File("contracts-result")).size(), 3u * 168);
+  EXPECT_EQ(L.ContractsResultChain->Get(kept).Data.ContractID, payments);
+  const auto after = ReadFile(File("master"));
+  L.Discard();
+  EXPECT_EQ(ReadFile(File("master")), after);
+  // Numbering goes on from the kept newest record.
+  AddBlock(L, *L.NotesChain, [](auto&) {});
+  EXPECT_EQ(L.MasterChain->Count(), masterCount + 1);
+}
+
+}  // namespace
+}  // namespace norvex
