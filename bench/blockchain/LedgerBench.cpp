@@ -1,5 +1,7 @@
 // Full Validate and full Reindex of a generated ledger against a plain sequential read of the
-// same files, all measured in one run on a warm page cache.
+// same files, all measured in one run. Where the page cache can be dropped (root), every timed
+// pass starts from the disk, as a node opening its ledger does; otherwise all three run on a warm
+// cache, and the line says so.
 //
 // NORVEX_LEDGER_MB sets the ledger's size (default 2048); NORVEX_LEDGER_DIR where it is built.
 #include <benchmark/benchmark.h>
@@ -69,8 +71,20 @@ int64_t ReadAll() {
 }
 
 double gRead = 0, gValidate = 0, gReindex = 0;
+bool gCold = false;
+
+// Writes back and drops the page cache; false where that is not allowed.
+bool DropCaches() {
+  ::sync();
+  const int fd = ::open("/proc/sys/vm/drop_caches", O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::write(fd, "1", 1) == 1;
+  ::close(fd);
+  return ok;
+}
 
 double Seconds(const std::function<void()>& work) {
+  if (gCold) DropCaches();
   const auto start = std::chrono::steady_clock::now();
   work();
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -116,6 +130,7 @@ int main(int argc, char** argv) {
   using namespace norvex;
   Generate();
   ReadAll();  // warm the page cache for all three
+  gCold = std::getenv("NORVEX_LEDGER_WARM") == nullptr && DropCaches();
   benchmark::RegisterBenchmark("SequentialRead", BM_SequentialRead)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("Validate", BM_Validate)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("Reindex", BM_Reindex)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
@@ -124,7 +139,8 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   TBlockchain ledger;
   Open(ledger);
-  std::printf("ledger size: %.1f MiB\n", static_cast<double>(ledger.Size()) / (1 << 20));
+  std::printf("ledger size: %.1f MiB, %s page cache\n", static_cast<double>(ledger.Size()) / (1 << 20),
+              gCold ? "cold" : "warm");
   if (gRead > 0) {
     std::printf("ratio validate/read: %.2f\n", gValidate / gRead);
     std::printf("ratio reindex/read: %.2f\n", gReindex / gRead);
