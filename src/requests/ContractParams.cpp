@@ -65,9 +65,9 @@ std::string DataDoContractToParams(const TDataDoContract& Data) {
 
 std::string DataPaymentToParams(const TDataPayment& Data) {
   return JoinParams({IntToParam(Data.ContractID), IntToParam(Data.Payment),
-                     IntToParam(Data.FromClientID), IntToParam(Data.ToClientID),
-                     Data.TokenSymbol, FloatToParam(Data.Amount, 10),
-                     FloatToParam(Data.Commission, 10), AddressToParam(Data.ClientAddress)});
+                     IntToParam(Data.FromClientID), IntToParam(Data.ToClientID), Data.TokenSymbol,
+                     FloatToParam(Data.Amount, 10), FloatToParam(Data.Commission, 10),
+                     AddressToParam(Data.ClientAddress)});
 }
 
 }  // namespace norvex

@@ -157,18 +157,19 @@ TDataNftPayment ParamsToDataNftPayment(std::string_view Params) {
 
 std::string DataNftForgeToParams(const TDataNftForge& Data) {
   return JoinParams({Data.Name, Data.Description, Data.DataURI, IntToParam(Data.DataFileID),
-                     IntToParam(Data.PromoFileID), IntToParam(Data.CoverFileID),
-                     Data.UnlockContent, UIntToParam(Data.TotalSupply), UIntToParam(Data.Flags),
+                     IntToParam(Data.PromoFileID), IntToParam(Data.CoverFileID), Data.UnlockContent,
+                     UIntToParam(Data.TotalSupply), UIntToParam(Data.Flags),
                      FloatToParam(Data.AuthorRoyalty, 10), Data.Coauthors.ToParam(),
                      Data.PairsKeys});
 }
 
 std::string DataNftForgeItemToParams(const TDataNftForgeItem& Data) {
-  return JoinParams(
-      {IntToParam(Data.NftID), UIntToParam(Data.Amount), Data.Pairs, Data.Content});
+  return JoinParams({IntToParam(Data.NftID), UIntToParam(Data.Amount), Data.Pairs, Data.Content});
 }
 
-std::string DataNftBurnToParams(const TDataNftBurn& Data) { return IntToParam(Data.ItemID); }
+std::string DataNftBurnToParams(const TDataNftBurn& Data) {
+  return IntToParam(Data.ItemID);
+}
 
 std::string DataNftTransferToParams(const TDataNftTransfer& Data) {
   return JoinParams({IntToParam(Data.ItemID), IntToParam(Data.ToAccountID)});
@@ -186,8 +187,8 @@ std::string DataNftStateToParams(const TDataNftState& Data) {
 
 std::string DataNftBuyToParams(const TDataNftBuy& Data) {
   return JoinParams({Data.Identity, IntToParam(Data.ContractID), IntToParam(Data.Invoice),
-                     IntToParam(Data.ItemID), IntToParam(Data.ToClientID),
-                     IntToParam(Data.OwnerID), Data.Currency, FloatToParam(Data.Amount, 10)});
+                     IntToParam(Data.ItemID), IntToParam(Data.ToClientID), IntToParam(Data.OwnerID),
+                     Data.Currency, FloatToParam(Data.Amount, 10)});
 }
 
 std::string DataNftPaymentToParams(const TDataNftPayment& Data) {

@@ -79,14 +79,26 @@ class TParamReader {
 };
 
 // Length checks of fields count UTF-16 code units, as the rest of the ledger's texts do.
-inline size_t TextLength(std::string_view Text) { return Utf8ToUtf16(Text).size(); }
+inline size_t TextLength(std::string_view Text) {
+  return Utf8ToUtf16(Text).size();
+}
 
 // Written forms: integers in plain decimal ("-" before negatives), times as Unix seconds,
 // addresses as their text.
-inline std::string IntToParam(int64_t Value) { return std::to_string(Value); }
-inline std::string UIntToParam(uint64_t Value) { return std::to_string(Value); }
-inline std::string TimeToParam(TUnixTime Value) { return std::to_string(Value.Data); }
-inline std::string AddressToParam(const TAddress& Value) { return Value.ToString(); }
-inline std::string HashToParam(const TBlockHash& Value) { return Value.ToString(); }
+inline std::string IntToParam(int64_t Value) {
+  return std::to_string(Value);
+}
+inline std::string UIntToParam(uint64_t Value) {
+  return std::to_string(Value);
+}
+inline std::string TimeToParam(TUnixTime Value) {
+  return std::to_string(Value.Data);
+}
+inline std::string AddressToParam(const TAddress& Value) {
+  return Value.ToString();
+}
+inline std::string HashToParam(const TBlockHash& Value) {
+  return Value.ToString();
+}
 
 }  // namespace norvex

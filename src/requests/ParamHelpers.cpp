@@ -110,9 +110,15 @@ std::string JoinParams(const std::vector<std::string>& Items) {
   return result;
 }
 
-bool TryParamToInt(std::string_view S, int32_t& Value) { return TryParamToIntegral(S, Value); }
-bool TryParamToInt64(std::string_view S, int64_t& Value) { return TryParamToIntegral(S, Value); }
-bool TryParamToUInt64(std::string_view S, uint64_t& Value) { return TryParamToIntegral(S, Value); }
+bool TryParamToInt(std::string_view S, int32_t& Value) {
+  return TryParamToIntegral(S, Value);
+}
+bool TryParamToInt64(std::string_view S, int64_t& Value) {
+  return TryParamToIntegral(S, Value);
+}
+bool TryParamToUInt64(std::string_view S, uint64_t& Value) {
+  return TryParamToIntegral(S, Value);
+}
 
 bool TryParamToByte(std::string_view S, uint8_t& Value) {
   int32_t value = 0;

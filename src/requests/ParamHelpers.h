@@ -43,7 +43,9 @@ bool TryParamToFloat(std::string_view S, long double& Value);
 // A 64-bit integer text of Unix seconds, or an ISO 8601 date-time (its offset applied).
 bool TryParamToUnixTime(std::string_view S, TUnixTime& Value);
 
-inline std::string ParamToStr(std::string_view S) { return std::string(S); }
+inline std::string ParamToStr(std::string_view S) {
+  return std::string(S);
+}
 
 // Plain decimal with at most Digits fraction digits, "." separator, no exponent.
 std::string FloatToParam(long double Value, int32_t Digits);

@@ -23,8 +23,8 @@ size_t CharLength(char lead) {
 }  // namespace
 
 std::string TRequest::ToText() const {
-  return JoinParams({std::to_string(SenderID), UserRandomKey, TimeEvent.ToString(), Contract,
-                     Method, Params});
+  return JoinParams(
+      {std::to_string(SenderID), UserRandomKey, TimeEvent.ToString(), Contract, Method, Params});
 }
 
 std::vector<uint8_t> TRequest::ToBytes() const {
@@ -50,7 +50,8 @@ TRequest TRequest::FromText(std::string_view Text) {
   TRequest request;
   if (!TryParamToInt(fields[0], request.SenderID))
     throw EConvertError(Format("'%.*s' is not a valid integer value",
-                  static_cast<int>(std::min<size_t>(fields[0].size(), 64)), fields[0].data()));
+                               static_cast<int>(std::min<size_t>(fields[0].size(), 64)),
+                               fields[0].data()));
   request.UserRandomKey = fields[1];
   request.TimeEvent = TUnixTime::FromString(fields[2]);
   request.Contract = fields[3];

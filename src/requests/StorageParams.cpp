@@ -100,19 +100,17 @@ std::string DataStorageToParams(const TDataStorage& Data) {
 }
 
 std::string DataChangeStorageToParams(const TDataChangeStorage& Data) {
-  return JoinParams(
-      {IntToParam(Data.StorageID), IntToParam(Data.SizeKb), IntToParam(Data.Flags)});
+  return JoinParams({IntToParam(Data.StorageID), IntToParam(Data.SizeKb), IntToParam(Data.Flags)});
 }
 
 std::string DataFileToParams(const TDataFile& Data) {
-  return JoinParams({Data.Identity, Data.FileName, Data.Description, IntToParam(Data.FileSize),
-                     Data.FileHash});
+  return JoinParams(
+      {Data.Identity, Data.FileName, Data.Description, IntToParam(Data.FileSize), Data.FileHash});
 }
 
 std::string DataFileCategoryToParams(const TDataFileCategory& Data) {
   return JoinParams({Data.Identity, Data.FileName, Data.Description, IntToParam(Data.FileSize),
-                     Data.FileHash, UIntToParam(Data.FileCategory),
-                     UIntToParam(Data.PayCategory)});
+                     Data.FileHash, UIntToParam(Data.FileCategory), UIntToParam(Data.PayCategory)});
 }
 
 std::string DataUpdateToParams(const TDataUpdate& Data) {

@@ -84,10 +84,11 @@ TEST(TDataSetKeyTest, NamesTheNewKeyBlob) {
   EXPECT_FALSE(d.Matches({}));
   EXPECT_EQ(DataSetKeyToParams(d), P("9|" + TBlockHash::Create(key).ToString()));
 
-  ExpectOutcomes(ParamsToDataSetKey, "9|" + kHash,
-                 std::initializer_list<TFieldCase>{{1, "x", "wrong AccountID"},
-                                                   {2, "", "wrong PublicKeyHash"},
-                                                   {2, kHash.substr(1) + "g", "wrong PublicKeyHash"}});
+  ExpectOutcomes(
+      ParamsToDataSetKey, "9|" + kHash,
+      std::initializer_list<TFieldCase>{{1, "x", "wrong AccountID"},
+                                        {2, "", "wrong PublicKeyHash"},
+                                        {2, kHash.substr(1) + "g", "wrong PublicKeyHash"}});
   EXPECT_EQ(Outcome(ParamsToDataSetKey, "9"), "wrong params count");
 }
 

@@ -11,9 +11,8 @@ using namespace paramtest;
 
 TEST(ContractRecordsTest, FailureMessagesAndRoundTrip) {
   ExpectOutcomes(ParamsToDataNote, "hello|#tag|0",
-                 std::initializer_list<TFieldCase>{{1, "", "wrong note length"},
-                                                   {2, "", "accepted"},
-                                                   {3, "f", "wrong flags"}});
+                 std::initializer_list<TFieldCase>{
+                     {1, "", "wrong note length"}, {2, "", "accepted"}, {3, "f", "wrong flags"}});
   // The flags are read before the note is checked.
   EXPECT_EQ(Outcome(ParamsToDataNote, "||f"), "wrong flags");
   EXPECT_EQ(DataNoteToParams(ParamsToDataNote(P("hello|#tag|-3"))), P("hello|#tag|-3"));
@@ -28,8 +27,7 @@ TEST(ContractRecordsTest, FailureMessagesAndRoundTrip) {
   EXPECT_EQ(Outcome(ParamsToDataContract, "a|b|c|d|e"), "wrong params count");
 
   ExpectOutcomes(ParamsToDataDoContract, "id-7|args",
-                 std::initializer_list<TFieldCase>{{1, "", "wrong identity"},
-                                                   {2, "", "accepted"}});
+                 std::initializer_list<TFieldCase>{{1, "", "wrong identity"}, {2, "", "accepted"}});
   EXPECT_EQ(DataDoContractToParams(ParamsToDataDoContract(P("id-7|args"))), P("id-7|args"));
 }
 
@@ -40,8 +38,8 @@ TEST(TDataPaymentTest, AddressComesFromTheEighthField) {
   EXPECT_EQ(DataPaymentToParams(d), P("1|2|3|4|NGD|10.25|0.5|ClientAddr"));
 
   const TFieldCase cases[] = {
-      {1, "x", "wrong Contract"},   {2, "x", "wrong Payment"},    {3, "x", "wrong FromClientID"},
-      {4, "x", "wrong ToClientID"}, {5, "", "accepted"},          {6, "x", "wrong Amount"},
+      {1, "x", "wrong Contract"},   {2, "x", "wrong Payment"}, {3, "x", "wrong FromClientID"},
+      {4, "x", "wrong ToClientID"}, {5, "", "accepted"},       {6, "x", "wrong Amount"},
       {7, "x", "wrong Commission"}, {8, "", "accepted"},
   };
   ExpectOutcomes(ParamsToDataPayment, "1|2|3|4|NGD|10.25|0.5|Addr", cases);

@@ -25,16 +25,20 @@ TEST(TDataNftForgeTest, OptionalCoauthorsAndPairKeys) {
   EXPECT_EQ(DataNftForgeToParams(d10), P(std::string(kForge10) + "||"));
 
   // An eleventh field alone is ignored.
-  EXPECT_TRUE(ParamsToDataNftForge(P(std::string(kForge10) + "|7\x02" "0.1")).Coauthors.Coauthors.empty());
+  EXPECT_TRUE(ParamsToDataNftForge(P(std::string(kForge10) + "|7\x02"
+                                                             "0.1"))
+                  .Coauthors.Coauthors.empty());
 
   // Three parts make one co-author; fields after the twelfth are ignored.
-  const TDataNftForge d12 =
-      ParamsToDataNftForge(P(std::string(kForge10) + "|7\x02" "0.1\x02" "8|k1,k2|extra"));
+  const TDataNftForge d12 = ParamsToDataNftForge(P(std::string(kForge10) + "|7\x02"
+                                                                           "0.1\x02"
+                                                                           "8|k1,k2|extra"));
   ASSERT_EQ(d12.Coauthors.Coauthors.size(), 1u);
   EXPECT_EQ(d12.Coauthors.Coauthors[0].AccountID, 7);
   EXPECT_EQ(d12.Coauthors.Coauthors[0].Royalty, 0.1L);
   EXPECT_EQ(d12.PairsKeys, "k1,k2");
-  EXPECT_EQ(DataNftForgeToParams(d12), P(std::string(kForge10) + "|7\x02" "0.1|k1,k2"));
+  EXPECT_EQ(DataNftForgeToParams(d12), P(std::string(kForge10) + "|7\x02"
+                                                                 "0.1|k1,k2"));
 
   const TFieldCase cases[] = {
       {1, "", "wrong Name"},
@@ -44,12 +48,22 @@ TEST(TDataNftForgeTest, OptionalCoauthorsAndPairKeys) {
       {8, "-1", "wrong TotalSupply"},
       {9, "256", "wrong Flags"},
       {10, "5%", "wrong AuthorRoyalty"},
-      {11, "x\x02" "0.1", "wrong CoauthorAccountID"},
-      {11, "7\x02" "x", "wrong CoauthorRoyalty"},
+      {11,
+       "x\x02"
+       "0.1",
+       "wrong CoauthorAccountID"},
+      {11,
+       "7\x02"
+       "x",
+       "wrong CoauthorRoyalty"},
       {11, "7\x02", "wrong CoauthorRoyalty"},
       {11, "", "accepted"},
   };
-  ExpectOutcomes(ParamsToDataNftForge, std::string(kForge10) + "|7\x02" "0.1|keys", cases);
+  ExpectOutcomes(ParamsToDataNftForge,
+                 std::string(kForge10) +
+                     "|7\x02"
+                     "0.1|keys",
+                 cases);
   EXPECT_EQ(Outcome(ParamsToDataNftForge, "Cat|A cat|ipfs://cat|11|12|13|secret|100|1"),
             "wrong params count");
   // The name is checked before the numbers are read.
@@ -61,7 +75,11 @@ TEST(TDataNftCoauthorsTest, InitAndTextForm) {
   const std::vector<int64_t> ids{5, 6};
   const std::vector<long double> royalties{0.25L, 0.123456789012L};
   list.Init(ids, royalties);
-  EXPECT_EQ(list.ToParam(), "5\x02" "0.25\x02" "6\x02" "0.123456789");
+  EXPECT_EQ(list.ToParam(),
+            "5\x02"
+            "0.25\x02"
+            "6\x02"
+            "0.123456789");
   const TDataNftCoauthors back = TDataNftCoauthors::FromParam(list.ToParam());
   ASSERT_EQ(back.Coauthors.size(), 2u);
   EXPECT_EQ(back.Coauthors[1].AccountID, 6);
@@ -78,24 +96,23 @@ TEST(TDataNftCoauthorsTest, InitAndTextForm) {
 
 TEST(NftRecordsTest, FailureMessagesAndRoundTrip) {
   ExpectOutcomes(ParamsToDataNftForgeItem, "4|10|p|c",
-                 std::initializer_list<TFieldCase>{{1, "x", "wrong NftID"},
-                                                   {2, "-1", "wrong Amount"},
-                                                   {3, "", "accepted"}});
-  ExpectOutcomes(ParamsToDataNftBurn, "4",
-                 std::initializer_list<TFieldCase>{{1, "0", "wrong ItemID"},
-                                                   {1, "x", "wrong ItemID"}});
+                 std::initializer_list<TFieldCase>{
+                     {1, "x", "wrong NftID"}, {2, "-1", "wrong Amount"}, {3, "", "accepted"}});
+  ExpectOutcomes(
+      ParamsToDataNftBurn, "4",
+      std::initializer_list<TFieldCase>{{1, "0", "wrong ItemID"}, {1, "x", "wrong ItemID"}});
   ExpectOutcomes(ParamsToDataNftTransfer, "4|9",
                  std::initializer_list<TFieldCase>{{1, "0", "wrong ItemID"},
                                                    {1, "x", "wrong ItemID"},
                                                    {2, "-9", "wrong ToAccountID"},
                                                    {2, "x", "wrong ToAccountID"}});
-  ExpectOutcomes(ParamsToDataNftState, "4|2",
-                 std::initializer_list<TFieldCase>{{1, "0", "wrong ItemID"},
-                                                   {2, "256", "wrong State"}});
+  ExpectOutcomes(
+      ParamsToDataNftState, "4|2",
+      std::initializer_list<TFieldCase>{{1, "0", "wrong ItemID"}, {2, "256", "wrong State"}});
   // "Buy" and "CreatePayment" share their first five fields.
   const TFieldCase buyCases[] = {
-      {1, "", "accepted"},           {2, "x", "wrong Contract"},   {3, "x", "wrong Invoice"},
-      {4, "x", "wrong ItemID"},      {5, "x", "wrong ToClientID"}, {6, "x", "wrong OwnerID"},
+      {1, "", "accepted"},      {2, "x", "wrong Contract"},   {3, "x", "wrong Invoice"},
+      {4, "x", "wrong ItemID"}, {5, "x", "wrong ToClientID"}, {6, "x", "wrong OwnerID"},
       {8, "x", "wrong Amount"},
   };
   ExpectOutcomes(ParamsToDataNftBuy, "id|1|2|3|4|5|NGD|1.5", buyCases);
@@ -121,9 +138,9 @@ TEST(TDataNftBidTest, RangeChecksAfterReading) {
   EXPECT_EQ(ParamsToDataNftBid(P(With(bid, 6, "2023-11-14T22:13:20Z"))).AuctionStart.Data,
             1700000000);
   const TFieldCase cases[] = {
-      {1, "x", "wrong ItemID"},      {1, "0", "wrong ItemID"},      {2, "x", "wrong Number"},
-      {2, "0", "wrong Number"},      {3, "", "wrong Currency"},     {4, "x", "wrong PriceMin"},
-      {4, "0", "wrong PriceMin"},    {4, "-1", "wrong PriceMin"},   {5, "x", "wrong Bonus"},
+      {1, "x", "wrong ItemID"},       {1, "0", "wrong ItemID"},    {2, "x", "wrong Number"},
+      {2, "0", "wrong Number"},       {3, "", "wrong Currency"},   {4, "x", "wrong PriceMin"},
+      {4, "0", "wrong PriceMin"},     {4, "-1", "wrong PriceMin"}, {5, "x", "wrong Bonus"},
       {6, "x", "wrong AuctionStart"}, {7, "", "accepted"},
   };
   ExpectOutcomes(ParamsToDataNftBid, bid, cases);

@@ -123,8 +123,8 @@ TEST(TryParamToByteTest, RangeAndUntouchedOnFailure) {
     uint8_t value;
   };
   const Case cases[] = {
-      {"0", true, 0}, {"255", true, 255}, {"$ff", true, 255}, {" 1", true, 1},
-      {"256", false, 99}, {"-1", false, 99}, {"1x", false, 99}, {"", false, 99},
+      {"0", true, 0},     {"255", true, 255}, {"$ff", true, 255}, {" 1", true, 1},
+      {"256", false, 99}, {"-1", false, 99},  {"1x", false, 99},  {"", false, 99},
   };
   for (const Case& c : cases) {
     uint8_t value = 99;
@@ -140,14 +140,12 @@ TEST(TryParamToFloatTest, InvariantSyntaxOnly) {
     long double value;
   };
   const Case cases[] = {
-      {"1.5", true, 1.5L},     {"15E-1", true, 1.5L}, {"15e-1", true, 1.5L},
-      {"-2", true, -2.0L},     {"+.5", true, 0.5L},   {"5.", true, 5.0L},
-      {"1e+2", true, 100.0L},  {"0", true, 0.0L},     {"1,5", false, 0},
-      {"1.234,5", false, 0},   {"1,234.5", false, 0}, {"", false, 0},
-      {".", false, 0},         {"-", false, 0},       {"1e", false, 0},
-      {"1e+", false, 0},       {" 1", false, 0},      {"1 ", false, 0},
-      {"inf", false, 0},       {"nan", false, 0},     {"0x1p3", false, 0},
-      {"1e99999", false, 0},   {"--1", false, 0},
+      {"1.5", true, 1.5L}, {"15E-1", true, 1.5L}, {"15e-1", true, 1.5L},  {"-2", true, -2.0L},
+      {"+.5", true, 0.5L}, {"5.", true, 5.0L},    {"1e+2", true, 100.0L}, {"0", true, 0.0L},
+      {"1,5", false, 0},   {"1.234,5", false, 0}, {"1,234.5", false, 0},  {"", false, 0},
+      {".", false, 0},     {"-", false, 0},       {"1e", false, 0},       {"1e+", false, 0},
+      {" 1", false, 0},    {"1 ", false, 0},      {"inf", false, 0},      {"nan", false, 0},
+      {"0x1p3", false, 0}, {"1e99999", false, 0}, {"--1", false, 0},
   };
   for (const Case& c : cases) {
     long double value = 0;
@@ -195,8 +193,12 @@ TEST(FloatToParamTest, FixedFractionDigitsWithPoint) {
     const char* want;
   };
   const Case cases[] = {
-      {1000.5L, 2, "1000.5"}, {1000.009L, 2, "1000"}, {0.12345L, 4, "0.1234"},
-      {0.5L, 10, "0.5"},      {-1.5L, 2, "-1.5"},     {1.5L, 0, "1"},
+      {1000.5L, 2, "1000.5"},
+      {1000.009L, 2, "1000"},
+      {0.12345L, 4, "0.1234"},
+      {0.5L, 10, "0.5"},
+      {-1.5L, 2, "-1.5"},
+      {1.5L, 0, "1"},
       {123456789.0L, 10, "123456789"},
   };
   for (const Case& c : cases) EXPECT_EQ(FloatToParam(c.value, c.digits), c.want) << c.want;

@@ -13,7 +13,8 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 void PutLE(Bytes& out, int64_t value) {
-  for (int i = 0; i < 8; ++i) out.push_back(static_cast<uint8_t>(static_cast<uint64_t>(value) >> (8 * i)));
+  for (int i = 0; i < 8; ++i)
+    out.push_back(static_cast<uint8_t>(static_cast<uint64_t>(value) >> (8 * i)));
 }
 
 Bytes Envelope(int64_t account, std::initializer_list<std::pair<int64_t, Bytes>> parts) {
@@ -34,9 +35,14 @@ TEST(TRequestSignTest, ByteLayout) {
   envelope.Sign = {0xAA, 0xBB};
   envelope.PublicKey = {0xCC};
 
-  const std::string text = "7\x01k\x01" "1970-01-01T00:00:00.000Z\x01Token\x01" "Burn\x01" "1\x01" "2.5";
-  Bytes want = {0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01,
-                static_cast<uint8_t>(text.size()), 0, 0, 0, 0, 0, 0, 0};
+  const std::string text =
+      "7\x01k\x01"
+      "1970-01-01T00:00:00.000Z\x01Token\x01"
+      "Burn\x01"
+      "1\x01"
+      "2.5";
+  Bytes want = {0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01, static_cast<uint8_t>(text.size()),
+                0,    0,    0,    0,    0,    0,    0};
   want.insert(want.end(), text.begin(), text.end());
   for (int b : {2, 0, 0, 0, 0, 0, 0, 0, 0xAA, 0xBB, 1, 0, 0, 0, 0, 0, 0, 0, 0xCC})
     want.push_back(static_cast<uint8_t>(b));
@@ -81,8 +87,10 @@ TEST(TRequestSignTest, HostileLengthsFailCleanly) {
   cases.push_back(Envelope(5, {{INT64_MAX, {}}}));
   cases.push_back(Envelope(5, {{2, {'a'}}}));  // one byte short
   cases.push_back(Envelope(5, {{0, {}}, {kMaxSignBytes + 1, Bytes(kMaxSignBytes + 1)}, {0, {}}}));
-  cases.push_back(Envelope(5, {{0, {}}, {0, {}}, {kMaxPublicKeyBytes + 1, Bytes(kMaxPublicKeyBytes + 1)}}));
-  cases.push_back(Envelope(5, {{kMaxRequestBytes + 1, Bytes(kMaxRequestBytes + 1)}, {0, {}}, {0, {}}}));
+  cases.push_back(
+      Envelope(5, {{0, {}}, {0, {}}, {kMaxPublicKeyBytes + 1, Bytes(kMaxPublicKeyBytes + 1)}}));
+  cases.push_back(
+      Envelope(5, {{kMaxRequestBytes + 1, Bytes(kMaxRequestBytes + 1)}, {0, {}}, {0, {}}}));
   for (size_t i = 0; i < cases.size(); ++i) {
     try {
       TRequestSign::FromBytes(cases[i]);
@@ -92,10 +100,10 @@ TEST(TRequestSignTest, HostileLengthsFailCleanly) {
     }
   }
   // At the bounds themselves the envelope is read.
-  EXPECT_NO_THROW(TRequestSign::FromBytes(
-      Envelope(5, {{kMaxRequestBytes, Bytes(kMaxRequestBytes)},
-                   {kMaxSignBytes, Bytes(kMaxSignBytes)},
-                   {kMaxPublicKeyBytes, Bytes(kMaxPublicKeyBytes)}})));
+  EXPECT_NO_THROW(
+      TRequestSign::FromBytes(Envelope(5, {{kMaxRequestBytes, Bytes(kMaxRequestBytes)},
+                                           {kMaxSignBytes, Bytes(kMaxSignBytes)},
+                                           {kMaxPublicKeyBytes, Bytes(kMaxPublicKeyBytes)}})));
 }
 
 }  // namespace

@@ -15,8 +15,7 @@ TRequest Transfer() {
 }
 
 TEST(TRequestTest, CanonicalText) {
-  EXPECT_EQ(Transfer().ToText(),
-            P("7|k3y|2023-11-14T22:13:20.000Z|Token|Transfer|1|2|3|4.5|Addr"));
+  EXPECT_EQ(Transfer().ToText(), P("7|k3y|2023-11-14T22:13:20.000Z|Token|Transfer|1|2|3|4.5|Addr"));
   const std::string text = P("-5||1970-01-01T00:00:00.000Z|Token|Burn|");
   EXPECT_EQ((TRequest{-5, "", TUnixTime{0}, "Token", "Burn", ""}).ToText(), text);
   const std::vector<uint8_t> bytes = Transfer().ToBytes();
@@ -24,10 +23,10 @@ TEST(TRequestTest, CanonicalText) {
 }
 
 TEST(TRequestTest, ReadsBackWhatItWrote) {
-  for (const TRequest& r : {Transfer(), TRequest{-5, "", TUnixTime{0}, "Token", "Burn", ""},
-                            TRequest{1, "*", TUnixTime{-86400}, "#12", "run", P("||")},
-                            TRequest{2, "\xc3\xa9t\xc3\xa9", TUnixTime{1}, "Notes", "AddNote",
-                                     "caf\xc3\xa9"}}) {
+  for (const TRequest& r :
+       {Transfer(), TRequest{-5, "", TUnixTime{0}, "Token", "Burn", ""},
+        TRequest{1, "*", TUnixTime{-86400}, "#12", "run", P("||")},
+        TRequest{2, "\xc3\xa9t\xc3\xa9", TUnixTime{1}, "Notes", "AddNote", "caf\xc3\xa9"}}) {
     const TRequest back = TRequest::FromBytes(r.ToBytes());
     EXPECT_EQ(back.SenderID, r.SenderID);
     EXPECT_EQ(back.UserRandomKey, r.UserRandomKey);

@@ -78,8 +78,7 @@ TEST_F(RequestVerifyTest, SignerWithoutAccountCarriesItsKey) {
 }
 
 TEST_F(RequestVerifyTest, SetKeyNamesTheKeyItCarries) {
-  const TRequestSign envelope =
-      SignSetKeyRequest(7, "k3y", TUnixTime{1700000000}, Alice, Bob);
+  const TRequestSign envelope = SignSetKeyRequest(7, "k3y", TUnixTime{1700000000}, Alice, Bob);
   EXPECT_EQ(envelope.PublicKey, BobPublic);
   EXPECT_TRUE(envelope.Verify(AlicePublic));  // signed with the current key
 

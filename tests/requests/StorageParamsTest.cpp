@@ -16,14 +16,9 @@ TEST(TDataStorageTest, SizeTakesTheLeadingDigits) {
   EXPECT_EQ(d.SizeKb, 5);
   EXPECT_EQ(DataStorageToParams(d), P("node-1|Main|10.0.0.1:8888|5"));
   const TFieldCase cases[] = {
-      {1, "", "wrong Identity"},
-      {2, "", "wrong StorageName"},
-      {3, "", "accepted"},
-      {4, "x", "wrong SizeKb"},
-      {4, "", "wrong SizeKb"},
-      {4, "0", "wrong SizeKb"},
-      {4, "-5", "wrong SizeKb"},
-      {4, "$10", "accepted"},
+      {1, "", "wrong Identity"}, {2, "", "wrong StorageName"}, {3, "", "accepted"},
+      {4, "x", "wrong SizeKb"},  {4, "", "wrong SizeKb"},      {4, "0", "wrong SizeKb"},
+      {4, "-5", "wrong SizeKb"}, {4, "$10", "accepted"},
   };
   ExpectOutcomes(ParamsToDataStorage, "node-1|Main|ep|1024", cases);
   // The identity is checked before the unreadable size.
@@ -38,15 +33,9 @@ TEST(TDataChangeStorageTest, UncheckedIntegersThenRangeChecks) {
   EXPECT_EQ(d.Flags, 1);
   EXPECT_EQ(DataChangeStorageToParams(d), P("3|5|1"));
   const TFieldCase cases[] = {
-      {1, "", "wrong StorageID"},
-      {1, "0", "wrong StorageID"},
-      {1, "7x", "accepted"},
-      {2, "", "accepted"},
-      {2, "-1", "wrong SizeKb"},
-      {3, "3", "wrong Flags"},
-      {3, "-1", "wrong Flags"},
-      {3, "2", "accepted"},
-      {3, "", "accepted"},
+      {1, "", "wrong StorageID"}, {1, "0", "wrong StorageID"}, {1, "7x", "accepted"},
+      {2, "", "accepted"},        {2, "-1", "wrong SizeKb"},   {3, "3", "wrong Flags"},
+      {3, "-1", "wrong Flags"},   {3, "2", "accepted"},        {3, "", "accepted"},
   };
   ExpectOutcomes(ParamsToDataChangeStorage, "3|5|1", cases);
   // Flags are checked before the size.
@@ -91,11 +80,8 @@ TEST(TDataFileTest, ChecksAndConversion) {
   const TDataFileCategory c = TDataFileCategory::FromFile(d);
   EXPECT_EQ(DataFileCategoryToParams(c), P(file + "|0|0"));
   const TFieldCase cases[] = {
-      {1, "", "wrong FileIdentity"},
-      {2, "", "wrong FileName"},
-      {4, "-1", "wrong FileSize"},
-      {4, "1.5", "wrong FileSize"},
-      {5, "", "wrong FileHash"},
+      {1, "", "wrong FileIdentity"}, {2, "", "wrong FileName"}, {4, "-1", "wrong FileSize"},
+      {4, "1.5", "wrong FileSize"},  {5, "", "wrong FileHash"},
   };
   ExpectOutcomes(ParamsToDataFile, file, cases);
   // 32 characters, not 32 bytes: two-byte characters count once.

@@ -58,8 +58,9 @@ TEST(TDataIcoCategoryTest, BuilderDigitsFollowTheTokensDecimals) {
   TDataIcoCategory d = ParamsToDataIcoCategory(P(kSale));
   d.Bounty = 0.12345L;
   d.FiatPrice = 1.123456789L;
-  EXPECT_EQ(DataIcoCategoryToParams(d),
-            P("Norvex Gold|NGOLD|NGD|1000.5|2|0.1234|1.12345678|1700000000|1800000000|1|42|Addr|0"));
+  EXPECT_EQ(
+      DataIcoCategoryToParams(d),
+      P("Norvex Gold|NGOLD|NGD|1000.5|2|0.1234|1.12345678|1700000000|1800000000|1|42|Addr|0"));
   d.TotalSupply = 1000.009L;
   EXPECT_EQ(SplitParams(DataIcoCategoryToParams(d), 13)[3], "1000");
   d.Decimals = 0;
@@ -96,9 +97,9 @@ TEST(TokenRecordsTest, FailureMessagesAndRoundTrip) {
                                                    {2, "x", "wrong TokenID"},
                                                    {3, "x", "wrong ToClientID"},
                                                    {4, "x", "wrong Amount"}});
-  ExpectOutcomes(ParamsToDataTokenBurn, "1|2.5",
-                 std::initializer_list<TFieldCase>{{1, "x", "wrong TokenFrom"},
-                                                   {2, "x", "wrong Amount"}});
+  ExpectOutcomes(
+      ParamsToDataTokenBurn, "1|2.5",
+      std::initializer_list<TFieldCase>{{1, "x", "wrong TokenFrom"}, {2, "x", "wrong Amount"}});
   ExpectOutcomes(ParamsToDataTokenTransfer, "1|2|3|4.5|Addr",
                  std::initializer_list<TFieldCase>{{1, "x", "wrong TokenFrom"},
                                                    {2, "x", "wrong TokenTo"},
@@ -132,8 +133,7 @@ TEST(TokenRecordsTest, FailureMessagesAndRoundTrip) {
             P("3|7|0.55|1.25|Addr"));
   EXPECT_EQ(DataIcoDetailToParams(ParamsToDataIcoDetail(P("3|0.12345678912|1|9"))),
             P("3|0.1234567891|1|9"));
-  EXPECT_EQ(DataMineTokenToParams(ParamsToDataMineToken(P("1|2|3|4.5|Addr"))),
-            P("1|2|3|4.5|Addr"));
+  EXPECT_EQ(DataMineTokenToParams(ParamsToDataMineToken(P("1|2|3|4.5|Addr"))), P("1|2|3|4.5|Addr"));
   EXPECT_EQ(DataTokenBurnToParams(ParamsToDataTokenBurn(P("-1|2.5"))), P("-1|2.5"));
   EXPECT_EQ(DataTokenTransferToParams(ParamsToDataTokenTransfer(P("$1|2|3|4.5|Addr"))),
             P("1|2|3|4.5|Addr"));
