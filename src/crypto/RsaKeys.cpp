@@ -28,10 +28,20 @@ void RequireKeySize(int32_t keySize) {
 // fit the key's block size, a narrower one cannot hold a padded block.
 void RequireModulus(int32_t keySize, const HugeWord& modulus) {
   RequireKeySize(keySize);
+  // Leading zero words of a loaded modulus do not count.
+  const int32_t top = HugeWordSetBitScanReverse(modulus);
+  if (top < 0 || (top / 32 + 1) * 32 != keySize) throw ERSA("Invalid RSA key size");
+}
+
+// Compares values, not word counts: a loaded modulus may carry leading zero words.
+bool Below(const HugeWord& x, const HugeWord& modulus) {
   HugeWord n;
   HugeWordAssign(n, modulus);
   HugeWordNormalise(n);
-  if (HugeWordGetSizeInBits(n) != keySize) throw ERSA("Invalid RSA key size");
+  HugeWord v;
+  HugeWordAssign(v, x);
+  HugeWordNormalise(v);
+  return HugeWordCompare(v, n) < 0;
 }
 
 // A fixed-size byte buffer that is wiped when it goes out of scope.
@@ -160,7 +170,7 @@ size_t Encrypt(TRSAEncryptionType type, int32_t keySize, const HugeWord& modulus
   RequireModulus(keySize, modulus);
   HugeWord x;
   PadPKCS1(keySize, message, x);
-  if (HugeWordCompare(x, modulus) >= 0) throw ERSA("Invalid RSA message");
+  if (!Below(x, modulus)) throw ERSA("Invalid RSA message");
   Assert(HugeWordGetSizeInBits(x) == keySize, "padded block width");
   const auto k = static_cast<size_t>(RSABlockSize(keySize));
   if (buffer.size() < k) throw ERSA("Invalid RSA buffer size");
@@ -181,7 +191,7 @@ size_t Decrypt(TRSAEncryptionType type, int32_t keySize, const HugeWord& modulus
   HugeWord c;
   HugeWordFromBigEndian(c, cipher);
   // c and c + N would open alike; only the canonical value is a signature.
-  if (HugeWordCompare(c, modulus) >= 0) throw ERSA("Invalid RSA message");
+  if (!Below(c, modulus)) throw ERSA("Invalid RSA message");
   HugeWord x;
   power(x, c);
   return UnpadPKCS1(keySize, x, buffer);

@@ -134,8 +134,19 @@ TEST(RsaKeysTest, BufferAndTypeChecks) {
   for (const size_t length : {0u, 63u, 65u})
     EXPECT_EQ(ErrorOf([&] { RSADecrypt(TRSAEncryptionType::rsaetPKCS1, pub, Bytes(length, 1), out); }),
               "Invalid RSA buffer size");
+  // A key size that is not a positive multiple of 32, or a modulus of another width.
   TRSAPublicKey sizeless;
   EXPECT_EQ(ErrorOf([&] { RSADecrypt(TRSAEncryptionType::rsaetPKCS1, sizeless, Bytes(64, 1), out); }),
+            "Invalid RSA key size");
+  TRSAPublicKey narrow;
+  narrow.KeySize = 32;
+  HugeWordAssignWord32(narrow.Exponent, 3);
+  EXPECT_EQ(ErrorOf([&] { RSADecrypt(TRSAEncryptionType::rsaetPKCS1, narrow, Bytes(4, 1), out); }),
+            "Invalid RSA key size");  // zero modulus
+  TRSAPublicKey wide;
+  PublicOf(key, wide);
+  wide.KeySize = 480;
+  EXPECT_EQ(ErrorOf([&] { RSADecrypt(TRSAEncryptionType::rsaetPKCS1, wide, Bytes(60, 1), out); }),
             "Invalid RSA key size");
 }
 
