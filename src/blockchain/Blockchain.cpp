@@ -174,9 +174,14 @@ bool TBlockchain::IsMainnet() const { return FNetwork == "mainnet"; }
 int64_t TBlockchain::Size() const {
   std::lock_guard lock(FMonitor);
   int64_t size = 0;
+  if (!Opened()) return 0;
   for (const auto& entry : fs::directory_iterator(FDataPath))
     if (entry.is_regular_file()) size += static_cast<int64_t>(entry.file_size());
   return size;
+}
+
+void TBlockchain::RequireChains() const {
+  Require(FChains.size() == kChainTable.size(), "blockchain not opened");
 }
 
 TChain& TBlockchain::ChainByDataName(std::string_view DataName) const {
@@ -201,6 +206,11 @@ void TBlockchain::SetCachedUpdates(bool Value) {
 
 void TBlockchain::ApplyUpdates() {
   std::lock_guard lock(FMonitor);
+  // Refusals come before the batch: only a failure while writing needs the journal.
+  for (const auto& chain : FChains) {
+    chain->CheckCachedUpdates();
+    Require(!chain->InTransaction(), "transaction started");
+  }
   const bool outer = !FBatchOpen;
   BeginBatch();
   try {
@@ -312,6 +322,7 @@ void TBlockchain::PrepareGetPartBlocks(int64_t MasterStartIndex, int64_t MasterE
 
 void TBlockchain::GetPartBlocks(int64_t MasterStartIndex, std::ostream& Stream) {
   std::lock_guard lock(FMonitor);
+  RequireChains();
   const int64_t count = FChains[chain_index::Master]->Count();
   const TPartBounds bounds = GetPartBounds(count, MasterStartIndex);
   StreamWriteInt64(Stream, count);
@@ -343,7 +354,7 @@ std::vector<std::string> TBlockchain::JournalFiles() const {
 }
 
 void TBlockchain::BeginBatch() {
-  if (FLightMode || FBatchOpen) return;
+  if (FLightMode || FBatchOpen || !FJournal) return;
   FJournal->Begin(JournalFiles());
   FBatchOpen = true;
 }

@@ -106,6 +106,9 @@ class TBlockchain {
 
   bool CachedUpdates() const { return FCachedUpdates; }
   void SetCachedUpdates(bool Value);
+  // Writes every chain's cached blocks under the crash journal. When a write fails half-way,
+  // the files are cut back to where they were, the chains are opened again (new objects behind
+  // the same fields, still in cached-updates mode, with empty caches) and the error is raised.
   void ApplyUpdates();
   void StartTransaction();
   void RestartTransaction();
@@ -208,6 +211,8 @@ class TBlockchain {
   // failure inside a batch, whose chain objects no longer match their files).
   void RecoverInPlace();
 
+  // The typed chain fields are set (a failed Open leaves some of them unset).
+  void RequireChains() const;
   void ResetRanges();
   void MarkMasterRange(int64_t From, int64_t End, bool ToLastRecord);
   void ReindexFrom(const std::vector<int64_t>& From);

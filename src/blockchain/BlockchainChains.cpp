@@ -90,6 +90,7 @@ void TBlockchain::CreateChains() {
 }
 
 void TBlockchain::MarkMasterRange(int64_t From, int64_t End, bool ToLastRecord) {
+  RequireChains();
   ResetRanges();
   TMasterChain& master = *MasterChain;
   const int64_t count = master.Count();
@@ -113,6 +114,7 @@ void TBlockchain::MarkMasterRange(int64_t From, int64_t End, bool ToLastRecord) 
 void TBlockchain::Discard() {
   std::lock_guard lock(FMonitor);
   if (!FSparse) return;
+  RequireChains();
   BlockchainLog("Discard Blockchain");
   MasterChain->Discard();
   SignIntoChain->Discard();

@@ -111,6 +111,7 @@ void SetBalance(TState& State, uint64_t Amount, int64_t LastBlock, uint8_t Direc
 
 void TBlockchain::Reindex() {
   std::lock_guard lock(FMonitor);
+  RequireChains();
   bool grown = false;
   for (size_t i = 0; i < FChains.size() && !grown; ++i)
     grown = FChains[i]->Distributed() &&
@@ -262,6 +263,7 @@ void TBlockchain::ReindexFrom(const std::vector<int64_t>& From) {
 void TBlockchain::Validate() {
   using namespace chain_index;
   std::lock_guard lock(FMonitor);
+  RequireChains();
   // Chains are independent files: several are checked at once (each hashes on several threads
   // itself), so the reads of one overlap the hashing of another. A chain object is used by one
   // thread only: the balance check runs in the task of the two chains it reads.

@@ -1,7 +1,9 @@
 // Rebuilding the state chains from received blocks, the ledger check and the discard.
 #include <filesystem>
 #include <fstream>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include "blockchain/Account.h"
 #include "blockchain/Blockchain.h"
@@ -205,6 +207,56 @@ TEST_F(LedgerStateTest, DiscardKeepsTheNewestRecordsOnlyWhenConfigured) {
   // Numbering goes on from the kept newest record.
   AddBlock(L, *L.NotesChain, [](auto&) {});
   EXPECT_EQ(L.MasterChain->Count(), masterCount + 1);
+}
+
+TEST_F(LedgerStateTest, ApplyUpdatesRefusesBeforeWritingAndUndoesAFailedWrite) {
+  test::TLedgerGenerator generator(13);
+  L.RememberCount();
+  generator.Execute(L, 40);
+  L.Reindex();
+  const std::string journal = FDir / "data/.journal";
+
+  // Refusals leave no batch behind.
+  EXPECT_THROW(L.ApplyUpdates(), ERequireException);  // not cached updates
+  L.SetCachedUpdates(true);
+  L.StartTransaction();
+  EXPECT_THROW(L.ApplyUpdates(), ERequireException);  // transaction started
+  L.CommitTransaction();
+  EXPECT_FALSE(fs::exists(journal));
+
+  // The master chain is written last: a file size limit just above it fails the batch after
+  // every other chain has taken its blocks.
+  std::vector<std::pair<std::string, uintmax_t>> sizes;
+  for (const auto& entry : fs::directory_iterator(FDir / "data"))
+    sizes.emplace_back(entry.path().filename(), fs::file_size(entry.path()));
+  generator.Execute(L, 40);
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limit = saved;
+  limit.rlim_cur = static_cast<rlim_t>(fs::file_size(File("master")) + 50);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  bool failed = false;
+  try {
+    L.ApplyUpdates();
+  } catch (const std::exception&) {
+    failed = true;
+  }
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+  ASSERT_TRUE(failed);
+
+  // Every data file is back where it was; the chains are open again, still caching.
+  for (const auto& [name, size] : sizes) {
+    if (name == ".lock" || name.find("-state") != std::string::npos || name == "storages_state")
+      continue;
+    EXPECT_EQ(fs::file_size(FDir / ("data/" + name)), size) << name;
+  }
+  EXPECT_FALSE(fs::exists(journal));
+  EXPECT_TRUE(L.CachedUpdates());
+  EXPECT_TRUE(L.MasterChain->CachedUpdates());
+  L.SetCachedUpdates(false);
+  EXPECT_NO_THROW(L.Validate());
 }
 
 }  // namespace
