@@ -34,7 +34,7 @@ int64_t TargetBytes() {
 }
 
 void Open(TBlockchain& ledger) {
-  ledger.Open("bench", LedgerPath(), static_cast<const nlohmann::json*>(nullptr), false);
+  ledger.Open("bench", LedgerPath(), nullptr, false);
 }
 
 // Builds the ledger once; a ledger of the right size from an earlier run is reused.

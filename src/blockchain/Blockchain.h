@@ -15,6 +15,7 @@
 // there cuts every chain back to the sizes before that batch and rebuilds the state chains.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
@@ -90,6 +91,11 @@ class TBlockchain {
             const nlohmann::json* jsConfig, bool ALightMode);
   void Open(const std::string& Network, const std::string& DataPath,
             const nlohmann::ordered_json* jsConfig, bool ALightMode);
+  // No configuration: discard off.
+  void Open(const std::string& Network, const std::string& DataPath, std::nullptr_t,
+            bool ALightMode) {
+    Open(Network, DataPath, static_cast<const nlohmann::json*>(nullptr), ALightMode);
+  }
   bool Opened() const;
   void Close();
   // Deletes every file of the data folder but the lock file, and the part folder.

@@ -32,7 +32,7 @@ class BlockchainTest : public ::testing::Test {
 TEST_F(BlockchainTest, FreshFolderHoldsEveryChainWithItsZeroRecord) {
   TBlockchain ledger;
   EXPECT_FALSE(ledger.Opened());
-  ledger.Open("testnet", Data(), static_cast<const nlohmann::json*>(nullptr), false);
+  ledger.Open("testnet", Data(), nullptr, false);
   ASSERT_TRUE(ledger.Opened());
   ASSERT_EQ(ledger.Chains().size(), kChainTable.size());
   for (size_t i = 0; i < kChainTable.size(); ++i) {
@@ -53,7 +53,7 @@ TEST_F(BlockchainTest, FreshFolderHoldsEveryChainWithItsZeroRecord) {
 
 TEST_F(BlockchainTest, ChainsByIDAndByDataName) {
   TBlockchain ledger;
-  ledger.Open("testnet", Data(), static_cast<const nlohmann::json*>(nullptr), false);
+  ledger.Open("testnet", Data(), nullptr, false);
   struct Case {
     int32_t ID;
     const char* DataName;  // nullptr: no chain
@@ -106,13 +106,13 @@ TEST_F(BlockchainTest, ConfigurationSwitchesDiscard) {
 
 TEST_F(BlockchainTest, SecondProcessCannotOpenTheFolder) {
   TBlockchain ledger;
-  ledger.Open("testnet", Data(), static_cast<const nlohmann::json*>(nullptr), false);
+  ledger.Open("testnet", Data(), nullptr, false);
   const pid_t child = fork();
   if (child == 0) {
     int code = 1;
     try {
       TBlockchain other;
-      other.Open("testnet", Data(), static_cast<const nlohmann::json*>(nullptr), false);
+      other.Open("testnet", Data(), nullptr, false);
     } catch (const EPanicException& e) {
       code = e.Code() == kPanicGeneral &&
                      std::string(e.what()) == "data directory is locked \n\n" + Data()
@@ -129,15 +129,15 @@ TEST_F(BlockchainTest, SecondProcessCannotOpenTheFolder) {
 
   // A light ledger takes no lock; after Close the folder is free again.
   TBlockchain light;
-  light.Open("testnet", Data(), static_cast<const nlohmann::json*>(nullptr), true);
+  light.Open("testnet", Data(), nullptr, true);
   ledger.Close();
   TBlockchain again;
-  EXPECT_NO_THROW(again.Open("testnet", Data(), static_cast<const nlohmann::json*>(nullptr), false));
+  EXPECT_NO_THROW(again.Open("testnet", Data(), nullptr, false));
 }
 
 TEST_F(BlockchainTest, DeleteKeepsTheLockAndRemovesTheParts) {
   TBlockchain ledger;
-  ledger.Open("testnet", Data(), static_cast<const nlohmann::json*>(nullptr), false);
+  ledger.Open("testnet", Data(), nullptr, false);
   fs::create_directories(Data() + "-parts");
   std::ofstream(Data() + "-parts/1-10000") << "part";
   std::ofstream(Data() + "/rawtx-data") << "bytes";
@@ -155,7 +155,7 @@ TEST_F(BlockchainTest, DeleteKeepsTheLockAndRemovesTheParts) {
 
 TEST_F(BlockchainTest, RangesAfterRememberCountAreEmptyAndWriteNothing) {
   TBlockchain ledger;
-  ledger.Open("testnet", Data(), static_cast<const nlohmann::json*>(nullptr), false);
+  ledger.Open("testnet", Data(), nullptr, false);
   test::TLedgerGenerator generator(1);
   generator.Execute(ledger, 20);
   ledger.RememberCount();
@@ -172,7 +172,7 @@ TEST_F(BlockchainTest, RangesAfterRememberCountAreEmptyAndWriteNothing) {
 
 TEST_F(BlockchainTest, ReadFromRefusesStateAndUnknownSections) {
   TBlockchain ledger;
-  ledger.Open("testnet", Data(), static_cast<const nlohmann::json*>(nullptr), false);
+  ledger.Open("testnet", Data(), nullptr, false);
   const auto section = [](const std::string& name) {
     std::stringstream stream;
     StreamWriteString(stream, name);

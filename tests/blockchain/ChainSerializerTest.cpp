@@ -283,7 +283,7 @@ std::string GoldenPath() { return std::string(NORVEX_TEST_DATA) + "/chain-record
 TEST(ChainSerializerTest, OneBlockOfEveryDistributedChain) {
   test::TempDir dir;
   TBlockchain ledger;
-  ledger.Open("testnet", dir / "data", static_cast<const nlohmann::json*>(nullptr), false);
+  ledger.Open("testnet", dir / "data", nullptr, false);
   FillLedger(ledger);
 
   TJson changes = TJson::array();
@@ -306,7 +306,7 @@ TEST(ChainSerializerTest, OneBlockOfEveryDistributedChain) {
 TEST(ChainSerializerTest, ZeroBlockStateChainsAndRangeErrors) {
   test::TempDir dir;
   TBlockchain ledger;
-  ledger.Open("testnet", dir / "data", static_cast<const nlohmann::json*>(nullptr), false);
+  ledger.Open("testnet", dir / "data", nullptr, false);
 
   TJson target;
   ledger.NotesChain->SetRangeStart(0);

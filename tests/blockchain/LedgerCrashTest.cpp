@@ -18,7 +18,7 @@ namespace norvex {
 namespace {
 
 void Open(TBlockchain& ledger, const std::string& path) {
-  ledger.Open("testnet", path, static_cast<const nlohmann::json*>(nullptr), false);
+  ledger.Open("testnet", path, nullptr, false);
 }
 
 // Executes batches until killed: each batch applies cached blocks, then rebuilds the state.

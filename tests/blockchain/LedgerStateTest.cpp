@@ -54,7 +54,7 @@ int64_t AddTransfer(TBlockchain& L, int64_t from, uint64_t fromAmount, int64_t t
 class LedgerStateTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    L.Open("testnet", FDir / "data", static_cast<const nlohmann::json*>(nullptr), false);
+    L.Open("testnet", FDir / "data", nullptr, false);
   }
   std::string File(const char* name) const { return FDir / ("data/" + std::string(name)); }
 
@@ -166,7 +166,7 @@ TEST_F(LedgerStateTest, ValidateReportsTheFirstBrokenChainThenTheBalances) {
     file.seekp(312 + 60);
     file.put('\x7f');
   }
-  L.Open("testnet", FDir / "data", static_cast<const nlohmann::json*>(nullptr), false);
+  L.Open("testnet", FDir / "data", nullptr, false);
   try {
     L.Validate();
     ADD_FAILURE();

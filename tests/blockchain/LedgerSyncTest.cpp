@@ -22,7 +22,7 @@ std::vector<uint8_t> ReadFile(const std::string& path) {
 }
 
 void Open(TBlockchain& ledger, const std::string& path) {
-  ledger.Open("testnet", path, static_cast<const nlohmann::json*>(nullptr), false);
+  ledger.Open("testnet", path, nullptr, false);
 }
 
 // Every chain file and the raw-transaction side file, byte for byte.
