@@ -33,8 +33,11 @@ struct TFixture {
   Bytes Hash = Bytes(32, 0x5C);
 
   TFixture() {
+    // The public exponent is drawn from a table and sets the cost of opening: measure the
+    // common and dearest one, 65537, so that runs compare.
     norvex::TRSAPrivateKey key;
-    norvex::RSAGenerateKeys(512, key);
+    do norvex::RSAGenerateKeys(512, key);
+    while (norvex::HugeWordCompareWord32(key.PublicExponent, 65537) != 0);
     PrivateBlob = norvex::EncodePrivateKeyBlob(key);
     PublicBlob = norvex::DerivePublicKey(PrivateBlob);
     norvex::HugeWord qInv;

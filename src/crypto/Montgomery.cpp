@@ -14,11 +14,13 @@ __extension__ typedef unsigned __int128 u128;
 
 constexpr size_t kMax = TMontgomery::kMaxLimbs;
 
-// One CIOS Montgomery product: r := a * b / 2^(64 n) mod m, for a, b < m. Inlined into each
-// dispatch case below so that the common sizes get loops with a constant trip count.
+// One CIOS Montgomery product: r := a * b / 2^(64 N) mod m, for a, b < m. N is a constant for
+// the common sizes, so that the loops unroll and the scratch stays in registers.
+template <size_t N>
 [[gnu::always_inline]] inline void MontMulN(uint64_t* r, const uint64_t* a, const uint64_t* b,
                                              const uint64_t* m, uint64_t inv, size_t n) noexcept {
-  uint64_t t[kMax + 2];
+  if constexpr (N != 0) n = N;
+  uint64_t t[(N != 0 ? N : kMax) + 2];
   for (size_t i = 0; i < n + 2; ++i) t[i] = 0;
   for (size_t i = 0; i < n; ++i) {
     const uint64_t bi = b[i];
@@ -45,7 +47,7 @@ constexpr size_t kMax = TMontgomery::kMaxLimbs;
     t[n] = t[n + 1] + static_cast<uint64_t>(s >> 64);
   }
   // t < 2m: subtract m once when t >= m, choosing by mask rather than by branch.
-  uint64_t d[kMax];
+  uint64_t d[N != 0 ? N : kMax];
   uint64_t borrow = 0;
   for (size_t j = 0; j < n; ++j) {
     const uint64_t x = t[j] - m[j];
@@ -63,12 +65,14 @@ constexpr size_t kMax = TMontgomery::kMaxLimbs;
   __asm__ __volatile__("" : : "r"(t), "r"(d) : "memory");
 }
 
-void MontMulDispatch(uint64_t* r, const uint64_t* a, const uint64_t* b, const uint64_t* m,
-                     uint64_t inv, size_t n) noexcept {
+// Not vectorised: vector loads of limbs just stored one by one stall on store forwarding.
+[[gnu::optimize("no-tree-vectorize")]] void MontMulDispatch(uint64_t* r, const uint64_t* a,
+                                                           const uint64_t* b, const uint64_t* m,
+                                                           uint64_t inv, size_t n) noexcept {
   switch (n) {
-    case 4: MontMulN(r, a, b, m, inv, 4); break;
-    case 8: MontMulN(r, a, b, m, inv, 8); break;
-    default: MontMulN(r, a, b, m, inv, n); break;
+    case 4: MontMulN<4>(r, a, b, m, inv, n); break;
+    case 8: MontMulN<8>(r, a, b, m, inv, n); break;
+    default: MontMulN<0>(r, a, b, m, inv, n); break;
   }
 }
 
