@@ -65,10 +65,10 @@ template <size_t N>
   __asm__ __volatile__("" : : "r"(t), "r"(d) : "memory");
 }
 
-// Not vectorised: vector loads of limbs just stored one by one stall on store forwarding.
-[[gnu::optimize("no-tree-vectorize")]] void MontMulDispatch(uint64_t* r, const uint64_t* a,
-                                                           const uint64_t* b, const uint64_t* m,
-                                                           uint64_t inv, size_t n) noexcept {
+// The file is built without vectorisation (CMakeLists): vector loads of limbs just stored one
+// by one stall on store forwarding.
+void MontMulDispatch(uint64_t* r, const uint64_t* a, const uint64_t* b, const uint64_t* m,
+                     uint64_t inv, size_t n) noexcept {
   switch (n) {
     case 4: MontMulN<4>(r, a, b, m, inv, n); break;
     case 8: MontMulN<8>(r, a, b, m, inv, n); break;
