@@ -123,13 +123,14 @@ class TBaseChain : public TChain {
     auto guard = OpenDefer();
     return ReadBlock(Index);
   }
-  // Block is left alone when the index is outside the chain.
+  // Block is left alone when Exists(Index) is false.
   bool TryGet(int64_t Index, TBlock& Block) {
     if (!Exists(Index)) return false;
     Block = Get(Index);
     return true;
   }
-  bool Exists(int64_t Index) { return Index >= 0 && Index < GetCount(); }
+  // Virtual: a chain that drops records from its file reports a dropped index as absent.
+  virtual bool Exists(int64_t Index) { return Index >= 0 && Index < GetCount(); }
   TBlock GetLastBlock() { return Get(GetCount() - 1); }
 
   // The records of StartIndex .. EndIndex in one read; refused under cached updates.

@@ -103,19 +103,13 @@ class TSparseDataChain : public TDataChain<T> {
     SetSparse(last.ID);
   }
 
-  // False for an index outside the chain and for a discarded one.
-  bool Exists(int64_t Index) {
+  // False for an index outside the chain and for a discarded one (TryGet follows it).
+  bool Exists(int64_t Index) override {
     auto guard = this->OpenDefer();
     if (!TBase::Exists(Index)) return false;
     if (FDiscardCount == 0 || Index == 0 || Index >= FSparseIndex) return true;
     LoadSparseIndexes();
     return std::binary_search(FSparseIndexes.begin(), FSparseIndexes.end(), Index);
-  }
-  // Block is left alone when Exists(Index) is false.
-  bool TryGet(int64_t Index, TBlock& Block) {
-    if (!Exists(Index)) return false;
-    Block = this->Get(Index);
-    return true;
   }
 
   // The index of the last record at the last discard (0 while the file is dense) and how many

@@ -116,6 +116,24 @@ TEST_F(SparseDataChainTest, PlainDiscardKeepsNumbering) {
   EXPECT_EQ(FileRecords(), 3);
 }
 
+TEST_F(SparseDataChainTest, DiscardedIndexIsAbsentThroughTheBaseClasses) {
+  Fill(chain, 100);
+  chain.Discard();
+  TBaseChain<TBlockT>& base = chain;
+  TDataChain<TPayload>& data = chain;
+  TBlockT out = TChainT::NewBlock();
+  out.Data.Tag = -7;
+  EXPECT_FALSE(base.Exists(50));
+  EXPECT_FALSE(base.TryGet(50, out));
+  EXPECT_FALSE(data.Exists(50));
+  EXPECT_FALSE(data.TryGet(50, out));
+  EXPECT_EQ(out.Data.Tag, -7);
+  ASSERT_TRUE(base.TryGet(99, out));
+  EXPECT_EQ(out.Data.Tag, 99);
+  EXPECT_TRUE(base.Exists(0));
+  EXPECT_FALSE(base.Exists(100));
+}
+
 TEST_F(SparseDataChainTest, RepeatedPlainDiscardDoesNotRewrite) {
   Fill(chain, 100);
   chain.Discard();
