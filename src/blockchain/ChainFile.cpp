@@ -6,15 +6,16 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <limits>
 #include <utility>
+
+#include "lib/PosixFile.h"
 
 namespace norvex {
 namespace {
 
 [[noreturn]] void RaiseOsError(const std::string& what, const std::string& fileName, int error) {
-  throw EInOutError(what + " \"" + fileName + "\": " + std::strerror(error));
+  throw EInOutError(what + " \"" + fileName + "\": " + ErrnoText(error));
 }
 
 }  // namespace
@@ -34,29 +35,19 @@ std::string TChainFile::QuotedName() const {
   return "\"" + (slash == std::string::npos ? FFileName : FFileName.substr(slash + 1)) + "\"";
 }
 
-TChainFile64::~TChainFile64() {
-  if (FFd >= 0) ::close(FFd);
-}
-
 void TChainFile64::OpenWith(int flags) {
-  if (FFd >= 0) throw EInOutError("File already open " + QuotedName());
-  int fd;
+  if (FFd.Valid()) throw EInOutError("File already open " + QuotedName());
+  int raw;
   do {
-    fd = ::open(FFileName.c_str(), flags | O_RDWR | O_CLOEXEC, 0644);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) RaiseOsError("Cannot open file", FFileName, errno);
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    const int error = errno;
-    ::close(fd);
-    RaiseOsError("Cannot open file", FFileName, error == EWOULDBLOCK ? EBUSY : error);
-  }
+    raw = ::open(FFileName.c_str(), flags | O_RDWR | O_CLOEXEC, 0644);
+  } while (raw < 0 && errno == EINTR);
+  if (raw < 0) RaiseOsError("Cannot open file", FFileName, errno);
+  TFileDescriptor fd(raw);
+  if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0)
+    RaiseOsError("Cannot open file", FFileName, errno == EWOULDBLOCK ? EBUSY : errno);
   struct stat st {};
-  if (::fstat(fd, &st) != 0) {
-    const int error = errno;
-    ::close(fd);
-    RaiseOsError("Cannot open file", FFileName, error);
-  }
-  FFd = fd;
+  if (::fstat(fd.Get(), &st) != 0) RaiseOsError("Cannot open file", FFileName, errno);
+  FFd = std::move(fd);
   FPosition = 0;
   FSize = st.st_size;
 }
@@ -64,7 +55,7 @@ void TChainFile64::OpenWith(int flags) {
 void TChainFile64::Rewrite() {
   OpenWith(O_CREAT);
   // Cut only once the lock is ours: another holder's data must not vanish under it.
-  if (::ftruncate(FFd, 0) != 0) {
+  if (::ftruncate(FFd.Get(), 0) != 0) {
     const int error = errno;
     Close();
     RaiseOsError("Cannot rewrite file", FFileName, error);
@@ -77,14 +68,14 @@ void TChainFile64::Open() {
 }
 
 void TChainFile64::Close() {
-  if (FFd < 0) return;
-  ::close(std::exchange(FFd, -1));  // releases the lock too
+  if (!FFd.Valid()) return;
+  FFd.Reset();  // releases the lock too
   FPosition = 0;
   FSize = 0;
 }
 
 void TChainFile64::RequireOpen() const {
-  if (FFd < 0) throw EInOutError("File not open " + QuotedName());
+  if (!FFd.Valid()) throw EInOutError("File not open " + QuotedName());
 }
 
 int64_t TChainFile64::ByteCount(int64_t Count) const {
@@ -95,7 +86,7 @@ int64_t TChainFile64::ByteCount(int64_t Count) const {
 
 void TChainFile64::Truncate() {
   RequireOpen();
-  if (::ftruncate(FFd, FPosition) != 0) RaiseOsError("Cannot truncate file", FFileName, errno);
+  if (::ftruncate(FFd.Get(), FPosition) != 0) RaiseOsError("Cannot truncate file", FFileName, errno);
   FSize = FPosition;
 }
 
@@ -107,17 +98,9 @@ void TChainFile64::Seek(int64_t Index) {
 }
 
 int64_t TChainFile64::ReadBytes(int64_t Offset, uint8_t* Out, int64_t Size) const {
-  int64_t done = 0;
-  while (done < Size) {
-    const ssize_t n = ::pread(FFd, Out + done, static_cast<size_t>(Size - done), Offset + done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      RaiseOsError("Read error", FFileName, errno);
-    }
-    if (n == 0) break;
-    done += n;
-  }
-  return done;
+  const TIoResult read = ReadAllAt(FFd.Get(), Out, static_cast<size_t>(Size), Offset);
+  if (read.Error != 0) RaiseOsError("Read error", FFileName, read.Error);
+  return static_cast<int64_t>(read.Done);
 }
 
 void TChainFile64::Read(void* Block, int64_t Count) {
@@ -140,22 +123,16 @@ void TChainFile64::ReadAt(int64_t Position, void* Block, int64_t Count) const {
 void TChainFile64::Write(const void* Blocks, int64_t Count) {
   RequireOpen();
   const int64_t total = ByteCount(Count);
-  const auto* in = static_cast<const uint8_t*>(Blocks);
-  int64_t done = 0;
-  while (done < total) {
-    const ssize_t n = ::pwrite(FFd, in + done, static_cast<size_t>(total - done), FPosition);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      // A short or failed write may still have grown the file.
-      struct stat st {};
-      if (::fstat(FFd, &st) == 0) FSize = st.st_size;
-      if (n == 0 || errno == ENOSPC || errno == EDQUOT)
-        throw EInOutError("Disk full " + QuotedName());
-      RaiseOsError("Write error", FFileName, errno);
-    }
-    done += n;
-    FPosition += n;
-    if (FPosition > FSize) FSize = FPosition;
+  const TIoResult written = WriteAllAt(FFd.Get(), Blocks, static_cast<size_t>(total), FPosition);
+  FPosition += static_cast<int64_t>(written.Done);
+  if (FPosition > FSize) FSize = FPosition;
+  if (written.Done < static_cast<size_t>(total)) {
+    // A short or failed write may still have grown the file.
+    struct stat st {};
+    if (::fstat(FFd.Get(), &st) == 0) FSize = st.st_size;
+    if (written.Error == 0 || written.Error == ENOSPC || written.Error == EDQUOT)
+      throw EInOutError("Disk full " + QuotedName());
+    RaiseOsError("Write error", FFileName, written.Error);
   }
 }
 

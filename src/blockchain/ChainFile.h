@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "lib/PosixFile.h"
 #include "lib/Types.h"
 
 namespace norvex {
@@ -65,12 +66,11 @@ class TChainFile {
 class TChainFile64 final : public TChainFile {
  public:
   using TChainFile::TChainFile;
-  ~TChainFile64() override;
 
   void Rewrite() override;
   void Open() override;
   void Close() override;
-  bool IsOpen() const noexcept override { return FFd >= 0; }
+  bool IsOpen() const noexcept override { return FFd.Valid(); }
   void Truncate() override;
   void Seek(int64_t Index) override;
   void Read(void* Block, int64_t Count) override;
@@ -85,7 +85,7 @@ class TChainFile64 final : public TChainFile {
   // Reads Size bytes at Offset; returns how many the file had.
   int64_t ReadBytes(int64_t Offset, uint8_t* Out, int64_t Size) const;
 
-  int FFd = -1;
+  TFileDescriptor FFd;
   int64_t FPosition = 0;  // bytes from the start
   int64_t FSize = 0;      // bytes; kept current by every write, the descriptor is exclusive
 };

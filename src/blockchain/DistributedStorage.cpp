@@ -6,10 +6,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 #include "blockchain/FileChains.h"
 #include "lib/Folder.h"
+#include "lib/PosixFile.h"
 #include "lib/Types.h"
 
 namespace norvex {
@@ -17,23 +17,8 @@ namespace {
 
 constexpr int64_t kDescriptorBatch = 4096;
 
-// Closes the descriptor at scope end.
-class TFd {
- public:
-  explicit TFd(int fd) : FFd(fd) {}
-  ~TFd() {
-    if (FFd >= 0) ::close(FFd);
-  }
-  TFd(const TFd&) = delete;
-  TFd& operator=(const TFd&) = delete;
-  int Get() const { return FFd; }
-
- private:
-  int FFd;
-};
-
-[[noreturn]] void RaiseFileError(const char* what, const std::string& fileName) {
-  RaiseErrorFmt("%s \"%s\": %s", what, fileName.c_str(), std::strerror(errno));
+[[noreturn]] void RaiseFileError(const char* what, const std::string& fileName, int error = errno) {
+  RaiseErrorFmt("%s \"%s\": %s", what, fileName.c_str(), ErrnoText(error).c_str());
 }
 
 }  // namespace
@@ -141,16 +126,11 @@ int64_t TDistributedStorage::WriteData(std::span<const uint8_t> data) {
   const TDataBlock<TBlockFileBlocks> last = FilesBlocksChain->Get(FilesBlocksChain->GetCount() - 1);
   const int64_t position = last.Data.BinIndex + last.Data.BlockSize;
   const std::string fileName = RawFileName();
-  TFd fd(::open(fileName.c_str(), O_WRONLY | O_CLOEXEC));  // Allocate creates it
+  TFileDescriptor fd(::open(fileName.c_str(), O_WRONLY | O_CLOEXEC));  // Allocate creates it
   if (fd.Get() < 0) RaiseFileError("Cannot open file", fileName);
-  size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t n = ::pwrite(fd.Get(), data.data() + done, data.size() - done,
-                               static_cast<off_t>(position) + static_cast<off_t>(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) RaiseFileError("Cannot write file", fileName);
-    done += static_cast<size_t>(n);
-  }
+  const TIoResult written = WriteAllAt(fd.Get(), data.data(), data.size(), position);
+  if (written.Done < data.size())
+    RaiseFileError("Cannot write file", fileName, written.Error != 0 ? written.Error : ENOSPC);
   return position;
 }
 
@@ -158,18 +138,11 @@ bool TDistributedStorage::ReadData(int64_t binIndex, int64_t blockSize,
                                    std::vector<uint8_t>& data) const {
   if (binIndex < 0 || blockSize < 0 || blockSize > kMaxFileBlockSize) return false;
   const std::string fileName = RawFileName();
-  TFd fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
+  TFileDescriptor fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.Get() < 0) return false;
   data.resize(static_cast<size_t>(blockSize));
-  size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t n = ::pread(fd.Get(), data.data() + done, data.size() - done,
-                              static_cast<off_t>(binIndex) + static_cast<off_t>(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;  // a short read is a part we do not have, never zeros
-    done += static_cast<size_t>(n);
-  }
-  return true;
+  // A short read is a part we do not have, never zeros.
+  return ReadAllAt(fd.Get(), data.data(), data.size(), binIndex).Done == data.size();
 }
 
 }  // namespace norvex

@@ -12,6 +12,7 @@
 #include "blockchain/ChainFile.h"
 #include "lib/Defer.h"
 #include "lib/Log.h"
+#include "lib/PosixFile.h"
 #include "lib/Types.h"
 
 namespace norvex {
@@ -25,59 +26,44 @@ constexpr size_t kStreamChunk = 1 << 20;
 class TRawFile {
  public:
   explicit TRawFile(const std::string& FileName)
-      : FName(std::filesystem::path(FileName).filename().string()) {
-    FFd = ::open(FileName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (FFd < 0) Fail("Cannot open file");
+      : FName(std::filesystem::path(FileName).filename().string()),
+        FFd(::open(FileName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+    if (!FFd.Valid()) Fail("Cannot open file", errno);
   }
-  ~TRawFile() { ::close(FFd); }
-  TRawFile(const TRawFile&) = delete;
-  TRawFile& operator=(const TRawFile&) = delete;
 
   int64_t Size() const {
     struct stat st {};
-    if (::fstat(FFd, &st) != 0) Fail("Cannot read file");
+    if (::fstat(FFd.Get(), &st) != 0) Fail("Cannot read file", errno);
     return static_cast<int64_t>(st.st_size);
   }
 
   // Exactly Count bytes at Offset, or EInOutError.
   void ReadAt(int64_t Offset, uint8_t* Buffer, size_t Count) const {
-    size_t done = 0;
-    while (done < Count) {
-      const ssize_t n = ::pread(FFd, Buffer + done, Count - done, static_cast<off_t>(Offset) +
-                                                                       static_cast<off_t>(done));
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) Fail("Cannot read file");
-      if (n == 0) throw EInOutError("Read beyond end of file \"" + FName + "\"");
-      done += static_cast<size_t>(n);
-    }
+    const TIoResult read = ReadAllAt(FFd.Get(), Buffer, Count, Offset);
+    if (read.Error != 0) Fail("Cannot read file", read.Error);
+    if (read.Done < Count) throw EInOutError("Read beyond end of file \"" + FName + "\"");
   }
 
   void WriteAt(int64_t Offset, std::span<const uint8_t> Bytes) const {
-    size_t done = 0;
-    while (done < Bytes.size()) {
-      const ssize_t n = ::pwrite(FFd, Bytes.data() + done, Bytes.size() - done,
-                                 static_cast<off_t>(Offset) + static_cast<off_t>(done));
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) Fail("Disk full");
-      done += static_cast<size_t>(n);
-    }
+    const TIoResult written = WriteAllAt(FFd.Get(), Bytes.data(), Bytes.size(), Offset);
+    if (written.Done < Bytes.size()) Fail("Disk full", written.Error != 0 ? written.Error : ENOSPC);
   }
 
   void SetSize(int64_t Size) const {
-    if (::ftruncate(FFd, static_cast<off_t>(Size)) != 0) Fail("Cannot write file");
+    if (::ftruncate(FFd.Get(), static_cast<off_t>(Size)) != 0) Fail("Cannot write file", errno);
   }
 
   void Sync() const {
-    if (::fdatasync(FFd) != 0) Fail("Cannot write file");
+    if (::fdatasync(FFd.Get()) != 0) Fail("Cannot write file", errno);
   }
 
  private:
-  [[noreturn]] void Fail(const char* What) const {
-    throw EInOutError(Format("%s \"%s\": %s", What, FName.c_str(), std::strerror(errno)));
+  [[noreturn]] void Fail(const char* What, int Error) const {
+    throw EInOutError(Format("%s \"%s\": %s", What, FName.c_str(), ErrnoText(Error).c_str()));
   }
 
   std::string FName;
-  int FFd = -1;
+  TFileDescriptor FFd;
 };
 
 // Appends exactly Count bytes of the stream to Bytes (EStreamError when it ends first).

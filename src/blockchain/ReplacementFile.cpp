@@ -1,10 +1,10 @@
 #include "blockchain/ReplacementFile.h"
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
-#include <filesystem>
 #include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
 
 #include "blockchain/ChainFile.h"
 
@@ -12,60 +12,49 @@ namespace norvex {
 
 namespace {
 
-[[noreturn]] void Fail(const std::string& what, const std::string& path) {
-  const int error = errno;
+[[noreturn]] void Fail(const std::string& what, const std::string& path, int error = errno) {
   throw EInOutError(what + " \"" + std::filesystem::path(path).filename().string() +
-                    "\": " + std::strerror(error));
+                    "\": " + ErrnoText(error));
 }
 
 }  // namespace
 
 TReplacementFile::TReplacementFile(std::string Target)
-    : FTarget(std::move(Target)), FTemp(FTarget + ".new") {
-  FFd = ::open(FTemp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (FFd < 0) Fail("Cannot create", FTemp);
+    : FTarget(std::move(Target)),
+      FTemp(FTarget + ".new"),
+      FFd(::open(FTemp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)) {
+  if (!FFd.Valid()) Fail("Cannot create", FTemp);
 }
 
 TReplacementFile::~TReplacementFile() {
-  if (FFd >= 0) {
-    ::close(FFd);
+  if (FFd.Valid()) {
+    FFd.Reset();
     ::unlink(FTemp.c_str());
   }
 }
 
 void TReplacementFile::Append(const void* Bytes, size_t Size) {
-  const auto* p = static_cast<const char*>(Bytes);
-  while (Size > 0) {
-    const ssize_t done = ::write(FFd, p, Size);
-    if (done < 0 && errno == EINTR) continue;
-    if (done <= 0) Fail("Disk full", FTemp);
-    p += done;
-    Size -= static_cast<size_t>(done);
-  }
+  const TIoResult written = WriteAll(FFd.Get(), Bytes, Size);
+  if (written.Done < Size) Fail("Disk full", FTemp, written.Error != 0 ? written.Error : ENOSPC);
 }
 
 void TReplacementFile::Commit() {
-  if (::fsync(FFd) != 0) Fail("Cannot sync", FTemp);
-  if (::close(FFd) != 0) {
-    FFd = -1;
+  if (::fsync(FFd.Get()) != 0) Fail("Cannot sync", FTemp);
+  if (!FFd.Close()) {
+    const int error = errno;
     ::unlink(FTemp.c_str());
-    Fail("Cannot close", FTemp);
+    Fail("Cannot close", FTemp, error);
   }
-  FFd = -1;
   if (::rename(FTemp.c_str(), FTarget.c_str()) != 0) {
     const int error = errno;
     ::unlink(FTemp.c_str());
-    errno = error;
-    Fail("Cannot replace", FTarget);
+    Fail("Cannot replace", FTarget, error);
   }
   // The rename itself must survive a crash too.
   std::string folder = std::filesystem::path(FTarget).parent_path().string();
   if (folder.empty()) folder = ".";
-  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
+  const TFileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.Valid()) ::fsync(dir.Get());
 }
 
 }  // namespace norvex

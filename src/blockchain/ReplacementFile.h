@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string>
 
+#include "lib/PosixFile.h"
+
 namespace norvex {
 
 class TReplacementFile {
@@ -23,7 +25,7 @@ class TReplacementFile {
  private:
   std::string FTarget;
   std::string FTemp;
-  int FFd = -1;
+  TFileDescriptor FFd;
 };
 
 }  // namespace norvex

@@ -8,10 +8,10 @@
 #include <cerrno>
 #include <istream>
 #include <memory>
-#include <system_error>
 
 #include "crypto/BlockHash.h"
 #include "lib/Encodings.h"
+#include "lib/PosixFile.h"
 #include "lib/Types.h"
 
 namespace norvex {
@@ -60,24 +60,17 @@ bool operator==(const TBlockHash& hash, std::span<const uint8_t> bytes) noexcept
 }
 
 TFileHash TFileHash::Create(const std::string& FileName) {
-  const int fd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw std::system_error(errno, std::generic_category(), "open " + FileName);
-  struct TClose {
-    int Fd;
-    ~TClose() { ::close(Fd); }
-  } closer{fd};
+  const TFileDescriptor fd(::open(FileName.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd.Valid()) ThrowErrno("open " + FileName);
 
   TSha256 sha;
   constexpr size_t kChunk = 1 << 16;
   const auto buffer = std::make_unique<uint8_t[]>(kChunk);
   for (;;) {
-    const ssize_t n = ::read(fd, buffer.get(), kChunk);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw std::system_error(errno, std::generic_category(), "read " + FileName);
-    }
-    if (n == 0) break;
-    sha.Update(buffer.get(), static_cast<size_t>(n));
+    const TIoResult read = ReadAll(fd.Get(), buffer.get(), kChunk);
+    if (read.Error != 0) ThrowErrno("read " + FileName, read.Error);
+    sha.Update(buffer.get(), read.Done);
+    if (read.Done < kChunk) break;
   }
   return sha.Final();
 }

@@ -10,10 +10,9 @@
 #include <cerrno>
 #include <filesystem>
 #include <memory>
-#include <system_error>
-#include <utility>
 
 #include "lib/Encodings.h"
+#include "lib/PosixFile.h"
 #include "lib/Types.h"
 
 namespace norvex {
@@ -147,57 +146,11 @@ std::vector<uint8_t> DecryptBytes(std::span<const uint8_t> data, std::string_vie
 
 namespace {
 
-[[noreturn]] void ThrowErrno(const std::string& what) {
-  throw std::system_error(errno, std::generic_category(), what);
-}
-
-class TFd {
- public:
-  explicit TFd(int fd) : FFd(fd) {}
-  ~TFd() {
-    if (FFd >= 0) ::close(FFd);
-  }
-  TFd(const TFd&) = delete;
-  TFd& operator=(const TFd&) = delete;
-  int Get() const { return FFd; }
-  int Release() { return std::exchange(FFd, -1); }
-
- private:
-  int FFd;
-};
-
-// Reads until the buffer is full or the file ends; returns the count read.
-size_t ReadFull(int fd, uint8_t* buffer, size_t size, const std::string& path) {
-  size_t done = 0;
-  while (done < size) {
-    const ssize_t n = ::read(fd, buffer + done, size - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ThrowErrno("read " + path);
-    }
-    if (n == 0) break;
-    done += static_cast<size_t>(n);
-  }
-  return done;
-}
-
-void WriteAll(int fd, const uint8_t* bytes, size_t size, const std::string& path) {
-  size_t done = 0;
-  while (done < size) {
-    const ssize_t n = ::write(fd, bytes + done, size - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ThrowErrno("write " + path);
-    }
-    done += static_cast<size_t>(n);
-  }
-}
-
 enum class TDirection { Encipher, Decipher };
 
 void TransformFile(const std::string& source, const std::string& destination,
                    std::string_view password, TDirection direction) {
-  TFd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+  TFileDescriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
   if (in.Get() < 0) ThrowErrno("open " + source);
   struct stat sourceStat {};
   if (::fstat(in.Get(), &sourceStat) != 0) ThrowErrno("stat " + source);
@@ -216,7 +169,7 @@ void TransformFile(const std::string& source, const std::string& destination,
   std::string temp = (folder / ".").string();
   temp += target.filename().string();
   temp += ".XXXXXX";
-  TFd out(::mkstemp(temp.data()));
+  TFileDescriptor out(::mkstemp(temp.data()));
   if (out.Get() < 0) ThrowErrno("create " + temp);
   try {
     if (::fchmod(out.Get(), mode) != 0) ThrowErrno("chmod " + temp);
@@ -226,7 +179,9 @@ void TransformFile(const std::string& source, const std::string& destination,
     const auto buffer = std::make_unique<uint8_t[]>(kChunk);
     uint64_t offset = 0;
     for (;;) {
-      const size_t n = ReadFull(in.Get(), buffer.get(), kChunk, source);
+      const TIoResult read = ReadAll(in.Get(), buffer.get(), kChunk);
+      if (read.Error != 0) ThrowErrno("read " + source, read.Error);
+      const size_t n = read.Done;
       if (n == 0) break;
       const std::span<uint8_t> chunk(buffer.get(), n);
       if (direction == TDirection::Encipher) {
@@ -234,13 +189,14 @@ void TransformFile(const std::string& source, const std::string& destination,
       } else {
         cipher.Decipher(chunk, offset);
       }
-      WriteAll(out.Get(), buffer.get(), n, temp);
+      const TIoResult written = WriteAll(out.Get(), buffer.get(), n);
+      if (written.Done < n) ThrowErrno("write " + temp, written.Error != 0 ? written.Error : ENOSPC);
       offset += n;
       if (n < kChunk) break;
     }
     OPENSSL_cleanse(buffer.get(), kChunk);
     if (::fsync(out.Get()) != 0) ThrowErrno("fsync " + temp);
-    if (::close(out.Release()) != 0) ThrowErrno("close " + temp);
+    if (!out.Close()) ThrowErrno("close " + temp);
     if (::rename(temp.c_str(), destination.c_str()) != 0) ThrowErrno("rename " + destination);
   } catch (...) {
     ::unlink(temp.c_str());

@@ -4,42 +4,17 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
-#include <system_error>
 #include <unistd.h>
-#include <utility>
+
+#include "lib/PosixFile.h"
 
 namespace norvex {
 namespace {
 
-[[noreturn]] void ThrowErrno(const std::string& what) {
-  throw std::system_error(errno, std::generic_category(), what);
-}
-
-class Fd {
- public:
-  explicit Fd(int fd) : FFd(fd) {}
-  ~Fd() {
-    if (FFd >= 0) ::close(FFd);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int Get() const { return FFd; }
-  int Release() { return std::exchange(FFd, -1); }
-
- private:
-  int FFd;
-};
-
-void WriteAll(int fd, std::span<const uint8_t> bytes, const std::string& path) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ThrowErrno("write " + path);
-    }
-    done += static_cast<size_t>(n);
-  }
+void WriteEvery(int fd, std::span<const uint8_t> bytes, const std::string& path) {
+  const TIoResult written = WriteAll(fd, bytes.data(), bytes.size());
+  if (written.Done < bytes.size())
+    ThrowErrno("write " + path, written.Error != 0 ? written.Error : ENOSPC);
 }
 
 }  // namespace
@@ -48,25 +23,25 @@ void WriteFileAtomic(const std::string& path, std::span<const uint8_t> bytes, mo
   const std::filesystem::path target(path);
   const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
   std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-  Fd fd(::mkstemp(temp.data()));
+  TFileDescriptor fd(::mkstemp(temp.data()));
   if (fd.Get() < 0) ThrowErrno("create " + temp);
   try {
     if (::fchmod(fd.Get(), mode) != 0) ThrowErrno("chmod " + temp);
-    WriteAll(fd.Get(), bytes, temp);
+    WriteEvery(fd.Get(), bytes, temp);
     if (::fsync(fd.Get()) != 0) ThrowErrno("fsync " + temp);
-    if (::close(fd.Release()) != 0) ThrowErrno("close " + temp);
+    if (!fd.Close()) ThrowErrno("close " + temp);
     if (::rename(temp.c_str(), path.c_str()) != 0) ThrowErrno("rename " + path);
   } catch (...) {
     ::unlink(temp.c_str());
     throw;
   }
-  Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  TFileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.Get() >= 0) ::fsync(dir.Get());
 }
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
   bytes.clear();
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  TFileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.Get() < 0) {
     if (errno == ENOENT) return false;
     ThrowErrno("open " + path);
@@ -76,13 +51,10 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
   bytes.reserve(static_cast<size_t>(st.st_size));
   uint8_t buffer[65536];
   for (;;) {
-    const ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ThrowErrno("read " + path);
-    }
-    if (n == 0) break;
-    bytes.insert(bytes.end(), buffer, buffer + n);
+    const TIoResult read = ReadAll(fd.Get(), buffer, sizeof buffer);
+    if (read.Error != 0) ThrowErrno("read " + path, read.Error);
+    bytes.insert(bytes.end(), buffer, buffer + read.Done);
+    if (read.Done < sizeof buffer) break;
   }
   return true;
 }
