@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <random>
+#include <sstream>
 #include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -89,6 +90,59 @@ TEST(LedgerCrashTest, KilledWhileWritingBatchesReopensConsistent) {
   EXPECT_GT(kills, 20);
   EXPECT_GT(recovered, 0) << "no kill landed inside a batch";
   std::printf("%d kills, %d inside a batch\n", kills, recovered);
+}
+
+// Blocks read from a peer are journalled until their reindex: a node that dies in between comes
+// back without them (they are fetched again); one that closes in between finishes the batch.
+TEST(LedgerCrashTest, BlocksReadWithoutTheirReindex) {
+  test::TempDir dir;
+  TBlockchain source;
+  Open(source, dir / "source");
+  test::TLedgerGenerator generator(17);
+  source.RememberCount();
+  generator.Execute(source, 30);
+  source.Reindex();
+  source.RangeEndToCount();
+  std::stringstream stream;
+  source.WriteTo(stream);
+  const std::string bytes = stream.str();
+
+  const std::string path = dir / "node";
+  {
+    TBlockchain node;
+    Open(node, path);
+  }
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    TBlockchain node;
+    Open(node, path);
+    node.RememberCount();
+    std::istringstream in(bytes);
+    node.ReadFrom(in);
+    _exit(0);  // dies before the reindex, without closing
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_TRUE(TLedgerJournal(path).Exists());
+  {
+    TBlockchain node;
+    Open(node, path);
+    EXPECT_EQ(node.MasterChain->Count(), 1);
+    EXPECT_EQ(node.TransferChain->Count(), 1);
+    EXPECT_FALSE(TLedgerJournal(path).Exists());
+
+    node.RememberCount();
+    std::istringstream in(bytes);
+    node.ReadFrom(in);
+    EXPECT_TRUE(TLedgerJournal(path).Exists());
+  }  // closed before its reindex
+  EXPECT_FALSE(TLedgerJournal(path).Exists());
+  TBlockchain node;
+  Open(node, path);
+  EXPECT_EQ(node.MasterChain->Count(), source.MasterChain->Count());
+  EXPECT_NO_THROW(node.Validate());
 }
 
 }  // namespace
