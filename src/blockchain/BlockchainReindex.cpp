@@ -5,6 +5,7 @@
 // one of fetching, changing and writing back every state record per replayed block, in order.
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <cstring>
 #include <exception>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "blockchain/Account.h"
 #include "blockchain/Blockchain.h"
 #include "blockchain/FileChains.h"
+#include "blockchain/FileHints.h"
 #include "blockchain/NftChains.h"
 #include "blockchain/NftItemChains.h"
 #include "blockchain/NodeChains.h"
@@ -125,6 +127,11 @@ void TBlockchain::Reindex() {
 void TBlockchain::ReindexFrom(const std::vector<int64_t>& From) {
   using namespace chain_index;
   const auto from = [&](size_t index) { return index < From.size() ? From[index] : 0; };
+  // The replayed part of every data chain (a sparse file maps fewer records: it is small).
+  for (size_t i = 0; i < FChains.size(); ++i)
+    if (FChains[i]->Distributed() && i != Master)
+      PrefetchFile(FChains[i]->ChainFileName(),
+                   std::max<int64_t>(from(i), 0) * kChainTable[i].BlockSize);
   const auto replayed = [&](size_t index) {
     return FChains[index]->Count() - std::max<int64_t>(from(index), 0);
   };
@@ -265,27 +272,39 @@ void TBlockchain::Validate() {
   std::lock_guard lock(FMonitor);
   RequireChains();
   // Chains are independent files: several are checked at once (each hashes on several threads
-  // itself), so the reads of one overlap the hashing of another. A chain object is used by one
-  // thread only: the balance check runs in the task of the two chains it reads.
+  // itself), so the reads of one overlap the hashing of another. The balance check reads the
+  // transfer and holding files on its own, beside their chains' checks.
   const size_t n = FChains.size();
   std::vector<std::exception_ptr> faults(n + 1);  // per chain, then the balance check
+  // Asked here: the chain objects belong to their own tasks once the workers run.
+  const int64_t holdings = StateTokenChain->Count();
   const auto balances = [&] {
-    std::vector<uint64_t> table(static_cast<size_t>(StateTokenChain->Count()), 0);
+    using TTransferBlock = TDataBlock<TBlockTransfer>;
+    using TStateBlock = typename TStateTokenChain::TBlockType;
+    std::vector<uint64_t> table(static_cast<size_t>(holdings), 0);
     const auto entry = [&](int64_t tokenID) -> uint64_t& {
       RequireFmt(tokenID >= 0 && tokenID < static_cast<int64_t>(table.size()),
                  "invalid balance token_id=%lld", static_cast<long long>(tokenID));
       return table[static_cast<size_t>(tokenID)];
     };
-    Replay(*TransferChain, 0, [&](const auto& transfer) {
-      const auto delta = At<uint64_t>(transfer.Data, 8);
-      const auto to = At<int64_t>(transfer.Data, kTknOffset[1]);
-      const auto from = At<int64_t>(transfer.Data, kTknOffset[0]);
+    constexpr size_t kData = offsetof(TTransferBlock, Data);
+    ForEachRecord(TransferChain->ChainFileName(), sizeof(TTransferBlock), [&](const uint8_t* r) {
+      uint64_t delta;
+      int64_t to, from;
+      std::memcpy(&delta, r + kData + 8, 8);
+      std::memcpy(&from, r + kData + kTknOffset[0], 8);
+      std::memcpy(&to, r + kData + kTknOffset[1], 8);
       if (to != 0) entry(to) = SafeAdd(entry(to), delta);
       if (from != 0) entry(from) = SafeSub(entry(from), delta);
     });
-    Replay(*StateTokenChain, 0, [&](const auto& state) {
-      RequireFmt(table[static_cast<size_t>(state.ID)] == At<uint64_t>(state.Data, 0),
-                 "invalid balance token_id=%lld", static_cast<long long>(state.ID));
+    int64_t id = 0;
+    ForEachRecord(StateTokenChain->ChainFileName(), sizeof(TStateBlock), [&](const uint8_t* r) {
+      uint64_t amount;
+      std::memcpy(&amount, r + offsetof(TStateBlock, Data), 8);
+      RequireFmt(id >= static_cast<int64_t>(table.size()) ||
+                     table[static_cast<size_t>(id)] == amount,
+                 "invalid balance token_id=%lld", static_cast<long long>(id));
+      ++id;
     });
   };
   const auto check = [&](size_t index) {
@@ -293,35 +312,32 @@ void TBlockchain::Validate() {
       FChains[index]->Validate();
     } catch (...) {
       faults[index] = std::current_exception();
-      return false;
     }
-    return true;
   };
 
-  // Tasks, largest files first; the holdings' task checks both chains, then the balances.
+  // Tasks, largest files first, the balance check with the largest.
   std::vector<size_t> order;
-  std::vector<uint64_t> sizes(n, 0);
+  std::vector<uint64_t> sizes(n + 1, 0);
   for (size_t i = 0; i < n; ++i) {
     std::error_code ec;
     sizes[i] = std::filesystem::file_size(FChains[i]->ChainFileName(), ec);
-    if (i != TokensState) order.push_back(i);
+    order.push_back(i);
   }
-  sizes[TokensTransfer] += sizes[TokensState];
+  sizes[n] = sizes[TokensTransfer] + sizes[TokensState];
+  order.push_back(n);
   std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return sizes[a] > sizes[b]; });
+  for (const auto& chain : FChains) PrefetchFile(chain->ChainFileName());
   std::atomic<size_t> next{0};
   const auto worker = [&] {
     for (size_t k; (k = next.fetch_add(1)) < order.size();) {
-      const size_t index = order[k];
-      if (index != TokensTransfer) {
-        check(index);
+      if (order[k] < n) {
+        check(order[k]);
         continue;
       }
-      if (check(TokensState) && check(TokensTransfer)) {
-        try {
-          balances();
-        } catch (...) {
-          faults[n] = std::current_exception();
-        }
+      try {
+        balances();
+      } catch (...) {
+        faults[n] = std::current_exception();
       }
     }
   };
