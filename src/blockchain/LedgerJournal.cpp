@@ -5,21 +5,17 @@
 #include <fcntl.h>
 #include <string_view>
 #include <sys/stat.h>
-#include <system_error>
 #include <unistd.h>
 
 #include "lib/AtomicFile.h"
 #include "lib/Folder.h"
+#include "lib/PosixFile.h"
 #include "lib/Types.h"
 
 namespace norvex {
 namespace {
 
 constexpr std::string_view kHeader = "norvex-ledger-journal 1\n";
-
-[[noreturn]] void ThrowErrno(const std::string& what) {
-  throw std::system_error(errno, std::generic_category(), what);
-}
 
 uint64_t SizeOf(const std::string& fileName) {
   struct stat st {};
@@ -46,37 +42,23 @@ bool IsPlainName(std::string_view name) {
 }  // namespace
 
 void SyncFileByName(const std::string& fileName) {
-  const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
+  const TFileDescriptor fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd.Valid()) {
     if (errno == ENOENT) return;
     ThrowErrno("open " + fileName);
   }
-  const int rc = ::fsync(fd);
-  const int saved = errno;
-  ::close(fd);
-  if (rc != 0) {
-    errno = saved;
-    ThrowErrno("fsync " + fileName);
-  }
+  if (::fsync(fd.Get()) != 0) ThrowErrno("fsync " + fileName);
 }
 
 void SyncFolder(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+  const TFileDescriptor fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.Valid()) ::fsync(fd.Get());
 }
 
 void SyncFileSystem(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) ThrowErrno("open " + path);
-  const int rc = ::syncfs(fd);
-  const int saved = errno;
-  ::close(fd);
-  if (rc != 0) {
-    errno = saved;
-    ThrowErrno("syncfs " + path);
-  }
+  const TFileDescriptor fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fd.Valid()) ThrowErrno("open " + path);
+  if (::syncfs(fd.Get()) != 0) ThrowErrno("syncfs " + path);
 }
 
 TLedgerJournal::TLedgerJournal(std::string dataPath)
