@@ -78,12 +78,12 @@ std::vector<uint8_t> GenerateAccountKey() {
 
 std::vector<uint8_t> DerivePublicKey(std::span<const uint8_t> privateKeyBlob) {
   if (privateKeyBlob.empty()) return {};
+  // Both keys are wiped by their destructors.
   TRSAPrivateKey privateKey;
   TRSAPublicKey publicKey;
   DecodePrivateKeyBlob(privateKeyBlob, privateKey);
   RSAPublicKeyFromPrivate(privateKey, publicKey);
   return EncodePublicKeyBlob(publicKey);
-  // Both keys are wiped by their destructors.
 }
 
 std::vector<uint8_t> SignWithPrivateKey(std::span<const uint8_t> privateKeyBlob,

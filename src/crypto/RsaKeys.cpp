@@ -1,7 +1,6 @@
 #include "crypto/RsaKeys.h"
 
 #include <algorithm>
-#include <array>
 #include <vector>
 
 #include "crypto/Montgomery.h"
