@@ -1,5 +1,6 @@
 #include "blockchain/Blockchain.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <istream>
 #include <ostream>
@@ -80,7 +81,13 @@ void TBlockchain::OpenWith(const std::string& Network, const std::string& DataPa
   if (recover) {
     BlockchainLog("Recover Blockchain " + FDataPath);
     FBatchOpen = true;
-    ReindexFrom(FRememberedCounts);
+    try {
+      ReindexFrom(FRememberedCounts);
+    } catch (const std::exception& e) {
+      // The ledger cannot be rebuilt from its own blocks: it is corrupted (the application
+      // offers to load it again).
+      ThrowPanic(std::string("blockchain recovery failed: ") + e.what(), kPanicChainIntegrity);
+    }
     EndBatch();
   }
 }
@@ -213,6 +220,10 @@ void TBlockchain::ApplyUpdates() {
   }
   const bool outer = !FBatchOpen;
   BeginBatch();
+  if (!FBatchOpen) {  // light mode: nothing here is journalled
+    for (const auto& chain : FChains) chain->ApplyUpdates();
+    return;
+  }
   try {
     for (const auto& chain : FChains) chain->ApplyUpdates();
   } catch (...) {
@@ -291,9 +302,9 @@ void TBlockchain::ReadFrom(std::istream& Stream) {
   BeginBatch();
   while (!atEnd()) {
     const std::string name = StreamReadString(Stream, kMaxNameLength);
-    TChain* chain = nullptr;
-    for (const auto& candidate : FChains)
-      if (candidate->DataName() == name) chain = candidate.get();
+    const auto found = std::find_if(FChains.begin(), FChains.end(),
+                                    [&](const auto& c) { return c->DataName() == name; });
+    TChain* chain = found == FChains.end() ? nullptr : found->get();
     if (chain == nullptr) throw EStreamError("unknown chain: " + name);
     // State is never sent: each node derives its own.
     if (!chain->Distributed()) throw EStreamError("not a distributed chain: " + name);
