@@ -89,26 +89,6 @@ class TStateImage {
   std::unordered_map<int64_t, TBlock> FSome;
 };
 
-template <class V, class R>
-V At(const R& Record, size_t Offset) {
-  V value;
-  std::memcpy(&value, reinterpret_cast<const uint8_t*>(&Record) + Offset, sizeof(V));
-  return value;
-}
-
-// TBlockTransfer: Tkn[0] (the sending holding) at 16, Tkn[1] (the receiving one) at 40; each
-// a TokenID and the holding's balance after the transfer.
-constexpr size_t kTknOffset[2] = {16, 40};
-
-// TBlockStateToken: Amount at 0, LastBlock at 8, the direction byte at 16.
-template <class TState>
-void SetBalance(TState& State, uint64_t Amount, int64_t LastBlock, uint8_t Direct) {
-  auto* data = reinterpret_cast<uint8_t*>(&State);
-  std::memcpy(data + 0, &Amount, sizeof Amount);
-  std::memcpy(data + 8, &LastBlock, sizeof LastBlock);
-  data[16] = Direct;
-}
-
 }  // namespace
 
 void TBlockchain::Reindex() {
@@ -140,11 +120,13 @@ void TBlockchain::ReindexFrom(const std::vector<int64_t>& From) {
   {
     TStateImage state(*StateTokenChain, OwnedTokenChain->Count(), 2 * replayed(TokensTransfer));
     Replay(*TransferChain, from(TokensTransfer), [&](const auto& transfer) {
-      for (uint8_t side = 0; side < 2; ++side) {
-        const auto tokenID = At<int64_t>(transfer.Data, kTknOffset[side]);
-        if (tokenID == 0) continue;  // record 0 is never updated
-        SetBalance(state[tokenID].Data, At<uint64_t>(transfer.Data, kTknOffset[side] + 8),
-                   transfer.ID, static_cast<uint8_t>(side + 1));
+      for (const TDirect side : {TDirect::From, TDirect::To}) {
+        const TTknFromTo& tkn = transfer.Data.Tkn[side == TDirect::From ? 0 : 1];
+        if (tkn.TokenID == 0) continue;  // record 0 is never updated
+        auto& balance = state[tkn.TokenID].Data;
+        balance.Amount = tkn.Amount;
+        balance.LastBlock = transfer.ID;
+        balance.Direct = side;
       }
     });
     state.Flush();
@@ -282,29 +264,26 @@ void TBlockchain::Validate() {
     using TTransferBlock = TDataBlock<TBlockTransfer>;
     using TStateBlock = typename TStateTokenChain::TBlockType;
     std::vector<uint64_t> table(static_cast<size_t>(holdings), 0);
+    size_t checked = 0;
     const auto entry = [&](int64_t tokenID) -> uint64_t& {
       RequireFmt(tokenID >= 0 && tokenID < static_cast<int64_t>(table.size()),
                  "invalid balance token_id=%lld", static_cast<long long>(tokenID));
       return table[static_cast<size_t>(tokenID)];
     };
-    constexpr size_t kData = offsetof(TTransferBlock, Data);
-    ForEachRecord(TransferChain->ChainFileName(), sizeof(TTransferBlock), [&](const uint8_t* r) {
-      uint64_t delta;
-      int64_t to, from;
-      std::memcpy(&delta, r + kData + 8, 8);
-      std::memcpy(&from, r + kData + kTknOffset[0], 8);
-      std::memcpy(&to, r + kData + kTknOffset[1], 8);
-      if (to != 0) entry(to) = SafeAdd(entry(to), delta);
-      if (from != 0) entry(from) = SafeSub(entry(from), delta);
+    // Records are copied out of the read buffer: it holds them at any alignment.
+    TTransferBlock transfer;
+    ForEachRecord(TransferChain->ChainFileName(), sizeof transfer, [&](const uint8_t* r) {
+      std::memcpy(&transfer, r, sizeof transfer);
+      const int64_t to = transfer.Data.Tkn[1].TokenID, from = transfer.Data.Tkn[0].TokenID;
+      if (to != 0) entry(to) = SafeAdd(entry(to), transfer.Data.Delta);
+      if (from != 0) entry(from) = SafeSub(entry(from), transfer.Data.Delta);
     });
-    int64_t id = 0;
-    ForEachRecord(StateTokenChain->ChainFileName(), sizeof(TStateBlock), [&](const uint8_t* r) {
-      uint64_t amount;
-      std::memcpy(&amount, r + offsetof(TStateBlock, Data), 8);
-      RequireFmt(id >= static_cast<int64_t>(table.size()) ||
-                     table[static_cast<size_t>(id)] == amount,
+    TStateBlock state;
+    ForEachRecord(StateTokenChain->ChainFileName(), sizeof state, [&](const uint8_t* r) {
+      std::memcpy(&state, r, sizeof state);
+      const size_t id = checked++;  // its ID, which the chain's own check holds to its position
+      RequireFmt(id >= table.size() || table[id] == state.Data.Amount,
                  "invalid balance token_id=%lld", static_cast<long long>(id));
-      ++id;
     });
   };
   const auto check = [&](size_t index) {

@@ -51,15 +51,6 @@ V As(const F& field) {
   return value;
 }
 
-// A field of a record by its offset, for records whose layout is fixed by offsets.
-template <class V, class R>
-V At(const R& record, size_t offset) {
-  static_assert(std::is_trivially_copyable_v<R>);
-  V value;
-  std::memcpy(&value, reinterpret_cast<const uint8_t*>(&record) + offset, sizeof(V));
-  return value;
-}
-
 TJson Time(const auto& field) { return JsonTime(As<int64_t>(field)); }
 // Amounts and supplies stay exact: a double would round everything above 2^53.
 TJson Unsigned(const auto& field) { return As<uint64_t>(field); }
@@ -149,7 +140,7 @@ void Fill(const TBlockContractAgent& r, TJson& o) {
 
 void Fill(const TBlockIco& r, TJson& o) {
   o["owner_id"] = r.OwnerID;
-  o["token_type"] = At<uint8_t>(r, 8);
+  o["token_type"] = static_cast<uint8_t>(r.TokenType);
   o["name"] = Text16(r.Name);
   o["short_name"] = Text16(r.ShortName);
   o["symbol"] = Text16(r.Symbol);
@@ -186,10 +177,10 @@ void Fill(const TBlockOwnedToken& r, TJson& o) {
 
 void Fill(const TBlockTransfer& r, TJson& o) {
   o["amount"] = Unsigned(r.Delta);
-  o["from_token_id"] = At<int64_t>(r, 16);
-  o["from_amount"] = At<uint64_t>(r, 24);
-  o["to_token_id"] = At<int64_t>(r, 40);
-  o["to_amount"] = At<uint64_t>(r, 48);
+  o["from_token_id"] = r.Tkn[0].TokenID;
+  o["from_amount"] = Unsigned(r.Tkn[0].Amount);
+  o["to_token_id"] = r.Tkn[1].TokenID;
+  o["to_amount"] = Unsigned(r.Tkn[1].Amount);
 }
 
 void Fill(const TBlockRoyalty& r, TJson& o) {

@@ -86,11 +86,6 @@ class TLedgerGenerator {
     L.MasterChain->AddBlock(Chain.ID(), B);
   }
 
-  template <class V, class R>
-  static void SetAt(R& Record, size_t Offset, V Value) {
-    std::memcpy(reinterpret_cast<uint8_t*>(&Record) + Offset, &Value, sizeof(V));
-  }
-
   void Bootstrap(TBlockchain& L) {
     if (L.OwnedTokenChain->Count() >= 3) return;
     for (int i = 0; i < 8; ++i) NewHolding(L);
@@ -115,11 +110,11 @@ class TLedgerGenerator {
     if (from != 0) FBalances[static_cast<size_t>(from)] -= delta;
     FBalances[static_cast<size_t>(to)] += delta;
     auto b = Block(*L.TransferChain);
-    SetAt<uint64_t>(b.Data, 8, delta);
-    SetAt<int64_t>(b.Data, 16, from);
-    SetAt<uint64_t>(b.Data, 24, from == 0 ? 0 : FBalances[static_cast<size_t>(from)]);
-    SetAt<int64_t>(b.Data, 40, to);
-    SetAt<uint64_t>(b.Data, 48, FBalances[static_cast<size_t>(to)]);
+    b.Data.Delta = delta;
+    b.Data.Tkn[0].TokenID = from;
+    b.Data.Tkn[0].Amount = from == 0 ? 0 : FBalances[static_cast<size_t>(from)];
+    b.Data.Tkn[1].TokenID = to;
+    b.Data.Tkn[1].Amount = FBalances[static_cast<size_t>(to)];
     Append(L, *L.TransferChain, b);
   }
 
