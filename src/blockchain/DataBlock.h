@@ -11,9 +11,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <type_traits>
 
 #include "blockchain/RecordLayout.h"
+#include "crypto/BlockHash.h"
 #include "crypto/HashValues.h"
 #include "lib/UnixTime.h"
 
@@ -36,6 +38,12 @@ struct TDataBlock {
   // Block hash of all the record's bytes, padding included.
   TBlockHash GetHash() const noexcept {
     return TBlockHash::Create(this, static_cast<uint32_t>(sizeof(*this)));
+  }
+
+  // GetHash of every record of a contiguous run, at a lower cost per record.
+  static void GetHashes(std::span<const TDataBlock> Blocks, TBlockHashBytes* Out) noexcept {
+    BlockHashRecords(reinterpret_cast<const uint8_t*>(Blocks.data()), sizeof(TDataBlock),
+                     Blocks.size(), Out);
   }
 
   // The frame as the chain format fixes it; checked where a chain over T is instantiated.

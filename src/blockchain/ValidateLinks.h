@@ -13,6 +13,7 @@
 
 #include "blockchain/ChainFile.h"
 #include "blockchain/WorkerGroup.h"
+#include "crypto/BlockHash.h"
 #include "crypto/HashValues.h"
 
 namespace norvex {
@@ -30,25 +31,21 @@ class TLinkValidator {
 
   // The first fault of the batch, continuing from the previous batch.
   TLinkFault Check(std::span<const TBlock> Blocks, std::span<const int64_t> Indexes) {
-    if (FParts == 1 || Blocks.size() < kParallelFrom) {
-      for (size_t k = 0; k < Blocks.size(); ++k) {
-        if (Blocks[k].ID != Indexes[k]) return TLinkFault::WrongIndex;
-        if (!(Blocks[k].PreviousHash == FExpected)) return TLinkFault::WrongPreviousHash;
-        FExpected = Blocks[k].GetHash();
-      }
-      return TLinkFault::None;
-    }
-    if (!FWorkers) FWorkers = std::make_unique<TWorkerGroup>(FParts);
     FHashes.resize(Blocks.size());
-    const size_t parts = FWorkers->Parts();
-    FWorkers->Run([&](unsigned part) {
-      const size_t from = Blocks.size() * part / parts;
-      const size_t to = Blocks.size() * (part + 1) / parts;
-      for (size_t k = from; k < to; ++k) FHashes[k] = Blocks[k].GetHash();
-    });
+    if (FParts == 1 || Blocks.size() < kParallelFrom) {
+      TBlock::GetHashes(Blocks, FHashes.data());
+    } else {
+      if (!FWorkers) FWorkers = std::make_unique<TWorkerGroup>(FParts);
+      const size_t parts = FWorkers->Parts();
+      FWorkers->Run([&](unsigned part) {
+        const size_t from = Blocks.size() * part / parts;
+        const size_t to = Blocks.size() * (part + 1) / parts;
+        TBlock::GetHashes(Blocks.subspan(from, to - from), FHashes.data() + from);
+      });
+    }
     for (size_t k = 0; k < Blocks.size(); ++k) {
       if (Blocks[k].ID != Indexes[k]) return TLinkFault::WrongIndex;
-      if (!(Blocks[k].PreviousHash == FExpected)) return TLinkFault::WrongPreviousHash;
+      if (!(Blocks[k].PreviousHash.Data == FExpected)) return TLinkFault::WrongPreviousHash;
       FExpected = FHashes[k];
     }
     return TLinkFault::None;
@@ -58,13 +55,14 @@ class TLinkValidator {
   static constexpr size_t kParallelFrom = 1024;
 
   unsigned FParts;
-  TBlockHash FExpected{};
+  TBlockHashBytes FExpected{};
   std::unique_ptr<TWorkerGroup> FWorkers;
-  std::vector<TBlockHash> FHashes;
+  std::vector<TBlockHashBytes> FHashes;
 };
 
 // Records First .. Last of a file in which record i lies at position i: each thread reads and
-// checks its own slice with positional reads, and the seams between slices are checked after.
+// checks its own slice with positional reads (each batch hashed in one call, see
+// TBlock::GetHashes), and the seams between slices are checked after.
 // The expected previous hash of record First is all zero.
 template <typename TBlock>
 TLinkFault ValidateDenseLinks(const TChainFile& File, int64_t First, int64_t Last,
@@ -93,11 +91,14 @@ TLinkFault ValidateDenseLinks(const TChainFile& File, int64_t First, int64_t Las
   auto check = [&](unsigned part) noexcept {
     TSlice& slice = slices[part];
     try {
-      std::vector<TBlock> blocks(static_cast<size_t>(std::min(kBatch, slice.To - slice.From + 1)));
-      TBlockHash expected{};
+      const auto batch = static_cast<size_t>(std::min(kBatch, slice.To - slice.From + 1));
+      std::vector<TBlock> blocks(batch);
+      std::vector<TBlockHashBytes> hashes(batch);
+      TBlockHashBytes expected{};
       for (int64_t at = slice.From; at <= slice.To;) {
         const int64_t n = std::min<int64_t>(kBatch, slice.To - at + 1);
         File.ReadAt(at, blocks.data(), n);
+        TBlock::GetHashes({blocks.data(), static_cast<size_t>(n)}, hashes.data());
         for (int64_t k = 0; k < n; ++k, ++at) {
           const TBlock& block = blocks[static_cast<size_t>(k)];
           if (block.ID != at) {
@@ -107,15 +108,15 @@ TLinkFault ValidateDenseLinks(const TChainFile& File, int64_t First, int64_t Las
           }
           if (at == slice.From && part != 0) {
             slice.FirstPrevious = block.PreviousHash;
-          } else if (!(block.PreviousHash == expected)) {
+          } else if (!(block.PreviousHash.Data == expected)) {
             slice.FaultIndex = at;
             slice.Fault = TLinkFault::WrongPreviousHash;
             return;
           }
-          expected = block.GetHash();
+          expected = hashes[static_cast<size_t>(k)];
         }
       }
-      slice.LastHash = expected;
+      slice.LastHash.Data = expected;
     } catch (...) {
       slice.Error = std::current_exception();
     }

@@ -1,28 +1,14 @@
 #include "crypto/BlockHash.h"
 
+#include "crypto/BlockHashWidening.h"
 #include "crypto/Sha1Mod.h"
 
 namespace norvex {
 namespace {
 
-// The widening constants are frozen: every stored chain link depends on them.
-// Digest byte added to B[i] for i = 12 .. 32: (7 * i) mod 19, which reaches every one of the
-// digest bytes 0 .. 18.
-constexpr uint8_t WideningDigestIndex(int i) {
-  return static_cast<uint8_t>((7 * i) % 19);
-}
-// B[33]: the first byte of the fractional part of pi (0x243F6A88...).
-constexpr uint8_t kClosingByte = 0x24;
-// Addend of position p: the two top bytes of the golden-ratio word 0x9E3779B9 as p * 0x9E + 0x37.
-constexpr uint8_t PositionAddend(int p) {
-  return static_cast<uint8_t>(p * 0x9E + 0x37);
-}
-
-constexpr std::array<uint8_t, 32> kPositionAddends = [] {
-  std::array<uint8_t, 32> addends{};
-  for (int p = 1; p <= 32; ++p) addends[static_cast<size_t>(p - 1)] = PositionAddend(p);
-  return addends;
-}();
+using widening::DigestIndex;
+using widening::kClosingByte;
+using widening::kPositionAddends;
 
 TBlockHashBytes Widen(const sha1mod::TPass& pass) noexcept {
   // b[k] is B[k + 1] of the definition; all sums wrap modulo 256.
@@ -30,7 +16,7 @@ TBlockHashBytes Widen(const sha1mod::TPass& pass) noexcept {
   for (size_t k = 0; k < 20; ++k) b[k] = pass.Digest[k];
   for (int i = 12; i <= 32; ++i) {
     auto& x = b[static_cast<size_t>(i - 1)];
-    x = static_cast<uint8_t>(x + pass.Digest[WideningDigestIndex(i)]);
+    x = static_cast<uint8_t>(x + pass.Digest[DigestIndex(i)]);
   }
   b[32] = kClosingByte;
 
@@ -56,19 +42,24 @@ TBlockHashBytes Widen(const sha1mod::TPass& pass) noexcept {
   return out;
 }
 
-using TPassFunction = sha1mod::TPass (*)(std::span<const uint8_t>,
-                                         const sha1mod::TRoundConstants&) noexcept;
-
-TPassFunction ChoosePass() noexcept {
-  return sha1mod::CpuHasShaNi() ? &sha1mod::RunShaNi : &sha1mod::RunScalar;
-}
-
 }  // namespace
 
 TBlockHashBytes BlockHash(std::span<const uint8_t> data) noexcept {
+  TBlockHashBytes out;
+  BlockHashRecords(data.data(), data.size(), 1, &out);
+  return out;
+}
+
+void BlockHashRecords(const uint8_t* records, size_t size, size_t count,
+                      TBlockHashBytes* out) noexcept {
   // Chosen once from CPUID, on first use (safe from other static initialisers).
-  static const TPassFunction pass = ChoosePass();
-  return Widen(pass(data, sha1mod::kNetworkConstants));
+  static const bool hasShaNi = sha1mod::CpuHasShaNi();
+  if (hasShaNi) {
+    sha1mod::BlockHashesShaNi(records, size, count, out);
+    return;
+  }
+  for (size_t i = 0; i < count; ++i)
+    out[i] = Widen(sha1mod::RunScalar({records + i * size, size}, sha1mod::kNetworkConstants));
 }
 
 TBlockHashBytes BlockHashScalar(std::span<const uint8_t> data) noexcept {
@@ -76,7 +67,9 @@ TBlockHashBytes BlockHashScalar(std::span<const uint8_t> data) noexcept {
 }
 
 TBlockHashBytes BlockHashShaNi(std::span<const uint8_t> data) noexcept {
-  return Widen(sha1mod::RunShaNi(data, sha1mod::kNetworkConstants));
+  TBlockHashBytes out;
+  sha1mod::BlockHashesShaNi(data.data(), data.size(), 1, &out);
+  return out;
 }
 
 bool BlockHashHasShaNi() noexcept {

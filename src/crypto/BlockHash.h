@@ -16,6 +16,11 @@ using TBlockHashBytes = std::array<uint8_t, kBlockHashSize>;
 // extensions when it has them; the result is the same either way.
 TBlockHashBytes BlockHash(std::span<const uint8_t> data) noexcept;
 
+// The block hashes of `count` records of `size` bytes laid end to end: out[i] is
+// BlockHash of record i. Faster per record than one call each (records are hashed in pairs).
+void BlockHashRecords(const uint8_t* records, size_t size, size_t count,
+                      TBlockHashBytes* out) noexcept;
+
 // The portable path, always available (tests compare the two).
 TBlockHashBytes BlockHashScalar(std::span<const uint8_t> data) noexcept;
 

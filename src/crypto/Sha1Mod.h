@@ -28,6 +28,12 @@ inline constexpr TRoundConstants kStandardConstants = {0x5A827999, 0x6ED9EBA1, 0
 TPass RunScalar(std::span<const uint8_t> data, const TRoundConstants& k) noexcept;
 // Requires SHA, SSE4.1 and SSSE3 (see CpuHasShaNi).
 TPass RunShaNi(std::span<const uint8_t> data, const TRoundConstants& k) noexcept;
+
+// The whole block hash (both stages, network constants) of `count` messages of `size` bytes
+// laid end to end; out[i] gets the hash of message i. Same requirements as RunShaNi.
+using TBlockHashOut = std::array<uint8_t, 32>;
+void BlockHashesShaNi(const uint8_t* records, size_t size, size_t count,
+                      TBlockHashOut* out) noexcept;
 bool CpuHasShaNi() noexcept;
 
 // The padded tail of a message: the last partial block, 0x80, zeros and the bit length,

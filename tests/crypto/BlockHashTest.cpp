@@ -79,6 +79,25 @@ TEST(BlockHashTest, PathsAgreeOnEveryLengthAndAlignment) {
   }
 }
 
+// Runs of records are hashed in pairs: each record must still get its own hash, whatever the
+// record size (tail of 0, 1, 15, 16, 55 or 56+ bytes) and whether the count is odd.
+TEST(BlockHashTest, RecordRunsHashEachRecordAlone) {
+  for (const size_t size : {0u, 1u, 15u, 16u, 17u, 55u, 56u, 63u, 64u, 104u, 120u, 4248u}) {
+    for (const size_t count : {0u, 1u, 2u, 3u, 5u}) {
+      const auto data = Pattern(size * count + 1);
+      const uint8_t* records = data.data() + 1;  // unaligned on purpose
+      std::vector<TBlockHashBytes> hashes(count + 1);
+      const TBlockHashBytes untouched{};
+      BlockHashRecords(records, size, count, hashes.data());
+      for (size_t i = 0; i < count; ++i) {
+        EXPECT_EQ(hashes[i], BlockHashScalar({records + i * size, size}))
+            << "size " << size << " record " << i << " of " << count;
+      }
+      EXPECT_EQ(hashes[count], untouched) << "size " << size << " count " << count;
+    }
+  }
+}
+
 TEST(BlockHashTest, EveryInputByteCounts) {
   // Flipping any single byte, padding-like zeros included, changes the hash.
   std::vector<uint8_t> data(100, 0);
