@@ -178,13 +178,14 @@ class TBaseChain : public TChain {
   }
 
   // Writes the cached updates, then the cached appends in one write; the chain stays in cached
-  // mode with an empty cache, also when a write fails.
+  // mode with an empty cache, also when a write fails. A file that cannot be opened changes
+  // nothing: the cache stays for another attempt.
   void ApplyUpdates() override {
     CheckCachedUpdates();
     Require(!Cache.InTransaction(), "transaction started");
+    auto guard = OpenDefer();  // still open when the mode is re-entered, which counts the file
     SetCachedUpdates(false);
     auto reenter = Defer([this] { SetCachedUpdates(true); });
-    auto guard = OpenDefer();
     for (const auto& [index, block] : Cache.Updated) Update(index, block);
     if (!Cache.Additional.empty()) {
       F->Seek(IndexToPosition(GetCount()));

@@ -10,7 +10,6 @@
 #include <filesystem>
 
 #include "blockchain/ChainFile.h"
-#include "lib/Defer.h"
 #include "lib/Log.h"
 #include "lib/PosixFile.h"
 #include "lib/Types.h"
@@ -161,11 +160,8 @@ void TRawTransactionChain::SetCachedUpdates(bool Value) {
 void TRawTransactionChain::ApplyUpdates() {
   CheckCachedUpdates();
   Require(!InTransaction(), "transaction started");
-  // Whatever happens, the chain comes back in cached mode with nothing pending.
-  auto clear = Defer([this] {
-    FCache.clear();
-    FCacheStart = 0;
-  });
+  // A side file that cannot be written keeps the bytes and the blocks for another attempt; once
+  // the chain file is reached, leaving and re-entering the mode drops both together.
   if (!FCache.empty()) {
     const int64_t owned = LastBlockEnd() - FCacheStart;  // not the bytes of a block never added
     if (owned >= 0 && owned < std::ssize(FCache)) FCache.resize(static_cast<size_t>(owned));

@@ -228,6 +228,25 @@ TEST_F(CachedUpdatesTest, ApplyFailureLeavesAnEmptyCache) {
   EXPECT_EQ(spy.OpenCount(), 0);
 }
 
+// The file cannot be opened (another holder has it): the error reaches the caller and the
+// pending changes stay for a later attempt.
+TEST_F(CachedUpdatesTest, ApplyThatCannotOpenTheFileKeepsTheCache) {
+  chain.SetCachedUpdates(true);
+  TTestBlock block = MakeBlock(50);
+  chain.Add(block);
+  {
+    TTestChain holder(dir / "transfers", false);
+    auto held = holder.OpenDefer();
+    EXPECT_THROW(chain.ApplyUpdates(), EInOutError);
+  }
+  EXPECT_TRUE(chain.CachedUpdates());
+  EXPECT_EQ(chain.Count(), 6);
+  EXPECT_EQ(chain.OpenCount(), 0);
+  chain.ApplyUpdates();
+  EXPECT_EQ(FileRecords("transfers", sizeof(TTestBlock)), 6);
+  EXPECT_EQ(chain.Get(5).Data.BlockIndex, block.Data.BlockIndex);
+}
+
 TEST_F(CachedUpdatesTest, SwitchingOffDropsPendingChanges) {
   chain.SetCachedUpdates(true);
   TTestBlock a = MakeBlock(5);

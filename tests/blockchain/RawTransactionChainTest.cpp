@@ -130,6 +130,26 @@ TEST_F(RawTransactionTest, RolledBackRequestLeavesNoBytes) {
   EXPECT_EQ(Sender.GetRawTransaction(2), Bytes("next"));
 }
 
+// The side file cannot be written: neither the bytes nor the blocks are dropped, so no block
+// is ever stored without its bytes and a later apply stores both.
+TEST_F(RawTransactionTest, FailedSideFileWriteKeepsBlocksAndBytesTogether) {
+  Execute(Sender, 1, Bytes("first"));
+  Sender.SetCachedUpdates(true);
+  Execute(Sender, 2, Bytes("second"));
+  const std::string side = Sender.FileNameRawData();
+  std::filesystem::rename(side, side + ".away");
+  std::filesystem::create_directory(side);  // opening it for writing fails
+  EXPECT_THROW(Sender.ApplyUpdates(), EInOutError);
+  std::filesystem::remove(side);
+  std::filesystem::rename(side + ".away", side);
+
+  Sender.ApplyUpdates();
+  Sender.SetCachedUpdates(false);
+  EXPECT_EQ(Sender.Count(), 3);
+  EXPECT_EQ(Sender.GetRawTransaction(2), Bytes("second"));
+  EXPECT_EQ(ReadFile(side), Bytes("firstsecond"));
+}
+
 TEST_F(RawTransactionTest, BytesSavedForABlockNeverAddedAreDropped) {
   Sender.SetCachedUpdates(true);
   Execute(Sender, 1, Bytes("one"));
