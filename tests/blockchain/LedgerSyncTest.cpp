@@ -1,8 +1,11 @@
 // Two nodes that must end with the same ledger: one executes, the others receive its blocks as
 // new-block streams or as parts, and rebuild their state.
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
+#include <thread>
 #include <gtest/gtest.h>
 
 #include "blockchain/Blockchain.h"
@@ -140,6 +143,54 @@ TEST(LedgerSyncTest, CompletePartsAreCachedAndServedFromTheirFile) {
   a.Reindex();
   CatchUpByParts(a, c);
   ExpectSameFiles(a, c);
+}
+
+// A catch-up thread reads batches while another thread serves parts of the same ledger: the
+// parts mark and walk the ranges between the reader's calls, and the reader's state still comes
+// out right (its reindex replays from the counts it remembered, not from the ranges).
+TEST(LedgerSyncTest, ServingPartsWhileReceivingBlocks) {
+  test::TempDir dir;
+  TBlockchain source, node, client;
+  Open(source, dir / "source");
+  Open(node, dir / "node");
+  Open(client, dir / "client");
+  test::TLedgerGenerator generator(23);
+  std::vector<std::string> batches;
+  for (int batch = 0; batch < 40; ++batch)
+    batches.push_back(ExecuteBatch(source, generator, 1 + batch % 4).str());
+
+  std::atomic<bool> done{false};
+  std::atomic<int> served{0};
+  std::thread server([&] {
+    std::mt19937_64 random(1);
+    while (!done) {
+      std::stringstream answer;
+      node.GetPartBlocks(static_cast<int64_t>(random() % 400), answer);
+      node.PrepareGetPartBlocks(1, 50);
+      node.GetBlocks(node.MasterChain->Count(), answer);  // marks every range at its end
+      ++served;
+    }
+  });
+  for (size_t k = 0; k < batches.size(); ++k) {
+    if (k + 1 == batches.size()) {
+      done = true;
+      server.join();
+    }
+    std::istringstream in(batches[k]);
+    node.RememberCount();
+    node.ReadFrom(in);
+    std::this_thread::yield();
+    if (k + 1 == batches.size()) {  // a catch-up served right here, for certain
+      std::stringstream sink;
+      node.GetBlocks(node.MasterChain->Count(), sink);
+    }
+    node.Reindex();
+  }
+  EXPECT_GT(served.load(), 0);
+  ExpectSameFiles(source, node);
+
+  CatchUpByParts(node, client);
+  ExpectSameFiles(source, client);
 }
 
 TEST(LedgerSyncTest, PeerIndexesOutsideTheMasterChainGetTheCountOnly) {
