@@ -74,6 +74,7 @@ void TBlockchain::OpenWith(const std::string& Network, const std::string& DataPa
   FJournal = std::make_unique<TLedgerJournal>(FDataPath);
   // A light ledger holds no lock, so a full one may be working on the same files: leave them.
   const bool recover = !FLightMode && FJournal->Exists();
+  if (!FLightMode) FJournal->RemoveStaleTemporaries();
   if (recover) Recover();
   CreateChains();
   FRememberedCounts.assign(FChains.size(), 0);

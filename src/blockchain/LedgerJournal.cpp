@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <filesystem>
 #include <fcntl.h>
 #include <string_view>
 #include <sys/stat.h>
@@ -122,6 +123,16 @@ void TLedgerJournal::Restore(const std::vector<TJournalEntry>& entries) const {
     if (::truncate(fileName.c_str(), static_cast<off_t>(entry.Size)) != 0)
       ThrowErrno("truncate " + fileName);
     SyncFileByName(fileName);
+  }
+}
+
+void TLedgerJournal::RemoveStaleTemporaries() const {
+  // WriteFileAtomic writes "." + the name + "." + six random characters, then renames.
+  const std::string prefix = std::string(".") + kFileName + ".";
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(FDataPath, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with(prefix)) std::filesystem::remove(entry.path(), ec);
   }
 }
 

@@ -39,6 +39,8 @@ class TLedgerJournal {
   void Restore(const std::vector<TJournalEntry>& entries) const;
   // Removes the journal and syncs the folder: the batch is complete.
   void End() const;
+  // Removes what a journal write cut short by a crash left (never a journal itself).
+  void RemoveStaleTemporaries() const;
 
  private:
   std::string FDataPath;

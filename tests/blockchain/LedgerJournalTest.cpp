@@ -42,6 +42,15 @@ TEST(LedgerJournalTest, RestoreCutsGrownFilesBackToRecordedSizes) {
   EXPECT_FALSE(journal.Exists());
   EXPECT_FALSE(journal.Read().has_value());
   journal.End();  // ending twice is harmless
+
+  // What a write killed before its rename leaves goes; the journal and other files stay.
+  WriteBytes(dir / "..journal.Ab12Cd", 5);
+  WriteBytes(dir / ".journal.Ab12Cd", 5);
+  journal.Begin({"a"});
+  journal.RemoveStaleTemporaries();
+  EXPECT_FALSE(std::filesystem::exists(dir / "..journal.Ab12Cd"));
+  EXPECT_TRUE(std::filesystem::exists(dir / ".journal.Ab12Cd"));
+  EXPECT_TRUE(journal.Exists());
 }
 
 TEST(LedgerJournalTest, FileShorterThanRecordedIsCorruption) {
