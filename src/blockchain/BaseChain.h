@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <concepts>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -62,7 +63,14 @@ class TBaseChain : public TChain {
     if (!F->Exists()) {
       F->Rewrite();
       FOpenCount = 1;
-      WriteGenesisBlock();
+      try {
+        WriteGenesisBlock();
+      } catch (...) {
+        // A file without its record 0 would read as a broken chain from then on.
+        F->Close();
+        std::remove(FileName.c_str());
+        throw;
+      }
       CloseChain();
     }
   }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 
@@ -192,6 +195,29 @@ TEST_F(BaseChainTest, FailedOpenLeavesTheChainClosed) {
   EXPECT_EQ(chain.Count(), 1);  // the file was released
   checking.Fail = false;
   EXPECT_EQ(checking.Count(), 1);
+}
+
+// The disk takes nothing: the chain is not created, and no empty file is left to be read as a
+// chain without its record 0 at the next start.
+TEST_F(BaseChainTest, FailedCreationLeavesNoFile) {
+  rlimit old{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit none = old;
+  none.rlim_cur = 0;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &none), 0);
+  bool failed = false;
+  try {
+    TTestChain created(dir / "master", false);
+  } catch (const EInOutError&) {
+    failed = true;
+  }
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_TRUE(failed);
+  EXPECT_FALSE(std::filesystem::exists(dir / "master"));
+  TTestChain created(dir / "master", false);
+  EXPECT_EQ(created.Count(), 1);
 }
 
 TEST_F(BaseChainTest, SetCountOfADataChainIsForbidden) {
