@@ -45,7 +45,7 @@ class TLinkValidator {
     }
     for (size_t k = 0; k < Blocks.size(); ++k) {
       if (Blocks[k].ID != Indexes[k]) return TLinkFault::WrongIndex;
-      if (!(Blocks[k].PreviousHash.Data == FExpected)) return TLinkFault::WrongPreviousHash;
+      if (!SameBlockHash(Blocks[k].PreviousHash.Data, FExpected)) return TLinkFault::WrongPreviousHash;
       FExpected = FHashes[k];
     }
     return TLinkFault::None;
@@ -108,7 +108,7 @@ TLinkFault ValidateDenseLinks(const TChainFile& File, int64_t First, int64_t Las
           }
           if (at == slice.From && part != 0) {
             slice.FirstPrevious = block.PreviousHash;
-          } else if (!(block.PreviousHash.Data == expected)) {
+          } else if (!SameBlockHash(block.PreviousHash.Data, expected)) {
             slice.FaultIndex = at;
             slice.Fault = TLinkFault::WrongPreviousHash;
             return;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -20,6 +21,14 @@ TBlockHashBytes BlockHash(std::span<const uint8_t> data) noexcept;
 // BlockHash of record i. Faster per record than one call each (records are hashed in pairs).
 void BlockHashRecords(const uint8_t* records, size_t size, size_t count,
                       TBlockHashBytes* out) noexcept;
+
+// Equality of two hashes without a library call: the inner loop of chain validation.
+inline bool SameBlockHash(const TBlockHashBytes& a, const TBlockHashBytes& b) noexcept {
+  uint64_t x[4], y[4];
+  std::memcpy(x, a.data(), sizeof x);
+  std::memcpy(y, b.data(), sizeof y);
+  return ((x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2]) | (x[3] ^ y[3])) == 0;
+}
 
 // The portable path, always available (tests compare the two).
 TBlockHashBytes BlockHashScalar(std::span<const uint8_t> data) noexcept;

@@ -1,7 +1,7 @@
 // The block hash on the x86 SHA extensions. The instructions add SHA-1's own round constants,
 // so each group of four message words gets (network constant - SHA-1 constant) added first;
 // the message schedule itself runs on the unmodified words. The widening is done in vector
-// registers straight from the final state, and records of equal size are hashed two at a time:
+// registers straight from the final state, and records of equal size are hashed three at a time:
 // one message's rounds form a single dependency chain that leaves most of the SHA unit idle.
 #include "crypto/Sha1Mod.h"
 
@@ -232,8 +232,9 @@ NORVEX_SHANI_INLINE void Widen(const TLane& lane, uint8_t* out) {
                    _mm_add_epi8(_mm_add_epi8(cHigh, added), lane.SumHigh));
 }
 
-// Messages hashed together by BlockHashesShaNi.
-constexpr size_t kLanes = 2;
+// Messages hashed together by BlockHashesShaNi: with three the SHA unit is busiest; four
+// spill registers.
+constexpr size_t kLanes = 3;
 
 // N messages of `size` bytes each, message n at messages[n], through the first stage.
 template <size_t N>
@@ -252,6 +253,21 @@ NORVEX_SHANI_INLINE void FirstStage(TLane* lanes, const uint8_t* const* messages
   for (size_t b = 0; b < tails[0].Blocks; ++b) {
     for (size_t n = 0; n < N; ++n) blocks[n] = tails[n].Data() + 64 * b;
     Compress<N, false>(lanes, blocks, deltas);
+  }
+}
+
+// `groups` times N messages, hashed N at a time. Each N gets its own function: sharing one
+// with a wider N costs the single message registers (a sixth more time per call).
+template <size_t N>
+NORVEX_SHANI __attribute__((noinline)) void HashGroups(const uint8_t* records, size_t size,
+                                                       size_t groups, TBlockHashOut* out) noexcept {
+  const TDeltas deltas = MakeDeltas(kNetworkConstants);
+  for (size_t g = 0; g < groups; ++g, records += N * size, out += N) {
+    TLane lanes[N];
+    const uint8_t* messages[N];
+    for (size_t n = 0; n < N; ++n) messages[n] = records + n * size;
+    FirstStage<N>(lanes, messages, size, deltas);
+    for (size_t n = 0; n < N; ++n) Widen(lanes[n], out[n].data());
   }
 }
 
@@ -274,23 +290,11 @@ NORVEX_SHANI TPass RunShaNi(std::span<const uint8_t> data, const TRoundConstants
   return pass;
 }
 
-NORVEX_SHANI void BlockHashesShaNi(const uint8_t* records, size_t size, size_t count,
-                                   TBlockHashOut* out) noexcept {
-  const TDeltas deltas = MakeDeltas(kNetworkConstants);
-  size_t i = 0;
-  for (; i + kLanes <= count; i += kLanes) {
-    TLane lanes[kLanes];
-    const uint8_t* messages[kLanes];
-    for (size_t n = 0; n < kLanes; ++n) messages[n] = records + (i + n) * size;
-    FirstStage<kLanes>(lanes, messages, size, deltas);
-    for (size_t n = 0; n < kLanes; ++n) Widen(lanes[n], out[i + n].data());
-  }
-  for (; i < count; ++i) {
-    TLane lane;
-    const uint8_t* message = records + i * size;
-    FirstStage<1>(&lane, &message, size, deltas);
-    Widen(lane, out[i].data());
-  }
+void BlockHashesShaNi(const uint8_t* records, size_t size, size_t count,
+                      TBlockHashOut* out) noexcept {
+  const size_t grouped = count - count % kLanes;
+  if (grouped > 0) HashGroups<kLanes>(records, size, grouped / kLanes, out);
+  if (grouped < count) HashGroups<1>(records + grouped * size, size, count - grouped, out + grouped);
 }
 
 bool CpuHasShaNi() noexcept {
