@@ -34,9 +34,11 @@ class TDynamicChain : public TBaseChain<TDynamicBlock<T>> {
     this->InvalidateReaders();
   }
 
-  // Appends zero records with their IDs up to Value records, straight to the file (also under
-  // cached updates). A smaller Value is refused and changes nothing.
+  // Appends zero records with their IDs up to Value records, straight to the file. A smaller
+  // Value is refused and changes nothing. Refused under cached updates: the cache's base would not
+  // move with the file, and later appends would land on the wrong positions.
   void SetCount(int64_t Value) override {
+    if (this->FCachedUpdates) RaiseError("not implemented in cached mode");
     auto guard = this->OpenDefer();
     const int64_t count = this->GetCount();
     Require(Value >= count, "invalid count");

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "lib/Defer.h"
 #include "lib/Encodings.h"
 #include "lib/PosixFile.h"
 #include "lib/Types.h"
@@ -177,6 +178,8 @@ void TransformFile(const std::string& source, const std::string& destination,
     // Whole blocks per read, so block offsets stay those of the whole file.
     constexpr size_t kChunk = 2048 * TPasswordCipher::kBlockSize;
     const auto buffer = std::make_unique<uint8_t[]>(kChunk);
+    // Plain text passes through this buffer: wipe it on every way out.
+    const auto wipe = Defer([&buffer] { OPENSSL_cleanse(buffer.get(), kChunk); });
     uint64_t offset = 0;
     for (;;) {
       const TIoResult read = ReadAll(in.Get(), buffer.get(), kChunk);
@@ -194,7 +197,6 @@ void TransformFile(const std::string& source, const std::string& destination,
       offset += n;
       if (n < kChunk) break;
     }
-    OPENSSL_cleanse(buffer.get(), kChunk);
     if (::fsync(out.Get()) != 0) ThrowErrno("fsync " + temp);
     if (!out.Close()) ThrowErrno("close " + temp);
     if (::rename(temp.c_str(), destination.c_str()) != 0) ThrowErrno("rename " + destination);

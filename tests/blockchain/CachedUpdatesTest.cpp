@@ -285,5 +285,17 @@ TEST_F(CachedUpdatesTest, RolledBackAppendsDoNotLinkLaterOnes) {
   EXPECT_NO_THROW(chain.Validate());
 }
 
+// Growing a state chain under cached updates would leave the cache's base behind the file.
+TEST_F(CachedUpdatesTest, SetCountIsRefusedInCachedMode) {
+  states.SetCachedUpdates(true);
+  TStateBlock block = MakeState(9);
+  states.Add(block);
+  EXPECT_THROW(states.SetCount(10), Exception);
+  states.ApplyUpdates();
+  EXPECT_EQ(states.Count(), 6);
+  EXPECT_EQ(FileRecords("tokens-state", sizeof(TStateBlock)), 6);
+  EXPECT_EQ(states.Get(5).Data.Amount, block.Data.Amount);
+}
+
 }  // namespace
 }  // namespace norvex::test
