@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "lib/CLocale.h"
 #include "lib/Encodings.h"
 #include "lib/Types.h"
 #include "lib/Unicode.h"
@@ -47,7 +48,10 @@ TJson JsonHex(std::span<const uint8_t> bytes) { return BytesToHex(bytes); }
 
 TJson JsonFloat(long double value) {
   if (!std::isfinite(value)) return nullptr;  // JSON has no NaN or infinity
-  return std::strtod(Format("%.15Lg", value).c_str(), nullptr);
+  // Rounded to 15 significant digits, through text made and read in the C locale.
+  char text[64];
+  FormatCLocale(text, sizeof text, "%.15Lg", value);
+  return ::strtod_l(text, nullptr, CLocale());
 }
 
 TJson JsonScaled(uint64_t value) {
