@@ -18,7 +18,7 @@ using TBlockHashBytes = std::array<uint8_t, kBlockHashSize>;
 TBlockHashBytes BlockHash(std::span<const uint8_t> data) noexcept;
 
 // The block hashes of `count` records of `size` bytes laid end to end: out[i] is
-// BlockHash of record i. Faster per record than one call each (records are hashed in pairs).
+// BlockHash of record i. Faster per record than one call each (several records are hashed at once).
 void BlockHashRecords(const uint8_t* records, size_t size, size_t count,
                       TBlockHashBytes* out) noexcept;
 

@@ -79,11 +79,11 @@ TEST(BlockHashTest, PathsAgreeOnEveryLengthAndAlignment) {
   }
 }
 
-// Runs of records are hashed in pairs: each record must still get its own hash, whatever the
-// record size (tail of 0, 1, 15, 16, 55 or 56+ bytes) and whether the count is odd.
+// Runs of records are hashed several at once: each record must still get its own hash,
+// whatever the record size (tail of 0, 1, 15, 16, 55 or 56+ bytes) and the count.
 TEST(BlockHashTest, RecordRunsHashEachRecordAlone) {
   for (const size_t size : {0u, 1u, 15u, 16u, 17u, 55u, 56u, 63u, 64u, 104u, 120u, 4248u}) {
-    for (const size_t count : {0u, 1u, 2u, 3u, 5u}) {
+    for (const size_t count : {0u, 1u, 2u, 3u, 4u, 5u, 7u}) {
       const auto data = Pattern(size * count + 1);
       const uint8_t* records = data.data() + 1;  // unaligned on purpose
       std::vector<TBlockHashBytes> hashes(count + 1);
