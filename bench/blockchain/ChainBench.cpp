@@ -16,6 +16,7 @@
 #include "blockchain/DataChain.h"
 #include "lib/AtomicFile.h"
 #include "lib/Types.h"
+#include "support/RatioReporter.h"
 
 namespace {
 
@@ -109,32 +110,14 @@ BENCHMARK(BM_AppendCachedTransactions)->Unit(benchmark::kMillisecond)->Iteration
 BENCHMARK(BM_OpenSslSha1Stream)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Validate)->Arg(1)->Arg(kCores)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-class TRatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-        Times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        if (auto it = run.counters.find("records/s"); it != run.counters.end())
-          Rate = it->second.value;
-      }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> Times;
-  double Rate = 0;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  TRatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  norvex::bench::TRatioReporter reporter;
+  if (!norvex::bench::RunBenchmarks(argc, argv, reporter)) return 1;
 
-  if (reporter.Rate > 0)
-    std::printf("append cached, one transaction per record: %.0f records/s\n", reporter.Rate);
+  if (const auto rate = reporter.Counters.find("records/s"); rate != reporter.Counters.end())
+    std::printf("append cached, one transaction per record: %.0f records/s\n", rate->second);
   const auto reference = reporter.Times.find("BM_OpenSslSha1Stream");
   const auto single = reporter.Times.find("BM_Validate/1/real_time");
   const auto multi = reporter.Times.find(Format("BM_Validate/%u/real_time", kCores));

@@ -14,6 +14,7 @@
 #include "blockchain/Master.h"
 #include "blockchain/Token.h"
 #include "lib/Types.h"
+#include "support/RatioReporter.h"
 
 namespace {
 
@@ -138,29 +139,11 @@ BENCHMARK(BM_GetTokenByAddress)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CopyChainFile)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_DiscardEveryTenth)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-class TRatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-        Times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        if (auto it = run.counters.find("records/s"); it != run.counters.end())
-          Rate = it->second.value;
-      }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> Times;
-  double Rate = 0;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  TRatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  norvex::bench::TRatioReporter reporter;
+  if (!norvex::bench::RunBenchmarks(argc, argv, reporter)) return 1;
 
   const auto& times = reporter.Times;
   const auto scan = times.find("BM_ScanByAccount");
@@ -169,8 +152,8 @@ int main(int argc, char** argv) {
     if (scan != times.end() && it != times.end())
       std::printf("ratio %s/scan_in_index_order: %.1f\n", name + 3, scan->second / it->second);
   }
-  if (reporter.Rate > 0)
-    std::printf("filtered discard keeping every tenth record: %.0f records/s\n", reporter.Rate);
+  if (const auto rate = reporter.Counters.find("records/s"); rate != reporter.Counters.end())
+    std::printf("filtered discard keeping every tenth record: %.0f records/s\n", rate->second);
   const auto copy = times.find("BM_CopyChainFile/iterations:3/real_time");
   const auto discard = times.find("BM_DiscardEveryTenth/iterations:3/real_time");
   if (copy != times.end() && discard != times.end())

@@ -15,6 +15,7 @@
 #include "blockchain/DistributedStorage.h"
 #include "lib/Folder.h"
 #include "lib/Types.h"
+#include "support/RatioReporter.h"
 
 namespace {
 
@@ -62,25 +63,11 @@ void BM_RawWrite(benchmark::State& state) {
 BENCHMARK(BM_RawWrite)->Arg(1000)->Arg(16000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StorePut)->Arg(1000)->Arg(16000)->Unit(benchmark::kMillisecond);
 
-class TRatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-        Times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> Times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  TRatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  norvex::bench::TRatioReporter reporter;
+  if (!norvex::bench::RunBenchmarks(argc, argv, reporter)) return 1;
 
   const auto time = [&](const char* name) {
     const auto it = reporter.Times.find(name);

@@ -10,6 +10,7 @@
 
 #include "crypto/BlockHash.h"
 #include "lib/Types.h"
+#include "support/RatioReporter.h"
 
 namespace {
 
@@ -48,28 +49,11 @@ void BM_OpenSslSha1(benchmark::State& state) {
 BENCHMARK(BM_BlockHash)->Arg(kSizes[0])->Arg(kSizes[1])->Arg(kSizes[2]);
 BENCHMARK(BM_OpenSslSha1)->Arg(kSizes[0])->Arg(kSizes[1])->Arg(kSizes[2]);
 
-// Keeps the time per iteration of every plain run, keyed by its name.
-class TRatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-        Times[run.benchmark_name()] = run.GetAdjustedRealTime();
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> Times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  TRatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  norvex::bench::TRatioReporter reporter;
+  if (!norvex::bench::RunBenchmarks(argc, argv, reporter)) return 1;
 
   std::printf("block hash path: %s\n", norvex::BlockHashHasShaNi() ? "SHA-NI" : "scalar");
   for (const int64_t size : kSizes) {

@@ -14,6 +14,7 @@
 #include "crypto/KeyBlob.h"
 #include "crypto/Rsa.h"
 #include "crypto/RsaKeys.h"
+#include "support/RatioReporter.h"
 
 namespace {
 
@@ -96,26 +97,11 @@ BENCHMARK(BM_OursVerify);
 BENCHMARK(BM_OpenSslVerify);
 BENCHMARK(BM_OursKeyGeneration)->Unit(benchmark::kMillisecond)->Iterations(200);
 
-// Keeps the time per iteration of every plain run, keyed by its name.
-class TRatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-        Times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> Times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  TRatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  norvex::bench::TRatioReporter reporter;
+  if (!norvex::bench::RunBenchmarks(argc, argv, reporter)) return 1;
 
   auto ratio = [&](const char* label, const std::string& ours, const std::string& reference) {
     const auto o = reporter.Times.find(ours);

@@ -12,6 +12,7 @@
 #include "lib/Amount.h"
 #include "lib/Encodings.h"
 #include "lib/NumberFormat.h"
+#include "support/RatioReporter.h"
 
 namespace {
 
@@ -85,25 +86,11 @@ BENCHMARK(BM_OpenSslEncode);
 BENCHMARK(BM_Base64ToBytes);
 BENCHMARK(BM_OpenSslDecode);
 
-class TRatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-        Times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> Times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  TRatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  norvex::bench::TRatioReporter reporter;
+  if (!norvex::bench::RunBenchmarks(argc, argv, reporter)) return 1;
   // Time of ours over time of the reference: below 1 is faster.
   const std::pair<const char*, const char*> pairs[] = {
       {"BM_FloatToStrDigits", "BM_Snprintf"},
