@@ -265,7 +265,13 @@ void RSAPublicKeyFromPrivate(const TRSAPrivateKey& privateKey, TRSAPublicKey& pu
 
 int32_t RSABlockSize(int32_t keySize) noexcept { return keySize / 8; }
 
-void RSAPrivateKeyPrepare(TRSAPrivateKey& key) { key.Crt = TRSACrt::Create(key); }
+void RSAPrivateKeyPrepare(TRSAPrivateKey& key) {
+  key.Crt.reset();
+  // Splitting N costs modular powers of N's width: a key the transforms would refuse (a
+  // loaded blob whose modulus is not the key's width) must fail here, not after that work.
+  RequireModulus(key.KeySize, key.Modulus);
+  key.Crt = TRSACrt::Create(key);
+}
 
 void RSAPublicKeyPrepare(TRSAPublicKey& key) {
   key.Mont.reset();

@@ -63,6 +63,7 @@ int32_t RSABlockSize(int32_t keySize) noexcept;
 // Makes the private operation of the key use the Chinese remainder theorem: from Prime1 and
 // Prime2 when the key has them, else from the factors recovered from N, e and d. A key that
 // does not factor into two primes keeps the plain modular power. Results are identical.
+// Raises ERSA "Invalid RSA key size" when the modulus is not the key's width.
 void RSAPrivateKeyPrepare(TRSAPrivateKey& key);
 // Keeps the Montgomery context of the modulus with the key, for keys used again and again.
 void RSAPublicKeyPrepare(TRSAPublicKey& key);

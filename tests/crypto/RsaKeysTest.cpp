@@ -247,6 +247,29 @@ TEST(RsaKeysTest, CrtMatchesPlainPower) {
   EXPECT_FALSE(broken.Crt);
 }
 
+// A loaded key whose modulus is not the key's width is refused before the split of N is tried:
+// with a modulus of a few thousand words that split alone would run for hours.
+TEST(RsaKeysTest, PrepareRefusesAModulusOfAnotherWidth) {
+  const TRSAPrivateKey& shared = SharedKey();
+  struct TCase {
+    const char* name;
+    int32_t shift;  // bits the real modulus is moved by
+  };
+  for (const TCase& c : {TCase{"wider by a word", 32}, TCase{"wider by 64 words", 2048},
+                         TCase{"narrower by a word", -32}}) {
+    SCOPED_TRACE(c.name);
+    TRSAPrivateKey key;
+    key.KeySize = 512;
+    HugeWordAssign(key.Modulus, shared.Modulus);
+    HugeWordShl(key.Modulus, c.shift);
+    HugeWordSetBit0(key.Modulus);
+    HugeWordAssign(key.Exponent, shared.Modulus);  // d as wide as N
+    HugeWordAssign(key.PublicExponent, shared.PublicExponent);
+    EXPECT_EQ(ErrorOf([&] { RSAPrivateKeyPrepare(key); }), "Invalid RSA key size");
+    EXPECT_FALSE(key.Crt);
+  }
+}
+
 TEST(RsaKeysTest, LeadingZeroBytesAreKept) {
   const TRSAPrivateKey& key = SharedKey();
   TRSAPrivateKey prepared;
