@@ -149,6 +149,31 @@ uint32_t ISqrt64(uint64_t v) noexcept {
   return static_cast<uint32_t>(x);
 }
 
+// The witnesses of MillerRabin with a division after every product, for numbers wider than a
+// Montgomery context holds. a - 1 = d * 2^s with d odd; a is far above every witness.
+bool MillerRabinPlain(const HugeWord& a, const HugeWord& d, int32_t s, int witnesses) {
+  HugeWord minusOne;
+  HugeWordAssign(minusOne, a);
+  HugeWordDec(minusOne);
+  HugeWord w;
+  HugeWord x;
+  HugeWord t;
+  for (int k = 0; k < witnesses; ++k) {
+    HugeWordAssignWord32(w, kSmallPrimes[k]);
+    HugeWordPowerAndMod(x, w, d, a);
+    if (HugeWordIsOne(x) || HugeWordEquals(x, minusOne)) continue;
+    bool passed = false;
+    for (int32_t i = 1; i < s && !passed; ++i) {
+      HugeWordSqr(t, x);
+      HugeWordMod(t, a, x);
+      if (HugeWordIsOne(x)) return false;
+      passed = HugeWordEquals(x, minusOne);
+    }
+    if (!passed) return false;
+  }
+  return true;
+}
+
 bool MillerRabin(const HugeWord& a) {
   const int32_t length = HugeWordSetBitScanReverse(a) + 1;
   const int witnesses = length >= 1024 ? 4 : length >= 512 ? 8 : length >= 256 ? 17 : 25;
@@ -161,6 +186,9 @@ bool MillerRabin(const HugeWord& a) {
     HugeWordShr1(d);
     ++s;
   }
+
+  if (static_cast<size_t>(a.Used + 1) / 2 > TMontgomery::kMaxLimbs)
+    return MillerRabinPlain(a, d, s, witnesses);
 
   const TMontgomery mont(a);
   const size_t n = mont.Limbs();

@@ -56,6 +56,16 @@ TEST(HugeWordTest, PrimalityTable) {
   }
 }
 
+// Numbers wider than the fast modular arithmetic holds are tested too, not refused.
+TEST(HugeWordTest, PrimalityOfVeryWideNumbers) {
+  // 257^513: 4,107 bits and no factor in the table, so Miller-Rabin must catch it.
+  HugeWord a;
+  HugeWordAssignWord32(a, 257);
+  HugeWordPower(a, 513);
+  ASSERT_GT(HugeWordSetBitScanReverse(a), 4096);
+  EXPECT_EQ(HugeWordIsPrime(a), TPrimality::pNotPrime);
+}
+
 TEST(HugeWordTest, MillerRabinAgreesWithOpenSsl) {
   std::mt19937_64 rng(7);
   testing::TBnCtx ctx(BN_CTX_new());
