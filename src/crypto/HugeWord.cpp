@@ -381,7 +381,11 @@ int32_t HugeWordSetBitScanReverse(const HugeWord& a) noexcept {
 }
 
 void HugeWordShl(HugeWord& a, int32_t n) {
-  if (n < 0) return HugeWordShr(a, -n);
+  if (n < 0) {
+    // -INT32_MIN does not exist; a right shift that far clears every number.
+    if (n == INT32_MIN) return HugeWordAssignZero(a);
+    return HugeWordShr(a, -n);
+  }
   if (n == 0 || a.Used == 0) return;
   const int32_t words = n / 32;
   const int bits = n % 32;
@@ -397,7 +401,13 @@ void HugeWordShl(HugeWord& a, int32_t n) {
 }
 
 void HugeWordShr(HugeWord& a, int32_t n) {
-  if (n < 0) return HugeWordShl(a, -n);
+  if (n < 0) {
+    if (n == INT32_MIN) {  // -INT32_MIN does not exist: two left shifts
+      HugeWordShl(a, INT32_MAX);
+      return HugeWordShl(a, 1);
+    }
+    return HugeWordShl(a, -n);
+  }
   if (n == 0) return;
   if (n >= a.Used * 32) {
     a.Used = 0;

@@ -259,6 +259,18 @@ TEST(HugeWordTest, ShiftsAndSquareRoots) {
   HugeWordAssignOne(big);
   HugeWordShr(big, 32);
   EXPECT_TRUE(HugeWordIsZero(big));
+
+  // A negative count shifts the other way, the most negative one included.
+  HugeWord v = FromHex("123456789ABCDEF0");
+  HugeWordShl(v, -4);
+  EXPECT_EQ(HugeWordToHex(v), "0123456789ABCDEF");
+  HugeWordShr(v, -8);
+  EXPECT_EQ(HugeWordToHex(v), "0000000123456789ABCDEF00");
+  HugeWordShl(v, INT32_MIN);
+  EXPECT_TRUE(HugeWordIsZero(v));
+  HugeWord zero;
+  HugeWordShr(zero, INT32_MIN);
+  EXPECT_TRUE(HugeWordIsZero(zero));
 }
 
 }  // namespace
