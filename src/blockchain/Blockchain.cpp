@@ -381,8 +381,15 @@ void TBlockchain::EndBatch() {
 void TBlockchain::SyncChainFiles() const { SyncFileSystem(FDataPath); }
 
 void TBlockchain::Recover() {
-  const auto entries = FJournal->Read();
+  auto entries = FJournal->Read();
   if (!entries) return;
+  // State files are rebuilt below, so they are not cut back: a crash during an earlier
+  // recovery leaves them shorter than the journal says, which loses nothing.
+  std::erase_if(*entries, [](const TJournalEntry& entry) {
+    return std::any_of(kChainTable.begin(), kChainTable.end(), [&](const TChainInfo& info) {
+      return info.Kind == TChainKind::Dynamic && info.DataName == entry.FileName;
+    });
+  });
   FJournal->Restore(*entries);
   // State records may have been rewritten in place by the batch: rebuild them from record 0.
   for (const TChainInfo& info : kChainTable) {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <random>
 #include <sstream>
@@ -11,7 +12,9 @@
 #include <unistd.h>
 
 #include "blockchain/Blockchain.h"
+#include "blockchain/ChainTable.h"
 #include "blockchain/LedgerJournal.h"
+#include "lib/AtomicFile.h"
 #include "support/TempDir.h"
 #include "LedgerGenerator.h"
 
@@ -143,6 +146,49 @@ TEST(LedgerCrashTest, BlocksReadWithoutTheirReindex) {
   Open(node, path);
   EXPECT_EQ(node.MasterChain->Count(), source.MasterChain->Count());
   EXPECT_NO_THROW(node.Validate());
+}
+
+// A crash while an earlier crash is being recovered: the state files were already cut back for
+// their rebuild, so they are shorter than the journal says. That is no loss of data.
+TEST(LedgerCrashTest, KilledWhileRecoveringReopensConsistent) {
+  test::TempDir dir;
+  const std::string path = dir / "data";
+  std::vector<std::string> files;
+  std::vector<std::vector<uint8_t>> states;
+  {
+    TBlockchain ledger;
+    Open(ledger, path);
+    test::TLedgerGenerator generator(29);
+    ledger.RememberCount();
+    generator.Execute(ledger, 40);
+    ledger.Reindex();
+    ledger.ResetRememberCount();  // the state a rebuild from record 0 gives
+    ledger.Reindex();
+    for (const auto& chain : ledger.Chains()) {
+      files.push_back(chain->DataName());
+      if (chain->Distributed()) continue;
+      states.emplace_back();
+      ASSERT_TRUE(ReadWholeFile(chain->ChainFileName(), states.back()));
+    }
+    files.push_back(ledger.RawTransactionChain->DataName() + "-data");
+  }
+  // The journal of a batch, then a recovery cut short after it had cut the state files back.
+  TLedgerJournal(path).Begin(files);
+  for (const TChainInfo& info : kChainTable)
+    if (info.Kind == TChainKind::Dynamic)
+      std::filesystem::resize_file(path + "/" + std::string(info.DataName), info.BlockSize);
+
+  TBlockchain ledger;
+  ASSERT_NO_THROW(Open(ledger, path));
+  EXPECT_FALSE(TLedgerJournal(path).Exists());
+  EXPECT_NO_THROW(ledger.Validate());
+  size_t k = 0;
+  for (const auto& chain : ledger.Chains()) {
+    if (chain->Distributed()) continue;
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(ReadWholeFile(chain->ChainFileName(), bytes));
+    EXPECT_EQ(bytes, states[k++]) << chain->DataName();
+  }
 }
 
 }  // namespace
