@@ -11,6 +11,19 @@ TBlockHash HashPassword(std::string_view Password) {
       std::span(reinterpret_cast<const uint8_t*>(Password.data()), Password.size()));
 }
 
+namespace {
+
+// The password field: its hash must be well-formed and must not stand for an empty password,
+// which the ledger refuses as it would refuse the empty password itself.
+TBlockHash ReadPasswordHash(const TParamReader& R, size_t Pos) {
+  static const TBlockHash kEmptyPassword = HashPassword("");
+  const TBlockHash hash = R.Hash(Pos, "wrong password");
+  Require(hash != kEmptyPassword, "wrong password");
+  return hash;
+}
+
+}  // namespace
+
 TDataRegistrationLight ParamsToDataRegistrationLight(std::string_view Params) {
   const TParamReader r(Params, 6);
   TDataRegistrationLight d;
@@ -18,7 +31,7 @@ TDataRegistrationLight ParamsToDataRegistrationLight(std::string_view Params) {
   d.Email = r.Text(1);
   d.PassPhrase = r.Text(4);
   Require(IsValidEmail(d.Email), "wrong email");
-  d.PasswordHash = r.Hash(2, "wrong password");
+  d.PasswordHash = ReadPasswordHash(r, 2);
   d.ReferID = r.Int(3, "wrong ReferID");
   d.ClientAddress1 = r.Address(5);
   d.ClientAddress2 = r.Address(6);
@@ -29,7 +42,7 @@ TDataSignInto ParamsToDataSignInto(std::string_view Params) {
   const TParamReader r(Params, 2);
   TDataSignInto d;
   d.AccountID = r.Int(1, "wrong AccountID");
-  d.PasswordHash = r.Hash(2, "wrong password");
+  d.PasswordHash = ReadPasswordHash(r, 2);
   return d;
 }
 

@@ -52,6 +52,7 @@ TEST(TDataRegistrationLightTest, FailureMessagesInCheckOrder) {
       {2, "correct horse", "wrong password"},
       {2, "ABCDEF0123456789ABCDEF0123456789ABCDEF0123456789ABCDEF0123456789", "wrong password"},
       {2, "abcdef0123456789abcdef0123456789abcdef0123456789abcdef012345678", "wrong password"},
+      {2, HashPassword("").ToString(), "wrong password"},  // an empty password, hashed
       {3, "x", "wrong ReferID"},
       {5, "", "accepted"},
   };
@@ -71,7 +72,9 @@ TEST(TDataSignIntoTest, AccountAndPasswordHash) {
   ExpectOutcomes(ParamsToDataSignInto, "42|" + kHash,
                  std::initializer_list<TFieldCase>{{1, "x", "wrong AccountID"},
                                                    {2, "", "wrong password"},
-                                                   {2, "hunter2", "wrong password"}});
+                                                   {2, "hunter2", "wrong password"},
+                                                   {2, HashPassword("").ToString(),
+                                                    "wrong password"}});
 }
 
 TEST(TDataSetKeyTest, NamesTheNewKeyBlob) {
