@@ -80,6 +80,10 @@ std::vector<uint8_t> HugeWordToBytes(const HugeWord& a) {
 }
 
 void HugeWordFromBytes(HugeWord& a, std::span<const uint8_t> bytes) {
+  if (bytes.size() == 1 && bytes[0] == 0) {  // the writer's form of zero
+    HugeWordSecureFinalise(a);
+    return;
+  }
   if (bytes.size() < 8) BadBlob();
   const auto used = static_cast<int32_t>(GetUInt32(bytes.data()));
   if (used < 0 || static_cast<size_t>(used) > (bytes.size() - 8) / 4) BadBlob();

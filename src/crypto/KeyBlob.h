@@ -22,7 +22,8 @@ inline constexpr int32_t kAccountKeySize = 512;
 inline constexpr size_t kMaxPublicKeyBlobSize = 200;
 
 std::vector<uint8_t> HugeWordToBytes(const HugeWord& a);
-// Raises Exception("Invalid key blob") when the bytes are not a whole number blob.
+// Reads what HugeWordToBytes writes, the lone zero byte included. Raises
+// Exception("Invalid key blob") when the bytes are not a whole number blob.
 void HugeWordFromBytes(HugeWord& a, std::span<const uint8_t> bytes);
 
 uint16_t KeyBlobChecksum(std::span<const uint8_t> bytes) noexcept;

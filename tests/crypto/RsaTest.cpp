@@ -63,6 +63,30 @@ TEST(RsaTest, ChecksumVectors) {
   for (const Case& c : cases) EXPECT_EQ(KeyBlobChecksum(c.bytes), c.expected) << c.bytes.size();
 }
 
+// A number blob reads back as the number written, zero (a lone 00 byte) included.
+TEST(RsaTest, NumberBlobsRoundTrip) {
+  struct Case {
+    uint64_t value;
+    size_t size;
+  };
+  const Case cases[] = {{0, 1}, {1, 12}, {0xFFFFFFFF, 12}, {0x100000000, 16}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    HugeWord a;
+    HugeWordAssignInt64(a, c.value);
+    const Bytes blob = HugeWordToBytes(a);
+    EXPECT_EQ(blob.size(), c.size);
+    HugeWord b;
+    HugeWordAssignWord32(b, 77);  // overwritten by the read
+    HugeWordFromBytes(b, blob);
+    EXPECT_TRUE(HugeWordEquals(b, a));
+    EXPECT_EQ(b.Alloc, b.Used);
+  }
+  HugeWord b;
+  for (const Bytes& bad : {Bytes{}, Bytes{1}, Bytes(7, 0)})
+    EXPECT_THROW(HugeWordFromBytes(b, bad), Exception) << bad.size();
+}
+
 TEST(RsaTest, BlobLayouts) {
   const Bytes& priv = PrivateBlob();
   const Bytes pub = DerivePublicKey(priv);
