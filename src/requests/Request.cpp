@@ -48,10 +48,11 @@ TRequest TRequest::FromText(std::string_view Text) {
   }
 
   TRequest request;
-  if (!TryParamToInt(fields[0], request.SenderID))
-    throw EConvertError(Format("'%.*s' is not a valid integer value",
-                               static_cast<int>(std::min<size_t>(fields[0].size(), 64)),
-                               fields[0].data()));
+  if (!TryParamToInt(fields[0], request.SenderID)) {
+    // An empty field has no data pointer, which "%.*s" must not be given.
+    const std::string sender(fields[0].substr(0, 64));
+    throw EConvertError(Format("'%s' is not a valid integer value", sender.c_str()));
+  }
   request.UserRandomKey = fields[1];
   request.TimeEvent = TUnixTime::FromString(fields[2]);
   request.Contract = fields[3];
