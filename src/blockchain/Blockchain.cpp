@@ -270,7 +270,11 @@ void TBlockchain::RememberCount() {
   std::lock_guard lock(FMonitor);
   ResetRanges();
   FRememberedCounts.resize(FChains.size());
-  for (size_t i = 0; i < FChains.size(); ++i) FRememberedCounts[i] = FChains[i]->Count();
+  // Blocks read but not rebuilt into the state yet (a read that failed half-way) stay in the
+  // next replay.
+  for (size_t i = 0; i < FChains.size(); ++i)
+    FRememberedCounts[i] = FBatchOpen ? std::min(FRememberedCounts[i], FChains[i]->Count())
+                                      : FChains[i]->Count();
 }
 
 void TBlockchain::ResetRememberCount() {

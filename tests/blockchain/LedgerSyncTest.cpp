@@ -214,5 +214,30 @@ TEST(LedgerSyncTest, PeerIndexesOutsideTheMasterChainGetTheCountOnly) {
   EXPECT_EQ(blocks.str(), expected.str());
 }
 
+// A package that fails half-way (here at a section no peer may send) leaves the blocks read
+// before the fault; the next package's reindex must rebuild the state from them as well.
+TEST(LedgerSyncTest, BlocksOfAFailedReadReachTheStateWithTheNextPackage) {
+  test::TempDir dir;
+  TBlockchain a, b;
+  Open(a, dir / "a");
+  Open(b, dir / "b");
+  test::TLedgerGenerator generator(11);
+  const std::string batch = ExecuteBatch(a, generator, 20).str();
+  std::stringstream bad(batch, std::ios::in | std::ios::out | std::ios::ate);
+  StreamWriteString(bad, "tokens-state");
+  StreamWriteInt64(bad, kStreamEndMark);
+  bad.seekg(0);
+  {
+    std::lock_guard lock(b.Monitor());
+    b.RememberCount();
+    EXPECT_THROW(b.ReadFrom(bad), EStreamError);
+  }
+  ASSERT_EQ(b.MasterChain->Count(), a.MasterChain->Count());
+  std::stringstream again(batch);
+  Receive(b, again);
+  ExpectSameFiles(a, b);
+  EXPECT_NO_THROW(b.Validate());
+}
+
 }  // namespace
 }  // namespace norvex
