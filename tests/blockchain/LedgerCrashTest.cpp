@@ -26,12 +26,16 @@ void Open(TBlockchain& ledger, const std::string& path) {
 }
 
 // Executes batches until killed: each batch applies cached blocks, then rebuilds the state.
-[[noreturn]] void RunNode(const std::string& path, uint64_t seed) {
+// Writes one byte to `ready` once the ledger is open, so the kill lands among the batches
+// however slow the machine is to start the node.
+[[noreturn]] void RunNode(const std::string& path, uint64_t seed, int ready) {
   try {
     TBlockchain ledger;
     Open(ledger, path);
     test::TLedgerGenerator generator(seed);
     generator.LoadBalances(ledger);
+    const char byte = 1;
+    if (::write(ready, &byte, 1) != 1) _exit(3);
     for (int batch = 0; batch < 1000; ++batch) {
       ledger.RememberCount();
       ledger.SetCachedUpdates(true);
@@ -66,13 +70,28 @@ TEST(LedgerCrashTest, KilledWhileWritingBatchesReopensConsistent) {
   test::TempDir dir;
   const std::string path = dir / "data";
   std::mt19937_64 random(20261216);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  // About 30 s, but at least 20 kills on a slow machine (bounded at 3 minutes).
+  const auto start = std::chrono::steady_clock::now();
+  const auto enough = [&](int kills) {
+    const auto spent = std::chrono::steady_clock::now() - start;
+    return kills >= 300 || (spent > std::chrono::seconds(30) && kills > 20) ||
+           spent > std::chrono::minutes(3);
+  };
   int kills = 0, recovered = 0;
-  for (; kills < 300 && std::chrono::steady_clock::now() < deadline; ++kills) {
+  for (; !enough(kills); ++kills) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
-    if (child == 0) RunNode(path, random());
-    std::this_thread::sleep_for(std::chrono::microseconds(2000 + random() % 30000));
+    if (child == 0) {
+      ::close(ready[0]);
+      RunNode(path, random(), ready[1]);
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    const bool started = ::read(ready[0], &byte, 1) == 1;  // false: the node ended early
+    ::close(ready[0]);
+    if (started) std::this_thread::sleep_for(std::chrono::microseconds(random() % 30000));
     kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
