@@ -116,12 +116,7 @@ void Fill(const TBlockContractResult& r, TJson& o) {
   o["contract_id"] = r.ContractID;
   o["account_id"] = r.AccountID;
   o["identity"] = JsonIdText(Bytes(r.Identity));
-  std::string result;
-  for (const uint8_t b : Bytes(r.ResultData)) {
-    if (!result.empty()) result += ',';
-    result += std::to_string(b);
-  }
-  o["result"] = result;
+  o["result"] = r.ResultData.ToString();
 }
 
 void Fill(const TBlockContract& r, TJson& o) {
