@@ -192,6 +192,11 @@ void TBlockchain::RequireChains() const {
   Require(FChains.size() == kChainTable.size(), "blockchain not opened");
 }
 
+TChain& TBlockchain::ChainAt(size_t Slot) const {
+  RequireChains();
+  return *FChains[Slot];
+}
+
 TChain& TBlockchain::ChainByDataName(std::string_view DataName) const {
   for (const auto& chain : FChains)
     if (chain->DataName() == DataName) return *chain;

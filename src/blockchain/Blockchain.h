@@ -25,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "blockchain/ChainSlots.h"
 #include "blockchain/ChainTable.h"
 
 namespace norvex {
@@ -32,50 +33,6 @@ namespace norvex {
 class TChain;
 class TLedgerJournal;
 
-class TAccountChain;
-class TDetailAccountChain;
-class TKeysAccountChain;
-class TAddressAccountChain;
-class TSignIntoChain;
-class TStateAccountChain;
-class TIcoChain;
-class TIcoFeeChain;
-class TStateIcoChain;
-class TIcoDetailChain;
-class TStateIcoDetailChain;
-class TOwnedTokenChain;
-class TStateTokenChain;
-class TTransferChain;
-class TNodesChain;
-class TNodesUpdateChain;
-class TNodesStateChain;
-class TStoragesChain;
-class TStoragesSettingsChain;
-class TStoragesStateChain;
-class TFilesChain;
-class TFilesLocateChain;
-class TFilesStateChain;
-class TNotesChain;
-class TContractsChain;
-class TContractsResultChain;
-class TContractsAgentsChain;
-class TRoyaltyChain;
-class TStakingChain;
-class TUnstakingChain;
-class TStateStakingChain;
-class TRewardChain;
-class TPaymentsChain;
-class TNftChain;
-class TNftStateChain;
-class TNftItemsChain;
-class TNftConditionsChain;
-class TNftOwnerChain;
-class TNftItemsStateChain;
-class TNftBidsChain;
-class TNftCoauthorsChain;
-class TRawTransactionChain;
-class TValidatorChain;
-class TMasterChain;
 
 class TBlockchain {
  public:
@@ -150,6 +107,14 @@ class TBlockchain {
   TChain& ChainBy(std::string_view DataName) const { return ChainByDataName(DataName); }
   TChain& ChainByID(int32_t ID) const;
   const std::vector<std::unique_ptr<TChain>>& Chains() const { return FChains; }
+  // The chain of type C (include its header), valid between Open and Close; raises when the
+  // ledger holds no chains.
+  template <class C>
+  C& Chain() const {
+    static_assert(kChainSlot<C> < kChainTable.size(), "not a chain of the ledger");
+    return static_cast<C&>(ChainAt(kChainSlot<C>));
+  }
+  TChain& ChainAt(size_t Slot) const;
 
   std::recursive_mutex& Monitor() { return FMonitor; }
 

@@ -7,7 +7,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "blockchain/Account.h"
 #include "blockchain/ChainStream.h"
+#include "blockchain/Ico.h"
+#include "blockchain/Master.h"
+#include "blockchain/NftChains.h"
+#include "blockchain/RawTransactionChain.h"
+#include "blockchain/StorageChains.h"
 #include "blockchain/LedgerJournal.h"
 #include "lib/StreamUtils.h"
 #include "support/TempDir.h"
@@ -83,6 +89,25 @@ TEST_F(BlockchainTest, ChainsByIDAndByDataName) {
       EXPECT_EQ(e.what(), std::string("unknown chain: ") + name);
     }
   }
+}
+
+TEST_F(BlockchainTest, ChainsByType) {
+  TBlockchain ledger;
+  EXPECT_THROW(ledger.Chain<TMasterChain>(), ERequireException);
+  ledger.Open("testnet", Data(), nullptr, false);
+  const std::pair<const TChain*, const char*> cases[] = {
+      {&ledger.Chain<TAccountChain>(), "accounts"},
+      {&ledger.Chain<TSignIntoChain>(), "accounts-signinto"},
+      {&ledger.Chain<TStateIcoChain>(), "tokens-fee-state"},
+      {&ledger.Chain<TIcoDetailChain>(), "tokens-detail"},
+      {&ledger.Chain<TStoragesSettingsChain>(), "storages_settings"},
+      {&ledger.Chain<TNftCoauthorsChain>(), "nft-coauthors"},
+      {&ledger.Chain<TRawTransactionChain>(), "rawtx"},
+      {&ledger.Chain<TMasterChain>(), "master"},
+  };
+  for (const auto& [chain, name] : cases) EXPECT_EQ(chain->DataName(), name);
+  ledger.Close();
+  EXPECT_THROW(ledger.Chain<TAccountChain>(), ERequireException);
 }
 
 TEST_F(BlockchainTest, ConfigurationSwitchesDiscard) {
