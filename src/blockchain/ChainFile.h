@@ -13,12 +13,6 @@
 
 namespace norvex {
 
-// A read or write that moved fewer bytes than asked, or a failure of the file layer.
-class EInOutError : public Exception {
- public:
-  using Exception::Exception;
-};
-
 // The abstract file of records. Used by one chain, one thread at a time.
 class TChainFile {
  public:

@@ -39,6 +39,20 @@ class EPanicException : public Exception {
   int32_t FCode;
 };
 
+// A file operation failed: the message, the path it failed on and the system's error (0 when the
+// system reported none, e.g. a file shorter than its records say).
+class EInOutError : public Exception {
+ public:
+  explicit EInOutError(const std::string& message, std::string path = {}, int error = 0)
+      : Exception(message), FPath(std::move(path)), FError(error) {}
+  const std::string& Path() const noexcept { return FPath; }
+  int Error() const noexcept { return FError; }
+
+ private:
+  std::string FPath;
+  int FError;
+};
+
 // Panic codes the application core tells apart.
 inline constexpr int32_t kPanicGeneral = 0;
 inline constexpr int32_t kPanicChainIntegrity = 2;
