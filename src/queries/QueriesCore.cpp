@@ -7,18 +7,21 @@ namespace norvex {
 TQueriesCore::TQueriesCore(TBlockchain& Blockchain)
     : FBlockchain(Blockchain),
       FAccount(std::make_unique<TQueriesAccount>(Blockchain)),
-      FTokens(std::make_unique<TQueriesTokens>(Blockchain)) {}
+      FTokens(std::make_unique<TQueriesTokens>(Blockchain)),
+      FContracts(std::make_unique<TQueriesContracts>(Blockchain)) {}
 
 TQueriesCore::~TQueriesCore() {
   // Freed in the order they were created.
   FAccount.reset();
   FTokens.reset();
+  FContracts.reset();
 }
 
 void TQueriesCore::DoSwitchNetwork(const std::string& NetworkName, const nlohmann::json* jsConfig) {
   (void)NetworkName;
   (void)jsConfig;
   FTokens->ResetCache();
+  FContracts->ResetCache();
 }
 
 void TQueriesCore::DoSwitchNetwork(const std::string& NetworkName,

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "queries/QueriesAccount.h"
+#include "queries/QueriesContracts.h"
 #include "queries/QueriesTokens.h"
 
 namespace norvex {
@@ -34,11 +35,13 @@ class TQueriesCore {
   TBlockchain& Blockchain() const { return FBlockchain; }
   TQueriesAccount& Account() const { return *FAccount; }
   TQueriesTokens& Tokens() const { return *FTokens; }
+  TQueriesContracts& Contracts() const { return *FContracts; }
 
  private:
   TBlockchain& FBlockchain;
   std::unique_ptr<TQueriesAccount> FAccount;
   std::unique_ptr<TQueriesTokens> FTokens;
+  std::unique_ptr<TQueriesContracts> FContracts;
 };
 
 }  // namespace norvex
