@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BigNumReference.h"
+#include "crypto/RsaCrt.h"
 #include "crypto/RsaRandom.h"
 
 namespace norvex {
@@ -245,6 +246,63 @@ TEST(RsaKeysTest, CrtMatchesPlainPower) {
   HugeWordAssignWord32(broken.PublicExponent, 65539);
   RSAPrivateKeyPrepare(broken);
   EXPECT_FALSE(broken.Crt);
+}
+
+// The private power is blinded with a pair that is squared after each use and drawn anew after
+// a run of uses: every result, across several runs and from several keys' views (CRT with its
+// primes, a d that does not belong to e, no split at all), must be exactly c^d mod N.
+TEST(RsaKeysTest, BlindedPowerIsExact) {
+  const TRSAPrivateKey& shared = SharedKey();
+  TRSAPrivateKey matching;
+  TRSAPrivateKey otherE;  // primes given, but e does not match d: the split's check fails
+  TRSAPrivateKey unsplit;
+  for (TRSAPrivateKey* k : {&matching, &otherE, &unsplit}) {
+    k->KeySize = shared.KeySize;
+    HugeWordAssign(k->Modulus, shared.Modulus);
+    HugeWordAssign(k->Exponent, shared.Exponent);
+    HugeWordAssign(k->PublicExponent, shared.PublicExponent);
+  }
+  for (TRSAPrivateKey* k : {&matching, &otherE}) {
+    HugeWordAssign(k->Prime1, shared.Prime1);
+    HugeWordAssign(k->Prime2, shared.Prime2);
+  }
+  HugeWordAssignWord32(otherE.PublicExponent,
+                       HugeWordCompareWord32(shared.PublicExponent, 3) == 0 ? 5 : 3);
+  HugeWordAssignWord32(unsplit.PublicExponent,
+                       HugeWordCompareWord32(shared.PublicExponent, 3) == 0 ? 5 : 3);
+  RSAPrivateKeyPrepare(matching);
+  RSAPrivateKeyPrepare(otherE);
+  RSAPrivateKeyPrepare(unsplit);
+  ASSERT_TRUE(matching.Crt);
+  ASSERT_TRUE(otherE.Crt);
+  ASSERT_FALSE(unsplit.Crt);
+
+  for (uint32_t i = 0; i < 3 * TRSACrt::kBlindingUses + 1; ++i) {
+    Bytes block(64);
+    for (uint8_t& b : block) b = RandomByte();
+    block[0] = 0;  // below N
+    if (i == 0) std::fill(block.begin() + 1, block.end(), 0);  // c = 0
+    if (i == 1) block.back() = 1;                               // c = 1 in the low byte
+    const Bytes want = RawSign(shared, block);
+    HugeWord c;
+    HugeWordFromBigEndian(c, block);
+    for (const TRSAPrivateKey* k : {&matching, &otherE}) {
+      HugeWord x;
+      k->Crt->Power(x, c);
+      Bytes got(64);
+      ASSERT_TRUE(HugeWordToBigEndian(x, got));
+      ASSERT_EQ(got, want) << i;
+    }
+    if (i % 8 == 0) {  // the unsplit path is the slow one
+      Bytes got(64);
+      Bytes message(5, static_cast<uint8_t>(i));
+      RSAEncrypt(TRSAEncryptionType::rsaetPKCS1, unsplit, message, got);
+      // Opened with the true e, the block is the padded message again.
+      const Bytes opened = RawOpen(shared, got);
+      ASSERT_EQ(opened[1], 2);
+      ASSERT_EQ(Bytes(opened.end() - 5, opened.end()), message);
+    }
+  }
 }
 
 // A loaded key whose modulus is not the key's width is refused before the split of N is tried:
