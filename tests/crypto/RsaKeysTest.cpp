@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BigNumReference.h"
+#include "support/Raises.h"
 #include "crypto/RsaCrt.h"
 #include "crypto/RsaRandom.h"
 
@@ -50,20 +51,10 @@ Bytes RawSign(const TRSAPrivateKey& key, const Bytes& block) {
   return cipher;
 }
 
-template <typename F>
-std::string ErrorOf(F&& f) {
-  try {
-    f();
-  } catch (const Exception& e) {
-    return e.what();
-  }
-  return "";
-}
-
 TEST(RsaKeysTest, GenerateRejectsInvalidSizes) {
   for (const int32_t size : {0, -32, 100, 96}) {
     TRSAPrivateKey key;
-    EXPECT_EQ(ErrorOf([&] { RSAGenerateKeys(size, key); }), "Invalid RSA key size") << size;
+    EXPECT_RAISES(RSAGenerateKeys(size, key), ERSA, "Invalid RSA key size") << size;
   }
 }
 
@@ -105,8 +96,11 @@ TEST(RsaKeysTest, PaddingRoomAndLength) {
   };
   for (const Case c : {Case{53, ""}, Case{32, ""}, Case{0, ""}, Case{54, "RSA message too long"}}) {
     const Bytes message(c.length, 0xAB);
-    EXPECT_EQ(ErrorOf([&] { RSAEncrypt(TRSAEncryptionType::rsaetPKCS1, key, message, cipher); }), c.error);
-    if (*c.error != 0) continue;
+    if (*c.error != 0) {
+      EXPECT_RAISES(RSAEncrypt(TRSAEncryptionType::rsaetPKCS1, key, message, cipher), ERSA, c.error);
+      continue;
+    }
+    RSAEncrypt(TRSAEncryptionType::rsaetPKCS1, key, message, cipher);
     const Bytes block = RawOpen(key, cipher);
     const size_t psLen = 64 - c.length - 3;
     EXPECT_EQ(block[0], 0x00);
@@ -125,30 +119,24 @@ TEST(RsaKeysTest, BufferAndTypeChecks) {
   const Bytes message(32, 1);
   Bytes out(64);
   const auto bad = static_cast<TRSAEncryptionType>(7);
-  EXPECT_EQ(ErrorOf([&] { RSAEncrypt(bad, key, message, out); }), "Invalid RSA encryption type");
-  EXPECT_EQ(ErrorOf([&] { RSADecrypt(bad, pub, Bytes(64, 1), out); }), "Invalid RSA encryption type");
+  EXPECT_RAISES(RSAEncrypt(bad, key, message, out), ERSA, "Invalid RSA encryption type");
+  EXPECT_RAISES(RSADecrypt(bad, pub, Bytes(64, 1), out), ERSA, "Invalid RSA encryption type");
   Bytes small(63);
-  EXPECT_EQ(ErrorOf([&] { RSAEncrypt(TRSAEncryptionType::rsaetPKCS1, key, message, small); }),
-            "Invalid RSA buffer size");
-  EXPECT_EQ(ErrorOf([&] { RSAEncrypt(TRSAEncryptionType::rsaetPKCS1, key, message, std::span<uint8_t>{}); }),
-            "Invalid RSA buffer size");
+  EXPECT_RAISES(RSAEncrypt(TRSAEncryptionType::rsaetPKCS1, key, message, small), ERSA, "Invalid RSA buffer size");
+  EXPECT_RAISES(RSAEncrypt(TRSAEncryptionType::rsaetPKCS1, key, message, std::span<uint8_t>{}), ERSA, "Invalid RSA buffer size");
   for (const size_t length : {0u, 63u, 65u})
-    EXPECT_EQ(ErrorOf([&] { RSADecrypt(TRSAEncryptionType::rsaetPKCS1, pub, Bytes(length, 1), out); }),
-              "Invalid RSA buffer size");
+    EXPECT_RAISES(RSADecrypt(TRSAEncryptionType::rsaetPKCS1, pub, Bytes(length, 1), out), ERSA, "Invalid RSA buffer size");
   // A key size that is not a positive multiple of 32, or a modulus of another width.
   TRSAPublicKey sizeless;
-  EXPECT_EQ(ErrorOf([&] { RSADecrypt(TRSAEncryptionType::rsaetPKCS1, sizeless, Bytes(64, 1), out); }),
-            "Invalid RSA key size");
+  EXPECT_RAISES(RSADecrypt(TRSAEncryptionType::rsaetPKCS1, sizeless, Bytes(64, 1), out), ERSA, "Invalid RSA key size");
   TRSAPublicKey narrow;
   narrow.KeySize = 32;
   HugeWordAssignWord32(narrow.Exponent, 3);
-  EXPECT_EQ(ErrorOf([&] { RSADecrypt(TRSAEncryptionType::rsaetPKCS1, narrow, Bytes(4, 1), out); }),
-            "Invalid RSA key size");  // zero modulus
+  EXPECT_RAISES(RSADecrypt(TRSAEncryptionType::rsaetPKCS1, narrow, Bytes(4, 1), out), ERSA, "Invalid RSA key size");  // zero modulus
   TRSAPublicKey wide;
   PublicOf(key, wide);
   wide.KeySize = 480;
-  EXPECT_EQ(ErrorOf([&] { RSADecrypt(TRSAEncryptionType::rsaetPKCS1, wide, Bytes(60, 1), out); }),
-            "Invalid RSA key size");
+  EXPECT_RAISES(RSADecrypt(TRSAEncryptionType::rsaetPKCS1, wide, Bytes(60, 1), out), ERSA, "Invalid RSA key size");
 }
 
 // The generic public path and the prepared one (Montgomery context kept with the key) agree.
@@ -177,8 +165,7 @@ TEST(RsaKeysTest, MalformedBlocksAreInvalidMessages) {
     SCOPED_TRACE(pub->Mont ? "prepared" : "plain");
     Bytes out(64);
     for (const Bytes& b : cases)
-      EXPECT_EQ(ErrorOf([&] { RSADecrypt(TRSAEncryptionType::rsaetPKCS1, *pub, RawSign(key, b), out); }),
-                "Invalid RSA message");
+      EXPECT_RAISES(RSADecrypt(TRSAEncryptionType::rsaetPKCS1, *pub, RawSign(key, b), out), ERSA, "Invalid RSA message");
 
     // The separator may come right after the type or last: the whole rest, or nothing.
     Bytes all = block({0x00, 0x02, 0x00}, 0x33);
@@ -189,13 +176,10 @@ TEST(RsaKeysTest, MalformedBlocksAreInvalidMessages) {
     EXPECT_EQ(RSADecrypt(TRSAEncryptionType::rsaetPKCS1, *pub, RawSign(key, none), out), 0u);
 
     // A value at or above the modulus is not a signature, even when it would open.
-    EXPECT_EQ(ErrorOf([&] { RSADecrypt(TRSAEncryptionType::rsaetPKCS1, *pub, modulus, out); }),
-              "Invalid RSA message");
-    EXPECT_EQ(ErrorOf([&] { RSADecrypt(TRSAEncryptionType::rsaetPKCS1, *pub, Bytes(64, 0xFF), out); }),
-              "Invalid RSA message");
+    EXPECT_RAISES(RSADecrypt(TRSAEncryptionType::rsaetPKCS1, *pub, modulus, out), ERSA, "Invalid RSA message");
+    EXPECT_RAISES(RSADecrypt(TRSAEncryptionType::rsaetPKCS1, *pub, Bytes(64, 0xFF), out), ERSA, "Invalid RSA message");
     for (const size_t length : {0u, 63u, 65u})
-      EXPECT_EQ(ErrorOf([&] { RSADecrypt(TRSAEncryptionType::rsaetPKCS1, *pub, Bytes(length, 1), out); }),
-                "Invalid RSA buffer size");
+      EXPECT_RAISES(RSADecrypt(TRSAEncryptionType::rsaetPKCS1, *pub, Bytes(length, 1), out), ERSA, "Invalid RSA buffer size");
   }
 }
 
@@ -323,7 +307,7 @@ TEST(RsaKeysTest, PrepareRefusesAModulusOfAnotherWidth) {
     HugeWordSetBit0(key.Modulus);
     HugeWordAssign(key.Exponent, shared.Modulus);  // d as wide as N
     HugeWordAssign(key.PublicExponent, shared.PublicExponent);
-    EXPECT_EQ(ErrorOf([&] { RSAPrivateKeyPrepare(key); }), "Invalid RSA key size");
+    EXPECT_RAISES(RSAPrivateKeyPrepare(key), ERSA, "Invalid RSA key size");
     EXPECT_FALSE(key.Crt);
   }
 }
