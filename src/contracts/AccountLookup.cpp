@@ -17,12 +17,6 @@ bool GetState(TBlockchain& Ledger, int64_t AccountID, TDynamicBlock<TBlockStateA
 
 }  // namespace
 
-std::vector<uint8_t> GetAccountPublicKey(TBlockchain& Ledger, int64_t AccountID) {
-  TDynamicBlock<TBlockStateAccount> state;
-  if (!GetState(Ledger, AccountID, state) || state.Data.LastKey == 0) return {};
-  return Ledger.Chain<TKeysAccountChain>().Get(state.Data.LastKey).Data.PublicKey.ToBytes();
-}
-
 TAddress GetAccountAddress(TBlockchain& Ledger, int64_t AccountID) {
   TDynamicBlock<TBlockStateAccount> state;
   if (!GetState(Ledger, AccountID, state) || state.Data.LastAddress == 0) return {};

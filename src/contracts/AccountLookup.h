@@ -1,5 +1,5 @@
 // Reads of one account's current records that the engine and the contracts need while they
-// write: its key, its latest address and its referrer.
+// write: its latest address and its referrer.
 #pragma once
 
 #include <cstdint>
@@ -11,9 +11,6 @@ namespace norvex {
 
 class TBlockchain;
 
-// The account's current public key (all 200 stored bytes); empty for an account that is not
-// registered or has no key.
-std::vector<uint8_t> GetAccountPublicKey(TBlockchain& Ledger, int64_t AccountID);
 // The account's latest address; the zero address when it has none.
 TAddress GetAccountAddress(TBlockchain& Ledger, int64_t AccountID);
 // The referrer stored at registration (first four bytes of the detail's Phone); 0 for none.

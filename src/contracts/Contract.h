@@ -17,7 +17,7 @@ class TQueriesCore;
 class TContract {
  public:
   TContract(int64_t AMinerID, const TRequest& ARequest, TBlockchain& ABlockchain,
-            TQueriesCore* AQueriesCore)
+            TQueriesCore& AQueriesCore)
       : Request(ARequest),
         FMinerID(AMinerID),
         FBlockchain(ABlockchain),
@@ -36,7 +36,7 @@ class TContract {
 
   int64_t MinerID() const noexcept { return FMinerID; }
   TBlockchain& Blockchain() const noexcept { return FBlockchain; }
-  TQueriesCore* QueriesCore() const noexcept { return FQueriesCore; }
+  TQueriesCore& QueriesCore() const noexcept { return FQueriesCore; }
 
  protected:
   // "invalid signature" unless the engine found the signature valid.
@@ -47,17 +47,17 @@ class TContract {
  private:
   int64_t FMinerID;
   TBlockchain& FBlockchain;
-  TQueriesCore* FQueriesCore;
+  TQueriesCore& FQueriesCore;
 };
 
 // What the registry keeps per name: makes the contract object of one request.
 using TContractClass = std::unique_ptr<TContract> (*)(int64_t MinerID, const TRequest& Request,
                                                       TBlockchain& Blockchain,
-                                                      TQueriesCore* QueriesCore);
+                                                      TQueriesCore& QueriesCore);
 
 template <class T>
 std::unique_ptr<TContract> CreateContract(int64_t MinerID, const TRequest& Request,
-                                          TBlockchain& Blockchain, TQueriesCore* QueriesCore) {
+                                          TBlockchain& Blockchain, TQueriesCore& QueriesCore) {
   return std::make_unique<T>(MinerID, Request, Blockchain, QueriesCore);
 }
 

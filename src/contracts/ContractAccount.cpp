@@ -6,7 +6,7 @@
 namespace norvex {
 
 TContractAccount::TContractAccount(int64_t AMinerID, const TRequest& ARequest,
-                                   TBlockchain& ABlockchain, TQueriesCore* AQueriesCore)
+                                   TBlockchain& ABlockchain, TQueriesCore& AQueriesCore)
     : TContract(AMinerID, ARequest, ABlockchain, AQueriesCore) {
   Account.Init(ABlockchain, ARequest.TimeEvent);
   Ico.Init(ABlockchain, ARequest.TimeEvent);

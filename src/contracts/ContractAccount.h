@@ -16,7 +16,7 @@ namespace norvex {
 class TContractAccount : public TContract {
  public:
   TContractAccount(int64_t AMinerID, const TRequest& ARequest, TBlockchain& ABlockchain,
-                   TQueriesCore* AQueriesCore);
+                   TQueriesCore& AQueriesCore);
 
   void DoTransaction() override;
 

@@ -3,15 +3,16 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "blockchain/Account.h"
 #include "blockchain/Blockchain.h"
 #include "blockchain/Master.h"
 #include "blockchain/RawTransactionChain.h"
 #include "blockchain/ValidatorChain.h"
-#include "contracts/AccountLookup.h"
 #include "contracts/NetworkConstants.h"
 #include "crypto/Rsa.h"
 #include "lib/Log.h"
 #include "lib/Types.h"
+#include "queries/QueriesCore.h"
 #include "requests/ParamHelpers.h"
 
 namespace norvex {
@@ -44,7 +45,7 @@ std::string LoggedParams(const TRequest& Request) {
 
 }  // namespace
 
-TContractCore::TContractCore(TBlockchain& ABlockchain, TQueriesCore* AQueriesCore)
+TContractCore::TContractCore(TBlockchain& ABlockchain, TQueriesCore& AQueriesCore)
     : FBlockchain(ABlockchain), FQueriesCore(AQueriesCore) {}
 
 void TContractCore::SetMiner(int64_t AccountID, std::vector<uint8_t> APrivateKey) {
@@ -64,6 +65,14 @@ void TContractCore::RegisterContractClass(const std::string& Name, TContractClas
 TContractClass TContractCore::FindContract(const std::string& Name) {
   const auto found = Registry().find(Name);
   return found == Registry().end() ? nullptr : found->second;
+}
+
+std::vector<uint8_t> TContractCore::RegisteredKey(int64_t AccountID) {
+  // An envelope may name any number; one that is no account has no key.
+  if (AccountID <= 0 || AccountID >= FBlockchain.Chain<TAccountChain>().GetCount() ||
+      AccountID != static_cast<int32_t>(AccountID))
+    return {};
+  return FQueriesCore.Account().GetPublicKey(static_cast<int32_t>(AccountID));
 }
 
 void TContractCore::WriteRawRequest(const TRequestSign& RequestSign) {
@@ -120,9 +129,8 @@ void TContractCore::DoTransaction(const TRequestSign& RequestSign) {
 
   std::unique_ptr<TContract> contract = contractClass(FMinerID, request, FBlockchain, FQueriesCore);
   contract->RequestPublicKey = RequestSign.PublicKey;
-  contract->AccountPublicKey = RequestSign.AccountID != 0
-                                   ? GetAccountPublicKey(FBlockchain, RequestSign.AccountID)
-                                   : RequestSign.PublicKey;
+  contract->AccountPublicKey =
+      RequestSign.AccountID != 0 ? RegisteredKey(RequestSign.AccountID) : RequestSign.PublicKey;
   bool verified = false;
   try {
     verified = RequestSign.Verify(contract->AccountPublicKey);

@@ -19,7 +19,7 @@ namespace norvex {
 
 class TContractCore {
  public:
-  TContractCore(TBlockchain& ABlockchain, TQueriesCore* AQueriesCore);
+  TContractCore(TBlockchain& ABlockchain, TQueriesCore& AQueriesCore);
 
   // The account that receives commissions and signs validator blocks, and its private key blob.
   void SetMiner(int64_t AccountID, std::vector<uint8_t> APrivateKey);
@@ -46,11 +46,12 @@ class TContractCore {
   void SetClock(TClock Clock) { FClock = Clock; }
 
  private:
+  std::vector<uint8_t> RegisteredKey(int64_t AccountID);
   void WriteRawRequest(const TRequestSign& RequestSign);
   void WriteValidator();
 
   TBlockchain& FBlockchain;
-  TQueriesCore* FQueriesCore;
+  TQueriesCore& FQueriesCore;
   int64_t FMinerID = 0;
   std::vector<uint8_t> FPrivateKey;
   int64_t LastMasterIndex = 0;

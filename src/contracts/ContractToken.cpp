@@ -22,7 +22,7 @@ const std::string kMainToken(kMainTokenSymbol);
 }  // namespace
 
 TContractToken::TContractToken(int64_t AMinerID, const TRequest& ARequest, TBlockchain& ABlockchain,
-                               TQueriesCore* AQueriesCore)
+                               TQueriesCore& AQueriesCore)
     : TContract(AMinerID, ARequest, ABlockchain, AQueriesCore) {
   for (TIco* ico : {&Ico, &CommissionIco}) ico->Init(ABlockchain, ARequest.TimeEvent);
   for (TToken* token :
@@ -312,7 +312,7 @@ void TContractToken::Award(const std::string& HolderSymbol, const std::string& A
   const TAmount amount = Ico.Ico.Data.ToAmount(AmountFloat);
   RequireResult(FromToken.AvailableAmount(amount, 1));
 
-  const auto holders = QueriesCore()->Tokens().GetHolders(HolderSymbol);
+  const auto holders = QueriesCore().Tokens().GetHolders(HolderSymbol);
   TAmount total = 0;
   for (const auto& holder : holders) total = SafeAdd(total, holder.Amount);
 

@@ -18,7 +18,7 @@ namespace norvex {
 class TContractToken : public TContract {
  public:
   TContractToken(int64_t AMinerID, const TRequest& ARequest, TBlockchain& ABlockchain,
-                 TQueriesCore* AQueriesCore);
+                 TQueriesCore& AQueriesCore);
 
   void DoTransaction() override;
 

@@ -53,7 +53,7 @@ TEST_F(ContractAccountTest, RegistrationWritesAccountDetailStateKeyAndHolding) {
   EXPECT_TRUE(detail.Data.PasswordText.ToString().empty());
   EXPECT_TRUE(detail.Data.PassPhrase.ToString().empty());
   EXPECT_EQ(GetAccountReferrer(L.Ledger, Alice), 42);
-  EXPECT_EQ(GetAccountPublicKey(L.Ledger, Alice),
+  EXPECT_EQ(L.Queries->Account().GetPublicKey(static_cast<int32_t>(Alice)),
             TPublicKey::Create(DerivePublicKey(L.Keys.at(Alice))).ToBytes());
   EXPECT_EQ(L.Balance(Alice), TContractLedger::Units(0.2L));
 }
@@ -104,7 +104,7 @@ TEST_F(ContractAccountTest, SetKeyInstallsOnlyTheKeyItsRequestNames) {
 
   L.Execute(SignSetKeyRequest(static_cast<int32_t>(Alice), "sk2", TUnixTime::Get(),
                               L.Keys.at(Alice), newKey));
-  EXPECT_EQ(GetAccountPublicKey(L.Ledger, Alice),
+  EXPECT_EQ(L.Queries->Account().GetPublicKey(static_cast<int32_t>(Alice)),
             TPublicKey::Create(DerivePublicKey(newKey)).ToBytes());
   // From now on only the new key signs for the account.
   EXPECT_EQ(ErrorOf([&] { L.Pay(Alice, TContractLedger::kFees, 0.1L); }), "invalid signature");

@@ -105,6 +105,16 @@ TEST_F(ContractCoreTest, RejectedRequestsWriteNothing) {
   }
 }
 
+TEST_F(ContractCoreTest, EnvelopeOfAnUnknownAccountIsABadSignature) {
+  for (const int64_t account : {int64_t{9999}, int64_t{1} << 40}) {
+    const auto request = L.MakeRequest(static_cast<int32_t>(account), "Token", "Transfer",
+                                       L.TransferParams(TContractLedger::kRoot, 3, 1));
+    EXPECT_EQ(ErrorOf([&] { L.Execute(SignRequest(request, account, test::PoolKey(20))); }),
+              "invalid signature")
+        << account;
+  }
+}
+
 TEST_F(ContractCoreTest, DroppedSenderLeavesNoTraceAndRaisesNothing) {
   const auto before = L.Counts();
   const auto request = L.MakeRequest(92253, "Token", "Transfer", "");
@@ -128,7 +138,7 @@ TEST_F(ContractCoreTest, ReplayedOrStaleRequestsAreRefused) {
   EXPECT_EQ(ErrorOf([&] { L.Execute(envelope); }), "request already executed");
 
   // A fresh engine learns the executed requests from the raw-transaction chain.
-  L.Core = std::make_unique<TContractCore>(L.Ledger, L.Queries.get());
+  L.Core = std::make_unique<TContractCore>(L.Ledger, *L.Queries);
   L.Core->SetMiner(TContractLedger::kMiner, L.Keys.at(TContractLedger::kMiner));
   EXPECT_EQ(ErrorOf([&] { L.Execute(envelope); }), "request already executed");
   EXPECT_EQ(L.Balance(TContractLedger::kFees), balance);

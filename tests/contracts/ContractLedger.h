@@ -54,7 +54,7 @@ class TContractLedger {
     Ledger.Open(Network, Dir / "data", nullptr, false);
     Ledger.SetCachedUpdates(true);
     Queries = std::make_unique<TQueriesCore>(Ledger);
-    Core = std::make_unique<TContractCore>(Ledger, Queries.get());
+    Core = std::make_unique<TContractCore>(Ledger, *Queries);
   }
   ~TContractLedger() { Ledger.Close(); }
 

@@ -36,7 +36,7 @@ class ContractTokenTest : public ::testing::Test {
   // A token contract working on a request of Sender, as other contracts use it.
   std::unique_ptr<TContractToken> Money(int64_t Sender) {
     const TRequest request = L.MakeRequest(Sender, "Token", "-", "");
-    return std::make_unique<TContractToken>(L.Core->MinerID(), request, L.Ledger, L.Queries.get());
+    return std::make_unique<TContractToken>(L.Core->MinerID(), request, L.Ledger, *L.Queries);
   }
   // Runs Call inside one chain transaction, as a contract would.
   std::string InTransaction(const std::function<void()>& Call) {
