@@ -80,7 +80,7 @@ void TContractCore::WriteRawRequest(const TRequestSign& RequestSign) {
   auto& raw = FBlockchain.Chain<TRawTransactionChain>();
   LastMasterIndex = master.GetCount();
   auto block = raw.NewBlock();
-  block.TimeEvent = FClock();
+  block.TimeEvent = TUnixTime::Get();
   block.Status = 1;
   raw.SaveRequestSign(block.Data, RequestSign);
   block.Data.AccountID = RequestSign.AccountID;
@@ -92,7 +92,7 @@ void TContractCore::WriteValidator() {
   auto& master = FBlockchain.Chain<TMasterChain>();
   auto& validator = FBlockchain.Chain<TValidatorChain>();
   auto block = validator.NewBlock();
-  block.TimeEvent = FClock();
+  block.TimeEvent = TUnixTime::Get();
   block.Status = 1;
   std::vector<uint8_t> hashes;
   const int64_t count = master.GetCount();
@@ -117,7 +117,7 @@ void TContractCore::DoTransaction(const TRequestSign& RequestSign) {
          ")");
 
   // A request is executed once, and only near the time it was signed.
-  const TUnixTime now = FClock();
+  const TUnixTime now = TUnixTime::Get();
   Require(std::llabs(request.TimeEvent.Data - now.Data) <= kRequestTimeWindowSeconds,
           "request time out of range");
   const TBlockHash requestHash = TBlockHash::Create(RequestSign.Request);

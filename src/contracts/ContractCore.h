@@ -41,10 +41,6 @@ class TContractCore {
   // The class registered under the name, or null.
   static TContractClass FindContract(const std::string& Name);
 
-  // The node's clock, replaceable so tests can pin it.
-  using TClock = TUnixTime (*)();
-  void SetClock(TClock Clock) { FClock = Clock; }
-
  private:
   std::vector<uint8_t> RegisteredKey(int64_t AccountID);
   void WriteRawRequest(const TRequestSign& RequestSign);
@@ -56,7 +52,6 @@ class TContractCore {
   std::vector<uint8_t> FPrivateKey;
   int64_t LastMasterIndex = 0;
   TExecutedRequests FExecuted;
-  TClock FClock = &TUnixTime::Get;
 };
 
 // Fills the registry with the contract classes of this layer; later calls do nothing.
