@@ -1,5 +1,6 @@
 // The chain store's two hot paths on a chain of 1,000,000 records of 104 bytes:
-// - appending under one cached batch with one transaction per record, then ApplyUpdates;
+// - appending under one cached batch with one transaction per record, then ApplyUpdates,
+//   against the same records built and written to a new file through stdio's buffer;
 // - Validate of that chain, on one core and on every core, against OpenSSL's SHA-1 over the
 //   same bytes in one stream on one core.
 #include <benchmark/benchmark.h>
@@ -74,8 +75,26 @@ const std::string& ValidatedChain() {
 void BM_AppendCachedTransactions(benchmark::State& state) {
   const std::string path = Folder() + "/append";
   for (auto _ : state) AppendRecords(path);
-  state.counters["records/s"] = benchmark::Counter(static_cast<double>(kRecords),
-                                                   benchmark::Counter::kIsIterationInvariantRate);
+  std::filesystem::remove(path);
+}
+
+// The reference for appending: the same records, built one by one and written in order through
+// a buffered stream into a new file.
+void BM_FwriteRecords(benchmark::State& state) {
+  const std::string path = Folder() + "/fwrite";
+  for (auto _ : state) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) std::abort();
+    for (int64_t k = 1; k <= kRecords; ++k) {
+      auto block = TChain104::NewBlock();
+      block.Status = 1;
+      block.Data.ChainID = static_cast<int32_t>(k % 40);
+      block.Data.BlockIndex = k;
+      block.TimeEvent = TUnixTime{1'700'000'000 + k};
+      if (std::fwrite(&block, sizeof block, 1, file) != 1) std::abort();
+    }
+    if (std::fclose(file) != 0) std::abort();
+  }
   std::filesystem::remove(path);
 }
 
@@ -107,6 +126,7 @@ void BM_OpenSslSha1Stream(benchmark::State& state) {
 const unsigned kCores = std::max(1u, std::thread::hardware_concurrency());
 
 BENCHMARK(BM_AppendCachedTransactions)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_FwriteRecords)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_OpenSslSha1Stream)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Validate)->Arg(1)->Arg(kCores)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -116,16 +136,14 @@ int main(int argc, char** argv) {
   norvex::bench::TRatioReporter reporter;
   if (!norvex::bench::RunBenchmarks(argc, argv, reporter)) return 1;
 
-  if (const auto rate = reporter.Counters.find("records/s"); rate != reporter.Counters.end())
-    std::printf("append cached, one transaction per record: %.0f records/s\n", rate->second);
-  const auto reference = reporter.Times.find("BM_OpenSslSha1Stream");
-  const auto single = reporter.Times.find("BM_Validate/1/real_time");
-  const auto multi = reporter.Times.find(Format("BM_Validate/%u/real_time", kCores));
-  if (reference != reporter.Times.end() && single != reporter.Times.end())
-    std::printf("ratio validate/openssl_sha1_stream: %.3f\n", reference->second / single->second);
-  if (reference != reporter.Times.end() && multi != reporter.Times.end())
-    std::printf("ratio validate/openssl_sha1_stream on %u threads: %.3f\n", kCores,
-                reference->second / multi->second);
+  using norvex::bench::PrintSpeed;
+  PrintSpeed(reporter, "append_cached_transactions", "BM_AppendCachedTransactions/iterations:3/real_time",
+             "BM_FwriteRecords/iterations:3/real_time", "fwrite_records");
+  PrintSpeed(reporter, "validate", "BM_Validate/1/real_time", "BM_OpenSslSha1Stream",
+             "openssl_sha1_stream");
+  PrintSpeed(reporter, Format("validate_on_%u_threads", kCores),
+             Format("BM_Validate/%u/real_time", kCores), "BM_OpenSslSha1Stream",
+             "openssl_sha1_stream");
   std::filesystem::remove_all(Folder());
   return 0;
 }

@@ -15,6 +15,7 @@
 
 #include "blockchain/Blockchain.h"
 #include "LedgerGenerator.h"
+#include "support/RatioReporter.h"
 
 namespace norvex {
 namespace {
@@ -142,8 +143,11 @@ int main(int argc, char** argv) {
   std::printf("ledger size: %.1f MiB, %s page cache\n", static_cast<double>(ledger.Size()) / (1 << 20),
               gCold ? "cold" : "warm");
   if (gRead > 0) {
-    std::printf("ratio validate/read: %.2f\n", gValidate / gRead);
-    std::printf("ratio reindex/read: %.2f\n", gReindex / gRead);
+    // Time over the time of reading the same files: lower is better, 1 is reading speed.
+    using norvex::bench::PrintRatio;
+    using norvex::bench::TBetter;
+    PrintRatio("validate_time", "ours", "sequential_read", TBetter::Lower, gValidate / gRead, 2);
+    PrintRatio("reindex_time", "ours", "sequential_read", TBetter::Lower, gReindex / gRead, 2);
   }
   return 0;
 }

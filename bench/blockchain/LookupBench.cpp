@@ -1,5 +1,6 @@
 // Holding lookups on "tokens-owned" with 200,000 holdings (104-byte records): the chain's
-// answer by account and by address against the plain scan in index order over the same chain,
+// answer by account and by address against the same work done with standard containers (an
+// std::unordered_map from the key to the record's index, then the record read from the chain),
 // for holdings spread over the chain. Also the filtered discard of a 1,000,000-record sparse
 // chain keeping every tenth record, against a copy of the same file.
 #include <benchmark/benchmark.h>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <unordered_map>
 
 #include "blockchain/ChainLookup.h"
 #include "blockchain/Master.h"
@@ -58,17 +60,53 @@ TOwnedTokenChain& Holdings() {
 // The k-th of 64 holdings spread evenly over the chain.
 int32_t Spread(int64_t k) { return static_cast<int32_t>(1 + (k % 64) * (kHoldings - 1) / 63); }
 
-void BM_ScanByAccount(benchmark::State& state) {
+// The reference indexes: key to record index, built once from the chain.
+struct TReferenceIndex {
+  std::unordered_map<uint64_t, int64_t> ByAccount;
+  std::unordered_map<std::string, int64_t> ByAddress;
+};
+
+uint64_t AccountKeyOf(int32_t owner, int32_t ico) {
+  return static_cast<uint64_t>(static_cast<uint32_t>(owner)) << 32 | static_cast<uint32_t>(ico);
+}
+
+const TReferenceIndex& ReferenceIndex() {
+  static const TReferenceIndex* index = [] {
+    auto* r = new TReferenceIndex;
+    TOwnedTokenChain& chain = Holdings();
+    auto guard = chain.OpenDefer();
+    for (int64_t i = 1; i < chain.GetCount(); ++i) {
+      const auto block = chain.Get(i);
+      r->ByAccount.emplace(AccountKeyOf(block.Data.OwnerID, block.Data.IcoID), i);
+      r->ByAddress.emplace(AddressOf(block.Data.OwnerID), i);
+    }
+    return r;
+  }();
+  return *index;
+}
+
+void BM_MapByAccount(benchmark::State& state) {
   TOwnedTokenChain& chain = Holdings();
+  const TReferenceIndex& index = ReferenceIndex();
   auto guard = chain.OpenDefer();
   auto found = TOwnedTokenChain::NewBlock();
   int64_t k = 0;
   for (auto _ : state) {
     const int32_t owner = Spread(k++);
-    const int32_t ico = 1 + owner % 3;
-    benchmark::DoNotOptimize(FindFirst(chain, found, [&](const auto& block) {
-      return block.Data.Owned(owner, ico);
-    }));
+    const auto it = index.ByAccount.find(AccountKeyOf(owner, 1 + owner % 3));
+    benchmark::DoNotOptimize(it != index.ByAccount.end() && chain.TryGet(it->second, found));
+  }
+}
+
+void BM_MapByAddress(benchmark::State& state) {
+  TOwnedTokenChain& chain = Holdings();
+  const TReferenceIndex& index = ReferenceIndex();
+  auto guard = chain.OpenDefer();
+  auto found = TOwnedTokenChain::NewBlock();
+  int64_t k = 0;
+  for (auto _ : state) {
+    const auto it = index.ByAddress.find(AddressOf(Spread(k++)));
+    benchmark::DoNotOptimize(it != index.ByAddress.end() && chain.TryGet(it->second, found));
   }
 }
 
@@ -129,11 +167,10 @@ void BM_DiscardEveryTenth(benchmark::State& state) {
     state.ResumeTiming();
     chain.Discard([](const TDataBlock<TBlockMaster>& block) { return block.ID % 10 == 0; });
   }
-  state.counters["records/s"] = benchmark::Counter(
-      static_cast<double>(kMasterRecords), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-BENCHMARK(BM_ScanByAccount)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MapByAccount)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MapByAddress)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GetTokenByAccount)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GetTokenByAddress)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CopyChainFile)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
@@ -145,19 +182,14 @@ int main(int argc, char** argv) {
   norvex::bench::TRatioReporter reporter;
   if (!norvex::bench::RunBenchmarks(argc, argv, reporter)) return 1;
 
-  const auto& times = reporter.Times;
-  const auto scan = times.find("BM_ScanByAccount");
-  for (const char* name : {"BM_GetTokenByAccount", "BM_GetTokenByAddress"}) {
-    const auto it = times.find(name);
-    if (scan != times.end() && it != times.end())
-      std::printf("ratio %s/scan_in_index_order: %.1f\n", name + 3, scan->second / it->second);
-  }
-  if (const auto rate = reporter.Counters.find("records/s"); rate != reporter.Counters.end())
-    std::printf("filtered discard keeping every tenth record: %.0f records/s\n", rate->second);
-  const auto copy = times.find("BM_CopyChainFile/iterations:3/real_time");
-  const auto discard = times.find("BM_DiscardEveryTenth/iterations:3/real_time");
-  if (copy != times.end() && discard != times.end())
-    std::printf("ratio discard_every_tenth/copy_chain_file: %.2f\n", copy->second / discard->second);
+  using norvex::bench::PrintSpeed;
+  PrintSpeed(reporter, "token_by_account", "BM_GetTokenByAccount", "BM_MapByAccount",
+             "unordered_map_index");
+  PrintSpeed(reporter, "token_by_address", "BM_GetTokenByAddress", "BM_MapByAddress",
+             "unordered_map_index");
+  // The copy is the floor of any pass that reads the file and writes a new one.
+  PrintSpeed(reporter, "discard_every_tenth", "BM_DiscardEveryTenth/iterations:3/real_time",
+             "BM_CopyChainFile/iterations:3/real_time", "copy_chain_file", "ours", 2);
   std::filesystem::remove_all(Folder());
   return 0;
 }

@@ -1,6 +1,7 @@
 // A storage node storing the parts of one file: the cost per part must not grow with the
 // number of parts already stored. Measured at 1,000 and 16,000 parts of 1 KiB, against plain
-// positioned writes of the same bytes.
+// positioned writes of the same bytes. Both write into a file preallocated to the same size
+// with the timer stopped, so neither pays for growing its file.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -52,7 +53,12 @@ void BM_RawWrite(benchmark::State& state) {
   const std::vector<uint8_t> part(kPartSize, 0x5A);
   const std::string fileName = Folder() + "/raw";
   for (auto _ : state) {
-    const int fd = ::open(fileName.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
+    state.PauseTiming();
+    std::filesystem::remove(fileName);
+    FileAllocate(fileName, static_cast<uint64_t>(parts) * kPartSize / 1024);
+    const int fd = ::open(fileName.c_str(), O_RDWR);
+    if (fd < 0) std::abort();
+    state.ResumeTiming();
     for (int64_t k = 0; k < parts; ++k)
       if (::pwrite(fd, part.data(), part.size(), static_cast<off_t>(k * kPartSize)) < 0) std::abort();
     ::close(fd);
@@ -69,17 +75,16 @@ int main(int argc, char** argv) {
   norvex::bench::TRatioReporter reporter;
   if (!norvex::bench::RunBenchmarks(argc, argv, reporter)) return 1;
 
-  const auto time = [&](const char* name) {
-    const auto it = reporter.Times.find(name);
-    return it == reporter.Times.end() ? 0.0 : it->second;
-  };
-  const double put1 = time("BM_StorePut/1000"), put16 = time("BM_StorePut/16000");
-  const double raw1 = time("BM_RawWrite/1000"), raw16 = time("BM_RawWrite/16000");
-  if (put1 > 0 && raw1 > 0) std::printf("ratio put/raw_write at 1000 parts: %.1f\n", put1 / raw1);
-  if (put16 > 0 && raw16 > 0) std::printf("ratio put/raw_write at 16000 parts: %.1f\n", put16 / raw16);
-  if (put1 > 0 && put16 > 0)
-    std::printf("ratio per-part cost 16000/1000 parts: %.2f (1 is linear, 16 quadratic)\n",
-                (put16 / 16000) / (put1 / 1000));
+  using norvex::bench::PrintRatio;
+  using norvex::bench::PrintSpeed;
+  using norvex::bench::TBetter;
+  const auto put1 = reporter.Time("BM_StorePut/1000"), put16 = reporter.Time("BM_StorePut/16000");
+  PrintSpeed(reporter, "put_1000_parts", "BM_StorePut/1000", "BM_RawWrite/1000", "pwrite");
+  PrintSpeed(reporter, "put_16000_parts", "BM_StorePut/16000", "BM_RawWrite/16000", "pwrite");
+  // Per-part cost at 16,000 parts over the cost at 1,000: 1 is linear, 16 quadratic.
+  if (put1 && put16)
+    PrintRatio("put_per_part_cost", "16000_parts", "1000_parts", TBetter::Lower,
+               (*put16 / 16000) / (*put1 / 1000), 2);
   std::filesystem::remove_all(Folder());
   return 0;
 }

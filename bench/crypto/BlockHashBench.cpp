@@ -56,15 +56,12 @@ int main(int argc, char** argv) {
   if (!norvex::bench::RunBenchmarks(argc, argv, reporter)) return 1;
 
   std::printf("block hash path: %s\n", norvex::BlockHashHasShaNi() ? "SHA-NI" : "scalar");
+  // Same bytes per iteration, so the throughput ratio is the inverse ratio of the times.
   for (const int64_t size : kSizes) {
-    const auto ours =
-        reporter.Times.find(norvex::Format("BM_BlockHash/%lld", static_cast<long long>(size)));
-    const auto reference =
-        reporter.Times.find(norvex::Format("BM_OpenSslSha1/%lld", static_cast<long long>(size)));
-    if (ours == reporter.Times.end() || reference == reporter.Times.end()) continue;
-    // Same bytes per iteration, so the throughput ratio is the inverse ratio of the times.
-    std::printf("ratio block_hash/openssl_sha1 %lld: %.3f\n", static_cast<long long>(size),
-                reference->second / ours->second);
+    const auto bytes = static_cast<long long>(size);
+    norvex::bench::PrintSpeed(reporter, norvex::Format("block_hash_%lld_bytes", bytes),
+                              norvex::Format("BM_BlockHash/%lld", bytes),
+                              norvex::Format("BM_OpenSslSha1/%lld", bytes), "openssl_sha1");
   }
   return 0;
 }

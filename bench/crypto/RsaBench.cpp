@@ -1,12 +1,14 @@
-// RSA-512 account signatures against OpenSSL's RSA-512 on the same key: signing (private
-// operation with padding) and opening (public operation), each through the entry points the
-// system calls. Prints the operations-per-second ratios and the key generation time.
+// RSA-512 account signatures against OpenSSL's RSA-512 on the same key: signing (the blinded
+// private operation with padding, blinding switched on in OpenSSL too) and opening (public
+// operation), each through the entry points the system calls; key generation against OpenSSL's
+// generation of a 512-bit key with e = 65537. Prints the operations-per-second ratios.
 #define OPENSSL_SUPPRESS_DEPRECATED  // the low-level RSA calls are OpenSSL's fastest path
 #include <benchmark/benchmark.h>
 #include <openssl/bn.h>
 #include <openssl/rsa.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -47,6 +49,10 @@ struct TFixture {
     RSA_set0_key(OpenSsl, ToBn(key.Modulus), ToBn(key.PublicExponent), ToBn(key.Exponent));
     RSA_set0_factors(OpenSsl, ToBn(key.Prime1), ToBn(key.Prime2));
     RSA_set0_crt_params(OpenSsl, ToBn(key.Exponent1), ToBn(key.Exponent2), ToBn(qInv));
+    // Ours always blinds: so must the reference (its default, made explicit and checked).
+    RSA_clear_flags(OpenSsl, RSA_FLAG_NO_BLINDING);
+    if (RSA_blinding_on(OpenSsl, nullptr) != 1 || RSA_test_flags(OpenSsl, RSA_FLAG_NO_BLINDING) != 0)
+      std::abort();
   }
   ~TFixture() { RSA_free(OpenSsl); }
 };
@@ -91,11 +97,24 @@ void BM_OursKeyGeneration(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(norvex::GenerateAccountKey());
 }
 
+void BM_OpenSslKeyGeneration(benchmark::State& state) {
+  BIGNUM* e = BN_new();
+  BN_set_word(e, RSA_F4);
+  for (auto _ : state) {
+    RSA* rsa = RSA_new();
+    if (RSA_generate_key_ex(rsa, 512, e, nullptr) != 1) std::abort();
+    benchmark::DoNotOptimize(rsa);
+    RSA_free(rsa);
+  }
+  BN_free(e);
+}
+
 BENCHMARK(BM_OursSign);
 BENCHMARK(BM_OpenSslSign);
 BENCHMARK(BM_OursVerify);
 BENCHMARK(BM_OpenSslVerify);
 BENCHMARK(BM_OursKeyGeneration)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_OpenSslKeyGeneration)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 }  // namespace
 
@@ -103,17 +122,10 @@ int main(int argc, char** argv) {
   norvex::bench::TRatioReporter reporter;
   if (!norvex::bench::RunBenchmarks(argc, argv, reporter)) return 1;
 
-  auto ratio = [&](const char* label, const std::string& ours, const std::string& reference) {
-    const auto o = reporter.Times.find(ours);
-    const auto r = reporter.Times.find(reference);
-    if (o == reporter.Times.end() || r == reporter.Times.end()) return;
-    // One operation per iteration: operations per second are the inverse of the times.
-    std::printf("ratio %s ours/openssl: %.3f\n", label, r->second / o->second);
-  };
-  ratio("rsa512_sign", "BM_OursSign", "BM_OpenSslSign");
-  ratio("rsa512_verify", "BM_OursVerify", "BM_OpenSslVerify");
-  const auto keygen = reporter.Times.find("BM_OursKeyGeneration/iterations:200");
-  if (keygen != reporter.Times.end())
-    std::printf("rsa512 key generation: %.3f ms per key\n", keygen->second);
+  using norvex::bench::PrintSpeed;
+  PrintSpeed(reporter, "rsa512_sign", "BM_OursSign", "BM_OpenSslSign", "openssl_blinded");
+  PrintSpeed(reporter, "rsa512_verify", "BM_OursVerify", "BM_OpenSslVerify", "openssl");
+  PrintSpeed(reporter, "rsa512_key_generation", "BM_OursKeyGeneration/iterations:200",
+             "BM_OpenSslKeyGeneration/iterations:200", "openssl");
   return 0;
 }

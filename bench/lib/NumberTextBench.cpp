@@ -1,11 +1,15 @@
-// Request-side number text and Base64 against plain references measured in the same run:
-// FloatToStrDigitsInvariant and SafeSet against one snprintf("%.*Lf") of the same value, and
-// BytesToBase64 / Base64ToBytes against OpenSSL's block encoder and decoder over 1 KiB.
+// Request-side number text and Base64 against references doing the same work with standard
+// means, measured in the same run: FloatToStrDigitsInvariant against snprintf with the two
+// guard digits, cut and trimmed the same way; SafeSet against the same checked conversion
+// (range and sign checks, 18 significant digits by snprintf, digits summed with overflow
+// checks); BytesToBase64 / Base64ToBytes against OpenSSL's block encoder and decoder over 1 KiB.
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -33,13 +37,47 @@ void BM_SafeSet(benchmark::State& state) {
   }
 }
 
-void BM_Snprintf(benchmark::State& state) {
+// digits + 2 fraction digits by snprintf, then cut at `digits` and trailing zeros dropped.
+std::string ReferenceDigits(long double value, int digits) {
+  char buffer[96];
+  const int n = std::snprintf(buffer, sizeof buffer, "%.*Lf", digits + 2, value);
+  std::string text(buffer, static_cast<size_t>(n));
+  text.resize(text.size() - 2);
+  while (text.back() == '0') text.pop_back();
+  if (text.back() == '.') text.pop_back();
+  return text;
+}
+
+void BM_ReferenceDigits(benchmark::State& state) {
   size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(ReferenceDigits(kValues[i++ & 3], 8));
+}
+
+// value * 10^decimals as an integer: checked range and sign, the 18 significant digits of
+// snprintf's exponent form, cut at the decimals and summed with overflow checks.
+uint64_t ReferenceScaled(long double value, int decimals) {
+  long double scale = 1;
+  for (int k = 0; k < decimals; ++k) scale *= 10;
+  if (value * scale > 18446744073709551615.0L) throw std::overflow_error("amount overflow");
+  if (value < 0) throw std::domain_error("negative value");
   char buffer[64];
-  for (auto _ : state) {
-    std::snprintf(buffer, sizeof buffer, "%.*Lf", 8, kValues[i++ & 3]);
-    benchmark::DoNotOptimize(std::string(buffer));
+  std::snprintf(buffer, sizeof buffer, "%.17Le", value);  // d.ddddddddddddddddde+XX
+  const int exponent = std::atoi(buffer + 20);
+  const int wanted = std::min(exponent + 1 + decimals, 21);
+  uint64_t n = 0;
+  for (int k = 0, read = 0; read < wanted; ++k) {
+    if (buffer[k] == '.') continue;
+    const uint64_t digit = read < 18 ? static_cast<uint64_t>(buffer[k] - '0') : 0;
+    if (__builtin_mul_overflow(n, 10u, &n) || __builtin_add_overflow(n, digit, &n))
+      throw std::overflow_error("amount overflow");
+    ++read;
   }
+  return n;
+}
+
+void BM_ReferenceScaled(benchmark::State& state) {
+  size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(ReferenceScaled(kValues[i++ & 3], 8));
 }
 
 std::vector<uint8_t> Input() {
@@ -80,7 +118,8 @@ void BM_OpenSslDecode(benchmark::State& state) {
 
 BENCHMARK(BM_FloatToStrDigits);
 BENCHMARK(BM_SafeSet);
-BENCHMARK(BM_Snprintf);
+BENCHMARK(BM_ReferenceDigits);
+BENCHMARK(BM_ReferenceScaled);
 BENCHMARK(BM_BytesToBase64);
 BENCHMARK(BM_OpenSslEncode);
 BENCHMARK(BM_Base64ToBytes);
@@ -89,20 +128,23 @@ BENCHMARK(BM_OpenSslDecode);
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The references must give our results, or they would not be doing the same work.
+  for (const long double value : kValues) {
+    norvex::TAmount amount = 0;
+    norvex::SafeSet(amount, value, 8);
+    if (ReferenceScaled(value, 8) != amount ||
+        ReferenceDigits(value, 8) != norvex::FloatToStrDigitsInvariant(value, 8)) {
+      std::fprintf(stderr, "reference differs for %.10Lg\n", value);
+      return 1;
+    }
+  }
   norvex::bench::TRatioReporter reporter;
   if (!norvex::bench::RunBenchmarks(argc, argv, reporter)) return 1;
-  // Time of ours over time of the reference: below 1 is faster.
-  const std::pair<const char*, const char*> pairs[] = {
-      {"BM_FloatToStrDigits", "BM_Snprintf"},
-      {"BM_SafeSet", "BM_Snprintf"},
-      {"BM_BytesToBase64", "BM_OpenSslEncode"},
-      {"BM_Base64ToBytes", "BM_OpenSslDecode"},
-  };
-  for (const auto& [ours, reference] : pairs) {
-    const auto a = reporter.Times.find(ours);
-    const auto b = reporter.Times.find(reference);
-    if (a == reporter.Times.end() || b == reporter.Times.end()) continue;
-    std::printf("ratio %s/%s: %.3f\n", ours + 3, reference + 3, a->second / b->second);
-  }
+  using norvex::bench::PrintSpeed;
+  PrintSpeed(reporter, "float_to_str_digits", "BM_FloatToStrDigits", "BM_ReferenceDigits",
+             "snprintf_cut");
+  PrintSpeed(reporter, "safe_set", "BM_SafeSet", "BM_ReferenceScaled", "snprintf_checked_scaling");
+  PrintSpeed(reporter, "bytes_to_base64", "BM_BytesToBase64", "BM_OpenSslEncode", "openssl");
+  PrintSpeed(reporter, "base64_to_bytes", "BM_Base64ToBytes", "BM_OpenSslDecode", "openssl");
   return 0;
 }

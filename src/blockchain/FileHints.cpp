@@ -17,12 +17,12 @@ void PrefetchFile(const std::string& FileName, int64_t Offset) noexcept {
 void ForEachRecord(const std::string& FileName, size_t BlockSize,
                    const std::function<void(const uint8_t* Record)>& Fn) {
   const TFileDescriptor fd(::open(FileName.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd.Valid()) ThrowErrno("open " + FileName);
+  if (!fd.Valid()) ThrowInOutError("open " + FileName, FileName);
   ::posix_fadvise(fd.Get(), 0, 0, POSIX_FADV_SEQUENTIAL);
   std::vector<uint8_t> buffer(std::max<size_t>(1, (size_t{4} << 20) / BlockSize) * BlockSize);
   for (int64_t offset = 0;;) {
     const TIoResult read = ReadAllAt(fd.Get(), buffer.data(), buffer.size(), offset);
-    if (read.Error != 0) ThrowErrno("read " + FileName, read.Error);
+    if (read.Error != 0) ThrowInOutError("read " + FileName, FileName, read.Error);
     // An incomplete last record is no record.
     const size_t whole = read.Done / BlockSize * BlockSize;
     for (size_t at = 0; at < whole; at += BlockSize) Fn(buffer.data() + at);

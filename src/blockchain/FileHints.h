@@ -13,7 +13,7 @@ namespace norvex {
 void PrefetchFile(const std::string& FileName, int64_t Offset = 0) noexcept;
 
 // Calls Fn(record bytes) for every whole record of a dense chain file, in order, reading large
-// blocks. File errors raise std::system_error.
+// blocks. File errors raise EInOutError.
 void ForEachRecord(const std::string& FileName, size_t BlockSize,
                    const std::function<void(const uint8_t* Record)>& Fn);
 

@@ -25,7 +25,8 @@ constexpr size_t kStreamChunk = 1 << 20;
 class TRawFile {
  public:
   explicit TRawFile(const std::string& FileName)
-      : FName(std::filesystem::path(FileName).filename().string()),
+      : FPath(FileName),
+        FName(std::filesystem::path(FileName).filename().string()),
         FFd(::open(FileName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
     if (!FFd.Valid()) Fail("Cannot open file", errno);
   }
@@ -40,7 +41,7 @@ class TRawFile {
   void ReadAt(int64_t Offset, uint8_t* Buffer, size_t Count) const {
     const TIoResult read = ReadAllAt(FFd.Get(), Buffer, Count, Offset);
     if (read.Error != 0) Fail("Cannot read file", read.Error);
-    if (read.Done < Count) throw EInOutError("Read beyond end of file \"" + FName + "\"");
+    if (read.Done < Count) throw EInOutError("Read beyond end of file \"" + FName + "\"", FPath);
   }
 
   void WriteAt(int64_t Offset, std::span<const uint8_t> Bytes) const {
@@ -58,9 +59,11 @@ class TRawFile {
 
  private:
   [[noreturn]] void Fail(const char* What, int Error) const {
-    throw EInOutError(Format("%s \"%s\": %s", What, FName.c_str(), ErrnoText(Error).c_str()));
+    throw EInOutError(Format("%s \"%s\": %s", What, FName.c_str(), ErrnoText(Error).c_str()), FPath,
+                      Error);
   }
 
+  std::string FPath;
   std::string FName;
   TFileDescriptor FFd;
 };
@@ -142,7 +145,8 @@ std::vector<uint8_t> TRawTransactionChain::GetRawTransaction(int64_t Index) {
   // Checked before allocating: the length comes from a record, not from the file.
   if (block.Data.StartIndex < 0 || block.Data.LenRawTx > file.Size() - block.Data.StartIndex)
     throw EInOutError("Read beyond end of file \"" +
-                      std::filesystem::path(FFileNameRawData).filename().string() + "\"");
+                      std::filesystem::path(FFileNameRawData).filename().string() + "\"",
+                      FFileNameRawData);
   bytes.resize(static_cast<size_t>(block.Data.LenRawTx));
   file.ReadAt(block.Data.StartIndex, bytes.data(), bytes.size());
   return bytes;
@@ -215,7 +219,8 @@ void TRawTransactionChain::WriteTo(std::ostream& Stream) {
       const int64_t length = std::max<int64_t>(data.LenRawTx, 0);
       if (length > 0 && (data.StartIndex < 0 || length > fileSize - data.StartIndex))
         throw EInOutError("Read beyond end of file \"" +
-                          std::filesystem::path(FFileNameRawData).filename().string() + "\"");
+                          std::filesystem::path(FFileNameRawData).filename().string() + "\"",
+                      FFileNameRawData);
       const size_t at = bytes.size();
       bytes.resize(at + sizeof(int64_t) + sizeof(TBlock) + static_cast<size_t>(length));
       std::memcpy(bytes.data() + at, &indexes[k], sizeof(int64_t));

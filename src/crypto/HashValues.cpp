@@ -61,14 +61,14 @@ bool operator==(const TBlockHash& hash, std::span<const uint8_t> bytes) noexcept
 
 TFileHash TFileHash::Create(const std::string& FileName) {
   const TFileDescriptor fd(::open(FileName.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd.Valid()) ThrowErrno("open " + FileName);
+  if (!fd.Valid()) ThrowInOutError("open " + FileName, FileName);
 
   TSha256 sha;
   constexpr size_t kChunk = 1 << 16;
   const auto buffer = std::make_unique<uint8_t[]>(kChunk);
   for (;;) {
     const TIoResult read = ReadAll(fd.Get(), buffer.get(), kChunk);
-    if (read.Error != 0) ThrowErrno("read " + FileName, read.Error);
+    if (read.Error != 0) ThrowInOutError("read " + FileName, FileName, read.Error);
     sha.Update(buffer.get(), read.Done);
     if (read.Done < kChunk) break;
   }

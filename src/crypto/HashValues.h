@@ -31,7 +31,7 @@ struct TBlockHash {
 struct TFileHash {
   std::array<uint8_t, 32> Data{};
 
-  // Raises std::system_error when the file cannot be read.
+  // Raises EInOutError when the file cannot be read.
   static TFileHash Create(const std::string& FileName);
   static TFileHash Create(std::span<const uint8_t> bytes);
   // From the stream's position to its end, in blocks of 4096 bytes; the stream ends at its end.

@@ -152,9 +152,9 @@ enum class TDirection { Encipher, Decipher };
 void TransformFile(const std::string& source, const std::string& destination,
                    std::string_view password, TDirection direction) {
   TFileDescriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
-  if (in.Get() < 0) ThrowErrno("open " + source);
+  if (in.Get() < 0) ThrowInOutError("open " + source, source);
   struct stat sourceStat {};
-  if (::fstat(in.Get(), &sourceStat) != 0) ThrowErrno("stat " + source);
+  if (::fstat(in.Get(), &sourceStat) != 0) ThrowInOutError("stat " + source, source);
   // A destination that exists keeps its permissions, as it would when truncated in place.
   mode_t mode = 0644;
   struct stat destinationStat {};
@@ -171,9 +171,9 @@ void TransformFile(const std::string& source, const std::string& destination,
   temp += target.filename().string();
   temp += ".XXXXXX";
   TFileDescriptor out(::mkstemp(temp.data()));
-  if (out.Get() < 0) ThrowErrno("create " + temp);
+  if (out.Get() < 0) ThrowInOutError("create " + temp, temp);
   try {
-    if (::fchmod(out.Get(), mode) != 0) ThrowErrno("chmod " + temp);
+    if (::fchmod(out.Get(), mode) != 0) ThrowInOutError("chmod " + temp, temp);
     const TPasswordCipher cipher(password);
     // Whole blocks per read, so block offsets stay those of the whole file.
     constexpr size_t kChunk = 2048 * TPasswordCipher::kBlockSize;
@@ -183,7 +183,7 @@ void TransformFile(const std::string& source, const std::string& destination,
     uint64_t offset = 0;
     for (;;) {
       const TIoResult read = ReadAll(in.Get(), buffer.get(), kChunk);
-      if (read.Error != 0) ThrowErrno("read " + source, read.Error);
+      if (read.Error != 0) ThrowInOutError("read " + source, source, read.Error);
       const size_t n = read.Done;
       if (n == 0) break;
       const std::span<uint8_t> chunk(buffer.get(), n);
@@ -193,13 +193,13 @@ void TransformFile(const std::string& source, const std::string& destination,
         cipher.Decipher(chunk, offset);
       }
       const TIoResult written = WriteAll(out.Get(), buffer.get(), n);
-      if (written.Done < n) ThrowErrno("write " + temp, written.Error != 0 ? written.Error : ENOSPC);
+      if (written.Done < n) ThrowInOutError("write " + temp, temp, written.Error != 0 ? written.Error : ENOSPC);
       offset += n;
       if (n < kChunk) break;
     }
-    if (::fsync(out.Get()) != 0) ThrowErrno("fsync " + temp);
-    if (!out.Close()) ThrowErrno("close " + temp);
-    if (::rename(temp.c_str(), destination.c_str()) != 0) ThrowErrno("rename " + destination);
+    if (::fsync(out.Get()) != 0) ThrowInOutError("fsync " + temp, temp);
+    if (!out.Close()) ThrowInOutError("close " + temp, temp);
+    if (::rename(temp.c_str(), destination.c_str()) != 0) ThrowInOutError("rename " + destination, destination);
   } catch (...) {
     ::unlink(temp.c_str());
     throw;

@@ -41,7 +41,7 @@ std::vector<uint8_t> DecryptBytes(std::span<const uint8_t> data, std::string_vie
 // it at the end, so a failure leaves the old destination as it was; a replaced destination keeps
 // its permissions, a new one is 0644. A destination that is the
 // source itself (same device and inode) is refused with ERequireException; file errors raise
-// std::system_error.
+// EInOutError with the path and the system error.
 void EncryptFile(const std::string& destination, const std::string& source,
                  std::string_view password);
 void DecryptFile(const std::string& source, const std::string& destination,

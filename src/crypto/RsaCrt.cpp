@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "crypto/RsaKeys.h"
+#include "crypto/SecureClear.h"
+#include "crypto/SecureRandom.h"
 
 namespace norvex {
 
@@ -57,6 +59,18 @@ bool RecoverPrimes(const TRSAPrivateKey& key, HugeWord& p, HugeWord& q) {
 
 bool IsPrimeEnough(const HugeWord& v) { return HugeWordIsPrime(v) != TPrimality::pNotPrime; }
 
+// A random number in 1 .. n-1 (n > 2): as many random bytes as n has, reduced.
+void RandomBelow(HugeWord& r, const HugeWord& n) {
+  uint8_t bytes[TMontgomery::kMaxLimbs * 8 + 8];
+  const size_t count = static_cast<size_t>(n.Used) * 4 + 8;
+  do {
+    SecureRandomBytes({bytes, count});
+    HugeWordFromBigEndian(r, {bytes, count});
+    HugeWordMod(r, n, r);
+  } while (HugeWordIsZero(r));
+  SecureClear(bytes, sizeof(bytes));
+}
+
 }  // namespace
 
 std::shared_ptr<const TRSACrt> TRSACrt::Create(const TRSAPrivateKey& key) {
@@ -82,6 +96,7 @@ std::shared_ptr<const TRSACrt> TRSACrt::Create(const TRSAPrivateKey& key) {
 TRSACrt::TRSACrt(const HugeWord& p, const HugeWord& q, const TRSAPrivateKey& key) {
   HugeWordAssign(FP, p);
   HugeWordAssign(FQ, q);
+  HugeWordAssign(FN, key.Modulus);
   HugeWordAssign(FD, key.Exponent);
   HugeWordAssign(FE, key.PublicExponent);
   HugeWord pm1;
@@ -102,7 +117,78 @@ TRSACrt::TRSACrt(const HugeWord& p, const HugeWord& q, const TRSAPrivateKey& key
   FMontP->ToMont(FQInvR.data(), FQInvR.data());
 }
 
+void TRSACrt::NewBlinding() const {
+  const size_t nn = FMontN->Limbs();
+  const HugeWord& n = FN;
+  HugeWord r;
+  HugeWord u;
+  HugeWord ru;
+  HugeWord inv;
+  // r^-1 = (r u)^-1 u: the inversion, whose time follows its input, only sees the product r u.
+  for (;;) {
+    RandomBelow(r, n);
+    RandomBelow(u, n);
+    HugeWordMultiply(ru, r, u);
+    HugeWordMod(ru, n, ru);
+    if (HugeWordModInv(ru, n, inv)) break;
+  }
+  HugeWordMultiply(ru, inv, u);
+  HugeWordMod(ru, n, inv);
+  FBlindA = TSecureLimbs(nn);
+  FBlindAi = TSecureLimbs(nn);
+  HugeWordToLimbs(r, FBlindA.data(), nn);
+  FMontN->Power(FBlindA.data(), FBlindA.data(), FE.Words());
+  FMontN->ToMont(FBlindA.data(), FBlindA.data());
+  HugeWordToLimbs(inv, FBlindAi.data(), nn);
+  FMontN->ToMont(FBlindAi.data(), FBlindAi.data());
+  FBlindingUses = 0;
+}
+
+void TRSACrt::NextBlinding(uint64_t* a, uint64_t* ai) const {
+  const size_t nn = FMontN->Limbs();
+  const std::lock_guard lock(FBlindingMutex);
+  if (FBlindingUses >= kBlindingUses) {
+    NewBlinding();
+  } else {
+    // (r^2)^e and (r^2)^-1: a new pair for two products, no pair used twice.
+    FMontN->Mul(FBlindA.data(), FBlindA.data(), FBlindA.data());
+    FMontN->Mul(FBlindAi.data(), FBlindAi.data(), FBlindAi.data());
+  }
+  ++FBlindingUses;
+  std::memcpy(a, FBlindA.data(), nn * sizeof(uint64_t));
+  std::memcpy(ai, FBlindAi.data(), nn * sizeof(uint64_t));
+}
+
 void TRSACrt::Power(HugeWord& x, const HugeWord& c) const {
+  const size_t nn = FMontN->Limbs();
+  TSecureLimbs scratch(3 * nn);
+  uint64_t* a = scratch.data();
+  uint64_t* ai = a + nn;
+  uint64_t* v = ai + nn;
+  NextBlinding(a, ai);
+
+  // c r^e: a normal number times a Montgomery form is a normal product.
+  HugeWordToLimbs(c, v, nn);
+  FMontN->Mul(v, v, a);
+  HugeWord blinded;
+  HugeWordFromLimbs(blinded, v, nn);
+  HugeWord result;
+  if (!CrtPower(result, blinded)) {
+    // A fault, or a d that does not belong to e (then r^e d is not r): the plain power of c,
+    // which needs neither the split nor e.
+    HugeWordToLimbs(c, v, nn);
+    FMontN->Power(v, v, FD.Words());
+    HugeWordFromLimbs(x, v, nn);
+    return;
+  }
+  // (c r^e)^d r^-1 = c^d.
+  std::fill_n(v, nn, uint64_t{0});
+  HugeWordToLimbs(result, v, nn);
+  FMontN->Mul(v, v, ai);
+  HugeWordFromLimbs(x, v, nn);
+}
+
+bool TRSACrt::CrtPower(HugeWord& x, const HugeWord& c) const {
   const size_t np = FMontP->Limbs();
   const size_t nq = FMontQ->Limbs();
   const size_t nn = FMontN->Limbs();
@@ -153,18 +239,15 @@ void TRSACrt::Power(HugeWord& x, const HugeWord& c) const {
   HugeWordMultiply(result, hw, FQ);
   HugeWordAdd(result, m2w);
 
-  // Check x^e = c; on a mismatch fall back to the plain power, which needs no secret split.
+  // Check x^e = c: a fault in the split must never leave as a result.
   std::fill_n(check, nn, uint64_t{0});
   HugeWordToLimbs(result, check, nn);
   FMontN->Power(check, check, FE.Words());
   std::fill_n(cn, nn, uint64_t{0});
   HugeWordToLimbs(c, cn, nn);
-  if (std::memcmp(check, cn, nn * sizeof(uint64_t)) != 0) {
-    HugeWordToLimbs(c, cn, nn);
-    FMontN->Power(cn, cn, FD.Words());
-    HugeWordFromLimbs(result, cn, nn);
-  }
+  if (std::memcmp(check, cn, nn * sizeof(uint64_t)) != 0) return false;
   x = std::move(result);
+  return true;
 }
 
 }  // namespace norvex

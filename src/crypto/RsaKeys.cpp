@@ -7,6 +7,7 @@
 #include "crypto/RsaCrt.h"
 #include "crypto/RsaRandom.h"
 #include "crypto/SecureClear.h"
+#include "crypto/SecureRandom.h"
 
 namespace norvex {
 
@@ -198,6 +199,53 @@ size_t Decrypt(TRSAEncryptionType type, int32_t keySize, const HugeWord& modulus
 
 }  // namespace
 
+namespace {
+
+// x := c^d mod N, blinded with a random r (c r^e, then times r^-1) so that the time of the
+// power does not follow c. The prepared form keeps its blinding pair; a key without one draws a
+// fresh r each time, and one whose modulus has no invertible r (not an RSA modulus) is powered
+// as it is.
+void PrivatePower(const TRSAPrivateKey& key, HugeWord& x, const HugeWord& c) {
+  if (key.Crt) {
+    key.Crt->Power(x, c);
+    return;
+  }
+  const HugeWord& n = key.Modulus;
+  HugeWord r;
+  HugeWord rInv;
+  bool blinded = false;
+  if (HugeWordCompareWord32(n, 2) > 0) {
+    std::vector<uint8_t> bytes(static_cast<size_t>(n.Used) * 4 + 8);
+    for (int attempt = 0; attempt < 8 && !blinded; ++attempt) {
+      SecureRandomBytes(bytes);
+      HugeWordFromBigEndian(r, bytes);
+      HugeWordMod(r, n, r);
+      blinded = !HugeWordIsZero(r) && HugeWordModInv(r, n, rInv);
+    }
+    SecureClear(bytes.data(), static_cast<std::ptrdiff_t>(bytes.size()));
+  }
+  if (!blinded) {
+    HugeWordPowerAndMod(x, c, key.Exponent, n);
+    return;
+  }
+  HugeWord t;
+  HugeWord u;
+  HugeWordPowerAndMod(t, r, key.PublicExponent, n);
+  HugeWordMultiply(u, t, c);
+  HugeWordMod(u, n, u);
+  HugeWordPowerAndMod(t, u, key.Exponent, n);
+  HugeWordMultiply(u, t, rInv);
+  HugeWordMod(u, n, t);
+  // A d that does not belong to e unblinds to another number: then the plain power of c.
+  HugeWordPowerAndMod(u, t, key.PublicExponent, n);
+  if (HugeWordEquals(u, c))
+    x = std::move(t);
+  else
+    HugeWordPowerAndMod(x, c, key.Exponent, n);
+}
+
+}  // namespace
+
 void RSAPublicKeyInit(TRSAPublicKey& key) noexcept {
   key.KeySize = 0;
   key.Mont.reset();
@@ -291,10 +339,7 @@ size_t RSAEncrypt(TRSAEncryptionType type, const TRSAPublicKey& key,
 size_t RSAEncrypt(TRSAEncryptionType type, const TRSAPrivateKey& key,
                   std::span<const uint8_t> message, std::span<uint8_t> buffer) {
   return Encrypt(type, key.KeySize, key.Modulus, message, buffer, [&](HugeWord& c, const HugeWord& x) {
-    if (key.Crt)
-      key.Crt->Power(c, x);
-    else
-      HugeWordPowerAndMod(c, x, key.Exponent, key.Modulus);
+    PrivatePower(key, c, x);
   });
 }
 
@@ -313,10 +358,7 @@ size_t RSADecrypt(TRSAEncryptionType type, const TRSAPublicKey& key,
 size_t RSADecrypt(TRSAEncryptionType type, const TRSAPrivateKey& key,
                   std::span<const uint8_t> cipher, std::span<uint8_t> buffer) {
   return Decrypt(type, key.KeySize, key.Modulus, cipher, buffer, [&](HugeWord& x, const HugeWord& c) {
-    if (key.Crt)
-      key.Crt->Power(x, c);
-    else
-      HugeWordPowerAndMod(x, c, key.Exponent, key.Modulus);
+    PrivatePower(key, x, c);
   });
 }
 

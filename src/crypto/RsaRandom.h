@@ -1,6 +1,6 @@
 // Random values for RSA key generation and padding. Every value comes straight from the
 // operating system's secure source (crypto/SecureRandom.h): no seed, no state, any thread.
-// A failing source raises std::system_error, which ends the key generation or padding.
+// A failing source raises EInOutError, which ends the key generation or padding.
 #pragma once
 
 #include <cstdint>

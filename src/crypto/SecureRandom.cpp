@@ -2,7 +2,8 @@
 
 #include <cerrno>
 #include <sys/random.h>
-#include <system_error>
+
+#include "lib/PosixFile.h"
 
 namespace norvex {
 
@@ -12,7 +13,7 @@ void SecureRandomBytes(std::span<uint8_t> bytes) {
     const ssize_t n = ::getrandom(bytes.data() + done, bytes.size() - done, 0);
     if (n < 0) {
       if (errno == EINTR) continue;
-      throw std::system_error(errno, std::generic_category(), "secure random source");
+      ThrowErrno("secure random source");
     }
     done += static_cast<size_t>(n);
   }

@@ -6,7 +6,7 @@
 
 namespace norvex {
 
-// Fills the bytes from getrandom(2); raises std::system_error when the source fails.
+// Fills the bytes from getrandom(2); raises EInOutError when the source fails.
 void SecureRandomBytes(std::span<uint8_t> bytes);
 uint64_t SecureRandomUInt64();
 // Uniform in 0 .. bound-1 by rejection sampling (no modulo bias); 0 when bound <= 1.

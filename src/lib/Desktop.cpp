@@ -34,9 +34,16 @@ std::mutex& DesktopLock() {
   return lock;
 }
 
-std::unique_ptr<IDesktop>& CurrentDesktop() {
-  static std::unique_ptr<IDesktop> desktop = CreateXdgDesktop();
+// Guarded by DesktopLock. Shared so that an opener runs without the lock: the open may wait for
+// the program it starts, and SetDesktop or another open must not wait behind it.
+std::shared_ptr<IDesktop>& CurrentDesktop() {
+  static std::shared_ptr<IDesktop> desktop = CreateXdgDesktop();
   return desktop;
+}
+
+std::shared_ptr<IDesktop> Desktop() {
+  std::lock_guard guard(DesktopLock());
+  return CurrentDesktop();
 }
 
 bool StartsWith(const std::string& text, const char* prefix) {
@@ -57,8 +64,7 @@ bool OpenFile(const std::string& fileName) {
   // An absolute path keeps a name beginning with "-" from reading as an option.
   const auto path = std::filesystem::absolute(fileName, ec);
   if (ec || fileName.empty() || !std::filesystem::exists(path, ec)) return false;
-  std::lock_guard guard(DesktopLock());
-  return CurrentDesktop()->OpenPath(path.string());
+  return Desktop()->OpenPath(path.string());
 }
 
 bool ExecuteFile(const std::string& fileName) {
@@ -69,8 +75,7 @@ bool ExecuteFile(const std::string& fileName) {
 bool OpenURL(const std::string& url) {
   if (!StartsWith(url, "http://") && !StartsWith(url, "https://")) return false;
   if (url.find_first_of(std::string(" \t\r\n\0", 5)) != std::string::npos) return false;
-  std::lock_guard guard(DesktopLock());
-  return CurrentDesktop()->OpenAddress(url);
+  return Desktop()->OpenAddress(url);
 }
 
 }  // namespace norvex

@@ -17,7 +17,9 @@ class IDesktop {
 // xdg-open, started directly (no shell) with the target as its one argument.
 std::unique_ptr<IDesktop> CreateXdgDesktop();
 
-// The desktop in use; tests install a fake. Defaults to xdg-open.
+// The desktop in use; tests install a fake. Defaults to xdg-open. One lock guards which desktop
+// is in use; it is not held while a desktop opens something, so an open that waits for the
+// program it starts holds up no other caller, and a replaced desktop lives until its opens end.
 void SetDesktop(std::unique_ptr<IDesktop> desktop);
 
 // Only existing local paths are opened.

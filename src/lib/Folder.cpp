@@ -10,7 +10,11 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <atomic>
+#include <memory>
+#include <mutex>
 #include <thread>
+#include <vector>
 #include <unistd.h>
 
 #include "lib/ExceptionHandler.h"
@@ -31,6 +35,11 @@ std::string EnvOr(const char* name, const std::string& fallback) {
 }
 
 std::string Home() { return EnvOr("HOME", "/"); }
+
+// A failed file-system call as the one I/O error type: "<what> <path>: <system text>".
+void CheckFs(const std::error_code& ec, const std::string& what, const std::string& path) {
+  if (ec) throw EInOutError(what + " " + path + ": " + ec.message(), path, ec.value());
+}
 
 // XDG user folders; the user-dirs file is not parsed, the usual English names serve.
 std::string UserFolder(const char* env, const char* name) {
@@ -76,32 +85,54 @@ void TFolder::GetPermissionsPicturesPath(const PathProc& proc) { proc(GetSharedP
 void TFolder::GetPermissionsDownloadsPath(const PathProc& proc) { proc(GetSharedDownloadsPath()); }
 
 void TFolder::CopyExecutableFile(const std::string& sourceFileName, const std::string& destFileName) {
-  fs::copy_file(sourceFileName, destFileName, fs::copy_options::none);
-  fs::permissions(destFileName, fs::status(sourceFileName).permissions(), fs::perm_options::replace);
+  std::error_code ec;
+  fs::copy_file(sourceFileName, destFileName, fs::copy_options::none, ec);
+  CheckFs(ec, "copy to " + destFileName + " from", sourceFileName);
+  const fs::perms perms = fs::status(sourceFileName, ec).permissions();
+  CheckFs(ec, "stat", sourceFileName);
+  fs::permissions(destFileName, perms, fs::perm_options::replace, ec);
+  CheckFs(ec, "chmod", destFileName);
 }
 
 void TFolder::CopyFile(const std::string& sourceFileName, const std::string& destFileName) {
-  fs::copy_file(sourceFileName, destFileName, fs::copy_options::overwrite_existing);
+  std::error_code ec;
+  fs::copy_file(sourceFileName, destFileName, fs::copy_options::overwrite_existing, ec);
+  CheckFs(ec, "copy to " + destFileName + " from", sourceFileName);
 }
 
 void TFolder::MoveExists(const std::string& sourceDirectory, const std::string& destDirectory,
                          bool deleteSource) {
-  if (!fs::is_directory(sourceDirectory)) return;
-  if (!fs::exists(destDirectory)) {
-    std::error_code ec;
+  std::error_code ec;
+  const bool sourceThere = fs::is_directory(sourceDirectory, ec);
+  if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory)
+    CheckFs(ec, "stat", sourceDirectory);
+  if (!sourceThere) return;
+  const bool destThere = fs::exists(destDirectory, ec);
+  CheckFs(ec, "stat", destDirectory);
+  if (!destThere) {
     fs::rename(sourceDirectory, destDirectory, ec);
     if (ec == std::errc::cross_device_link) {
-      fs::copy(sourceDirectory, destDirectory, fs::copy_options::recursive);
-      fs::remove_all(sourceDirectory);
-    } else if (ec) {
-      throw fs::filesystem_error("move folder", sourceDirectory, destDirectory, ec);
+      ec.clear();
+      fs::copy(sourceDirectory, destDirectory, fs::copy_options::recursive, ec);
+      CheckFs(ec, "copy to " + destDirectory + " from", sourceDirectory);
+      fs::remove_all(sourceDirectory, ec);
+      CheckFs(ec, "remove", sourceDirectory);
+    } else {
+      CheckFs(ec, "move to " + destDirectory + " from", sourceDirectory);
     }
     return;
   }
-  if (deleteSource) fs::remove_all(sourceDirectory);
+  if (deleteSource) {
+    fs::remove_all(sourceDirectory, ec);
+    CheckFs(ec, "remove", sourceDirectory);
+  }
 }
 
-void TFolder::DeleteFile(const std::string& fileName) { fs::remove(fileName); }
+void TFolder::DeleteFile(const std::string& fileName) {
+  std::error_code ec;
+  fs::remove(fileName, ec);
+  CheckFs(ec, "delete", fileName);
+}
 
 std::string TFolder::GetValidFileName(const std::string& rawFileName) {
   std::string out;
@@ -120,15 +151,20 @@ std::string GetAppVersion() { return NORVEX_VERSION; }
 
 int64_t GetFreeSpaceKb(const std::string& path) {
   struct statvfs st {};
-  if (::statvfs(path.c_str(), &st) != 0) RaiseError(std::strerror(errno));
+  if (::statvfs(path.c_str(), &st) != 0) {
+    const int error = errno;
+    throw EInOutError(std::strerror(error), path, error);
+  }
   const auto freeBytes = static_cast<unsigned long long>(st.f_bavail) * st.f_frsize;
   return static_cast<int64_t>((freeBytes + 1023) / 1024);
 }
 
 int64_t FileGetSize(const std::string& fileName) {
   struct stat st {};
-  if (::stat(fileName.c_str(), &st) != 0 && !(errno == EPERM && ::lstat(fileName.c_str(), &st) == 0))
-    RaiseError(std::string(std::strerror(errno)) + "\r\n\r\n" + fileName);
+  if (::stat(fileName.c_str(), &st) != 0 && !(errno == EPERM && ::lstat(fileName.c_str(), &st) == 0)) {
+    const int error = errno;
+    throw EInOutError(std::string(std::strerror(error)) + "\r\n\r\n" + fileName, fileName, error);
+  }
   return static_cast<int64_t>(st.st_size);
 }
 
@@ -142,7 +178,10 @@ int64_t FileGetSizeKb(const std::string& fileName) { return BytesToKb(FileGetSiz
 void FileAllocate(const std::string& fileName, uint64_t sizeKb) {
   Require(sizeKb <= static_cast<uint64_t>(INT64_MAX) / 1024, "invalid file size");
   const int fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) RaiseError(std::strerror(errno));
+  if (fd < 0) {
+    const int error = errno;
+    throw EInOutError(std::strerror(error), fileName, error);
+  }
   const auto target = static_cast<off_t>(sizeKb * 1024);
   struct stat st {};
   int error = ::fstat(fd, &st) == 0 ? 0 : errno;
@@ -153,18 +192,75 @@ void FileAllocate(const std::string& fileName, uint64_t sizeKb) {
     if (error == EOPNOTSUPP || error == EINVAL) error = ::ftruncate(fd, target) == 0 ? 0 : errno;
   }
   ::close(fd);
-  if (error) RaiseError(std::strerror(error));
+  if (error) throw EInOutError(std::strerror(error), fileName, error);
 }
 
+namespace {
+
+// The allocation threads, owned so that each is joined: a finished one when the next starts,
+// the rest by WaitFileAllocations or at process exit. FLock guards FThreads.
+class TAllocationThreads {
+ public:
+  ~TAllocationThreads() { JoinAll(); }
+
+  void Start(std::function<void()> work) {
+    std::vector<std::thread> finished;
+    {
+      const std::lock_guard lock(FLock);
+      for (auto it = FThreads.begin(); it != FThreads.end();) {
+        if (it->Done->load()) {
+          finished.push_back(std::move(it->Thread));
+          it = FThreads.erase(it);
+        } else {
+          ++it;
+        }
+      }
+      auto done = std::make_shared<std::atomic<bool>>(false);
+      FThreads.push_back({std::thread([work = std::move(work), done] {
+                            work();
+                            done->store(true);
+                          }),
+                          done});
+    }
+    for (std::thread& t : finished) t.join();
+  }
+
+  void JoinAll() {
+    std::vector<TEntry> threads;
+    {
+      const std::lock_guard lock(FLock);
+      threads.swap(FThreads);
+    }
+    for (TEntry& entry : threads) entry.Thread.join();
+  }
+
+ private:
+  struct TEntry {
+    std::thread Thread;
+    std::shared_ptr<std::atomic<bool>> Done;
+  };
+  std::mutex FLock;
+  std::vector<TEntry> FThreads;
+};
+
+TAllocationThreads& AllocationThreads() {
+  static TAllocationThreads threads;
+  return threads;
+}
+
+}  // namespace
+
 void FileAllocateAsync(const std::string& fileName, uint64_t sizeKb) {
-  std::thread([fileName, sizeKb] {
+  AllocationThreads().Start([fileName, sizeKb] {
     try {
       FileAllocate(fileName, sizeKb);
     } catch (const std::exception& e) {
       HandleBackgroundException(std::string(e.what()) + " " + fileName);
     }
-  }).detach();
+  });
 }
+
+void WaitFileAllocations() { AllocationThreads().JoinAll(); }
 
 bool LockDirectory(const std::string& path, int& handle) {
   handle = -1;

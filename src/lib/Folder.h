@@ -37,7 +37,8 @@ struct TFolder {
   static void GetPermissionsPicturesPath(const PathProc& proc);
   static void GetPermissionsDownloadsPath(const PathProc& proc);
 
-  // Copies without overwriting (an existing destination raises), keeping the permission bits.
+  // Failures of the file operations below raise EInOutError with the path and the system's error.
+// Copies without overwriting (an existing destination raises), keeping the permission bits.
   static void CopyExecutableFile(const std::string& sourceFileName, const std::string& destFileName);
   static void CopyFile(const std::string& sourceFileName, const std::string& destFileName);
   // Missing source: nothing. Missing destination: the source folder moves there. Both there:
@@ -61,8 +62,11 @@ int64_t BytesToKb(int64_t size);
 int64_t FileGetSizeKb(const std::string& fileName);
 
 // Gives the file the size (KiB) on a worker thread and returns at once; a failure reaches the
-// process-wide exception handler with the file name appended.
+// process-wide exception handler with the file name appended. The threads are owned here and
+// joined, never detached: a finished one when the next starts, the others at process exit.
 void FileAllocateAsync(const std::string& fileName, uint64_t sizeKb);
+// Waits for every allocation started so far (shutdown, tests).
+void WaitFileAllocations();
 // The same work on the calling thread (what the worker runs).
 void FileAllocate(const std::string& fileName, uint64_t sizeKb);
 

@@ -13,6 +13,7 @@ using Clock = std::chrono::system_clock;
 namespace norvex {
 namespace {
 
+// Lock guards every other field.
 struct LogState {
   std::mutex Lock;
   std::string Folder;
@@ -31,44 +32,9 @@ void AppendText(const fs::path& file, std::string_view text) {
   out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
-}  // namespace
-
-std::string FormatLogTime(Clock::time_point time) {
-  const auto sinceEpoch = time.time_since_epoch();
-  const auto seconds = std::chrono::floor<std::chrono::seconds>(sinceEpoch);
-  const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch - seconds);
-  const std::time_t t = static_cast<std::time_t>(seconds.count());
-  std::tm local{};
-  localtime_r(&t, &local);
-  return Format("%02d.%02d.%04d %02d:%02d:%02d.%03d", local.tm_mday, local.tm_mon + 1,
-                local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec,
-                static_cast<int>(millis.count()));
-}
-
-void SetLogFolder(const std::string& path) {
-  if (!path.empty()) fs::create_directories(path);
-  std::lock_guard guard(State().Lock);
-  State().Folder = path;
-}
-
-std::string GetLogFolder() {
-  std::lock_guard guard(State().Lock);
-  return State().Folder;
-}
-
-void SetLogClock(LogClock clock) {
-  std::lock_guard guard(State().Lock);
-  State().Now = clock ? std::move(clock) : LogClock([] { return Clock::now(); });
-}
-
-void ResetLogChecks() {
-  std::lock_guard guard(State().Lock);
-  State().CheckedNames.clear();
-  State().NextReset = {};
-}
-
-void CheckLogFile(std::string_view category) {
-  LogState& state = State();
+// Rotation and age clean-up of one category. Reads and writes the log state: the caller holds
+// its lock (only Log calls it).
+void CheckLogFile(LogState& state, std::string_view category) {
   const Clock::time_point now = state.Now();
   if (now > state.NextReset) {
     state.NextReset = now + std::chrono::hours(48);
@@ -102,13 +68,51 @@ void CheckLogFile(std::string_view category) {
   }
 }
 
+}  // namespace
+
+std::string FormatLogTime(Clock::time_point time) {
+  const auto sinceEpoch = time.time_since_epoch();
+  const auto seconds = std::chrono::floor<std::chrono::seconds>(sinceEpoch);
+  const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch - seconds);
+  const std::time_t t = static_cast<std::time_t>(seconds.count());
+  std::tm local{};
+  localtime_r(&t, &local);
+  return Format("%02d.%02d.%04d %02d:%02d:%02d.%03d", local.tm_mday, local.tm_mon + 1,
+                local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec,
+                static_cast<int>(millis.count()));
+}
+
+void SetLogFolder(const std::string& path) {
+  std::error_code ec;
+  if (!path.empty()) fs::create_directories(path, ec);
+  if (ec) throw EInOutError("create folder " + path + ": " + ec.message(), path, ec.value());
+  std::lock_guard guard(State().Lock);
+  State().Folder = path;
+}
+
+std::string GetLogFolder() {
+  std::lock_guard guard(State().Lock);
+  return State().Folder;
+}
+
+void SetLogClock(LogClock clock) {
+  std::lock_guard guard(State().Lock);
+  State().Now = clock ? std::move(clock) : LogClock([] { return Clock::now(); });
+}
+
+void ResetLogChecks() {
+  std::lock_guard guard(State().Lock);
+  State().CheckedNames.clear();
+  State().NextReset = {};
+}
+
 void Log(std::string_view category, std::string_view text) noexcept {
   try {
     LogState& state = State();
     std::lock_guard guard(state.Lock);
     if (state.Folder.empty()) return;
     try {
-      CheckLogFile(category);
+      CheckLogFile(state, category);
     } catch (...) {
       // A failed rotation must not cost the line itself.
     }

@@ -1,6 +1,8 @@
 // Plain-text log files, one per category, in the current network's "logs" folder.
 //
-// Every line is written through at once under one process-wide lock. A file above 20 MiB is
+// Every line is written through at once under one process-wide lock, which guards the folder,
+// the clock and the rotation state; the functions that touch that state take it themselves, so
+// none of them may be called from the clock function (that runs under the lock). A file above 20 MiB is
 // moved aside as "<category>_<unix time>.log" at its first line of a two-day window, and parts
 // older than ten days are deleted then. Logging never raises: a failed write is dropped.
 #pragma once
@@ -16,15 +18,12 @@ namespace norvex {
 inline constexpr uint64_t kLogRotateSize = 20 * 1024 * 1024;
 
 // Empty path switches logging off (the state at start-up). Creates the folder with its parents;
-// raises std::filesystem::filesystem_error when that fails.
+// raises EInOutError when that fails.
 void SetLogFolder(const std::string& path);
 std::string GetLogFolder();
 
 void Log(std::string_view category, std::string_view text) noexcept;
 void NetLog(std::string_view text) noexcept;
-
-// Rotation and age clean-up of one category; Log runs it with the lock held.
-void CheckLogFile(std::string_view category);
 
 // The time source of log lines, rotation and clean-up; tests inject their own.
 using LogClock = std::function<std::chrono::system_clock::time_point()>;

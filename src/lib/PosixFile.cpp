@@ -4,7 +4,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <system_error>
+
+#include "lib/Types.h"
 
 namespace norvex {
 
@@ -68,12 +69,16 @@ std::string ErrnoText(int Error) {
   return std::strerror(Error);
 }
 
-void ThrowErrno(const std::string& What) {
-  ThrowErrno(What, errno);
+void ThrowInOutError(const std::string& What, const std::string& Path) {
+  ThrowInOutError(What, Path, errno);
 }
 
-void ThrowErrno(const std::string& What, int Error) {
-  throw std::system_error(Error, std::generic_category(), What);
+void ThrowInOutError(const std::string& What, const std::string& Path, int Error) {
+  throw EInOutError(What + ": " + ErrnoText(Error), Path, Error);
 }
+
+void ThrowErrno(const std::string& What) { ThrowInOutError(What, {}, errno); }
+
+void ThrowErrno(const std::string& What, int Error) { ThrowInOutError(What, {}, Error); }
 
 }  // namespace norvex

@@ -1,5 +1,5 @@
 // Small POSIX file helpers: an owning descriptor and loops that move every byte, retrying
-// interrupted calls. Callers choose the exception that a failure becomes.
+// interrupted calls. A failed call becomes EInOutError, the one I/O error type.
 #pragma once
 
 #include <cstddef>
@@ -55,7 +55,10 @@ TIoResult ReadAllAt(int Fd, void* Buffer, size_t Size, int64_t Offset) noexcept;
 
 // The operating system's text for an errno value.
 std::string ErrnoText(int Error);
-// Raises std::system_error for Error (the current errno by default) with What as its context.
+// Raises EInOutError "<What>: <system text>" for Path and Error (the current errno by default).
+[[noreturn]] void ThrowInOutError(const std::string& What, const std::string& Path);
+[[noreturn]] void ThrowInOutError(const std::string& What, const std::string& Path, int Error);
+// The same where the caller has no single path to name.
 [[noreturn]] void ThrowErrno(const std::string& What);
 [[noreturn]] void ThrowErrno(const std::string& What, int Error);
 

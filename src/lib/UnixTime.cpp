@@ -62,17 +62,19 @@ bool Expect(std::string_view text, size_t& pos, char c) {
   return true;
 }
 
-bool Parse(std::string_view text, int64_t& result) {
+// farYears: also the signed years of more than four digits that ToString writes.
+bool Parse(std::string_view text, bool farYears, int64_t& result) {
   __extension__ typedef __int128 i128;
   size_t pos = 0;
-  const bool negativeYear = Expect(text, pos, '-');
+  const bool negativeYear = farYears && Expect(text, pos, '-');
   size_t yearDigits = 0;
   while (pos + yearDigits < text.size() && text[pos + yearDigits] >= '0' &&
          text[pos + yearDigits] <= '9')
     ++yearDigits;
   int64_t year, month, day, hour, minute, second;
   // Four digits, more only for the far years ToString writes that way (no leading zero then).
-  if (yearDigits < 4 || yearDigits > 12 || (yearDigits > 4 && text[pos] == '0')) return false;
+  if (yearDigits < 4 || yearDigits > (farYears ? 12 : 4) || (yearDigits > 4 && text[pos] == '0'))
+    return false;
   if (!ReadDigits(text, pos, yearDigits, year) || !Expect(text, pos, '-') ||
       !ReadDigits(text, pos, 2, month) || !Expect(text, pos, '-') ||
       !ReadDigits(text, pos, 2, day) || !Expect(text, pos, 'T') ||
@@ -118,9 +120,13 @@ TUnixTime TUnixTime::Get() {
   return TUnixTime{static_cast<int64_t>(now.tv_sec)};
 }
 
-TUnixTime TUnixTime::FromString(std::string_view text) {
+TUnixTime TUnixTime::FromString(std::string_view text) { return Read(text, true); }
+
+TUnixTime TUnixTime::FromIso8601(std::string_view text) { return Read(text, false); }
+
+TUnixTime TUnixTime::Read(std::string_view text, bool farYears) {
   int64_t seconds = 0;
-  if (!Parse(text, seconds))
+  if (!Parse(text, farYears, seconds))
     throw EConvertError(Format("'%.*s' is not a valid ISO 8601 date and time",
                                static_cast<int>(text.size()), text.data()));
   return TUnixTime{seconds};

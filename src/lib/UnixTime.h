@@ -22,7 +22,11 @@ struct TUnixTime {
 
   // ISO 8601 "YYYY-MM-DDTHH:MM:SS[.fff][Z|+HH:MM|-HH:MM]"; an offset is applied, no zone
   // means UTC, a fraction rounds to the nearest second. Anything else raises EConvertError.
+  // Also reads back every text ToString writes, years beyond 0..9999 included.
   static TUnixTime FromString(std::string_view text);
+  // The same for text from outside (requests, parameters): the year is exactly four digits,
+  // unsigned, as ISO 8601 has it.
+  static TUnixTime FromIso8601(std::string_view text);
   static TUnixTime FromDateTime(TDateTime value);  // rounded to the nearest second
 
   // "2024-03-05T14:07:09.000Z"; years outside 0..9999 keep all their digits (and a "-").
@@ -35,6 +39,9 @@ struct TUnixTime {
   }
 
   friend constexpr auto operator<=>(const TUnixTime&, const TUnixTime&) = default;
+
+ private:
+  static TUnixTime Read(std::string_view text, bool farYears);
 };
 
 static_assert(sizeof(TUnixTime) == 8 && std::is_trivially_copyable_v<TUnixTime> &&

@@ -13,13 +13,15 @@ std::string TValuesStorage::FilePath(const std::string& uniqueName) const {
   // A key names one file in the folder: nothing that could climb out of it or name the folder.
   if (uniqueName.empty() || uniqueName == "." || uniqueName == ".." ||
       uniqueName.find_first_of(std::string("/\0", 2)) != std::string::npos)
-    RaiseError("invalid value key: " + uniqueName);
+    ThrowRequire("invalid value key: " + uniqueName, 0);
   return (fs::path(FValuesPath) / uniqueName).string();
 }
 
 void TValuesStorage::Save(const std::string& uniqueName, const std::vector<uint8_t>& bytes) const {
   const std::string path = FilePath(uniqueName);
-  fs::create_directories(FValuesPath);
+  std::error_code ec;
+  fs::create_directories(FValuesPath, ec);
+  if (ec) throw EInOutError("create folder " + FValuesPath + ": " + ec.message(), FValuesPath, ec.value());
   WriteFileAtomic(path, bytes, 0600);
 }
 

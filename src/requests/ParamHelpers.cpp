@@ -164,7 +164,7 @@ bool TryParamToUnixTime(std::string_view S, TUnixTime& Value) {
     return true;
   }
   try {
-    Value = TUnixTime::FromString(S);
+    Value = TUnixTime::FromIso8601(S);
     return true;
   } catch (const EConvertError&) {
     return false;

@@ -54,7 +54,7 @@ TRequest TRequest::FromText(std::string_view Text) {
     throw EConvertError(Format("'%s' is not a valid integer value", sender.c_str()));
   }
   request.UserRandomKey = fields[1];
-  request.TimeEvent = TUnixTime::FromString(fields[2]);
+  request.TimeEvent = TUnixTime::FromIso8601(fields[2]);
   request.Contract = fields[3];
   request.Method = fields[4];
   if (cursor < Text.size()) request.Params = Text.substr(cursor);

@@ -8,6 +8,7 @@
 
 #include "TestChains.h"
 #include "support/TempDir.h"
+#include "support/Raises.h"
 
 namespace norvex::test {
 namespace {
@@ -221,12 +222,7 @@ TEST_F(BaseChainTest, FailedCreationLeavesNoFile) {
 }
 
 TEST_F(BaseChainTest, SetCountOfADataChainIsForbidden) {
-  try {
-    chain.SetCount(5);
-    FAIL();
-  } catch (const Exception& e) {
-    EXPECT_STREQ(e.what(), "set count blockchain forbidden");
-  }
+  EXPECT_RAISES(chain.SetCount(5), Exception, "set count blockchain forbidden");
   EXPECT_EQ(chain.Count(), 1);
 }
 

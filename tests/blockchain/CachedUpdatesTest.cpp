@@ -9,6 +9,7 @@
 
 #include "TestChains.h"
 #include "support/TempDir.h"
+#include "support/Raises.h"
 
 namespace norvex::test {
 namespace {
@@ -93,12 +94,7 @@ TEST_F(CachedUpdatesTest, AppendsStayInMemoryUntilApplied) {
 
 TEST_F(CachedUpdatesTest, GetRangeIsRefusedInCachedMode) {
   chain.SetCachedUpdates(true);
-  try {
-    chain.GetRange(0, 1);
-    FAIL();
-  } catch (const Exception& e) {
-    EXPECT_STREQ(e.what(), "not implemented in cached mode");
-  }
+  EXPECT_RAISES(chain.GetRange(0, 1), Exception, "not implemented in cached mode");
 }
 
 TEST_F(CachedUpdatesTest, RollbackDropsAppendsAndUpdatesSinceTheStart) {

@@ -27,6 +27,7 @@
 #include "requests/Request.h"
 #include "requests/RequestSign.h"
 #include "support/TempDir.h"
+#include "support/Raises.h"
 
 namespace norvex {
 namespace {
@@ -317,12 +318,8 @@ TEST(ChainSerializerTest, ZeroBlockStateChainsAndRangeErrors) {
                 R"(","account_id":0,"note":"","hashtags":"","flags":0,"time":"1970-01-01T00:00:00.000Z"}]})");
 
   TJson state;
-  try {
-    SerializeChain(ledger.ChainBy("tokens-state"), state);
-    ADD_FAILURE();
-  } catch (const Exception& e) {
-    EXPECT_STREQ(e.what(), "unserialized chain \"tokens-state\"");
-  }
+  EXPECT_RAISES(SerializeChain(ledger.ChainBy("tokens-state"), state), Exception,
+                "unserialized chain \"tokens-state\"");
   EXPECT_EQ(state.dump(), R"({"name":"tokens-state","data":[]})");
 
   TJson beyond;

@@ -6,6 +6,7 @@
 
 #include "TestChains.h"
 #include "support/TempDir.h"
+#include "support/Raises.h"
 
 namespace norvex::test {
 namespace {
@@ -73,12 +74,7 @@ TEST_F(DataChainTest, ReceivedRecordMustContinueTheChain) {
 
 TEST_F(DataChainTest, UpdateIsForbidden) {
   Fill(chain, 1);
-  try {
-    chain.Update(1, MakeBlock(1));
-    FAIL();
-  } catch (const Exception& e) {
-    EXPECT_STREQ(e.what(), "updating block forbidden");
-  }
+  EXPECT_RAISES(chain.Update(1, MakeBlock(1)), Exception, "updating block forbidden");
 }
 
 TEST_F(DataChainTest, ValidateFindsAFlippedByteAtTheNextRecord) {

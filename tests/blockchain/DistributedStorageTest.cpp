@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -9,7 +10,9 @@
 #include "blockchain/DistributedStorage.h"
 #include "blockchain/FileChains.h"
 #include "lib/Folder.h"
+#include "lib/PosixFile.h"
 #include "support/TempDir.h"
+#include "support/Raises.h"
 
 namespace norvex {
 namespace {
@@ -106,7 +109,8 @@ TEST_F(DistributedStorageTest, ReopenedStoreFindsWhatWasStored) {
 
 TEST_F(DistributedStorageTest, PutWithoutAllocatedFileFailsAfterRecordingTheFile) {
   std::filesystem::remove(RawFile());
-  EXPECT_ANY_THROW(Store->Put(5, 0, Part(10, 1)));
+  EXPECT_RAISES_IO(Store->Put(5, 0, Part(10, 1)),
+                   "Cannot open file \"" + RawFile() + "\": " + ErrnoText(ENOENT), RawFile(), ENOENT);
   EXPECT_TRUE(Store->Get(5, 0).empty());
   FileAllocate(RawFile(), 1);
   Store->Put(5, 0, Part(10, 1));

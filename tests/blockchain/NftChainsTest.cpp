@@ -7,6 +7,7 @@
 #include "blockchain/NftItemChains.h"
 #include "blockchain/NftTypes.h"
 #include "support/TempDir.h"
+#include "support/Raises.h"
 
 namespace norvex {
 namespace {
@@ -28,29 +29,13 @@ TEST(NftTypesTest, CodesReadAsTheirTextsAndUnknownCodesRaise) {
     if (c.Condition != nullptr)
       EXPECT_EQ(TNftConditionHelper::AsString(static_cast<TNftCondition>(code)), c.Condition);
     else
-      EXPECT_THROW(
-          {
-            try {
-              TNftConditionHelper::AsString(static_cast<TNftCondition>(code));
-            } catch (const Exception& e) {
-              EXPECT_STREQ(e.what(), "invalid nft state code");
-              throw;
-            }
-          },
-          Exception);
+      EXPECT_RAISES(TNftConditionHelper::AsString(static_cast<TNftCondition>(code)), Exception,
+                    "invalid nft state code");
     if (c.Purpose != nullptr)
       EXPECT_EQ(TNftPurposeHelper::AsString(static_cast<TNftPurpose>(code)), c.Purpose);
     else
-      EXPECT_THROW(
-          {
-            try {
-              TNftPurposeHelper::AsString(static_cast<TNftPurpose>(code));
-            } catch (const Exception& e) {
-              EXPECT_STREQ(e.what(), "invalid nft transfer purpose");
-              throw;
-            }
-          },
-          Exception);
+      EXPECT_RAISES(TNftPurposeHelper::AsString(static_cast<TNftPurpose>(code)), Exception,
+                    "invalid nft transfer purpose");
   }
 }
 

@@ -16,6 +16,7 @@
 #include "lib/Defer.h"
 #include "lib/Log.h"
 #include "support/TempDir.h"
+#include "support/Files.h"
 
 namespace norvex {
 namespace {
@@ -25,17 +26,9 @@ using TBlock = TRawTransactionChain::TBlock;
 
 TBytes Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
-TBytes ReadFile(const std::string& fileName) {
-  std::ifstream in(fileName, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::ReadFileBytes;
+using test::WriteFileBytes;
 
-void WriteFile(const std::string& fileName, const TBytes& bytes) {
-  std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-// What the contract engine does for one executed request.
 int64_t Execute(TRawTransactionChain& chain, int64_t accountID, const TBytes& request) {
   TBlock block = chain.NewBlock();
   block.Status = 1;
@@ -103,7 +96,7 @@ TEST_F(RawTransactionTest, OffsetsWithinACachedBatch) {
   EXPECT_EQ(std::filesystem::file_size(Sender.FileNameRawData()), 10u);  // nothing yet
 
   Sender.ApplyUpdates();
-  EXPECT_EQ(ReadFile(Sender.FileNameRawData()), Bytes("0123456789firstsecond!"));
+  EXPECT_EQ(ReadFileBytes(Sender.FileNameRawData()), Bytes("0123456789firstsecond!"));
   EXPECT_EQ(Sender.GetRawTransaction(2), Bytes("first"));
   EXPECT_EQ(Sender.GetRawTransaction(3), Bytes("second!"));
   Sender.SetCachedUpdates(false);
@@ -126,7 +119,7 @@ TEST_F(RawTransactionTest, RolledBackRequestLeavesNoBytes) {
   EXPECT_EQ(Sender.Get(2).Data.StartIndex, 4);  // where the dropped request would have gone
 
   Sender.ApplyUpdates();
-  EXPECT_EQ(ReadFile(Sender.FileNameRawData()), Bytes("keptnext"));
+  EXPECT_EQ(ReadFileBytes(Sender.FileNameRawData()), Bytes("keptnext"));
   EXPECT_EQ(Sender.GetRawTransaction(2), Bytes("next"));
 }
 
@@ -147,7 +140,7 @@ TEST_F(RawTransactionTest, FailedSideFileWriteKeepsBlocksAndBytesTogether) {
   Sender.SetCachedUpdates(false);
   EXPECT_EQ(Sender.Count(), 3);
   EXPECT_EQ(Sender.GetRawTransaction(2), Bytes("second"));
-  EXPECT_EQ(ReadFile(side), Bytes("firstsecond"));
+  EXPECT_EQ(ReadFileBytes(side), Bytes("firstsecond"));
 }
 
 TEST_F(RawTransactionTest, BytesSavedForABlockNeverAddedAreDropped) {
@@ -159,7 +152,7 @@ TEST_F(RawTransactionTest, BytesSavedForABlockNeverAddedAreDropped) {
   EXPECT_EQ(Sender.Get(2).Data.StartIndex, 3);
   Sender.SaveRawTransaction(orphan.Data, Bytes("also never added"));
   Sender.ApplyUpdates();
-  EXPECT_EQ(ReadFile(Sender.FileNameRawData()), Bytes("onetwo"));
+  EXPECT_EQ(ReadFileBytes(Sender.FileNameRawData()), Bytes("onetwo"));
 }
 
 TEST_F(RawTransactionTest, AbandonedCacheLeavesNoBytes) {
@@ -169,16 +162,16 @@ TEST_F(RawTransactionTest, AbandonedCacheLeavesNoBytes) {
   Sender.SetCachedUpdates(true);
   Execute(Sender, 2, Bytes("real"));
   Sender.ApplyUpdates();
-  EXPECT_EQ(ReadFile(Sender.FileNameRawData()), Bytes("real"));
+  EXPECT_EQ(ReadFileBytes(Sender.FileNameRawData()), Bytes("real"));
   EXPECT_EQ(Sender.Get(1).Data.AccountID, 2);
 }
 
 TEST_F(RawTransactionTest, BytesNoBlockOwnsAreCutByTheNextRequest) {
   Execute(Sender, 1, Bytes("abc"));
-  WriteFile(Sender.FileNameRawData(), Bytes("abcLEFTOVER"));  // a crash after the side file
+  ASSERT_TRUE(WriteFileBytes(Sender.FileNameRawData(), Bytes("abcLEFTOVER")));  // a crash after the side file
   Execute(Sender, 2, Bytes("de"));
   EXPECT_EQ(Sender.Get(2).Data.StartIndex, 3);
-  EXPECT_EQ(ReadFile(Sender.FileNameRawData()), Bytes("abcde"));
+  EXPECT_EQ(ReadFileBytes(Sender.FileNameRawData()), Bytes("abcde"));
 }
 
 TEST_F(RawTransactionTest, SectionCarriesEachBlockFollowedByItsBytes) {
@@ -213,7 +206,7 @@ TEST_F(RawTransactionTest, RoundTripStoresTheBytesAtTheSendersOffsets) {
     EXPECT_EQ(std::memcmp(&sent, &got, sizeof sent), 0) << i;
     EXPECT_EQ(receiver.GetRawTransaction(i), Sender.GetRawTransaction(i)) << i;
   }
-  EXPECT_EQ(ReadFile(receiver.FileNameRawData()), ReadFile(Sender.FileNameRawData()));
+  EXPECT_EQ(ReadFileBytes(receiver.FileNameRawData()), ReadFileBytes(Sender.FileNameRawData()));
 }
 
 TEST_F(RawTransactionTest, ReceivedSectionUnderCachedUpdatesLandsOnApply) {
@@ -226,7 +219,7 @@ TEST_F(RawTransactionTest, ReceivedSectionUnderCachedUpdatesLandsOnApply) {
   receiver.ReadFrom(in);
   EXPECT_EQ(receiver.Count(), 3);
   receiver.ApplyUpdates();
-  EXPECT_EQ(ReadFile(receiver.FileNameRawData()), Bytes("alphabeta"));
+  EXPECT_EQ(ReadFileBytes(receiver.FileNameRawData()), Bytes("alphabeta"));
 }
 
 TEST_F(RawTransactionTest, ReceiverCutsBytesNoBlockOwns) {
@@ -234,12 +227,12 @@ TEST_F(RawTransactionTest, ReceiverCutsBytesNoBlockOwns) {
   std::istringstream in(WriteSection(Sender, 1, 1));
 
   TRawTransactionChain receiver(Dir / "client", false);
-  WriteFile(receiver.FileNameRawData(), Bytes("stale bytes"));
+  ASSERT_TRUE(WriteFileBytes(receiver.FileNameRawData(), Bytes("stale bytes")));
   SetLogFolder(Dir / "logs");
   auto logOff = Defer([] { SetLogFolder({}); });
   receiver.ReadFrom(in);
-  EXPECT_EQ(ReadFile(receiver.FileNameRawData()), Bytes("alpha"));
-  const TBytes log = ReadFile(Dir / "logs/rawtx.log");
+  EXPECT_EQ(ReadFileBytes(receiver.FileNameRawData()), Bytes("alpha"));
+  const TBytes log = ReadFileBytes(Dir / "logs/rawtx.log");
   const std::string text(log.begin(), log.end());
   EXPECT_NE(text.find("] RawStream.Size = 0 Block.Data.StartIndex =0"), std::string::npos) << text;
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1);

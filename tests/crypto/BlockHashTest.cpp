@@ -9,6 +9,7 @@
 #include "crypto/HashValues.h"
 #include "crypto/Sha1Mod.h"
 #include "lib/Types.h"
+#include "support/Hex.h"
 
 namespace norvex {
 namespace {
@@ -19,11 +20,7 @@ std::vector<uint8_t> Pattern(size_t length) {
   return bytes;
 }
 
-std::string Hex(std::span<const uint8_t> bytes) {
-  std::string text;
-  for (const uint8_t b : bytes) text += Format("%02x", b);
-  return text;
-}
+using test::Hex;
 
 // With SHA-1's own constants the first stage must be SHA-1 exactly: this checks padding,
 // schedule, rounds and byte order on both paths, independently of the frozen vectors.

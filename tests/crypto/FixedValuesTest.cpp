@@ -3,7 +3,6 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "crypto/BinaryValues.h"
@@ -14,6 +13,8 @@
 #include "crypto/TokenCodes.h"
 #include "lib/AtomicFile.h"
 #include "support/TempDir.h"
+#include "support/Raises.h"
+#include "lib/PosixFile.h"
 
 namespace norvex {
 namespace {
@@ -44,7 +45,9 @@ TEST(FileHashTest, FileBytesAndStreamAgree) {
   WriteFileAtomic(dir / "file", content);
   const TFileHash expected = TFileHash::Create(content);
   EXPECT_EQ(TFileHash::Create(dir / "file"), expected);
-  EXPECT_THROW(TFileHash::Create(dir / "missing"), std::system_error);
+  const std::string missing = dir / "missing";
+  EXPECT_RAISES_IO(TFileHash::Create(missing), "open " + missing + ": " + ErrnoText(ENOENT), missing,
+                   ENOENT);
 
   // A stream is hashed from its position to its end and left there.
   std::istringstream stream(std::string(content.begin(), content.end()));

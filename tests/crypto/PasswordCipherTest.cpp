@@ -6,12 +6,15 @@
 
 #include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "lib/AtomicFile.h"
 #include "lib/Types.h"
 #include "support/TempDir.h"
+#include "support/Raises.h"
+#include "lib/PosixFile.h"
+#include "support/Hex.h"
+#include "support/Files.h"
 
 namespace norvex {
 namespace {
@@ -22,11 +25,7 @@ std::vector<uint8_t> Pattern(size_t length) {
   return bytes;
 }
 
-std::string Hex(std::span<const uint8_t> bytes) {
-  std::string text;
-  for (const uint8_t b : bytes) text += Format("%02x", b);
-  return text;
-}
+using test::Hex;
 
 std::string Sha256Hex(std::span<const uint8_t> bytes) {
   std::array<uint8_t, 32> digest;
@@ -34,11 +33,7 @@ std::string Sha256Hex(std::span<const uint8_t> bytes) {
   return Hex(digest);
 }
 
-std::vector<uint8_t> ReadFile(const std::string& path) {
-  std::vector<uint8_t> bytes;
-  EXPECT_TRUE(ReadWholeFile(path, bytes)) << path;
-  return bytes;
-}
+using test::ReadFileBytes;
 
 // Frozen: exported keys and stored files were enciphered with exactly these bytes.
 TEST(PasswordCipherTest, GoldenCiphertexts) {
@@ -104,9 +99,9 @@ TEST(PasswordCipherFileTest, RoundTripsAMebibyteFile) {
   const auto plain = Pattern((1u << 20) + 33);
   WriteFileAtomic(dir / "plain", plain);
   EncryptFile(dir / "cipher", dir / "plain", "secret");
-  EXPECT_EQ(ReadFile(dir / "cipher"), EncryptBytes(plain, "secret"));
+  EXPECT_EQ(ReadFileBytes(dir / "cipher"), EncryptBytes(plain, "secret"));
   DecryptFile(dir / "cipher", dir / "back", "secret");
-  EXPECT_EQ(ReadFile(dir / "back"), plain);
+  EXPECT_EQ(ReadFileBytes(dir / "back"), plain);
 }
 
 TEST(PasswordCipherFileTest, EmptyFileAndShrinkingDestination) {
@@ -115,7 +110,7 @@ TEST(PasswordCipherFileTest, EmptyFileAndShrinkingDestination) {
   const auto old = Pattern(500);
   WriteFileAtomic(dir / "out", old);
   EncryptFile(dir / "out", dir / "empty", "secret");
-  EXPECT_TRUE(ReadFile(dir / "out").empty());
+  EXPECT_TRUE(ReadFileBytes(dir / "out").empty());
 }
 
 // A replaced destination keeps its permissions (an enciphered key export stays private); a new
@@ -134,7 +129,7 @@ TEST(PasswordCipherFileTest, DestinationKeepsItsPermissions) {
   };
   EXPECT_EQ(mode(dir / "private"), 0600u);
   EXPECT_EQ(mode(dir / "fresh"), 0644u);
-  EXPECT_EQ(ReadFile(dir / "fresh"), Pattern(100));
+  EXPECT_EQ(ReadFileBytes(dir / "fresh"), Pattern(100));
 }
 
 TEST(PasswordCipherFileTest, RefusesTheSourceAsDestination) {
@@ -147,7 +142,7 @@ TEST(PasswordCipherFileTest, RefusesTheSourceAsDestination) {
   EXPECT_THROW(EncryptFile(dir / "file", dir / "file", "secret"), ERequireException);
   EXPECT_THROW(DecryptFile(dir / "file", dir / "link", "secret"), ERequireException);
   EXPECT_THROW(EncryptFile(dir / "hard", dir / "file", "secret"), ERequireException);
-  EXPECT_EQ(ReadFile(dir / "file"), plain);
+  EXPECT_EQ(ReadFileBytes(dir / "file"), plain);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 3);
 }
 
@@ -156,10 +151,13 @@ TEST(PasswordCipherFileTest, FailureKeepsTheOldDestination) {
   const auto old = Pattern(64);
   WriteFileAtomic(dir / "out", old);
   // A missing source and a folder as source both fail before anything replaces "out".
-  EXPECT_THROW(EncryptFile(dir / "out", dir / "missing", "secret"), std::system_error);
-  std::filesystem::create_directory(dir / "folder");
-  EXPECT_THROW(EncryptFile(dir / "out", dir / "folder", "secret"), std::system_error);
-  EXPECT_EQ(ReadFile(dir / "out"), old);
+  const std::string missing = dir / "missing", folder = dir / "folder";
+  EXPECT_RAISES_IO(EncryptFile(dir / "out", missing, "secret"),
+                   "open " + missing + ": " + ErrnoText(ENOENT), missing, ENOENT);
+  std::filesystem::create_directory(folder);
+  EXPECT_RAISES_IO(EncryptFile(dir / "out", folder, "secret"),
+                   "read " + folder + ": " + ErrnoText(EISDIR), folder, EISDIR);
+  EXPECT_EQ(ReadFileBytes(dir / "out"), old);
   // No temporary file is left behind.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2);
 }

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "BigNumReference.h"
+#include "support/Raises.h"
+#include "crypto/RsaCrt.h"
 #include "crypto/RsaRandom.h"
 
 namespace norvex {
@@ -49,20 +51,10 @@ Bytes RawSign(const TRSAPrivateKey& key, const Bytes& block) {
   return cipher;
 }
 
-template <typename F>
-std::string ErrorOf(F&& f) {
-  try {
-    f();
-  } catch (const Exception& e) {
-    return e.what();
-  }
-  return "";
-}
-
 TEST(RsaKeysTest, GenerateRejectsInvalidSizes) {
   for (const int32_t size : {0, -32, 100, 96}) {
     TRSAPrivateKey key;
-    EXPECT_EQ(ErrorOf([&] { RSAGenerateKeys(size, key); }), "Invalid RSA key size") << size;
+    EXPECT_RAISES(RSAGenerateKeys(size, key), ERSA, "Invalid RSA key size") << size;
   }
 }
 
@@ -104,8 +96,11 @@ TEST(RsaKeysTest, PaddingRoomAndLength) {
   };
   for (const Case c : {Case{53, ""}, Case{32, ""}, Case{0, ""}, Case{54, "RSA message too long"}}) {
     const Bytes message(c.length, 0xAB);
-    EXPECT_EQ(ErrorOf([&] { RSAEncrypt(TRSAEncryptionType::rsaetPKCS1, key, message, cipher); }), c.error);
-    if (*c.error != 0) continue;
+    if (*c.error != 0) {
+      EXPECT_RAISES(RSAEncrypt(TRSAEncryptionType::rsaetPKCS1, key, message, cipher), ERSA, c.error);
+      continue;
+    }
+    RSAEncrypt(TRSAEncryptionType::rsaetPKCS1, key, message, cipher);
     const Bytes block = RawOpen(key, cipher);
     const size_t psLen = 64 - c.length - 3;
     EXPECT_EQ(block[0], 0x00);
@@ -124,30 +119,24 @@ TEST(RsaKeysTest, BufferAndTypeChecks) {
   const Bytes message(32, 1);
   Bytes out(64);
   const auto bad = static_cast<TRSAEncryptionType>(7);
-  EXPECT_EQ(ErrorOf([&] { RSAEncrypt(bad, key, message, out); }), "Invalid RSA encryption type");
-  EXPECT_EQ(ErrorOf([&] { RSADecrypt(bad, pub, Bytes(64, 1), out); }), "Invalid RSA encryption type");
+  EXPECT_RAISES(RSAEncrypt(bad, key, message, out), ERSA, "Invalid RSA encryption type");
+  EXPECT_RAISES(RSADecrypt(bad, pub, Bytes(64, 1), out), ERSA, "Invalid RSA encryption type");
   Bytes small(63);
-  EXPECT_EQ(ErrorOf([&] { RSAEncrypt(TRSAEncryptionType::rsaetPKCS1, key, message, small); }),
-            "Invalid RSA buffer size");
-  EXPECT_EQ(ErrorOf([&] { RSAEncrypt(TRSAEncryptionType::rsaetPKCS1, key, message, std::span<uint8_t>{}); }),
-            "Invalid RSA buffer size");
+  EXPECT_RAISES(RSAEncrypt(TRSAEncryptionType::rsaetPKCS1, key, message, small), ERSA, "Invalid RSA buffer size");
+  EXPECT_RAISES(RSAEncrypt(TRSAEncryptionType::rsaetPKCS1, key, message, std::span<uint8_t>{}), ERSA, "Invalid RSA buffer size");
   for (const size_t length : {0u, 63u, 65u})
-    EXPECT_EQ(ErrorOf([&] { RSADecrypt(TRSAEncryptionType::rsaetPKCS1, pub, Bytes(length, 1), out); }),
-              "Invalid RSA buffer size");
+    EXPECT_RAISES(RSADecrypt(TRSAEncryptionType::rsaetPKCS1, pub, Bytes(length, 1), out), ERSA, "Invalid RSA buffer size");
   // A key size that is not a positive multiple of 32, or a modulus of another width.
   TRSAPublicKey sizeless;
-  EXPECT_EQ(ErrorOf([&] { RSADecrypt(TRSAEncryptionType::rsaetPKCS1, sizeless, Bytes(64, 1), out); }),
-            "Invalid RSA key size");
+  EXPECT_RAISES(RSADecrypt(TRSAEncryptionType::rsaetPKCS1, sizeless, Bytes(64, 1), out), ERSA, "Invalid RSA key size");
   TRSAPublicKey narrow;
   narrow.KeySize = 32;
   HugeWordAssignWord32(narrow.Exponent, 3);
-  EXPECT_EQ(ErrorOf([&] { RSADecrypt(TRSAEncryptionType::rsaetPKCS1, narrow, Bytes(4, 1), out); }),
-            "Invalid RSA key size");  // zero modulus
+  EXPECT_RAISES(RSADecrypt(TRSAEncryptionType::rsaetPKCS1, narrow, Bytes(4, 1), out), ERSA, "Invalid RSA key size");  // zero modulus
   TRSAPublicKey wide;
   PublicOf(key, wide);
   wide.KeySize = 480;
-  EXPECT_EQ(ErrorOf([&] { RSADecrypt(TRSAEncryptionType::rsaetPKCS1, wide, Bytes(60, 1), out); }),
-            "Invalid RSA key size");
+  EXPECT_RAISES(RSADecrypt(TRSAEncryptionType::rsaetPKCS1, wide, Bytes(60, 1), out), ERSA, "Invalid RSA key size");
 }
 
 // The generic public path and the prepared one (Montgomery context kept with the key) agree.
@@ -176,8 +165,7 @@ TEST(RsaKeysTest, MalformedBlocksAreInvalidMessages) {
     SCOPED_TRACE(pub->Mont ? "prepared" : "plain");
     Bytes out(64);
     for (const Bytes& b : cases)
-      EXPECT_EQ(ErrorOf([&] { RSADecrypt(TRSAEncryptionType::rsaetPKCS1, *pub, RawSign(key, b), out); }),
-                "Invalid RSA message");
+      EXPECT_RAISES(RSADecrypt(TRSAEncryptionType::rsaetPKCS1, *pub, RawSign(key, b), out), ERSA, "Invalid RSA message");
 
     // The separator may come right after the type or last: the whole rest, or nothing.
     Bytes all = block({0x00, 0x02, 0x00}, 0x33);
@@ -188,13 +176,10 @@ TEST(RsaKeysTest, MalformedBlocksAreInvalidMessages) {
     EXPECT_EQ(RSADecrypt(TRSAEncryptionType::rsaetPKCS1, *pub, RawSign(key, none), out), 0u);
 
     // A value at or above the modulus is not a signature, even when it would open.
-    EXPECT_EQ(ErrorOf([&] { RSADecrypt(TRSAEncryptionType::rsaetPKCS1, *pub, modulus, out); }),
-              "Invalid RSA message");
-    EXPECT_EQ(ErrorOf([&] { RSADecrypt(TRSAEncryptionType::rsaetPKCS1, *pub, Bytes(64, 0xFF), out); }),
-              "Invalid RSA message");
+    EXPECT_RAISES(RSADecrypt(TRSAEncryptionType::rsaetPKCS1, *pub, modulus, out), ERSA, "Invalid RSA message");
+    EXPECT_RAISES(RSADecrypt(TRSAEncryptionType::rsaetPKCS1, *pub, Bytes(64, 0xFF), out), ERSA, "Invalid RSA message");
     for (const size_t length : {0u, 63u, 65u})
-      EXPECT_EQ(ErrorOf([&] { RSADecrypt(TRSAEncryptionType::rsaetPKCS1, *pub, Bytes(length, 1), out); }),
-                "Invalid RSA buffer size");
+      EXPECT_RAISES(RSADecrypt(TRSAEncryptionType::rsaetPKCS1, *pub, Bytes(length, 1), out), ERSA, "Invalid RSA buffer size");
   }
 }
 
@@ -247,6 +232,63 @@ TEST(RsaKeysTest, CrtMatchesPlainPower) {
   EXPECT_FALSE(broken.Crt);
 }
 
+// The private power is blinded with a pair that is squared after each use and drawn anew after
+// a run of uses: every result, across several runs and from several keys' views (CRT with its
+// primes, a d that does not belong to e, no split at all), must be exactly c^d mod N.
+TEST(RsaKeysTest, BlindedPowerIsExact) {
+  const TRSAPrivateKey& shared = SharedKey();
+  TRSAPrivateKey matching;
+  TRSAPrivateKey otherE;  // primes given, but e does not match d: the split's check fails
+  TRSAPrivateKey unsplit;
+  for (TRSAPrivateKey* k : {&matching, &otherE, &unsplit}) {
+    k->KeySize = shared.KeySize;
+    HugeWordAssign(k->Modulus, shared.Modulus);
+    HugeWordAssign(k->Exponent, shared.Exponent);
+    HugeWordAssign(k->PublicExponent, shared.PublicExponent);
+  }
+  for (TRSAPrivateKey* k : {&matching, &otherE}) {
+    HugeWordAssign(k->Prime1, shared.Prime1);
+    HugeWordAssign(k->Prime2, shared.Prime2);
+  }
+  HugeWordAssignWord32(otherE.PublicExponent,
+                       HugeWordCompareWord32(shared.PublicExponent, 3) == 0 ? 5 : 3);
+  HugeWordAssignWord32(unsplit.PublicExponent,
+                       HugeWordCompareWord32(shared.PublicExponent, 3) == 0 ? 5 : 3);
+  RSAPrivateKeyPrepare(matching);
+  RSAPrivateKeyPrepare(otherE);
+  RSAPrivateKeyPrepare(unsplit);
+  ASSERT_TRUE(matching.Crt);
+  ASSERT_TRUE(otherE.Crt);
+  ASSERT_FALSE(unsplit.Crt);
+
+  for (uint32_t i = 0; i < 3 * TRSACrt::kBlindingUses + 1; ++i) {
+    Bytes block(64);
+    for (uint8_t& b : block) b = RandomByte();
+    block[0] = 0;  // below N
+    if (i == 0) std::fill(block.begin() + 1, block.end(), 0);  // c = 0
+    if (i == 1) block.back() = 1;                               // c = 1 in the low byte
+    const Bytes want = RawSign(shared, block);
+    HugeWord c;
+    HugeWordFromBigEndian(c, block);
+    for (const TRSAPrivateKey* k : {&matching, &otherE}) {
+      HugeWord x;
+      k->Crt->Power(x, c);
+      Bytes got(64);
+      ASSERT_TRUE(HugeWordToBigEndian(x, got));
+      ASSERT_EQ(got, want) << i;
+    }
+    if (i % 8 == 0) {  // the unsplit path is the slow one
+      Bytes got(64);
+      Bytes message(5, static_cast<uint8_t>(i));
+      RSAEncrypt(TRSAEncryptionType::rsaetPKCS1, unsplit, message, got);
+      // Opened with the true e, the block is the padded message again.
+      const Bytes opened = RawOpen(shared, got);
+      ASSERT_EQ(opened[1], 2);
+      ASSERT_EQ(Bytes(opened.end() - 5, opened.end()), message);
+    }
+  }
+}
+
 // A loaded key whose modulus is not the key's width is refused before the split of N is tried:
 // with a modulus of a few thousand words that split alone would run for hours.
 TEST(RsaKeysTest, PrepareRefusesAModulusOfAnotherWidth) {
@@ -265,7 +307,7 @@ TEST(RsaKeysTest, PrepareRefusesAModulusOfAnotherWidth) {
     HugeWordSetBit0(key.Modulus);
     HugeWordAssign(key.Exponent, shared.Modulus);  // d as wide as N
     HugeWordAssign(key.PublicExponent, shared.PublicExponent);
-    EXPECT_EQ(ErrorOf([&] { RSAPrivateKeyPrepare(key); }), "Invalid RSA key size");
+    EXPECT_RAISES(RSAPrivateKeyPrepare(key), ERSA, "Invalid RSA key size");
     EXPECT_FALSE(key.Crt);
   }
 }

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "crypto/KeyBlob.h"
+#include "crypto/RsaKeys.h"
 #include "crypto/RsaRandom.h"
+#include "support/Raises.h"
 
 namespace norvex {
 namespace {
@@ -37,16 +39,6 @@ int32_t Int32At(const Bytes& b, size_t offset) {
 }
 
 void PutInt32At(Bytes& b, size_t offset, int32_t v) { std::memcpy(b.data() + offset, &v, 4); }
-
-template <typename F>
-std::string ErrorOf(F&& f) {
-  try {
-    f();
-  } catch (const Exception& e) {
-    return e.what();
-  }
-  return "";
-}
 
 TEST(RsaTest, ChecksumVectors) {
   struct Case {
@@ -123,14 +115,14 @@ TEST(RsaTest, SignatureOpensToTheSignedHash) {
   const Bytes otherPub = DerivePublicKey(OtherPrivateBlob());
   try {
     EXPECT_NE(OpenWithPublicKey(otherPub, s1), hash);
-  } catch (const Exception& e) {
+  } catch (const ERSA& e) {
     EXPECT_STREQ(e.what(), "Invalid RSA message");
   }
   Bytes damaged = s1;
   damaged[40] ^= 1;
   try {
     EXPECT_NE(OpenWithPublicKey(pub, damaged), hash);
-  } catch (const Exception& e) {
+  } catch (const ERSA& e) {
     EXPECT_STREQ(e.what(), "Invalid RSA message");
   }
 }
@@ -143,9 +135,9 @@ TEST(RsaTest, EmptyKeyBlobGivesEmptyResult) {
 
 TEST(RsaTest, PassesTransformErrorsThrough) {
   const Bytes pub = DerivePublicKey(PrivateBlob());
-  EXPECT_EQ(ErrorOf([&] { SignWithPrivateKey(PrivateBlob(), Bytes(54, 1)); }), "RSA message too long");
-  EXPECT_EQ(ErrorOf([&] { OpenWithPublicKey(pub, Bytes(63, 1)); }), "Invalid RSA buffer size");
-  EXPECT_EQ(ErrorOf([&] { OpenWithPublicKey(pub, {}); }), "Invalid RSA buffer size");
+  EXPECT_RAISES(SignWithPrivateKey(PrivateBlob(), Bytes(54, 1)), ERSA, "RSA message too long");
+  EXPECT_RAISES(OpenWithPublicKey(pub, Bytes(63, 1)), ERSA, "Invalid RSA buffer size");
+  EXPECT_RAISES(OpenWithPublicKey(pub, {}), ERSA, "Invalid RSA buffer size");
 }
 
 TEST(RsaTest, ChecksumIsNotVerified) {
@@ -160,8 +152,9 @@ TEST(RsaTest, ChecksumIsNotVerified) {
 TEST(RsaTest, PrivateBlobOfAnotherSizeIsRejected) {
   Bytes priv = PrivateBlob();
   PutInt32At(priv, 0, 1024);
-  EXPECT_EQ(ErrorOf([&] { DerivePublicKey(priv); }), "Invalid key size");
-  EXPECT_EQ(ErrorOf([&] { SignWithPrivateKey(priv, RandomHash()); }), "Invalid key size");
+  // The blob's own check, a plain error.
+  EXPECT_RAISES(DerivePublicKey(priv), Exception, "Invalid key size");
+  EXPECT_RAISES(SignWithPrivateKey(priv, RandomHash()), Exception, "Invalid key size");
 }
 
 // Public keys come from peers: only a well-formed 512-bit account key opens anything.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Raises.h"
+
 #include <cmath>
 #include <limits>
 
@@ -72,14 +74,8 @@ TEST(AmountTest, SafeSetFailures) {
   EXPECT_EQ(amount, 77u);
   for (const auto& [value, message] :
        {std::pair{-0.5L, "-0.5 is negative value"}, std::pair{-1e-30L, "-1e-30 is negative value"}}) {
-    try {
-      SafeSet(amount, value, 2);
-      FAIL() << message;
-    } catch (const ERequireException&) {
-      FAIL() << "must not be a rejected request";
-    } catch (const Exception& e) {
-      EXPECT_STREQ(e.what(), message);
-    }
+    // A plain error, not a rejected request.
+    EXPECT_RAISES(SafeSet(amount, value, 2), Exception, message);
   }
   EXPECT_EQ(amount, 77u);
 }

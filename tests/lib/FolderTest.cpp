@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <mutex>
 #include <fstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "lib/Desktop.h"
+#include "lib/ExceptionHandler.h"
+#include "lib/PosixFile.h"
 #include "support/TempDir.h"
+#include "support/Raises.h"
 
 namespace fs = std::filesystem;
 
@@ -61,7 +66,8 @@ TEST(FolderTest, CopyExecutableKeepsModeAndNeverOverwrites) {
   fs::permissions(src, fs::perms(0750), fs::perm_options::replace);
   TFolder::CopyExecutableFile(src, dst);
   EXPECT_EQ(fs::status(dst).permissions(), fs::perms(0750));
-  EXPECT_ANY_THROW(TFolder::CopyExecutableFile(src, dst));
+  EXPECT_RAISES_IO(TFolder::CopyExecutableFile(src, dst),
+                   "copy to " + dst + " from " + src + ": " + ErrnoText(EEXIST), src, EEXIST);
 }
 
 TEST(FolderTest, FileSizes) {
@@ -70,12 +76,8 @@ TEST(FolderTest, FileSizes) {
   std::ofstream(file) << std::string(3000, 'x');
   EXPECT_EQ(FileGetSize(file), 3000);
   EXPECT_EQ(FileGetSizeKb(file), 2);
-  try {
-    FileGetSize(dir / "missing");
-    FAIL();
-  } catch (const std::exception& e) {
-    EXPECT_NE(std::string(e.what()).find("\r\n\r\n" + (dir / "missing")), std::string::npos);
-  }
+  const std::string missing = dir / "missing";
+  EXPECT_RAISES_IO(FileGetSize(missing), ErrnoText(ENOENT) + "\r\n\r\n" + missing, missing, ENOENT);
   EXPECT_GT(GetFreeSpaceKb(dir.Path().string()), 0);
 }
 
@@ -92,6 +94,38 @@ TEST(FolderTest, FileAllocateGrowsAndCuts) {
   EXPECT_EQ(head, "keep");
   FileAllocate(file, 2);
   EXPECT_EQ(fs::file_size(file), 2048u);
+}
+
+TEST(FolderTest, FileOperationFailuresNameTheFile) {
+  test::TempDir dir;
+  const std::string missing = dir / "missing", nested = dir / "missing/file";
+  EXPECT_RAISES_IO(TFolder::CopyFile(missing, dir / "copy"),
+                   "copy to " + (dir / "copy") + " from " + missing + ": " + ErrnoText(ENOENT), missing,
+                   ENOENT);
+  EXPECT_RAISES_IO(FileAllocate(nested, 1), ErrnoText(ENOENT), nested, ENOENT);
+  EXPECT_RAISES_IO(GetFreeSpaceKb(missing), ErrnoText(ENOENT), missing, ENOENT);
+  TFolder::DeleteFile(missing);  // nothing to delete is no failure
+}
+
+// The allocation threads are owned: waiting for them returns once every file has its size, and
+// a failure reaches the background handler with the file name.
+TEST(FolderTest, FileAllocateAsyncThreadsAreJoined) {
+  test::TempDir dir;
+  std::vector<std::string> failures;
+  std::mutex lock;
+  SetBackgroundExceptionHandler([&](const std::string& message) {
+    const std::lock_guard guard(lock);
+    failures.push_back(message);
+  });
+  for (int k = 0; k < 8; ++k) FileAllocateAsync(dir / ("f" + std::to_string(k)), 4 + k);
+  const std::string nested = dir / "missing/file";
+  FileAllocateAsync(nested, 1);
+  WaitFileAllocations();
+  SetBackgroundExceptionHandler(nullptr);
+  for (int k = 0; k < 8; ++k)
+    EXPECT_EQ(fs::file_size(dir / ("f" + std::to_string(k))), static_cast<uintmax_t>((4 + k) * 1024));
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_EQ(failures[0], ErrnoText(ENOENT) + " " + nested);
 }
 
 TEST(FolderTest, DataPathFollowsXdg) {
@@ -140,6 +174,27 @@ class FakeDesktop : public IDesktop {
   }
   std::vector<std::string>& Opened;
 };
+
+// Opens one address from inside its own open, as a desktop that waits for its program lets other
+// callers in meanwhile: the desktop's lock must not be held while it opens.
+class ReenteringDesktop : public FakeDesktop {
+ public:
+  using FakeDesktop::FakeDesktop;
+  bool OpenPath(const std::string& path) override {
+    FakeDesktop::OpenPath(path);
+    return OpenURL("https://example.org/inner");
+  }
+};
+
+TEST(DesktopTest, OpenRunsWithoutTheLock) {
+  test::TempDir dir;
+  std::vector<std::string> opened;
+  SetDesktop(std::make_unique<ReenteringDesktop>(opened));
+  EXPECT_TRUE(OpenFile(dir.Path().string()));
+  SetDesktop(nullptr);
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[1], "url:https://example.org/inner");
+}
 
 TEST(DesktopTest, OpensOnlyLocalPathsAndWebAddresses) {
   test::TempDir dir;

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "support/TempDir.h"
+#include "support/Files.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::system_clock;
@@ -15,13 +16,7 @@ using Clock = std::chrono::system_clock;
 namespace norvex {
 namespace {
 
-std::string ReadText(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
+std::string ReadText(const fs::path& file) { return test::ReadFileText(file.string()); }
 void MakeFileOfSize(const fs::path& file, uintmax_t size) {
   { std::ofstream(file, std::ios::binary); }
   fs::resize_file(file, size);

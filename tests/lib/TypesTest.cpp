@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Raises.h"
+
 namespace norvex {
 namespace {
 
@@ -90,15 +92,8 @@ TEST(ChecksTest, ProtectReplacesTheCode) {
 }
 
 TEST(ChecksTest, RaiseErrorIsPlainBase) {
-  EXPECT_THROW(RaiseError("x"), Exception);
-  try {
-    RaiseErrorFmt("%d files", 3);
-    FAIL();
-  } catch (const ERequireException&) {
-    FAIL() << "plain error expected";
-  } catch (const Exception& e) {
-    EXPECT_STREQ(e.what(), "3 files");
-  }
+  EXPECT_RAISES(RaiseError("x"), Exception, "x");
+  EXPECT_RAISES(RaiseErrorFmt("%d files", 3), Exception, "3 files");
 }
 
 }  // namespace

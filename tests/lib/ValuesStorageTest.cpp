@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "support/TempDir.h"
+#include "support/Raises.h"
 
 namespace fs = std::filesystem;
 
@@ -62,8 +63,8 @@ TEST_F(ValuesStorageTest, InterruptedWriteKeepsTheOldValue) {
     ::setrlimit(RLIMIT_FSIZE, &limit);
     try {
       Store.SetValue("key", std::string(100000, 'n'));
-    } catch (const std::exception&) {
-      ::_exit(7);
+    } catch (const EInOutError& e) {
+      ::_exit(e.Error() == EFBIG && e.Path().find("/values/") != std::string::npos ? 7 : 8);
     }
     ::_exit(0);
   }
@@ -77,7 +78,9 @@ TEST_F(ValuesStorageTest, InterruptedWriteKeepsTheOldValue) {
 
 TEST_F(ValuesStorageTest, KeysNameOneFileInTheFolder) {
   for (const char* key : {"", ".", "..", "../escape", "a/b"})
-    EXPECT_ANY_THROW(Store.SetValue(key, std::string("x"))) << key;
+    EXPECT_RAISES(Store.SetValue(key, std::string("x")), ERequireException,
+                  std::string("invalid value key: ") + key)
+        << key;
   EXPECT_FALSE(fs::exists(Dir / "escape"));
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "crypto/RsaKeys.h"
+
 #include <vector>
 
 #include "ParamTestSupport.h"
@@ -26,11 +28,12 @@ class RequestVerifyTest : public ::testing::Test {
     return {7, "k3y", TUnixTime{1700000000}, "Token", "Transfer", paramtest::P("1|2|3|4.5|A")};
   }
 
-  // Never True: a key that cannot open the signature may also raise.
+  // Never True: a key that cannot open the signature may also refuse its padding.
   static bool VerifiesOrRaises(const TRequestSign& envelope, const Bytes& key) {
     try {
       return envelope.Verify(key);
-    } catch (const Exception&) {
+    } catch (const ERSA& e) {
+      EXPECT_STREQ(e.what(), "Invalid RSA message");
       return false;
     }
   }

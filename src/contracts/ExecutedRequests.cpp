@@ -1,0 +1,72 @@
+#include "contracts/ExecutedRequests.h"
+
+#include "blockchain/Blockchain.h"
+#include "blockchain/RawTransactionChain.h"
+#include "contracts/NetworkConstants.h"
+
+namespace norvex {
+
+namespace {
+
+// Raw blocks carry the executing node's time; a request may be up to one window older than it
+// and is refused one window later, and nodes' clocks differ: three windows cover that.
+constexpr int64_t kRememberSeconds = 3 * kRequestTimeWindowSeconds;
+
+}  // namespace
+
+void TExecutedRequests::Reset() {
+  FEntries.clear();
+  FDataPath.clear();
+  FIndexedCount = -1;
+}
+
+void TExecutedRequests::Learn(TBlockchain& Ledger, int64_t RawIndex) {
+  auto& raw = Ledger.Chain<TRawTransactionChain>();
+  TRequestSign envelope;
+  try {
+    envelope = raw.GetRequestSign(RawIndex);
+  } catch (const Exception&) {
+    return;  // bytes not readable (not yet applied, or a damaged side file): nothing to learn
+  }
+  if (envelope.Request.empty()) return;
+  FEntries[TBlockHash::Create(envelope.Request)] = {RawIndex, raw.Get(RawIndex).Data.HashRawTx};
+}
+
+void TExecutedRequests::CatchUp(TBlockchain& Ledger, TUnixTime Now) {
+  auto& raw = Ledger.Chain<TRawTransactionChain>();
+  const int64_t count = raw.GetCount();
+  if (FIndexedCount < 0 || FDataPath != Ledger.DataPath()) {
+    FEntries.clear();
+    FDataPath = Ledger.DataPath();
+    auto guard = raw.OpenDefer();
+    for (int64_t i = count - 1; i > 0; --i) {
+      if (raw.Get(i).TimeEvent.Data < Now.Data - kRememberSeconds) break;
+      Learn(Ledger, i);
+    }
+  } else if (count > FIndexedCount) {
+    auto guard = raw.OpenDefer();
+    for (int64_t i = FIndexedCount; i < count; ++i) Learn(Ledger, i);
+  }
+  FIndexedCount = count;
+}
+
+bool TExecutedRequests::Contains(TBlockchain& Ledger, const TBlockHash& RequestHash,
+                                 TUnixTime Now) {
+  CatchUp(Ledger, Now);
+  const auto found = FEntries.find(RequestHash);
+  if (found == FEntries.end()) return false;
+  auto& raw = Ledger.Chain<TRawTransactionChain>();
+  const TEntry& entry = found->second;
+  if (entry.RawIndex < raw.GetCount() && raw.Get(entry.RawIndex).Data.HashRawTx == entry.HashRawTx)
+    return true;
+  FEntries.erase(found);  // its block was rolled back
+  return false;
+}
+
+void TExecutedRequests::Add(TBlockchain& Ledger, const TBlockHash& RequestHash, int64_t RawIndex) {
+  auto& raw = Ledger.Chain<TRawTransactionChain>();
+  FEntries[RequestHash] = {RawIndex, raw.Get(RawIndex).Data.HashRawTx};
+  if (FIndexedCount == RawIndex) FIndexedCount = RawIndex + 1;
+}
+
+}  // namespace norvex
