@@ -10,7 +10,12 @@
 #include <string>
 
 #include "queries/QueriesAccount.h"
+#include "queries/QueriesContracts.h"
+#include "queries/QueriesDevice.h"
+#include "queries/QueriesNodes.h"
+#include "queries/QueriesStorage.h"
 #include "queries/QueriesTokens.h"
+#include "queries/QueriesTransactions.h"
 
 namespace norvex {
 
@@ -33,12 +38,23 @@ class TQueriesCore {
 
   TBlockchain& Blockchain() const { return FBlockchain; }
   TQueriesAccount& Account() const { return *FAccount; }
+  TQueriesStorage& Storage() const { return *FStorage; }
+  TQueriesNodes& Nodes() const { return *FNodes; }
+  TQueriesTransactions& Transactions() const { return *FTransactions; }
   TQueriesTokens& Tokens() const { return *FTokens; }
+  TQueriesContracts& Contracts() const { return *FContracts; }
+  TQueriesDevice& Device() const { return *FDevice; }
 
  private:
   TBlockchain& FBlockchain;
+  // Created in this order, and freed in the same order.
   std::unique_ptr<TQueriesAccount> FAccount;
+  std::unique_ptr<TQueriesStorage> FStorage;
+  std::unique_ptr<TQueriesNodes> FNodes;
+  std::unique_ptr<TQueriesTransactions> FTransactions;
   std::unique_ptr<TQueriesTokens> FTokens;
+  std::unique_ptr<TQueriesContracts> FContracts;
+  std::unique_ptr<TQueriesDevice> FDevice;
 };
 
 }  // namespace norvex

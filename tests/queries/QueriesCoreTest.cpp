@@ -25,6 +25,32 @@ TEST(QueriesCore, SwitchNetworkEmptiesTheCaches) {
   EXPECT_EQ(core.Tokens().GetCloudBySymbol("TRON_USDT").DisplaySymbol, "USDT");
 }
 
+TEST(QueriesCore, ReopenedLedgerIsReadAfreshAfterTheSwitch) {
+  TQueryLedger t;
+  TQueriesCore core(t.L);
+  t.AddContract(1, "old", "app://x");
+  t.AddToken(1, "OLD", TTokenType::Token, 0, 1);
+  t.Reindex();
+  EXPECT_EQ(core.Contracts().GetContract("app://x", true).OwnerID, 1);
+  EXPECT_EQ(core.Tokens().GetBySymbol("OLD").ID, 1);
+
+  // Another network in another folder: the same ledger object, reopened.
+  test::TempDir other;
+  t.L.Close();
+  t.L.Open("devnet", other / "data", nullptr, false);
+  t.AddContract(2, "filler", "app://y");
+  const int64_t renewed = t.AddContract(2, "new", "app://x");
+  t.Reindex();
+  core.DoSwitchNetwork("devnet", nullptr);
+  const auto c = core.Contracts().GetContract("app://x", true);
+  EXPECT_EQ(c.ID, renewed);
+  EXPECT_EQ(c.OwnerID, 2);
+  EXPECT_EQ(core.Contracts().GetContract(1, true).Name, "filler");
+  EXPECT_EQ(core.Tokens().GetBySymbol("OLD").ID, 0);
+  EXPECT_EQ(core.Account().GetByEmail("").AccountID, 0);
+  t.L.Close();  // before its folder goes
+}
+
 TEST(QueriesCore, QueriesWaitForTheLedgerMonitor) {
   TQueryLedger t;
   const int64_t a = t.AddAccount("a@mail.test", "p", TQueryLedger::KeyOf(1), "A");

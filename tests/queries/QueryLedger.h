@@ -185,6 +185,18 @@ class TQueryLedger {
     return id;
   }
 
+  // A copy with links of the caller's choosing (broken lists), leaving the builder's heads.
+  int64_t LocateRaw(int64_t File, int64_t BlockIndex, int64_t Storage, int64_t FromFile,
+                    int64_t FromStorage) {
+    auto l = Block(L.Chain<TFilesLocateChain>());
+    l.Data.FileID = File;
+    l.Data.BlockIndex = BlockIndex;
+    l.Data.StorageID = Storage;
+    l.Data.FromFileBlock = FromFile;
+    l.Data.FromStorageBlock = FromStorage;
+    return Append(L.Chain<TFilesLocateChain>(), l);
+  }
+
   // ---- nodes
 
   int64_t AddNode(const std::string& Identity) {
