@@ -4,7 +4,6 @@
 // chain's own symbol index plus the description the query builds.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <memory>
 
 #include "queries/QueriesContracts.h"
@@ -87,16 +86,11 @@ int main(int argc, char** argv) {
   const bool ran = norvex::bench::RunBenchmarks(argc, argv, reporter);
   gLedger.reset();
   if (!ran) return 1;
-  const auto& times = reporter.Times;
-  const auto ratio = [&](const char* Reference, const char* Measured, const char* Line) {
-    const auto r = times.find(Reference);
-    const auto m = times.find(Measured);
-    if (r != times.end() && m != times.end()) std::printf(Line, r->second / m->second);
-  };
-  ratio("BM_ContractResultsWholeSlices/real_time", "BM_ContractResultsStreamed/real_time",
-        "ratio whole_slices/streamed contract results: %.2f (higher is better; the stream holds "
-        "one batch of records, the slices up to 500,001)\n");
-  ratio("BM_GetBySymbolUncached/real_time", "BM_GetBySymbolCached/real_time",
-        "ratio uncached/cached symbol lookup: %.1f (higher is better)\n");
+  // The stream holds one batch of records at a time, a whole slice up to 500,001 of them.
+  norvex::bench::PrintSpeed(reporter, "contract_results_of_account",
+                            "BM_ContractResultsStreamed/real_time",
+                            "BM_ContractResultsWholeSlices/real_time", "whole_slices", "streamed");
+  norvex::bench::PrintSpeed(reporter, "token_by_symbol", "BM_GetBySymbolCached/real_time",
+                            "BM_GetBySymbolUncached/real_time", "uncached", "cached");
   return 0;
 }

@@ -155,14 +155,12 @@ TToken TQueriesTokens::GetToken(int64_t AccountID, std::string_view Symbol) {
   TLedgerLock lock(Blockchain.Monitor());
   auto& icos = Blockchain.Chain<TIcoChain>();
   const auto ico = icos.GetBySymbol(Symbol);
-  if (icos.Count() <= 1) return {};
-  TToken result;
-  queries::Walk(Blockchain.Chain<TOwnedTokenChain>(), [&](const auto& owned, int64_t) {
-    if (owned.Data.OwnerID != AccountID || owned.Data.IcoID != ico.ID) return false;
-    result = Holding(owned, ico, Blockchain.Chain<TStateTokenChain>().Get(owned.ID).Data);
-    return true;
-  });
-  return result;
+  if (icos.Count() <= 1 || ico.ID == 0) return {};
+  // The holdings' index answers the first holding of the pair, as a walk from record 0 would.
+  const int64_t holding = GetTokenBy(AccountID, ico.ID);
+  if (holding == 0) return {};
+  const auto owned = Blockchain.Chain<TOwnedTokenChain>().Get(holding);
+  return Holding(owned, ico, Blockchain.Chain<TStateTokenChain>().Get(holding).Data);
 }
 
 queries::TTokens TQueriesTokens::GetTokensBy(int32_t AccountID) {
