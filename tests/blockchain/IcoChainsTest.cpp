@@ -4,6 +4,7 @@
 
 #include "blockchain/Ico.h"
 #include "support/TempDir.h"
+#include "support/Raises.h"
 
 namespace norvex::test {
 namespace {
@@ -193,7 +194,7 @@ TEST_F(IcoChainTest, StateChainsFollowTheTokens) {
   EXPECT_TRUE(feeStates.Get(1).Data.ValidLastFee());
   EXPECT_EQ(fees.Get(feeStates.Get(1).Data.LastFee).Data.InnerFee, 2.5f);
   EXPECT_FALSE(feeStates.Get(0).Data.ValidLastFee());
-  EXPECT_THROW(fees.Update(1, fee), Exception);
+  EXPECT_RAISES(fees.Update(1, fee), Exception, "updating block forbidden");
 }
 
 }  // namespace
