@@ -5,8 +5,8 @@
 
 #include "blockchain/Account.h"
 #include "blockchain/Master.h"
-#include "support/TempDir.h"
 #include "support/Raises.h"
+#include "support/TempDir.h"
 
 namespace norvex::test {
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "TestChains.h"
-#include "support/TempDir.h"
 #include "support/Raises.h"
+#include "support/TempDir.h"
 
 namespace norvex::test {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "blockchain/Contracts.h"
-#include "support/TempDir.h"
 #include "support/Raises.h"
+#include "support/TempDir.h"
 
 namespace norvex::test {
 namespace {

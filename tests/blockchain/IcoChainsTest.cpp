@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "blockchain/Ico.h"
-#include "support/TempDir.h"
 #include "support/Raises.h"
+#include "support/TempDir.h"
 
 namespace norvex::test {
 namespace {

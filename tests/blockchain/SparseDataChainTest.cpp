@@ -7,8 +7,8 @@
 #include <stdexcept>
 
 #include "blockchain/SparseDataChain.h"
-#include "support/TempDir.h"
 #include "support/Raises.h"
+#include "support/TempDir.h"
 
 namespace norvex::test {
 namespace {

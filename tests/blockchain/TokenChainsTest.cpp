@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "blockchain/Token.h"
-#include "support/TempDir.h"
 #include "support/Raises.h"
+#include "support/TempDir.h"
 
 namespace norvex::test {
 namespace {
