@@ -137,7 +137,8 @@ int main(int argc, char** argv) {
   if (!norvex::bench::RunBenchmarks(argc, argv, reporter)) return 1;
 
   using norvex::bench::PrintSpeed;
-  PrintSpeed(reporter, "append_cached_transactions", "BM_AppendCachedTransactions/iterations:3/real_time",
+  PrintSpeed(reporter, "append_cached_transactions",
+             "BM_AppendCachedTransactions/iterations:3/real_time",
              "BM_FwriteRecords/iterations:3/real_time", "fwrite_records");
   PrintSpeed(reporter, "validate", "BM_Validate/1/real_time", "BM_OpenSslSha1Stream",
              "openssl_sha1_stream");

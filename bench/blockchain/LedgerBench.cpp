@@ -13,8 +13,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "blockchain/Blockchain.h"
 #include "LedgerGenerator.h"
+#include "blockchain/Blockchain.h"
 #include "support/RatioReporter.h"
 
 namespace norvex {

@@ -51,7 +51,8 @@ struct TFixture {
     RSA_set0_crt_params(OpenSsl, ToBn(key.Exponent1), ToBn(key.Exponent2), ToBn(qInv));
     // Ours always blinds: so must the reference (its default, made explicit and checked).
     RSA_clear_flags(OpenSsl, RSA_FLAG_NO_BLINDING);
-    if (RSA_blinding_on(OpenSsl, nullptr) != 1 || RSA_test_flags(OpenSsl, RSA_FLAG_NO_BLINDING) != 0)
+    if (RSA_blinding_on(OpenSsl, nullptr) != 1 ||
+        RSA_test_flags(OpenSsl, RSA_FLAG_NO_BLINDING) != 0)
       std::abort();
   }
   ~TFixture() { RSA_free(OpenSsl); }

@@ -40,8 +40,7 @@ enum class TBetter { Higher, Lower };
 // One result line: "ratio <label> <ours>/<reference> (higher is better): <value>". Every line a
 // benchmark prints names its reference and the direction, so no line can be read backwards.
 inline void PrintRatio(const std::string& label, const std::string& ours,
-                       const std::string& reference, TBetter better, double value,
-                       int digits = 3) {
+                       const std::string& reference, TBetter better, double value, int digits = 3) {
   std::printf("ratio %s %s/%s (%s is better): %.*f\n", label.c_str(), ours.c_str(),
               reference.c_str(), better == TBetter::Higher ? "higher" : "lower", digits, value);
 }

@@ -145,7 +145,7 @@ std::vector<uint8_t> TRawTransactionChain::GetRawTransaction(int64_t Index) {
   // Checked before allocating: the length comes from a record, not from the file.
   if (block.Data.StartIndex < 0 || block.Data.LenRawTx > file.Size() - block.Data.StartIndex)
     throw EInOutError("Read beyond end of file \"" +
-                      std::filesystem::path(FFileNameRawData).filename().string() + "\"",
+                          std::filesystem::path(FFileNameRawData).filename().string() + "\"",
                       FFileNameRawData);
   bytes.resize(static_cast<size_t>(block.Data.LenRawTx));
   file.ReadAt(block.Data.StartIndex, bytes.data(), bytes.size());
@@ -219,8 +219,8 @@ void TRawTransactionChain::WriteTo(std::ostream& Stream) {
       const int64_t length = std::max<int64_t>(data.LenRawTx, 0);
       if (length > 0 && (data.StartIndex < 0 || length > fileSize - data.StartIndex))
         throw EInOutError("Read beyond end of file \"" +
-                          std::filesystem::path(FFileNameRawData).filename().string() + "\"",
-                      FFileNameRawData);
+                              std::filesystem::path(FFileNameRawData).filename().string() + "\"",
+                          FFileNameRawData);
       const size_t at = bytes.size();
       bytes.resize(at + sizeof(int64_t) + sizeof(TBlock) + static_cast<size_t>(length));
       std::memcpy(bytes.data() + at, &indexes[k], sizeof(int64_t));

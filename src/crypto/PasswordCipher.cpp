@@ -193,13 +193,15 @@ void TransformFile(const std::string& source, const std::string& destination,
         cipher.Decipher(chunk, offset);
       }
       const TIoResult written = WriteAll(out.Get(), buffer.get(), n);
-      if (written.Done < n) ThrowInOutError("write " + temp, temp, written.Error != 0 ? written.Error : ENOSPC);
+      if (written.Done < n)
+        ThrowInOutError("write " + temp, temp, written.Error != 0 ? written.Error : ENOSPC);
       offset += n;
       if (n < kChunk) break;
     }
     if (::fsync(out.Get()) != 0) ThrowInOutError("fsync " + temp, temp);
     if (!out.Close()) ThrowInOutError("close " + temp, temp);
-    if (::rename(temp.c_str(), destination.c_str()) != 0) ThrowInOutError("rename " + destination, destination);
+    if (::rename(temp.c_str(), destination.c_str()) != 0)
+      ThrowInOutError("rename " + destination, destination);
   } catch (...) {
     ::unlink(temp.c_str());
     throw;

@@ -51,6 +51,8 @@ class TKeyCache {
   }
 
  private:
+  // FMutex guards FEntries only; an entry's key is immutable once shared (a prepared private
+  // key's blinding state has its own lock).
   std::mutex FMutex;
   std::list<std::shared_ptr<const TEntry>> FEntries;
 };

@@ -55,8 +55,8 @@ class TRSACrt {
 
   // FBlindingMutex guards the three blinding fields: the key is shared by every signing thread.
   mutable std::mutex FBlindingMutex;
-  mutable TSecureLimbs FBlindA;   // r^e * R mod N
-  mutable TSecureLimbs FBlindAi;  // r^-1 * R mod N
+  mutable TSecureLimbs FBlindA;                    // r^e * R mod N
+  mutable TSecureLimbs FBlindAi;                   // r^-1 * R mod N
   mutable uint32_t FBlindingUses = kBlindingUses;  // the first use draws a pair
 };
 

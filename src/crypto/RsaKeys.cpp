@@ -338,9 +338,8 @@ size_t RSAEncrypt(TRSAEncryptionType type, const TRSAPublicKey& key,
 
 size_t RSAEncrypt(TRSAEncryptionType type, const TRSAPrivateKey& key,
                   std::span<const uint8_t> message, std::span<uint8_t> buffer) {
-  return Encrypt(type, key.KeySize, key.Modulus, message, buffer, [&](HugeWord& c, const HugeWord& x) {
-    PrivatePower(key, c, x);
-  });
+  return Encrypt(type, key.KeySize, key.Modulus, message, buffer,
+                 [&](HugeWord& c, const HugeWord& x) { PrivatePower(key, c, x); });
 }
 
 size_t RSADecrypt(TRSAEncryptionType type, const TRSAPublicKey& key,
@@ -357,9 +356,8 @@ size_t RSADecrypt(TRSAEncryptionType type, const TRSAPublicKey& key,
 
 size_t RSADecrypt(TRSAEncryptionType type, const TRSAPrivateKey& key,
                   std::span<const uint8_t> cipher, std::span<uint8_t> buffer) {
-  return Decrypt(type, key.KeySize, key.Modulus, cipher, buffer, [&](HugeWord& x, const HugeWord& c) {
-    PrivatePower(key, x, c);
-  });
+  return Decrypt(type, key.KeySize, key.Modulus, cipher, buffer,
+                 [&](HugeWord& x, const HugeWord& c) { PrivatePower(key, x, c); });
 }
 
 }  // namespace norvex

@@ -6,14 +6,16 @@
 namespace norvex {
 namespace {
 
+// Never destroyed: workers that are joined while the process exits may still report here.
 std::mutex& HandlerLock() {
-  static std::mutex lock;
-  return lock;
+  static auto* lock = new std::mutex;
+  return *lock;
 }
 
+// Guarded by HandlerLock.
 BackgroundExceptionHandler& Handler() {
-  static BackgroundExceptionHandler handler;
-  return handler;
+  static auto* handler = new BackgroundExceptionHandler;
+  return *handler;
 }
 
 }  // namespace

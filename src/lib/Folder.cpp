@@ -1,21 +1,21 @@
 #include "lib/Folder.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <sys/statvfs.h>
-#include <atomic>
 #include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
-#include <unistd.h>
 
 #include "lib/ExceptionHandler.h"
 #include "lib/Types.h"
@@ -161,7 +161,8 @@ int64_t GetFreeSpaceKb(const std::string& path) {
 
 int64_t FileGetSize(const std::string& fileName) {
   struct stat st {};
-  if (::stat(fileName.c_str(), &st) != 0 && !(errno == EPERM && ::lstat(fileName.c_str(), &st) == 0)) {
+  if (::stat(fileName.c_str(), &st) != 0 &&
+      !(errno == EPERM && ::lstat(fileName.c_str(), &st) == 0)) {
     const int error = errno;
     throw EInOutError(std::string(std::strerror(error)) + "\r\n\r\n" + fileName, fileName, error);
   }
@@ -260,7 +261,9 @@ void FileAllocateAsync(const std::string& fileName, uint64_t sizeKb) {
   });
 }
 
-void WaitFileAllocations() { AllocationThreads().JoinAll(); }
+void WaitFileAllocations() {
+  AllocationThreads().JoinAll();
+}
 
 bool LockDirectory(const std::string& path, int& handle) {
   handle = -1;

@@ -38,7 +38,7 @@ struct TFolder {
   static void GetPermissionsDownloadsPath(const PathProc& proc);
 
   // Failures of the file operations below raise EInOutError with the path and the system's error.
-// Copies without overwriting (an existing destination raises), keeping the permission bits.
+  // Copies without overwriting (an existing destination raises), keeping the permission bits.
   static void CopyExecutableFile(const std::string& sourceFileName, const std::string& destFileName);
   static void CopyFile(const std::string& sourceFileName, const std::string& destFileName);
   // Missing source: nothing. Missing destination: the source folder moves there. Both there:

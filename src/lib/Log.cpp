@@ -49,9 +49,10 @@ void CheckLogFile(LogState& state, std::string_view category) {
   std::error_code ec;
   if (fs::is_regular_file(current, ec) && fs::file_size(current, ec) > kLogRotateSize && !ec) {
     const auto unixTime = std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch());
-    const std::string partName = std::string(category) + "_" + std::to_string(unixTime.count()) + ".log";
-    fs::rename(current, folder / partName);
-    AppendText(current, "Previous part in file \"" + partName + "\"\r\n");
+    const std::string partName =
+        std::string(category) + "_" + std::to_string(unixTime.count()) + ".log";
+    fs::rename(current, folder / partName, ec);
+    if (!ec) AppendText(current, "Previous part in file \"" + partName + "\"\r\n");
   }
 
   // Parts are "<category>_*.log"; a category whose name extends this one with "_" matches too.

@@ -2,9 +2,9 @@
 //
 // Every line is written through at once under one process-wide lock, which guards the folder,
 // the clock and the rotation state; the functions that touch that state take it themselves, so
-// none of them may be called from the clock function (that runs under the lock). A file above 20 MiB is
-// moved aside as "<category>_<unix time>.log" at its first line of a two-day window, and parts
-// older than ten days are deleted then. Logging never raises: a failed write is dropped.
+// none of them may be called from the clock function (that runs under the lock). A file above 20
+// MiB is moved aside as "<category>_<unix time>.log" at its first line of a two-day window, and
+// parts older than ten days are deleted then. Logging never raises: a failed write is dropped.
 #pragma once
 
 #include <chrono>

@@ -77,8 +77,12 @@ void ThrowInOutError(const std::string& What, const std::string& Path, int Error
   throw EInOutError(What + ": " + ErrnoText(Error), Path, Error);
 }
 
-void ThrowErrno(const std::string& What) { ThrowInOutError(What, {}, errno); }
+void ThrowErrno(const std::string& What) {
+  ThrowInOutError(What, {}, errno);
+}
 
-void ThrowErrno(const std::string& What, int Error) { ThrowInOutError(What, {}, Error); }
+void ThrowErrno(const std::string& What, int Error) {
+  ThrowInOutError(What, {}, Error);
+}
 
 }  // namespace norvex

@@ -120,9 +120,13 @@ TUnixTime TUnixTime::Get() {
   return TUnixTime{static_cast<int64_t>(now.tv_sec)};
 }
 
-TUnixTime TUnixTime::FromString(std::string_view text) { return Read(text, true); }
+TUnixTime TUnixTime::FromString(std::string_view text) {
+  return Read(text, true);
+}
 
-TUnixTime TUnixTime::FromIso8601(std::string_view text) { return Read(text, false); }
+TUnixTime TUnixTime::FromIso8601(std::string_view text) {
+  return Read(text, false);
+}
 
 TUnixTime TUnixTime::Read(std::string_view text, bool farYears) {
   int64_t seconds = 0;

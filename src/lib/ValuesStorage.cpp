@@ -21,7 +21,9 @@ void TValuesStorage::Save(const std::string& uniqueName, const std::vector<uint8
   const std::string path = FilePath(uniqueName);
   std::error_code ec;
   fs::create_directories(FValuesPath, ec);
-  if (ec) throw EInOutError("create folder " + FValuesPath + ": " + ec.message(), FValuesPath, ec.value());
+  if (ec)
+    throw EInOutError("create folder " + FValuesPath + ": " + ec.message(), FValuesPath,
+                      ec.value());
   WriteFileAtomic(path, bytes, 0600);
 }
 

@@ -5,6 +5,7 @@
 
 #include "blockchain/Account.h"
 #include "blockchain/Master.h"
+#include "support/Raises.h"
 #include "support/TempDir.h"
 
 namespace norvex::test {
@@ -182,7 +183,7 @@ TEST_F(AccountChainsTest, StateChainGrowsToTheAccountCount) {
   EXPECT_EQ(grown.ID, 4);
   EXPECT_EQ(grown.Status, 0);
   EXPECT_EQ(grown.Data.LastAccount, 0);
-  EXPECT_THROW(details.Update(1, details.Get(1)), Exception);
+  EXPECT_RAISES(details.Update(1, details.Get(1)), Exception, "updating block forbidden");
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 #include <fstream>
 
 #include "TestChains.h"
-#include "support/TempDir.h"
 #include "support/Raises.h"
+#include "support/TempDir.h"
 
 namespace norvex::test {
 namespace {
@@ -191,7 +191,7 @@ TEST_F(BaseChainTest, FailedOpenLeavesTheChainClosed) {
     EXPECT_EQ(chain.OpenCount(), 0);
   }
   TCheckingChain checking(dir / "accounts", false);
-  EXPECT_THROW(checking.OpenChain(), Exception);
+  EXPECT_RAISES(checking.OpenChain(), Exception, "bad file");
   EXPECT_EQ(checking.OpenCount(), 0);
   EXPECT_EQ(chain.Count(), 1);  // the file was released
   checking.Fail = false;

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "TestChains.h"
-#include "support/TempDir.h"
 #include "support/Raises.h"
+#include "support/TempDir.h"
 
 namespace norvex::test {
 namespace {
@@ -286,7 +286,7 @@ TEST_F(CachedUpdatesTest, SetCountIsRefusedInCachedMode) {
   states.SetCachedUpdates(true);
   TStateBlock block = MakeState(9);
   states.Add(block);
-  EXPECT_THROW(states.SetCount(10), Exception);
+  EXPECT_RAISES(states.SetCount(10), Exception, "not implemented in cached mode");
   states.ApplyUpdates();
   EXPECT_EQ(states.Count(), 6);
   EXPECT_EQ(FileRecords("tokens-state", sizeof(TStateBlock)), 6);

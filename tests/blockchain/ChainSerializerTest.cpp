@@ -26,8 +26,8 @@
 #include "blockchain/ValidatorChain.h"
 #include "requests/Request.h"
 #include "requests/RequestSign.h"
-#include "support/TempDir.h"
 #include "support/Raises.h"
+#include "support/TempDir.h"
 
 namespace norvex {
 namespace {

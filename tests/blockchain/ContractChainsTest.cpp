@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "blockchain/Contracts.h"
+#include "support/Raises.h"
 #include "support/TempDir.h"
 
 namespace norvex::test {
@@ -128,7 +129,7 @@ TEST_F(ContractChainsTest, DiscardKeepsThePaymentResults) {
   EXPECT_TRUE(results.Get(2).GetHash() == payment.GetHash());
   EXPECT_FALSE(results.Exists(3));
   EXPECT_THROW(results.Get(3), ESparseIndexException);
-  EXPECT_THROW(results.Update(2, payment), Exception);
+  EXPECT_RAISES(results.Update(2, payment), Exception, "updating block forbidden");
 }
 
 TEST_F(ContractChainsTest, DiscardWithoutPaymentsContractKeepsEverything) {

@@ -5,8 +5,8 @@
 #include <fstream>
 
 #include "TestChains.h"
-#include "support/TempDir.h"
 #include "support/Raises.h"
+#include "support/TempDir.h"
 
 namespace norvex::test {
 namespace {

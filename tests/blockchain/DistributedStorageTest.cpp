@@ -11,8 +11,8 @@
 #include "blockchain/FileChains.h"
 #include "lib/Folder.h"
 #include "lib/PosixFile.h"
-#include "support/TempDir.h"
 #include "support/Raises.h"
+#include "support/TempDir.h"
 
 namespace norvex {
 namespace {
@@ -110,7 +110,8 @@ TEST_F(DistributedStorageTest, ReopenedStoreFindsWhatWasStored) {
 TEST_F(DistributedStorageTest, PutWithoutAllocatedFileFailsAfterRecordingTheFile) {
   std::filesystem::remove(RawFile());
   EXPECT_RAISES_IO(Store->Put(5, 0, Part(10, 1)),
-                   "Cannot open file \"" + RawFile() + "\": " + ErrnoText(ENOENT), RawFile(), ENOENT);
+                   "Cannot open file \"" + RawFile() + "\": " + ErrnoText(ENOENT), RawFile(),
+                   ENOENT);
   EXPECT_TRUE(Store->Get(5, 0).empty());
   FileAllocate(RawFile(), 1);
   Store->Put(5, 0, Part(10, 1));

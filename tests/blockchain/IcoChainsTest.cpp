@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "blockchain/Ico.h"
+#include "support/Raises.h"
 #include "support/TempDir.h"
 
 namespace norvex::test {
@@ -193,7 +194,7 @@ TEST_F(IcoChainTest, StateChainsFollowTheTokens) {
   EXPECT_TRUE(feeStates.Get(1).Data.ValidLastFee());
   EXPECT_EQ(fees.Get(feeStates.Get(1).Data.LastFee).Data.InnerFee, 2.5f);
   EXPECT_FALSE(feeStates.Get(0).Data.ValidLastFee());
-  EXPECT_THROW(fees.Update(1, fee), Exception);
+  EXPECT_RAISES(fees.Update(1, fee), Exception, "updating block forbidden");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "blockchain/Master.h"
 #include "blockchain/Transfer.h"
+#include "support/Raises.h"
 #include "support/TempDir.h"
 
 namespace norvex::test {
@@ -130,7 +131,7 @@ TEST_F(MasterTransferTest, TransferRecordTravelsByteForByte) {
   const auto copy = received.Get(1);
   EXPECT_EQ(std::memcmp(&copy, raw, sizeof raw), 0);
   EXPECT_TRUE(copy.GetHash() == master.Get(1).Data.BlockHash);
-  EXPECT_THROW(received.Update(1, copy), Exception);
+  EXPECT_RAISES(received.Update(1, copy), Exception, "updating block forbidden");
 }
 
 }  // namespace

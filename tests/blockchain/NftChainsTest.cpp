@@ -6,8 +6,8 @@
 #include "blockchain/NftChains.h"
 #include "blockchain/NftItemChains.h"
 #include "blockchain/NftTypes.h"
-#include "support/TempDir.h"
 #include "support/Raises.h"
+#include "support/TempDir.h"
 
 namespace norvex {
 namespace {

@@ -15,8 +15,8 @@
 #include "blockchain/RawTransactionChain.h"
 #include "lib/Defer.h"
 #include "lib/Log.h"
-#include "support/TempDir.h"
 #include "support/Files.h"
+#include "support/TempDir.h"
 
 namespace norvex {
 namespace {
@@ -168,7 +168,8 @@ TEST_F(RawTransactionTest, AbandonedCacheLeavesNoBytes) {
 
 TEST_F(RawTransactionTest, BytesNoBlockOwnsAreCutByTheNextRequest) {
   Execute(Sender, 1, Bytes("abc"));
-  ASSERT_TRUE(WriteFileBytes(Sender.FileNameRawData(), Bytes("abcLEFTOVER")));  // a crash after the side file
+  ASSERT_TRUE(WriteFileBytes(Sender.FileNameRawData(),
+                             Bytes("abcLEFTOVER")));  // a crash after the side file
   Execute(Sender, 2, Bytes("de"));
   EXPECT_EQ(Sender.Get(2).Data.StartIndex, 3);
   EXPECT_EQ(ReadFileBytes(Sender.FileNameRawData()), Bytes("abcde"));

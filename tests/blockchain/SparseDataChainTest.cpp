@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "blockchain/SparseDataChain.h"
+#include "support/Raises.h"
 #include "support/TempDir.h"
 
 namespace norvex::test {
@@ -202,7 +203,7 @@ TEST_F(SparseDataChainTest, FilterFailureLeavesTheFileWhole) {
   EXPECT_EQ(FileRecords(), 10);
   EXPECT_FALSE(std::filesystem::exists(path + ".new"));
   EXPECT_EQ(chain.Get(5).Data.Tag, 5);
-  EXPECT_THROW(chain.Discard(TChainT::TDiscardFilterFunc{}), Exception);
+  EXPECT_RAISES(chain.Discard(TChainT::TDiscardFilterFunc{}), Exception, "filter unassigned");
 }
 
 TEST_F(SparseDataChainTest, ReopenedFileReadsTheSameWithoutDiscarding) {

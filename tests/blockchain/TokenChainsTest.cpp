@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "blockchain/Token.h"
+#include "support/Raises.h"
 #include "support/TempDir.h"
 
 namespace norvex::test {
@@ -219,7 +220,7 @@ TEST_F(TokenChainsTest, RecordBytes) {
   EXPECT_EQ(raw[56], 'a');
   EXPECT_EQ(std::filesystem::file_size(dir / "tokens-owned"), 2u * 104);
   EXPECT_EQ(std::filesystem::file_size(dir / "tokens-state"), 2u * 48);
-  EXPECT_THROW(owned.Update(1, holding), Exception);
+  EXPECT_RAISES(owned.Update(1, holding), Exception, "updating block forbidden");
 }
 
 }  // namespace

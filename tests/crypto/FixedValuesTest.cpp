@@ -12,9 +12,9 @@
 #include "crypto/TextValues.h"
 #include "crypto/TokenCodes.h"
 #include "lib/AtomicFile.h"
-#include "support/TempDir.h"
-#include "support/Raises.h"
 #include "lib/PosixFile.h"
+#include "support/Raises.h"
+#include "support/TempDir.h"
 
 namespace norvex {
 namespace {
@@ -46,8 +46,8 @@ TEST(FileHashTest, FileBytesAndStreamAgree) {
   const TFileHash expected = TFileHash::Create(content);
   EXPECT_EQ(TFileHash::Create(dir / "file"), expected);
   const std::string missing = dir / "missing";
-  EXPECT_RAISES_IO(TFileHash::Create(missing), "open " + missing + ": " + ErrnoText(ENOENT), missing,
-                   ENOENT);
+  EXPECT_RAISES_IO(TFileHash::Create(missing), "open " + missing + ": " + ErrnoText(ENOENT),
+                   missing, ENOENT);
 
   // A stream is hashed from its position to its end and left there.
   std::istringstream stream(std::string(content.begin(), content.end()));

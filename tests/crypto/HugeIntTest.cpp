@@ -5,6 +5,7 @@
 #include <random>
 
 #include "BigNumReference.h"
+#include "support/Raises.h"
 
 namespace norvex {
 namespace {
@@ -42,10 +43,10 @@ TEST(HugeIntTest, ArithmeticAndLimits) {
   EXPECT_EQ(a.ToInt64(), INT64_MIN);
   EXPECT_EQ(a.ToHex(), "-8000000000000000");
   a.Dec();
-  EXPECT_THROW(a.ToInt64(), Exception);
+  EXPECT_RAISES(a.ToInt64(), Exception, "Integer overflow");
   THugeInt m(INT64_MAX);
   m.Inc();
-  EXPECT_THROW(m.ToInt64(), Exception);
+  EXPECT_RAISES(m.ToInt64(), Exception, "Integer overflow");
 
   THugeInt x(-3);
   x.Power(2);

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "lib/AtomicFile.h"
-#include "lib/Types.h"
-#include "support/TempDir.h"
-#include "support/Raises.h"
 #include "lib/PosixFile.h"
-#include "support/Hex.h"
+#include "lib/Types.h"
 #include "support/Files.h"
+#include "support/Hex.h"
+#include "support/Raises.h"
+#include "support/TempDir.h"
 
 namespace norvex {
 namespace {

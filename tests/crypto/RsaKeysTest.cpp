@@ -5,12 +5,14 @@
 #include <openssl/rsa.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <vector>
 
 #include "BigNumReference.h"
-#include "support/Raises.h"
 #include "crypto/RsaCrt.h"
 #include "crypto/RsaRandom.h"
+#include "support/Raises.h"
 
 namespace norvex {
 namespace {
@@ -97,7 +99,8 @@ TEST(RsaKeysTest, PaddingRoomAndLength) {
   for (const Case c : {Case{53, ""}, Case{32, ""}, Case{0, ""}, Case{54, "RSA message too long"}}) {
     const Bytes message(c.length, 0xAB);
     if (*c.error != 0) {
-      EXPECT_RAISES(RSAEncrypt(TRSAEncryptionType::rsaetPKCS1, key, message, cipher), ERSA, c.error);
+      EXPECT_RAISES(RSAEncrypt(TRSAEncryptionType::rsaetPKCS1, key, message, cipher), ERSA,
+                    c.error);
       continue;
     }
     RSAEncrypt(TRSAEncryptionType::rsaetPKCS1, key, message, cipher);
@@ -122,21 +125,27 @@ TEST(RsaKeysTest, BufferAndTypeChecks) {
   EXPECT_RAISES(RSAEncrypt(bad, key, message, out), ERSA, "Invalid RSA encryption type");
   EXPECT_RAISES(RSADecrypt(bad, pub, Bytes(64, 1), out), ERSA, "Invalid RSA encryption type");
   Bytes small(63);
-  EXPECT_RAISES(RSAEncrypt(TRSAEncryptionType::rsaetPKCS1, key, message, small), ERSA, "Invalid RSA buffer size");
-  EXPECT_RAISES(RSAEncrypt(TRSAEncryptionType::rsaetPKCS1, key, message, std::span<uint8_t>{}), ERSA, "Invalid RSA buffer size");
+  EXPECT_RAISES(RSAEncrypt(TRSAEncryptionType::rsaetPKCS1, key, message, small), ERSA,
+                "Invalid RSA buffer size");
+  EXPECT_RAISES(RSAEncrypt(TRSAEncryptionType::rsaetPKCS1, key, message, std::span<uint8_t>{}),
+                ERSA, "Invalid RSA buffer size");
   for (const size_t length : {0u, 63u, 65u})
-    EXPECT_RAISES(RSADecrypt(TRSAEncryptionType::rsaetPKCS1, pub, Bytes(length, 1), out), ERSA, "Invalid RSA buffer size");
+    EXPECT_RAISES(RSADecrypt(TRSAEncryptionType::rsaetPKCS1, pub, Bytes(length, 1), out), ERSA,
+                  "Invalid RSA buffer size");
   // A key size that is not a positive multiple of 32, or a modulus of another width.
   TRSAPublicKey sizeless;
-  EXPECT_RAISES(RSADecrypt(TRSAEncryptionType::rsaetPKCS1, sizeless, Bytes(64, 1), out), ERSA, "Invalid RSA key size");
+  EXPECT_RAISES(RSADecrypt(TRSAEncryptionType::rsaetPKCS1, sizeless, Bytes(64, 1), out), ERSA,
+                "Invalid RSA key size");
   TRSAPublicKey narrow;
   narrow.KeySize = 32;
   HugeWordAssignWord32(narrow.Exponent, 3);
-  EXPECT_RAISES(RSADecrypt(TRSAEncryptionType::rsaetPKCS1, narrow, Bytes(4, 1), out), ERSA, "Invalid RSA key size");  // zero modulus
+  EXPECT_RAISES(RSADecrypt(TRSAEncryptionType::rsaetPKCS1, narrow, Bytes(4, 1), out), ERSA,
+                "Invalid RSA key size");  // zero modulus
   TRSAPublicKey wide;
   PublicOf(key, wide);
   wide.KeySize = 480;
-  EXPECT_RAISES(RSADecrypt(TRSAEncryptionType::rsaetPKCS1, wide, Bytes(60, 1), out), ERSA, "Invalid RSA key size");
+  EXPECT_RAISES(RSADecrypt(TRSAEncryptionType::rsaetPKCS1, wide, Bytes(60, 1), out), ERSA,
+                "Invalid RSA key size");
 }
 
 // The generic public path and the prepared one (Montgomery context kept with the key) agree.
@@ -165,7 +174,8 @@ TEST(RsaKeysTest, MalformedBlocksAreInvalidMessages) {
     SCOPED_TRACE(pub->Mont ? "prepared" : "plain");
     Bytes out(64);
     for (const Bytes& b : cases)
-      EXPECT_RAISES(RSADecrypt(TRSAEncryptionType::rsaetPKCS1, *pub, RawSign(key, b), out), ERSA, "Invalid RSA message");
+      EXPECT_RAISES(RSADecrypt(TRSAEncryptionType::rsaetPKCS1, *pub, RawSign(key, b), out), ERSA,
+                    "Invalid RSA message");
 
     // The separator may come right after the type or last: the whole rest, or nothing.
     Bytes all = block({0x00, 0x02, 0x00}, 0x33);
@@ -176,10 +186,13 @@ TEST(RsaKeysTest, MalformedBlocksAreInvalidMessages) {
     EXPECT_EQ(RSADecrypt(TRSAEncryptionType::rsaetPKCS1, *pub, RawSign(key, none), out), 0u);
 
     // A value at or above the modulus is not a signature, even when it would open.
-    EXPECT_RAISES(RSADecrypt(TRSAEncryptionType::rsaetPKCS1, *pub, modulus, out), ERSA, "Invalid RSA message");
-    EXPECT_RAISES(RSADecrypt(TRSAEncryptionType::rsaetPKCS1, *pub, Bytes(64, 0xFF), out), ERSA, "Invalid RSA message");
+    EXPECT_RAISES(RSADecrypt(TRSAEncryptionType::rsaetPKCS1, *pub, modulus, out), ERSA,
+                  "Invalid RSA message");
+    EXPECT_RAISES(RSADecrypt(TRSAEncryptionType::rsaetPKCS1, *pub, Bytes(64, 0xFF), out), ERSA,
+                  "Invalid RSA message");
     for (const size_t length : {0u, 63u, 65u})
-      EXPECT_RAISES(RSADecrypt(TRSAEncryptionType::rsaetPKCS1, *pub, Bytes(length, 1), out), ERSA, "Invalid RSA buffer size");
+      EXPECT_RAISES(RSADecrypt(TRSAEncryptionType::rsaetPKCS1, *pub, Bytes(length, 1), out), ERSA,
+                    "Invalid RSA buffer size");
   }
 }
 
@@ -264,9 +277,9 @@ TEST(RsaKeysTest, BlindedPowerIsExact) {
   for (uint32_t i = 0; i < 3 * TRSACrt::kBlindingUses + 1; ++i) {
     Bytes block(64);
     for (uint8_t& b : block) b = RandomByte();
-    block[0] = 0;  // below N
+    block[0] = 0;                                              // below N
     if (i == 0) std::fill(block.begin() + 1, block.end(), 0);  // c = 0
-    if (i == 1) block.back() = 1;                               // c = 1 in the low byte
+    if (i == 1) block.back() = 1;                              // c = 1 in the low byte
     const Bytes want = RawSign(shared, block);
     HugeWord c;
     HugeWordFromBigEndian(c, block);
@@ -287,6 +300,46 @@ TEST(RsaKeysTest, BlindedPowerIsExact) {
       ASSERT_EQ(Bytes(opened.end() - 5, opened.end()), message);
     }
   }
+}
+
+// Signing threads share one prepared key and so its blinding pair: each use must still get a
+// pair of its own and the exact result.
+TEST(RsaKeysTest, BlindedPowerFromSeveralThreads) {
+  TRSAPrivateKey key;
+  const TRSAPrivateKey& shared = SharedKey();
+  key.KeySize = shared.KeySize;
+  HugeWordAssign(key.Modulus, shared.Modulus);
+  HugeWordAssign(key.Exponent, shared.Exponent);
+  HugeWordAssign(key.PublicExponent, shared.PublicExponent);
+  HugeWordAssign(key.Prime1, shared.Prime1);
+  HugeWordAssign(key.Prime2, shared.Prime2);
+  RSAPrivateKeyPrepare(key);
+  ASSERT_TRUE(key.Crt);
+  std::vector<Bytes> blocks;
+  std::vector<Bytes> wanted;
+  for (int i = 0; i < 16; ++i) {
+    Bytes block(64);
+    for (uint8_t& b : block) b = RandomByte();
+    block[0] = 0;
+    wanted.push_back(RawSign(shared, block));
+    blocks.push_back(std::move(block));
+  }
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&, t] {
+      for (uint32_t i = 0; i < 2 * TRSACrt::kBlindingUses; ++i) {
+        const size_t k = (i + static_cast<uint32_t>(t) * 5) % blocks.size();
+        HugeWord c;
+        HugeWord x;
+        HugeWordFromBigEndian(c, blocks[k]);
+        key.Crt->Power(x, c);
+        Bytes got(64);
+        if (!HugeWordToBigEndian(x, got) || got != wanted[k]) ++wrong;
+      }
+    });
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(wrong.load(), 0);
 }
 
 // A loaded key whose modulus is not the key's width is refused before the split of N is tried:

@@ -76,7 +76,7 @@ TEST(RsaTest, NumberBlobsRoundTrip) {
   }
   HugeWord b;
   for (const Bytes& bad : {Bytes{}, Bytes{1}, Bytes(7, 0)})
-    EXPECT_THROW(HugeWordFromBytes(b, bad), Exception) << bad.size();
+    EXPECT_RAISES(HugeWordFromBytes(b, bad), Exception, "Invalid key blob") << bad.size();
 }
 
 TEST(RsaTest, BlobLayouts) {

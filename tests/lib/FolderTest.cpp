@@ -2,18 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <filesystem>
-#include <mutex>
-#include <fstream>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
 
 #include "lib/Desktop.h"
 #include "lib/ExceptionHandler.h"
 #include "lib/PosixFile.h"
-#include "support/TempDir.h"
 #include "support/Raises.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -100,8 +100,8 @@ TEST(FolderTest, FileOperationFailuresNameTheFile) {
   test::TempDir dir;
   const std::string missing = dir / "missing", nested = dir / "missing/file";
   EXPECT_RAISES_IO(TFolder::CopyFile(missing, dir / "copy"),
-                   "copy to " + (dir / "copy") + " from " + missing + ": " + ErrnoText(ENOENT), missing,
-                   ENOENT);
+                   "copy to " + (dir / "copy") + " from " + missing + ": " + ErrnoText(ENOENT),
+                   missing, ENOENT);
   EXPECT_RAISES_IO(FileAllocate(nested, 1), ErrnoText(ENOENT), nested, ENOENT);
   EXPECT_RAISES_IO(GetFreeSpaceKb(missing), ErrnoText(ENOENT), missing, ENOENT);
   TFolder::DeleteFile(missing);  // nothing to delete is no failure
@@ -123,7 +123,8 @@ TEST(FolderTest, FileAllocateAsyncThreadsAreJoined) {
   WaitFileAllocations();
   SetBackgroundExceptionHandler(nullptr);
   for (int k = 0; k < 8; ++k)
-    EXPECT_EQ(fs::file_size(dir / ("f" + std::to_string(k))), static_cast<uintmax_t>((4 + k) * 1024));
+    EXPECT_EQ(fs::file_size(dir / ("f" + std::to_string(k))),
+              static_cast<uintmax_t>((4 + k) * 1024));
   ASSERT_EQ(failures.size(), 1u);
   EXPECT_EQ(failures[0], ErrnoText(ENOENT) + " " + nested);
 }

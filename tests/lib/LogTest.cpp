@@ -7,8 +7,8 @@
 #include <regex>
 #include <sstream>
 
-#include "support/TempDir.h"
 #include "support/Files.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::system_clock;
@@ -16,7 +16,9 @@ using Clock = std::chrono::system_clock;
 namespace norvex {
 namespace {
 
-std::string ReadText(const fs::path& file) { return test::ReadFileText(file.string()); }
+std::string ReadText(const fs::path& file) {
+  return test::ReadFileText(file.string());
+}
 void MakeFileOfSize(const fs::path& file, uintmax_t size) {
   { std::ofstream(file, std::ios::binary); }
   fs::resize_file(file, size);

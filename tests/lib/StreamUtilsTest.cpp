@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "lib/Types.h"
+#include "support/Raises.h"
 
 namespace norvex {
 namespace {
@@ -79,7 +80,7 @@ TEST(StreamUtilsTest, MalformedUtf8IsReplaced) {
 TEST(StreamUtilsTest, WriteFailureRaises) {
   std::ostringstream out;
   out.setstate(std::ios::badbit);
-  EXPECT_THROW(StreamWriteString(out, "x"), Exception);
+  EXPECT_RAISES(StreamWriteString(out, "x"), Exception, "stream write error");
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "support/TempDir.h"
 #include "support/Raises.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 

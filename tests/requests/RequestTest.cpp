@@ -62,10 +62,11 @@ TEST(TRequestTest, ShortTextsLeaveTheLastFieldsEmpty) {
 }
 
 TEST(TRequestTest, MalformedSenderOrTimeRaises) {
-  for (const char* text : {"x|k|2023-11-14T22:13:20Z|T|M|", "7.5|k|2023-11-14T22:13:20Z|T|M|",
-                           "2147483648|k|2023-11-14T22:13:20Z|T|M|", "7|k|yesterday|T|M|",
-                           "7|k||T|M|", "", "7", "\xff|k|2023-11-14T22:13:20Z|T|M|",
-                           "7|k|12345-01-01T00:00:00.000Z|T|M|", "7|k|-0001-01-01T00:00:00.000Z|T|M|"})
+  for (const char* text :
+       {"x|k|2023-11-14T22:13:20Z|T|M|", "7.5|k|2023-11-14T22:13:20Z|T|M|",
+        "2147483648|k|2023-11-14T22:13:20Z|T|M|", "7|k|yesterday|T|M|", "7|k||T|M|", "", "7",
+        "\xff|k|2023-11-14T22:13:20Z|T|M|", "7|k|12345-01-01T00:00:00.000Z|T|M|",
+        "7|k|-0001-01-01T00:00:00.000Z|T|M|"})
     EXPECT_THROW(TRequest::FromText(P(text)), EConvertError) << text;
   EXPECT_EQ(TRequest::FromText(P("$1F|k|2023-11-14T22:13:20Z|T|M|")).SenderID, 31);
 }

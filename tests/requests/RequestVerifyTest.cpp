@@ -8,6 +8,7 @@
 #include "crypto/Rsa.h"
 #include "requests/AccountParams.h"
 #include "requests/RequestSign.h"
+#include "support/Raises.h"
 
 namespace norvex {
 namespace {
@@ -65,7 +66,7 @@ TEST_F(RequestVerifyTest, SignatureOfTheWrongSizeRaises) {
   TRequestSign envelope = SignRequest(Transfer(), 7, Alice);
   for (const Bytes& sign : {Bytes{}, Bytes(63, 1), Bytes(65, 1)}) {
     envelope.Sign = sign;
-    EXPECT_THROW(envelope.Verify(AlicePublic), Exception) << sign.size();
+    EXPECT_RAISES(envelope.Verify(AlicePublic), ERSA, "Invalid RSA buffer size") << sign.size();
   }
 }
 
