@@ -66,7 +66,8 @@ bool TExecutedRequests::Contains(TBlockchain& Ledger, const TBlockHash& RequestH
 void TExecutedRequests::Add(TBlockchain& Ledger, const TBlockHash& RequestHash, int64_t RawIndex) {
   auto& raw = Ledger.Chain<TRawTransactionChain>();
   FEntries[RequestHash] = {RawIndex, raw.Get(RawIndex).Data.HashRawTx};
-  if (FIndexedCount == RawIndex) FIndexedCount = RawIndex + 1;
+  // The read mark stays where it is: when this request is rolled back, the block that takes its
+  // index next may come from another node and must still be read.
 }
 
 }  // namespace norvex

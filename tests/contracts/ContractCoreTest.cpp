@@ -164,6 +164,24 @@ TEST_F(ContractCoreTest, RequestOfARolledBackExecutionMayBeSentAgain) {
   EXPECT_EQ(ErrorOf([&] { L.Execute(envelope); }), "");
 }
 
+TEST_F(ContractCoreTest, RequestExecutedElsewhereAfterARollbackIsStillKnown) {
+  // This node's last request failed; then the chain grows by a request that another node
+  // executed. Sent here as well, it must not run a second time.
+  EXPECT_NE(ErrorOf([&] { L.Send(1, "TestFailing", "Any", ""); }), "");
+  const auto envelope =
+      L.Sign(L.MakeRequest(1, "Token", "Transfer",
+                           L.TransferParams(TContractLedger::kRoot, TContractLedger::kFees, 3)),
+             1);
+  auto otherNode = std::make_unique<TContractCore>(L.Ledger, *L.Queries);
+  otherNode->SetMiner(TContractLedger::kMiner, L.Keys.at(TContractLedger::kMiner));
+  std::swap(L.Core, otherNode);
+  L.Execute(envelope);
+  std::swap(L.Core, otherNode);
+  const TAmount balance = L.Balance(TContractLedger::kFees);
+  EXPECT_EQ(ErrorOf([&] { L.Execute(envelope); }), "request already executed");
+  EXPECT_EQ(L.Balance(TContractLedger::kFees), balance);
+}
+
 TEST_F(ContractCoreTest, FailedRequestLeavesTheNextOneStartingFromTheRestoredCount) {
   const auto before = L.Counts();
   EXPECT_NE(ErrorOf([&] { L.Send(1, "TestFailing", "Any", ""); }), "");
