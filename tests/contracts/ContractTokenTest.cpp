@@ -129,6 +129,24 @@ TEST_F(ContractTokenTest, TransferFailures) {
   }
 }
 
+TEST_F(ContractTokenTest, FailureAfterThePaidCommissionRestoresEveryBalance) {
+  // The commission is written and both balances changed in place before the token check fails.
+  L.Crowdsale(kRoot, "GLD", 1000);
+  L.Pay(kRoot, Alice, 10, "GLD");
+  L.Pay(kRoot, Alice, 5);
+  const auto counts = L.Counts();
+  const TAmount alice = L.Balance(Alice), miner = L.Balance(kMiner);
+  const TAmount aliceGold = L.Balance(Alice, "GLD");
+  EXPECT_EQ(ErrorOf([&] { L.Pay(Alice, Bob, 50, "GLD"); }), "insufficient funds");
+  EXPECT_EQ(L.Counts(), counts);
+  EXPECT_EQ(L.Balance(Alice), alice);
+  EXPECT_EQ(L.Balance(kMiner), miner);
+  EXPECT_EQ(L.Balance(Alice, "GLD"), aliceGold);
+  L.Pay(Alice, Bob, 5, "GLD");
+  EXPECT_EQ(L.Balance(Alice), alice - Units(1));
+  EXPECT_EQ(L.Balance(kMiner), miner + Units(1));
+}
+
 TEST_F(ContractTokenTest, AgentTakesItsShareOfTheCommission) {
   L.Pay(kRoot, Alice, 20);
   const int64_t agent = L.Register("agent@example.com");
