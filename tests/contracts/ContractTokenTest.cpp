@@ -277,6 +277,36 @@ TEST_F(ContractTokenTest, ReferralBonusFailureKeepsTheStake) {
   EXPECT_EQ(GetAccountReferrer(L.Ledger, referred), Alice);
 }
 
+TEST(ContractTokenReferralTest, BrokenLedgerInTheBonusIsNotSwallowed) {
+  // A refused bonus leaves the stake standing; a broken ledger met while paying it must fail
+  // the whole request instead of committing a half-written holding.
+  TContractLedger L;
+  ASSERT_EQ(L.Register("root@example.com"), kRoot);
+  const int64_t referrer = L.Register("early@example.com");  // before the main token: no holding
+  L.Crowdsale(kRoot, "KOB", 1000000000.0L);
+  const int64_t miner = L.Register("miner@example.com");
+  L.Core->SetMiner(miner, L.Keys.at(miner));
+  const int64_t staker = L.Register("staker@example.com", static_cast<int32_t>(referrer));
+  L.Pay(kRoot, staker, 100);
+
+  // One balance state too many: the next new holding cannot be written in step.
+  L.Ledger.StartTransaction();
+  auto extra = TStateTokenChain::NewBlock();
+  L.Ledger.Chain<TStateTokenChain>().Add(extra);
+  L.Ledger.CommitTransaction();
+  L.Ledger.ApplyUpdates();
+
+  const auto counts = L.Counts();
+  TDataStake data;
+  data.TokenID = static_cast<int32_t>(L.Holding(staker));
+  data.Amount = 10;
+  data.DelegateAccountID = static_cast<int32_t>(miner);
+  data.StakeDays = 90;
+  EXPECT_EQ(ErrorOf([&] { L.Send(staker, "Token", "Stake", DataStakeToParams(data)); }),
+            "state record out of step with its entity");
+  EXPECT_EQ(L.Counts(), counts);
+}
+
 TEST_F(ContractTokenTest, OnlyTheDefinitionOwnerMines) {
   L.Crowdsale(kRoot, "MCOIN", 0);
   TDataMineToken data;
