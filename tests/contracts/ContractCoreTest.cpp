@@ -8,7 +8,9 @@
 #include "blockchain/RawTransactionChain.h"
 #include "blockchain/ValidatorChain.h"
 #include "contracts/Contract.h"
+#include "contracts/ExecutedRequests.h"
 #include "contracts/LedgerWrite.h"
+#include "contracts/NetworkConstants.h"
 #include "lib/Types.h"
 
 namespace norvex {
@@ -180,6 +182,23 @@ TEST_F(ContractCoreTest, RequestExecutedElsewhereAfterARollbackIsStillKnown) {
   const TAmount balance = L.Balance(TContractLedger::kFees);
   EXPECT_EQ(ErrorOf([&] { L.Execute(envelope); }), "request already executed");
   EXPECT_EQ(L.Balance(TContractLedger::kFees), balance);
+}
+
+TEST_F(ContractCoreTest, ExecutedRequestsAreForgottenOnlyOnceTheyCannotBeSentAgain) {
+  TExecutedRequests executed;
+  const TBlockHash other = TBlockHash::Create(std::vector<uint8_t>{1, 2, 3});
+  TUnixTime now = TUnixTime::Get();
+  EXPECT_FALSE(executed.Contains(L.Ledger, other, now));
+  const size_t learnt = executed.Count();
+  EXPECT_GT(learnt, 0u);  // the bootstrap's requests
+
+  now.Data += kRequestTimeWindowSeconds;  // a request of now may still arrive
+  EXPECT_FALSE(executed.Contains(L.Ledger, other, now));
+  EXPECT_EQ(executed.Count(), learnt);
+
+  now.Data += 3 * kRequestTimeWindowSeconds;  // every one of them is refused by its time
+  EXPECT_FALSE(executed.Contains(L.Ledger, other, now));
+  EXPECT_EQ(executed.Count(), 0u);
 }
 
 TEST_F(ContractCoreTest, FailedRequestLeavesTheNextOneStartingFromTheRestoredCount) {
