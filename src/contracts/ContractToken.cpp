@@ -200,8 +200,10 @@ void TContractToken::PayReferralBonus(const TDataStake& Data) {
   try {
     TransferWithCommission(pool, referrer, kMainToken, bonus, kUserTransferCommission, 0, 1000,
                            kTransferReferralReward);
-  } catch (const Exception& E) {
-    // The stake stands without its bonus.
+  } catch (const ERequireException& E) {
+    // A refused bonus leaves the stake standing without it. A broken ledger or a failed write
+    // is not a refusal: committing what it half wrote would damage the ledger, so it fails
+    // the whole request.
     Log("staking_ref", Format("Error ReferID=%d AmountRefer=%s", referrer,
                               FloatToStrDigitsInvariant(bonus, 10).c_str()));
     Log("staking_ref", E.what());

@@ -18,6 +18,7 @@ void TExecutedRequests::Reset() {
   FEntries.clear();
   FDataPath.clear();
   FIndexedCount = -1;
+  FForgotAt = 0;
 }
 
 void TExecutedRequests::Learn(TBlockchain& Ledger, int64_t RawIndex) {
@@ -29,7 +30,9 @@ void TExecutedRequests::Learn(TBlockchain& Ledger, int64_t RawIndex) {
     return;  // bytes not readable (not yet applied, or a damaged side file): nothing to learn
   }
   if (envelope.Request.empty()) return;
-  FEntries[TBlockHash::Create(envelope.Request)] = {RawIndex, raw.Get(RawIndex).Data.HashRawTx};
+  const auto block = raw.Get(RawIndex);
+  FEntries[TBlockHash::Create(envelope.Request)] = {RawIndex, block.Data.HashRawTx,
+                                                    block.TimeEvent.Data};
 }
 
 void TExecutedRequests::CatchUp(TBlockchain& Ledger, TUnixTime Now) {
@@ -48,6 +51,15 @@ void TExecutedRequests::CatchUp(TBlockchain& Ledger, TUnixTime Now) {
     for (int64_t i = FIndexedCount; i < count; ++i) Learn(Ledger, i);
   }
   FIndexedCount = count;
+  Forget(Now);
+}
+
+// A long-running node would otherwise keep every request it ever saw.
+void TExecutedRequests::Forget(TUnixTime Now) {
+  if (Now.Data - FForgotAt < kRequestTimeWindowSeconds) return;
+  FForgotAt = Now.Data;
+  std::erase_if(FEntries,
+                [&](const auto& Entry) { return Entry.second.Time < Now.Data - kRememberSeconds; });
 }
 
 bool TExecutedRequests::Contains(TBlockchain& Ledger, const TBlockHash& RequestHash,
@@ -65,8 +77,10 @@ bool TExecutedRequests::Contains(TBlockchain& Ledger, const TBlockHash& RequestH
 
 void TExecutedRequests::Add(TBlockchain& Ledger, const TBlockHash& RequestHash, int64_t RawIndex) {
   auto& raw = Ledger.Chain<TRawTransactionChain>();
-  FEntries[RequestHash] = {RawIndex, raw.Get(RawIndex).Data.HashRawTx};
-  if (FIndexedCount == RawIndex) FIndexedCount = RawIndex + 1;
+  const auto block = raw.Get(RawIndex);
+  FEntries[RequestHash] = {RawIndex, block.Data.HashRawTx, block.TimeEvent.Data};
+  // The read mark stays where it is: when this request is rolled back, the block that takes its
+  // index next may come from another node and must still be read.
 }
 
 }  // namespace norvex

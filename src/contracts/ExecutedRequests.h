@@ -28,11 +28,14 @@ class TExecutedRequests {
   // The request just written as raw block RawIndex.
   void Add(TBlockchain& Ledger, const TBlockHash& RequestHash, int64_t RawIndex);
   void Reset();
+  // Requests remembered now.
+  size_t Count() const noexcept { return FEntries.size(); }
 
  private:
   struct TEntry {
     int64_t RawIndex;
     TBlockHash HashRawTx;  // of the raw block, to tell it from a later block at the same index
+    int64_t Time;          // the raw block's, to forget it once its request is out of the window
   };
   struct THash {
     size_t operator()(const TBlockHash& Hash) const noexcept {
@@ -44,10 +47,12 @@ class TExecutedRequests {
 
   void CatchUp(TBlockchain& Ledger, TUnixTime Now);
   void Learn(TBlockchain& Ledger, int64_t RawIndex);
+  void Forget(TUnixTime Now);
 
   std::unordered_map<TBlockHash, TEntry, THash> FEntries;
   std::string FDataPath;       // the ledger the entries belong to
   int64_t FIndexedCount = -1;  // raw blocks below this were read; -1 before the first read
+  int64_t FForgotAt = 0;       // node time of the last Forget
 };
 
 }  // namespace norvex

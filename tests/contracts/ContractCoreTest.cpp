@@ -8,7 +8,9 @@
 #include "blockchain/RawTransactionChain.h"
 #include "blockchain/ValidatorChain.h"
 #include "contracts/Contract.h"
+#include "contracts/ExecutedRequests.h"
 #include "contracts/LedgerWrite.h"
+#include "contracts/NetworkConstants.h"
 #include "lib/Types.h"
 
 namespace norvex {
@@ -162,6 +164,41 @@ TEST_F(ContractCoreTest, RequestOfARolledBackExecutionMayBeSentAgain) {
   EXPECT_EQ(ErrorOf([&] { L.Execute(envelope); }), "insufficient funds");
   L.Pay(TContractLedger::kRoot, alice, 100);
   EXPECT_EQ(ErrorOf([&] { L.Execute(envelope); }), "");
+}
+
+TEST_F(ContractCoreTest, RequestExecutedElsewhereAfterARollbackIsStillKnown) {
+  // This node's last request failed; then the chain grows by a request that another node
+  // executed. Sent here as well, it must not run a second time.
+  EXPECT_NE(ErrorOf([&] { L.Send(1, "TestFailing", "Any", ""); }), "");
+  const auto envelope =
+      L.Sign(L.MakeRequest(1, "Token", "Transfer",
+                           L.TransferParams(TContractLedger::kRoot, TContractLedger::kFees, 3)),
+             1);
+  auto otherNode = std::make_unique<TContractCore>(L.Ledger, *L.Queries);
+  otherNode->SetMiner(TContractLedger::kMiner, L.Keys.at(TContractLedger::kMiner));
+  std::swap(L.Core, otherNode);
+  L.Execute(envelope);
+  std::swap(L.Core, otherNode);
+  const TAmount balance = L.Balance(TContractLedger::kFees);
+  EXPECT_EQ(ErrorOf([&] { L.Execute(envelope); }), "request already executed");
+  EXPECT_EQ(L.Balance(TContractLedger::kFees), balance);
+}
+
+TEST_F(ContractCoreTest, ExecutedRequestsAreForgottenOnlyOnceTheyCannotBeSentAgain) {
+  TExecutedRequests executed;
+  const TBlockHash other = TBlockHash::Create(std::vector<uint8_t>{1, 2, 3});
+  TUnixTime now = TUnixTime::Get();
+  EXPECT_FALSE(executed.Contains(L.Ledger, other, now));
+  const size_t learnt = executed.Count();
+  EXPECT_GT(learnt, 0u);  // the bootstrap's requests
+
+  now.Data += kRequestTimeWindowSeconds;  // a request of now may still arrive
+  EXPECT_FALSE(executed.Contains(L.Ledger, other, now));
+  EXPECT_EQ(executed.Count(), learnt);
+
+  now.Data += 3 * kRequestTimeWindowSeconds;  // every one of them is refused by its time
+  EXPECT_FALSE(executed.Contains(L.Ledger, other, now));
+  EXPECT_EQ(executed.Count(), 0u);
 }
 
 TEST_F(ContractCoreTest, FailedRequestLeavesTheNextOneStartingFromTheRestoredCount) {

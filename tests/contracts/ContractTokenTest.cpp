@@ -129,6 +129,24 @@ TEST_F(ContractTokenTest, TransferFailures) {
   }
 }
 
+TEST_F(ContractTokenTest, FailureAfterThePaidCommissionRestoresEveryBalance) {
+  // The commission is written and both balances changed in place before the token check fails.
+  L.Crowdsale(kRoot, "GLD", 1000);
+  L.Pay(kRoot, Alice, 10, "GLD");
+  L.Pay(kRoot, Alice, 5);
+  const auto counts = L.Counts();
+  const TAmount alice = L.Balance(Alice), miner = L.Balance(kMiner);
+  const TAmount aliceGold = L.Balance(Alice, "GLD");
+  EXPECT_EQ(ErrorOf([&] { L.Pay(Alice, Bob, 50, "GLD"); }), "insufficient funds");
+  EXPECT_EQ(L.Counts(), counts);
+  EXPECT_EQ(L.Balance(Alice), alice);
+  EXPECT_EQ(L.Balance(kMiner), miner);
+  EXPECT_EQ(L.Balance(Alice, "GLD"), aliceGold);
+  L.Pay(Alice, Bob, 5, "GLD");
+  EXPECT_EQ(L.Balance(Alice), alice - Units(1));
+  EXPECT_EQ(L.Balance(kMiner), miner + Units(1));
+}
+
 TEST_F(ContractTokenTest, AgentTakesItsShareOfTheCommission) {
   L.Pay(kRoot, Alice, 20);
   const int64_t agent = L.Register("agent@example.com");
@@ -257,6 +275,36 @@ TEST_F(ContractTokenTest, ReferralBonusFailureKeepsTheStake) {
   EXPECT_EQ(Stake(referred, 100, 90), "");
   EXPECT_EQ(L.Ledger.Chain<TStateStakingChain>().Get(L.Holding(referred)).Data.Amount, Units(100));
   EXPECT_EQ(GetAccountReferrer(L.Ledger, referred), Alice);
+}
+
+TEST(ContractTokenReferralTest, BrokenLedgerInTheBonusIsNotSwallowed) {
+  // A refused bonus leaves the stake standing; a broken ledger met while paying it must fail
+  // the whole request instead of committing a half-written holding.
+  TContractLedger L;
+  ASSERT_EQ(L.Register("root@example.com"), kRoot);
+  const int64_t referrer = L.Register("early@example.com");  // before the main token: no holding
+  L.Crowdsale(kRoot, "KOB", 1000000000.0L);
+  const int64_t miner = L.Register("miner@example.com");
+  L.Core->SetMiner(miner, L.Keys.at(miner));
+  const int64_t staker = L.Register("staker@example.com", static_cast<int32_t>(referrer));
+  L.Pay(kRoot, staker, 100);
+
+  // One balance state too many: the next new holding cannot be written in step.
+  L.Ledger.StartTransaction();
+  auto extra = TStateTokenChain::NewBlock();
+  L.Ledger.Chain<TStateTokenChain>().Add(extra);
+  L.Ledger.CommitTransaction();
+  L.Ledger.ApplyUpdates();
+
+  const auto counts = L.Counts();
+  TDataStake data;
+  data.TokenID = static_cast<int32_t>(L.Holding(staker));
+  data.Amount = 10;
+  data.DelegateAccountID = static_cast<int32_t>(miner);
+  data.StakeDays = 90;
+  EXPECT_EQ(ErrorOf([&] { L.Send(staker, "Token", "Stake", DataStakeToParams(data)); }),
+            "state record out of step with its entity");
+  EXPECT_EQ(L.Counts(), counts);
 }
 
 TEST_F(ContractTokenTest, OnlyTheDefinitionOwnerMines) {
