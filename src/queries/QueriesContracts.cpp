@@ -120,6 +120,20 @@ queries::TContractResults TQueriesContracts::GetContractResultOfAccount(int64_t 
   return found;
 }
 
+void TQueriesContracts::DropStaleEditionLists() {
+  if (StartIndex <= 1) return;
+  // Records read into the lists may have been rolled back (and others appended in their place)
+  // or cut from the chain since: then the lists no longer describe the chain.
+  auto& results = Blockchain.Chain<TContractsResultChain>();
+  TResultBlock last{};
+  if (StartIndex > results.Count() || !results.TryGet(StartIndex - 1, last) ||
+      !(last.GetHash() == FLastReadHash)) {
+    for (auto& [contract, list] : CacheStartEditions) list.clear();
+    for (auto& [contract, list] : CacheStopEditions) list.clear();
+    StartIndex = 1;
+  }
+}
+
 void TQueriesContracts::UpdateEditionCaches() {
   std::array<int64_t, 4> contracts{};
   size_t n = 0;
@@ -133,18 +147,8 @@ void TQueriesContracts::UpdateEditionCaches() {
   }
   auto& results = Blockchain.Chain<TContractsResultChain>();
   auto guard = results.OpenDefer();
+  DropStaleEditionLists();
   const int64_t count = results.Count();
-  if (StartIndex > 1) {
-    // Records read into the lists may have been rolled back (and others appended in their
-    // place) or cut from the chain since: then the lists no longer describe the chain.
-    TResultBlock last{};
-    if (StartIndex > count || !results.TryGet(StartIndex - 1, last) ||
-        !(last.GetHash() == FLastReadHash)) {
-      for (auto& [contract, list] : CacheStartEditions) list.clear();
-      for (auto& [contract, list] : CacheStopEditions) list.clear();
-      StartIndex = 1;
-    }
-  }
   queries::ForEachInRange(results, StartIndex, count - 1, [&](const auto& record, int64_t index) {
     const auto end = contracts.begin() + static_cast<std::ptrdiff_t>(n);
     if (std::find(contracts.begin(), end, record.Data.ContractID) != end) {
@@ -167,6 +171,8 @@ int64_t TQueriesContracts::EditionIndex(TEditionCache& Cache, int64_t ContractID
     const auto it = list->second.find(Edition);
     return it == list->second.end() ? 0 : it->second;
   };
+  // A listed edition may name a record that is gone.
+  DropStaleEditionLists();
   int64_t index = find();
   if (index == 0) {
     UpdateEditionCaches();

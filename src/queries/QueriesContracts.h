@@ -53,6 +53,8 @@ class TQueriesContracts {
   using TEditionCache = std::unordered_map<int64_t, TEditionList>;
 
   void UpdateEditionCaches();
+  // Empties the lists when the last record read into them is no longer in the chain.
+  void DropStaleEditionLists();
   int64_t EditionIndex(TEditionCache& Cache, int64_t ContractID, int32_t Edition, bool Required);
   std::vector<TResultBlock> Editions(TEditionCache& Cache, const std::string& ContractURI,
                                      int32_t Edition);

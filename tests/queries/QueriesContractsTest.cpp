@@ -169,5 +169,25 @@ TEST_F(QueriesContractsTest, EditionListsForgetRolledBackRecords) {
   EXPECT_EQ(Q.GetLastStartEditionIndex(lotto), kept);
 }
 
+// An edition already in the list is answered from it: the answer must not outlive the record.
+TEST_F(QueriesContractsTest, KnownEditionIsForgottenWithItsRolledBackRecord) {
+  const std::string lotto(q::kLotto649URI);
+  EXPECT_EQ(Q.GetLastStartEditionIndex(lotto), 0);
+  T.L.SetCachedUpdates(true);
+  T.L.StartTransaction();
+  const int64_t dropped = T.AddResult(Lotto, 1, q::kEditionStartKind, 9);
+  EXPECT_EQ(Q.GetStartEditionIndex(lotto, 9, true), dropped);
+  T.L.RollbackTransaction();
+
+  EXPECT_EQ(RequireMessage([&] { Q.GetStartEditionIndex(lotto, 9, true); }), "unknown edition '9'");
+  T.L.StartTransaction();
+  const int64_t ticket = T.AddResult(Lotto, 1, 63, 9);  // another record in its place
+  ASSERT_EQ(ticket, dropped);
+  EXPECT_EQ(RequireMessage([&] { Q.GetStartEditions(lotto, 9); }), "unknown edition '9'");
+  T.L.CommitTransaction();
+  T.L.ApplyUpdates();
+  T.L.SetCachedUpdates(false);
+}
+
 }  // namespace
 }  // namespace norvex
