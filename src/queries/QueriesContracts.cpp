@@ -45,14 +45,26 @@ void TQueriesContracts::ResetCache() {
   FLastReadHash = {};
 }
 
+template <class TKey>
+const TContract* TQueriesContracts::FindCached(std::unordered_map<TKey, TCachedContract>& Cache,
+                                               const TKey& Key) {
+  const auto it = Cache.find(Key);
+  if (it == Cache.end()) return nullptr;
+  TDataBlock<TBlockContract> record{};
+  if (Blockchain.Chain<TContractsChain>().TryGet(it->second.Contract.ID, record) &&
+      record.GetHash() == it->second.RecordHash)
+    return &it->second.Contract;
+  Cache.erase(it);
+  return nullptr;
+}
+
 TContract TQueriesContracts::GetContract(const std::string& URI, bool Required) {
   TLedgerLock lock(Blockchain.Monitor());
-  if (const auto it = CacheContractsByURI.find(URI); it != CacheContractsByURI.end())
-    return it->second;
+  if (const TContract* cached = FindCached(CacheContractsByURI, URI)) return *cached;
   TDataBlock<TBlockContract> record{};
   if (Blockchain.Chain<TContractsChain>().GetByURI(URI, record)) {
     const TContract contract = Convert(record);
-    CacheContractsByURI.emplace(URI, contract);
+    CacheContractsByURI.insert_or_assign(URI, TCachedContract{contract, record.GetHash()});
     return contract;
   }
   Require(!Required, Format("unknown contract '%s'", URI.c_str()));
@@ -61,12 +73,11 @@ TContract TQueriesContracts::GetContract(const std::string& URI, bool Required) 
 
 TContract TQueriesContracts::GetContract(int64_t ContractID, bool Required) {
   TLedgerLock lock(Blockchain.Monitor());
-  if (const auto it = CacheContractsByID.find(ContractID); it != CacheContractsByID.end())
-    return it->second;
+  if (const TContract* cached = FindCached(CacheContractsByID, ContractID)) return *cached;
   TDataBlock<TBlockContract> record{};
   if (Blockchain.Chain<TContractsChain>().TryGet(ContractID, record)) {
     const TContract contract = Convert(record);
-    CacheContractsByID.emplace(ContractID, contract);
+    CacheContractsByID.insert_or_assign(ContractID, TCachedContract{contract, record.GetHash()});
     return contract;
   }
   Require(!Required, Format("unknown contract '%lld'", static_cast<long long>(ContractID)));

@@ -189,5 +189,47 @@ TEST_F(QueriesContractsTest, KnownEditionIsForgottenWithItsRolledBackRecord) {
   T.L.SetCachedUpdates(false);
 }
 
+// A contract found while a request ran must not outlive that request's rollback, nor a batch
+// left without its updates applied.
+TEST_F(QueriesContractsTest, ContractCachesForgetContractsThatWereNeverWritten) {
+  struct TCase {
+    const char* Name;
+    std::function<void(TBlockchain&)> Drop;
+  };
+  const TCase cases[] = {
+      {"request rolled back",
+       [](TBlockchain& L) {
+         L.RollbackTransaction();
+         L.StartTransaction();
+       }},
+      {"batch left unapplied",
+       [](TBlockchain& L) {
+         L.CommitTransaction();
+         L.SetCachedUpdates(false);
+         L.SetCachedUpdates(true);
+         L.StartTransaction();
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TQueriesContracts q(T.L);
+    T.L.SetCachedUpdates(true);
+    T.L.StartTransaction();
+    const int64_t phantom = T.AddContract(3, "payments", "system://payments");
+    EXPECT_EQ(q.GetContract("system://payments", true).ID, phantom);
+    EXPECT_EQ(q.GetContract(phantom, true).Name, "payments");
+    c.Drop(T.L);
+
+    EXPECT_EQ(q.GetContract("system://payments", false).ID, 0);
+    EXPECT_EQ(q.GetContract(phantom, false).ID, 0);
+    const int64_t other = T.AddContract(4, "other", "app://other");
+    ASSERT_EQ(other, phantom);  // the same number, another contract
+    EXPECT_EQ(q.GetContract(other, true).URI, "app://other");
+    EXPECT_EQ(q.GetContract("system://payments", false).ID, 0);
+    T.L.RollbackTransaction();
+    T.L.SetCachedUpdates(false);
+  }
+}
+
 }  // namespace
 }  // namespace norvex
