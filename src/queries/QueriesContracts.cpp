@@ -113,6 +113,8 @@ queries::TContractResults TQueriesContracts::GetContractResultOfAccount(int64_t 
   TLedgerLock lock(Blockchain.Monitor());
   auto& results = Blockchain.Chain<TContractsResultChain>();
   auto guard = results.OpenDefer();
+  // Every result's contract is looked up, and each cached one checked against its record.
+  auto contractsOpen = Blockchain.Chain<TContractsChain>().OpenDefer();
   StopIndex = results.Count();
   queries::TContractResults found;
   // Streamed: the chain can hold millions of records, few of them the account's.
