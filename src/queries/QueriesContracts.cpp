@@ -45,14 +45,26 @@ void TQueriesContracts::ResetCache() {
   FLastReadHash = {};
 }
 
+template <class TKey>
+const TContract* TQueriesContracts::FindCached(std::unordered_map<TKey, TCachedContract>& Cache,
+                                               const TKey& Key) {
+  const auto it = Cache.find(Key);
+  if (it == Cache.end()) return nullptr;
+  TDataBlock<TBlockContract> record{};
+  if (Blockchain.Chain<TContractsChain>().TryGet(it->second.Contract.ID, record) &&
+      record.GetHash() == it->second.RecordHash)
+    return &it->second.Contract;
+  Cache.erase(it);
+  return nullptr;
+}
+
 TContract TQueriesContracts::GetContract(const std::string& URI, bool Required) {
   TLedgerLock lock(Blockchain.Monitor());
-  if (const auto it = CacheContractsByURI.find(URI); it != CacheContractsByURI.end())
-    return it->second;
+  if (const TContract* cached = FindCached(CacheContractsByURI, URI)) return *cached;
   TDataBlock<TBlockContract> record{};
   if (Blockchain.Chain<TContractsChain>().GetByURI(URI, record)) {
     const TContract contract = Convert(record);
-    CacheContractsByURI.emplace(URI, contract);
+    CacheContractsByURI.insert_or_assign(URI, TCachedContract{contract, record.GetHash()});
     return contract;
   }
   Require(!Required, Format("unknown contract '%s'", URI.c_str()));
@@ -61,12 +73,11 @@ TContract TQueriesContracts::GetContract(const std::string& URI, bool Required) 
 
 TContract TQueriesContracts::GetContract(int64_t ContractID, bool Required) {
   TLedgerLock lock(Blockchain.Monitor());
-  if (const auto it = CacheContractsByID.find(ContractID); it != CacheContractsByID.end())
-    return it->second;
+  if (const TContract* cached = FindCached(CacheContractsByID, ContractID)) return *cached;
   TDataBlock<TBlockContract> record{};
   if (Blockchain.Chain<TContractsChain>().TryGet(ContractID, record)) {
     const TContract contract = Convert(record);
-    CacheContractsByID.emplace(ContractID, contract);
+    CacheContractsByID.insert_or_assign(ContractID, TCachedContract{contract, record.GetHash()});
     return contract;
   }
   Require(!Required, Format("unknown contract '%lld'", static_cast<long long>(ContractID)));
@@ -102,6 +113,8 @@ queries::TContractResults TQueriesContracts::GetContractResultOfAccount(int64_t 
   TLedgerLock lock(Blockchain.Monitor());
   auto& results = Blockchain.Chain<TContractsResultChain>();
   auto guard = results.OpenDefer();
+  // Every result's contract is looked up, and each cached one checked against its record.
+  auto contractsOpen = Blockchain.Chain<TContractsChain>().OpenDefer();
   StopIndex = results.Count();
   queries::TContractResults found;
   // Streamed: the chain can hold millions of records, few of them the account's.
@@ -120,6 +133,20 @@ queries::TContractResults TQueriesContracts::GetContractResultOfAccount(int64_t 
   return found;
 }
 
+void TQueriesContracts::DropStaleEditionLists() {
+  if (StartIndex <= 1) return;
+  // Records read into the lists may have been rolled back (and others appended in their place)
+  // or cut from the chain since: then the lists no longer describe the chain.
+  auto& results = Blockchain.Chain<TContractsResultChain>();
+  TResultBlock last{};
+  if (StartIndex > results.Count() || !results.TryGet(StartIndex - 1, last) ||
+      !(last.GetHash() == FLastReadHash)) {
+    for (auto& [contract, list] : CacheStartEditions) list.clear();
+    for (auto& [contract, list] : CacheStopEditions) list.clear();
+    StartIndex = 1;
+  }
+}
+
 void TQueriesContracts::UpdateEditionCaches() {
   std::array<int64_t, 4> contracts{};
   size_t n = 0;
@@ -133,18 +160,8 @@ void TQueriesContracts::UpdateEditionCaches() {
   }
   auto& results = Blockchain.Chain<TContractsResultChain>();
   auto guard = results.OpenDefer();
+  DropStaleEditionLists();
   const int64_t count = results.Count();
-  if (StartIndex > 1) {
-    // Records read into the lists may have been rolled back (and others appended in their
-    // place) or cut from the chain since: then the lists no longer describe the chain.
-    TResultBlock last{};
-    if (StartIndex > count || !results.TryGet(StartIndex - 1, last) ||
-        !(last.GetHash() == FLastReadHash)) {
-      for (auto& [contract, list] : CacheStartEditions) list.clear();
-      for (auto& [contract, list] : CacheStopEditions) list.clear();
-      StartIndex = 1;
-    }
-  }
   queries::ForEachInRange(results, StartIndex, count - 1, [&](const auto& record, int64_t index) {
     const auto end = contracts.begin() + static_cast<std::ptrdiff_t>(n);
     if (std::find(contracts.begin(), end, record.Data.ContractID) != end) {
@@ -167,6 +184,8 @@ int64_t TQueriesContracts::EditionIndex(TEditionCache& Cache, int64_t ContractID
     const auto it = list->second.find(Edition);
     return it == list->second.end() ? 0 : it->second;
   };
+  // A listed edition may name a record that is gone.
+  DropStaleEditionLists();
   int64_t index = find();
   if (index == 0) {
     UpdateEditionCaches();

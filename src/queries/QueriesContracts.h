@@ -53,14 +53,27 @@ class TQueriesContracts {
   using TEditionCache = std::unordered_map<int64_t, TEditionList>;
 
   void UpdateEditionCaches();
+  // Empties the lists when the last record read into them is no longer in the chain.
+  void DropStaleEditionLists();
   int64_t EditionIndex(TEditionCache& Cache, int64_t ContractID, int32_t Edition, bool Required);
   std::vector<TResultBlock> Editions(TEditionCache& Cache, const std::string& ContractURI,
                                      int32_t Edition);
   int64_t LastEditionIndex(TEditionCache& Cache, const std::string& ContractURI);
 
+  // A cached contract with the hash of the record it came from: a record appended by a request
+  // that was rolled back, or by a batch never applied, can be gone or replaced by another.
+  struct TCachedContract {
+    queries::TContract Contract;
+    TBlockHash RecordHash;
+  };
+  // The cached contract while its record is still in the chain; else the entry is dropped.
+  template <class TKey>
+  const queries::TContract* FindCached(std::unordered_map<TKey, TCachedContract>& Cache,
+                                       const TKey& Key);
+
   TBlockchain& Blockchain;
-  std::unordered_map<std::string, queries::TContract> CacheContractsByURI;
-  std::unordered_map<int64_t, queries::TContract> CacheContractsByID;
+  std::unordered_map<std::string, TCachedContract> CacheContractsByURI;
+  std::unordered_map<int64_t, TCachedContract> CacheContractsByID;
   TEditionCache CacheStartEditions;
   TEditionCache CacheStopEditions;
   // First contract results record not yet read into the edition lists.

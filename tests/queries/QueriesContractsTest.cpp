@@ -169,5 +169,67 @@ TEST_F(QueriesContractsTest, EditionListsForgetRolledBackRecords) {
   EXPECT_EQ(Q.GetLastStartEditionIndex(lotto), kept);
 }
 
+// An edition already in the list is answered from it: the answer must not outlive the record.
+TEST_F(QueriesContractsTest, KnownEditionIsForgottenWithItsRolledBackRecord) {
+  const std::string lotto(q::kLotto649URI);
+  EXPECT_EQ(Q.GetLastStartEditionIndex(lotto), 0);
+  T.L.SetCachedUpdates(true);
+  T.L.StartTransaction();
+  const int64_t dropped = T.AddResult(Lotto, 1, q::kEditionStartKind, 9);
+  EXPECT_EQ(Q.GetStartEditionIndex(lotto, 9, true), dropped);
+  T.L.RollbackTransaction();
+
+  EXPECT_EQ(RequireMessage([&] { Q.GetStartEditionIndex(lotto, 9, true); }), "unknown edition '9'");
+  T.L.StartTransaction();
+  const int64_t ticket = T.AddResult(Lotto, 1, 63, 9);  // another record in its place
+  ASSERT_EQ(ticket, dropped);
+  EXPECT_EQ(RequireMessage([&] { Q.GetStartEditions(lotto, 9); }), "unknown edition '9'");
+  T.L.CommitTransaction();
+  T.L.ApplyUpdates();
+  T.L.SetCachedUpdates(false);
+}
+
+// A contract found while a request ran must not outlive that request's rollback, nor a batch
+// left without its updates applied.
+TEST_F(QueriesContractsTest, ContractCachesForgetContractsThatWereNeverWritten) {
+  struct TCase {
+    const char* Name;
+    std::function<void(TBlockchain&)> Drop;
+  };
+  const TCase cases[] = {
+      {"request rolled back",
+       [](TBlockchain& L) {
+         L.RollbackTransaction();
+         L.StartTransaction();
+       }},
+      {"batch left unapplied",
+       [](TBlockchain& L) {
+         L.CommitTransaction();
+         L.SetCachedUpdates(false);
+         L.SetCachedUpdates(true);
+         L.StartTransaction();
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TQueriesContracts q(T.L);
+    T.L.SetCachedUpdates(true);
+    T.L.StartTransaction();
+    const int64_t phantom = T.AddContract(3, "payments", "system://payments");
+    EXPECT_EQ(q.GetContract("system://payments", true).ID, phantom);
+    EXPECT_EQ(q.GetContract(phantom, true).Name, "payments");
+    c.Drop(T.L);
+
+    EXPECT_EQ(q.GetContract("system://payments", false).ID, 0);
+    EXPECT_EQ(q.GetContract(phantom, false).ID, 0);
+    const int64_t other = T.AddContract(4, "other", "app://other");
+    ASSERT_EQ(other, phantom);  // the same number, another contract
+    EXPECT_EQ(q.GetContract(other, true).URI, "app://other");
+    EXPECT_EQ(q.GetContract("system://payments", false).ID, 0);
+    T.L.RollbackTransaction();
+    T.L.SetCachedUpdates(false);
+  }
+}
+
 }  // namespace
 }  // namespace norvex
