@@ -9,6 +9,7 @@
 #include "contracts/LedgerWrite.h"
 #include "contracts/NetworkConstants.h"
 #include "contracts/ServicePrices.h"
+#include "contracts/StoredFloat.h"
 #include "lib/Log.h"
 #include "lib/NumberFormat.h"
 #include "queries/QueriesCore.h"
@@ -82,7 +83,7 @@ void TContractToken::SetFee(const TDataIcoFee& Data) {
   const bool owner =
       Ico.IcoFee.Data.AccountID == 0 && Sender() != 0 && Ico.Ico.Data.OwnerID == Sender();
   Require(feeAccount || owner, "only owner can");
-  Ico.SetFee(Data.AccountID, static_cast<float>(Data.InnerFee), static_cast<float>(Data.OuterFee));
+  Ico.SetFee(Data.AccountID, ToStoredFloat(Data.InnerFee), ToStoredFloat(Data.OuterFee));
   ToToken.Create(0, Data.AccountID, Ico.Ico.ID, Data.AccountAddress, kOwnedTokenOrdinary, 0);
 }
 

@@ -1,6 +1,7 @@
 #include "contracts/IcoRecord.h"
 
 #include "contracts/LedgerWrite.h"
+#include "contracts/StoredFloat.h"
 #include "lib/Amount.h"
 
 namespace norvex {
@@ -39,8 +40,8 @@ void TIco::Add(int32_t OwnerID, const TDataIcoCategory& Data) {
   Ico.Data.Symbol = symbol;
   Ico.Data.Decimals = Data.Decimals;
   Ico.Data.TotalSupply = Ico.Data.ToAmount(Data.TotalSupply);
-  Ico.Data.Bounty = static_cast<float>(Data.Bounty);
-  Ico.Data.FiatPrice = static_cast<float>(Data.FiatPrice);
+  Ico.Data.Bounty = ToStoredFloat(Data.Bounty);
+  Ico.Data.FiatPrice = ToStoredFloat(Data.FiatPrice);
   Ico.Data.StartDate = Data.StartDate;
   Ico.Data.EndDate = Data.EndDate;
   Ico.Data.FiatCurrency = Data.FiatCurrency;
