@@ -223,6 +223,24 @@ class TBaseChain : public TChain {
     StartTransaction();
   }
   bool InTransaction() const noexcept override { return FCachedUpdates && Cache.InTransaction(); }
+  void SetSavepoint() override {
+    CheckCachedUpdates();
+    Require(Cache.InTransaction(), "transaction not started");
+    Require(!Cache.HasSavepoint(), "savepoint set");
+    Cache.SetSavepoint();
+  }
+  void ReleaseSavepoint() override {
+    CheckCachedUpdates();
+    Require(Cache.HasSavepoint(), "savepoint not set");
+    Cache.ReleaseSavepoint();
+  }
+  void RollbackToSavepoint() override {
+    CheckCachedUpdates();
+    Require(Cache.HasSavepoint(), "savepoint not set");
+    Cache.RollbackToSavepoint();
+    FLastHashIndex = -1;
+    ++FGeneration;
+  }
 
   // ---- ranges
 

@@ -265,6 +265,27 @@ void TBlockchain::RollbackTransaction() {
   for (const auto& chain : FChains) chain->RollbackTransaction();
 }
 
+void TBlockchain::SetSavepoint() {
+  std::lock_guard lock(FMonitor);
+  size_t set = 0;
+  try {
+    for (; set < FChains.size(); ++set) FChains[set]->SetSavepoint();
+  } catch (...) {
+    for (size_t i = 0; i < set; ++i) FChains[i]->ReleaseSavepoint();
+    throw;
+  }
+}
+
+void TBlockchain::ReleaseSavepoint() {
+  std::lock_guard lock(FMonitor);
+  for (const auto& chain : FChains) chain->ReleaseSavepoint();
+}
+
+void TBlockchain::RollbackToSavepoint() {
+  std::lock_guard lock(FMonitor);
+  for (const auto& chain : FChains) chain->RollbackToSavepoint();
+}
+
 // Ranges -----------------------------------------------------------------------------------
 
 void TBlockchain::ResetRanges() {

@@ -77,6 +77,11 @@ class TBlockchain {
   void RestartTransaction();
   void CommitTransaction();
   void RollbackTransaction();
+  // One savepoint inside the transaction of every chain: a part of a request that fails can be
+  // undone without the rest ("transaction not started" outside one).
+  void SetSavepoint();
+  void ReleaseSavepoint();
+  void RollbackToSavepoint();
 
   // Ranges: RememberCount empties every range at the chain's end and remembers the counts from
   // which Reindex replays; ResetRememberCount moves every range and the replay back to block 0.

@@ -1,7 +1,8 @@
-// The cached updates of one chain, with one level of transaction.
+// The cached updates of one chain, with one level of transaction and one savepoint inside it.
 //
 // A transaction is a savepoint plus an undo log of the cached records it overwrote, so
-// starting, committing and rolling back cost nothing per record already cached.
+// starting, committing and rolling back cost nothing per record already cached. An inner
+// savepoint marks the log and the sizes once more, so a part of a request can be undone alone.
 #pragma once
 
 #include <cstddef>
@@ -51,7 +52,7 @@ class TCache {
   void Update(int64_t Index, const TBlock& Block) {
     if (InAdditional(Index)) {
       const auto k = static_cast<size_t>(Index - MemoryIndex);
-      if (FInTransaction && k < FSavedAdditional) FUndo.push_back({true, k, Additional[k]});
+      if (FInTransaction && k < FLogAdditionalBelow) FUndo.push_back({true, k, Additional[k]});
       Additional[k] = Block;
       return;
     }
@@ -60,7 +61,7 @@ class TCache {
       Updated.emplace_back(Index, Block);  // a rollback drops entries past the savepoint
       return;
     }
-    if (FInTransaction && it->second < FSavedUpdated)
+    if (FInTransaction && it->second < FLogUpdatedBelow)
       FUndo.push_back({false, it->second, Updated[it->second].second});
     Updated[it->second].second = Block;
   }
@@ -69,9 +70,41 @@ class TCache {
 
   void StartTransaction() {
     FInTransaction = true;
-    FSavedAdditional = Additional.size();
-    FSavedUpdated = Updated.size();
+    FSavedAdditional = FLogAdditionalBelow = Additional.size();
+    FSavedUpdated = FLogUpdatedBelow = Updated.size();
     FUndo.clear();
+  }
+
+  bool HasSavepoint() const noexcept { return FHasSavepoint; }
+  // Inside a transaction: RollbackToSavepoint drops what changes from here on. Records cached
+  // before it are logged when overwritten, which also serves the transaction's own rollback.
+  void SetSavepoint() {
+    FHasSavepoint = true;
+    FSavepointAdditional = FLogAdditionalBelow = Additional.size();
+    FSavepointUpdated = FLogUpdatedBelow = Updated.size();
+    FSavepointUndo = FUndo.size();
+  }
+  // Keeps the changes since the savepoint in the transaction.
+  void ReleaseSavepoint() noexcept {
+    FHasSavepoint = false;
+    FLogAdditionalBelow = FSavedAdditional;
+    FLogUpdatedBelow = FSavedUpdated;
+  }
+  void RollbackToSavepoint() {
+    while (FUndo.size() > FSavepointUndo) {
+      const TUndo& undo = FUndo.back();
+      if (undo.InAdditional)
+        Additional[undo.Slot] = undo.Old;
+      else
+        Updated[undo.Slot].second = undo.Old;
+      FUndo.pop_back();
+    }
+    Additional.resize(FSavepointAdditional);
+    while (Updated.size() > FSavepointUpdated) {
+      FUpdatedAt.erase(Updated.back().first);
+      Updated.pop_back();
+    }
+    ReleaseSavepoint();
   }
   // Keeps every change since the start.
   void CommitTransaction() noexcept { EndTransaction(); }
@@ -100,6 +133,7 @@ class TCache {
 
   void EndTransaction() noexcept {
     FInTransaction = false;
+    FHasSavepoint = false;
     FUndo.clear();  // keeps its capacity for the next transaction
   }
 
@@ -107,6 +141,13 @@ class TCache {
   bool FInTransaction = false;
   size_t FSavedAdditional = 0;
   size_t FSavedUpdated = 0;
+  // Overwritten records below these sizes are logged: the transaction's or the savepoint's.
+  size_t FLogAdditionalBelow = 0;
+  size_t FLogUpdatedBelow = 0;
+  bool FHasSavepoint = false;
+  size_t FSavepointAdditional = 0;
+  size_t FSavepointUpdated = 0;
+  size_t FSavepointUndo = 0;
   std::vector<TUndo> FUndo;
 };
 

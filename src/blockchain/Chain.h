@@ -67,6 +67,10 @@ class TChain {
   virtual void CommitTransaction() = 0;
   virtual void RollbackTransaction() = 0;
   virtual bool InTransaction() const noexcept = 0;
+  // One savepoint inside the transaction (see TCache).
+  virtual void SetSavepoint() = 0;
+  virtual void ReleaseSavepoint() = 0;
+  virtual void RollbackToSavepoint() = 0;
 
   // The range: the inclusive span of indexes that belongs in the next stream.
   virtual void RangeReset() = 0;

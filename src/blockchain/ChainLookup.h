@@ -84,6 +84,10 @@ class TIndexedChain : public TBase {
     TBase::RollbackTransaction();
     Forget();
   }
+  void RollbackToSavepoint() override {
+    TBase::RollbackToSavepoint();
+    Forget();
+  }
 
  private:
   void Forget() noexcept {

@@ -193,6 +193,16 @@ void TRawTransactionChain::RollbackTransaction() {
   FRollbackSize = 0;
 }
 
+void TRawTransactionChain::SetSavepoint() {
+  TBase::SetSavepoint();
+  FSavepointSize = FCache.size();
+}
+
+void TRawTransactionChain::RollbackToSavepoint() {
+  TBase::RollbackToSavepoint();
+  FCache.resize(std::min(FCache.size(), FSavepointSize));
+}
+
 void TRawTransactionChain::WriteTo(std::ostream& Stream) {
   RangeStartToEnumerationStartIndex();
   RangeEndToEnumerationEndIndex();

@@ -65,6 +65,8 @@ class TRawTransactionChain : public TDataChain<TBlockRawTransaction> {
   void StartTransaction() override;
   void CommitTransaction() override;
   void RollbackTransaction() override;
+  void SetSavepoint() override;
+  void RollbackToSavepoint() override;
 
   // Each block of the range followed by its LenRawTx bytes; a side file that holds fewer bytes
   // than a block names raises EInOutError and nothing more is written.
@@ -87,6 +89,7 @@ class TRawTransactionChain : public TDataChain<TBlockRawTransaction> {
   int64_t FCacheStart = 0;
   // Size of FCache when the open transaction started (bytes are only appended meanwhile).
   size_t FRollbackSize = 0;
+  size_t FSavepointSize = 0;  // FCache size at the savepoint
 };
 
 }  // namespace norvex

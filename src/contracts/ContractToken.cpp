@@ -268,7 +268,9 @@ void TContractToken::TransferWithCommission(int64_t AccountFrom, int64_t Account
   const TAmount agent = CommissionIco.Ico.Data.ToAmount(agentFloat);
 
   TDataBlock<TBlockTransfer> commission;
-  if (Symbol != kMainToken || Sender() != AccountFrom) {
+  // By definition, not by spelling: "kob" is the main token too, and two records of one holding
+  // would each write their own balance.
+  if (Ico.Ico.ID != CommissionIco.Ico.ID || Sender() != AccountFrom) {
     RequireResult(FromCommissionToken.Get(0, Sender(), CommissionIco.Ico.ID));
     RequireResult(ToCommissionToken.Get(0, MinerID(), CommissionIco.Ico.ID));
     RequireResult(FromCommissionToken.AvailableAmount(SafeAdd(fee, agent), 1));

@@ -34,6 +34,9 @@ class TContractToken : public TContract {
              long double AmountFloat);
   void CheckBalance(int64_t AccountID, const std::string& Symbol, long double AmountFloat,
                     uint64_t ADiv);
+  // The treasury mints and burns through these, with the request's checks.
+  void Burn(const TDataTokenBurn& Data);
+  void Forging(const TDataTokenForging& Data);
 
  protected:
   TIco Ico;
@@ -51,8 +54,6 @@ class TContractToken : public TContract {
   void SetFee(const TDataIcoFee& Data);
   void SetDetail(const TDataIcoDetail& Data);
   void Mine(const TDataMineToken& Data);
-  void Burn(const TDataTokenBurn& Data);
-  void Forging(const TDataTokenForging& Data);
   void Transfer(const TDataTokenTransfer& Data);
   void Royalty(const TDataRoyalty& Data);
   void Stake(const TDataStake& Data);

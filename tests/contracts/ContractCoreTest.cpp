@@ -123,9 +123,9 @@ TEST_F(ContractCoreTest, DroppedSenderLeavesNoTraceAndRaisesNothing) {
 }
 
 TEST_F(ContractCoreTest, HashSignedContractNameGoesToTheHashClass) {
-  // "#5" looks "#" up; no class is registered there yet.
+  // "#5" looks "#" up, which looks contract record 5 up.
   const auto envelope = L.Sign(L.MakeRequest(1, "#5", "Play", ""), 1);
-  EXPECT_EQ(ErrorOf([&] { L.Execute(envelope); }), "unregistered contract: #5");
+  EXPECT_EQ(ErrorOf([&] { L.Execute(envelope); }), "unknown contract 5");
 }
 
 TEST_F(ContractCoreTest, ReplayedOrStaleRequestsAreRefused) {

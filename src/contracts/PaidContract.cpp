@@ -1,0 +1,33 @@
+#include "contracts/PaidContract.h"
+
+#include "contracts/ContractSystem.h"
+#include "contracts/ContractSystemTreasury.h"
+#include "queries/ContractTypes.h"
+
+namespace norvex {
+
+void TPaidContract::DoTransaction() {
+  RaiseUnknownCall(Request.Method);
+}
+
+void TPaidContract::CheckOpened(const TDataBlock<TBlockContract>& Contract, int64_t EntityIndex) {
+  const std::string uri = Contract.Data.URI.ToString();
+  // The lotteries sell tickets of editions that close.
+  if (uri != queries::kLotto649URI && uri != queries::kTessaroURI && uri != queries::kDorvitaURI)
+    return;
+  auto target = CreateSystemContractFor(Contract, MinerID(), Request, Blockchain(), QueriesCore());
+  if (target != nullptr) target->CheckOpened(EntityIndex);
+}
+
+void TPaidContract::DoPaid(const TDataBlock<TBlockContract>&, int64_t) {}
+
+bool TPaidContract::DoHandlePaidTransfer(const TDataBlock<TBlockContract>& Contract,
+                                         int64_t AccountID, int64_t, const std::string& Currency,
+                                         long double Amount, int64_t) {
+  if (Contract.Data.URI.ToString() != kTreasuryURI) return false;
+  TContractSystemTreasury treasury(Contract, MinerID(), Request, Blockchain(), QueriesCore());
+  treasury.DoPaid(AccountID, Currency, Amount);
+  return true;
+}
+
+}  // namespace norvex
