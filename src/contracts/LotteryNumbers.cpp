@@ -29,14 +29,14 @@ bool DistinctInRange(const std::array<uint8_t, N>& Values, size_t Count, uint8_t
 
 TLottoNumbers TLottoNumbers::FromJson(const nlohmann::ordered_json& Json) {
   Require(Json.is_array() && Json.size() == 6, "wrong numbers");
-  TLottoNumbers numbers;
+  TLottoNumbers numbers{};
   for (size_t i = 0; i < 6; ++i) numbers.Data[i] = JsonByte(Json[i], "wrong numbers");
   return numbers;
 }
 
 TLottoNumbers TLottoNumbers::FromBytes(std::span<const uint8_t> Bytes) {
   Require(Bytes.size() == 6, "wrong number data");
-  TLottoNumbers numbers;
+  TLottoNumbers numbers{};
   std::copy(Bytes.begin(), Bytes.end(), numbers.Data.begin());
   return numbers;
 }
@@ -76,7 +76,7 @@ int32_t operator*(const TLottoNumbers& Left, const TLottoNumbers& Right) {
 }
 
 TFreeTessaroNumbers TFreeTessaroNumbers::FromString(std::string_view Text) {
-  TFreeTessaroNumbers numbers;
+  TFreeTessaroNumbers numbers{};
   StrToFixedBytes(Text, numbers.Data.data(), numbers.Data.size());
   return numbers;
 }
@@ -86,7 +86,7 @@ std::string TFreeTessaroNumbers::ToString() const {
 }
 
 TTessaroNumbers TTessaroNumbers::FromString(std::string_view Text) {
-  TTessaroNumbers numbers;
+  TTessaroNumbers numbers{};
   StrToFixedBytes(Text, numbers.Data.data(), numbers.Data.size());
   return numbers;
 }
@@ -98,7 +98,7 @@ std::string TTessaroNumbers::ToString() const {
 
 TDorvitaNumbers TDorvitaNumbers::FromJson(const nlohmann::ordered_json& Json) {
   Require(Json.is_array() && Json.size() == 7, "wrong win_numbers");
-  TDorvitaNumbers numbers;
+  TDorvitaNumbers numbers{};
   for (size_t i = 0; i < 6; ++i) numbers.Data[i] = JsonByte(Json[i], "wrong win_numbers");
   Require(Json[6].is_string(), "wrong win_numbers");
   const std::string symbol = Json[6].get<std::string>();
@@ -109,7 +109,7 @@ TDorvitaNumbers TDorvitaNumbers::FromJson(const nlohmann::ordered_json& Json) {
 
 TDorvitaNumbers TDorvitaNumbers::FromBytes(std::span<const uint8_t> Bytes) {
   Require(Bytes.size() == 7, "wrong number data");
-  TDorvitaNumbers numbers;
+  TDorvitaNumbers numbers{};
   std::copy(Bytes.begin(), Bytes.end(), numbers.Data.begin());
   return numbers;
 }

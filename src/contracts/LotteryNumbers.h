@@ -11,9 +11,12 @@
 
 namespace norvex {
 
+// The number types are trivial so that they can overlay a start's hidden numbers; value-initialise
+// them ({}) for zeros.
+
 // Six numbers 1 to 49.
 struct TLottoNumbers {
-  std::array<uint8_t, 6> Data{};
+  std::array<uint8_t, 6> Data;
 
   // Exactly six elements, each taken as a byte: "wrong numbers".
   static TLottoNumbers FromJson(const nlohmann::ordered_json& Json);
@@ -36,7 +39,7 @@ int32_t operator*(const TLottoNumbers& Left, const TLottoNumbers& Right);
 
 // Six digit characters as 8-bit codes.
 struct TFreeTessaroNumbers {
-  std::array<uint8_t, 6> Data{};
+  std::array<uint8_t, 6> Data;
 
   // The first six characters, zero-filled.
   static TFreeTessaroNumbers FromString(std::string_view Text);
@@ -49,7 +52,7 @@ static_assert(sizeof(TFreeTessaroNumbers) == 6 && alignof(TFreeTessaroNumbers) =
 
 // Seven digit characters; the seventh is the joker position.
 struct TTessaroNumbers {
-  std::array<uint8_t, 7> Data{};
+  std::array<uint8_t, 7> Data;
 
   static TTessaroNumbers FromString(std::string_view Text);
   // "" when the first byte is 0.
@@ -61,7 +64,7 @@ static_assert(sizeof(TTessaroNumbers) == 7 && alignof(TTessaroNumbers) == 1);
 
 // Six numbers 1 to 16, then one symbol character of "ZORB".
 struct TDorvitaNumbers {
-  std::array<uint8_t, 7> Data{};
+  std::array<uint8_t, 7> Data;
 
   // Exactly seven elements: six numbers, then a one-character text stored as its low 8 bits;
   // "wrong win_numbers".

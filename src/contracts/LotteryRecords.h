@@ -15,6 +15,8 @@ namespace norvex {
 // offset 23; 0 means the winning numbers stand there in plain.
 inline constexpr uint8_t kHashLenCiphered = 0x80;
 inline constexpr size_t kWinNumberHashSize = 33;
+// A Lotto start keeps at most this much of a Base64 commitment.
+inline constexpr size_t kCommitmentSize = 32;
 
 struct TLottoStartData {
   uint8_t DataType;
