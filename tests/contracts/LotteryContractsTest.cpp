@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "GameLedger.h"
+#include "contracts/LedgerWrite.h"
 #include "contracts/LotteryRecords.h"
 #include "contracts/PaymentTypes.h"
 #include "lib/Encodings.h"
@@ -208,6 +209,38 @@ TEST_F(LotteryTest, LottoFundAndTiersWithEnoughTickets) {
   EXPECT_EQ(won[1].WinAmount, G(99));
   EXPECT_EQ(won[2].WinAmount, G(198) + G(100));
   EXPECT_EQ(L.Balance(Holder, "LOT"), U(0.9L * 99 * 2 + 0.9L * 298));
+}
+
+// The referral owner receives 4 % of the tickets sold and the 10 % kept back of the wins; the
+// operator's own winning ticket moves nothing.
+TEST_F(LotteryTest, ReferralShareAndTheOperatorsOwnTicket) {
+  const int64_t lotto = L.AddContract("system://magic.lotto649");
+  const int64_t referrer = L.Register("referrer@example.com");
+  // Written directly: only the network's own account registers system addresses.
+  L.Ledger.StartTransaction();
+  auto record = TContractsChain::NewBlock();
+  record.Status = 1;
+  record.Data.OwnerID = referrer;
+  record.Data.URI = TString<101>::FromString("system://magic.referral");
+  AppendBlock<TContractsChain>(L.Ledger, record);
+  L.Ledger.CommitTransaction();
+  L.Ledger.ApplyUpdates();
+
+  const int64_t start = Call(lotto, "DoStart",
+                             {"l", "0",
+                              R"({"edition":1,"jackpot":0,"currency":"LOT",)"
+                              R"("win_numbers":[1,2,3,4,5,6]})"});
+  const auto tickets = ordered_json::parse(
+      R"([{"id":1,"numbers":[1,2,3,40,41,42]},{"id":2,"numbers":[1,2,30,31,32,33]}])");
+  PayInvoice(Buyer, Buy(lotto, start, Purchase(Buyer, 100, 1, tickets, kRoot)));
+  const TAmount operatorBefore = L.Balance(kRoot, "LOT");
+  Call(lotto, "DoDraw", {"d", std::to_string(start), "{}"});
+  const auto stop = L.LastResultAs<TLottoStopData>();
+  EXPECT_EQ(stop.WinCount, 2u);
+  EXPECT_EQ(stop.WinAmount, G(19.8L) + G(50));  // Round(66 x 0.3) and the price back
+  // 4 % of 100 and 10 % of 69.8.
+  EXPECT_EQ(L.Balance(referrer, "LOT"), U(4) + U(6.98L));
+  EXPECT_EQ(L.Balance(kRoot, "LOT"), operatorBefore - U(4) - U(6.98L));
 }
 
 TEST_F(LotteryTest, TessaroJokerAndEditionNumbers) {
