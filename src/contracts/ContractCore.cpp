@@ -1,7 +1,6 @@
 #include "contracts/ContractCore.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "blockchain/Account.h"
 #include "blockchain/Blockchain.h"
@@ -118,7 +117,9 @@ void TContractCore::DoTransaction(const TRequestSign& RequestSign) {
 
   // A request is executed once, and only near the time it was signed.
   const TUnixTime now = TUnixTime::Get();
-  Require(std::llabs(request.TimeEvent.Data - now.Data) <= kRequestTimeWindowSeconds,
+  // Compared without a difference: a sent time may be any 64-bit value.
+  Require(request.TimeEvent.Data >= now.Data - kRequestTimeWindowSeconds &&
+              request.TimeEvent.Data <= now.Data + kRequestTimeWindowSeconds,
           "request time out of range");
   const TBlockHash requestHash = TBlockHash::Create(RequestSign.Request);
   Require(!FExecuted.Contains(FBlockchain, requestHash, now), "request already executed");

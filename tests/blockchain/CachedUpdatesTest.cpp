@@ -128,6 +128,43 @@ TEST_F(CachedUpdatesTest, RollbackDropsAppendsAndUpdatesSinceTheStart) {
   EXPECT_EQ(states.Get(4).Data.Amount, 14);
 }
 
+TEST_F(CachedUpdatesTest, SavepointUndoesOnlyWhatFollowsIt) {
+  states.SetCachedUpdates(true);
+  EXPECT_RAISES(states.SetSavepoint(), ERequireException, "transaction not started");
+  states.Update(1, MakeState(10));  // before the transaction
+  states.StartTransaction();
+  states.Update(1, MakeState(11));  // a logged overwrite
+  states.Update(2, MakeState(12));  // an entry of the transaction
+  TStateBlock inTransaction = MakeState(20);
+  states.Add(inTransaction);  // index 5
+  states.SetSavepoint();
+  EXPECT_RAISES(states.SetSavepoint(), ERequireException, "savepoint set");
+  states.Update(1, MakeState(111));
+  states.Update(2, MakeState(112));  // overwrites an entry made since the start
+  states.Update(3, MakeState(113));
+  states.Update(5, MakeState(120));
+  TStateBlock afterSavepoint = MakeState(30);
+  states.Add(afterSavepoint);  // index 6
+  states.RollbackToSavepoint();
+
+  EXPECT_EQ(states.Count(), 6);
+  EXPECT_EQ(states.Get(1).Data.Amount, 11);
+  EXPECT_EQ(states.Get(2).Data.Amount, 12);
+  EXPECT_EQ(states.Get(3).Data.Amount, 0);
+  EXPECT_EQ(states.Get(5).Data.Amount, 20);
+  EXPECT_RAISES(states.RollbackToSavepoint(), ERequireException, "savepoint not set");
+
+  // Released, its changes belong to the transaction; the transaction's rollback undoes all.
+  states.SetSavepoint();
+  states.Update(2, MakeState(212));
+  states.ReleaseSavepoint();
+  EXPECT_EQ(states.Get(2).Data.Amount, 212);
+  states.RollbackTransaction();
+  EXPECT_EQ(states.Count(), 5);
+  EXPECT_EQ(states.Get(1).Data.Amount, 10);
+  EXPECT_EQ(states.Get(2).Data.Amount, 0);
+}
+
 TEST_F(CachedUpdatesTest, ApplyWritesUpdatesThenAppends) {
   states.SetCachedUpdates(true);
   SetAmount(states, 2, 1);

@@ -336,3 +336,55 @@ TEST_F(ContractTokenTest, BurnByTheDefinitionOwnerFromAnotherHolding) {
 
 }  // namespace
 }  // namespace norvex
+
+namespace norvex {
+namespace {
+
+class ContractTokenOwnerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    L.Bootstrap();
+    Alice = L.Register("alice@example.com");
+    L.Crowdsale(kRoot, "OWN", 100);
+    L.Pay(kRoot, Alice, 10, "OWN");
+  }
+  TContractLedger L;
+  int64_t Alice = 0;
+};
+
+TEST_F(ContractTokenOwnerTest, DetailAndForgingBelongToTheDefinitionOwner) {
+  TDataIcoDetail detail;
+  detail.IcoID = L.IcoID("OWN");
+  detail.Price = 2.5L;
+  TDataIcoDetail negative = detail;
+  negative.Price = -1;
+  TDataTokenForging forging;
+  forging.FromTokenID = static_cast<int32_t>(L.Holding(Alice, "OWN"));
+  forging.ToClientID = static_cast<int32_t>(kFees);
+  forging.Amount = 3;
+  struct Case {
+    const char* Name;
+    int64_t Sender;
+    std::string Method;
+    std::string Params;
+    std::string Error;
+  };
+  const Case cases[] = {
+      {"detail by another", Alice, "SetTokenDetail", DataIcoDetailToParams(detail),
+       "only owner can"},
+      {"negative price", kRoot, "SetTokenDetail", DataIcoDetailToParams(negative), "wrong amount"},
+      {"forging by the holder", Alice, "Forging", DataTokenForgingToParams(forging),
+       "foreign token"},
+      {"detail by the owner", kRoot, "SetTokenDetail", DataIcoDetailToParams(detail), ""},
+      // The owner moves tokens out of any holding of its token.
+      {"forging by the owner", kRoot, "Forging", DataTokenForgingToParams(forging), ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ErrorOf([&] { L.Send(c.Sender, "Token", c.Method, c.Params); }), c.Error) << c.Name;
+  EXPECT_EQ(L.Balance(Alice, "OWN"), Units(7));
+  EXPECT_EQ(L.Balance(kFees, "OWN"), Units(3));
+  EXPECT_EQ(L.Queries->Tokens().GetBySymbol("OWN").FiatPrice, 2.5L);
+}
+
+}  // namespace
+}  // namespace norvex
