@@ -12,8 +12,10 @@ void TPaidContract::DoTransaction() {
 
 void TPaidContract::CheckOpened(const TDataBlock<TBlockContract>& Contract, int64_t EntityIndex) {
   const std::string uri = Contract.Data.URI.ToString();
-  // The lotteries sell tickets of editions that close.
-  if (uri != queries::kLotto649URI && uri != queries::kTessaroURI && uri != queries::kDorvitaURI)
+  // The lotteries sell tickets of editions that close; a FreeTessaro invoice too, or it could
+  // be paid after its draw.
+  if (uri != queries::kLotto649URI && uri != queries::kTessaroURI && uri != queries::kDorvitaURI &&
+      uri != queries::kFreeTessaroURI)
     return;
   auto target = CreateSystemContractFor(Contract, MinerID(), Request, Blockchain(), QueriesCore());
   if (target != nullptr) target->CheckOpened(EntityIndex);

@@ -7,7 +7,12 @@
 #include "contracts/ContractStaking.h"
 #include "contracts/ContractStorage.h"
 #include "contracts/ContractSystem.h"
+#include "contracts/ContractSystemCoin.h"
+#include "contracts/ContractSystemDice.h"
+#include "contracts/ContractSystemDorvita.h"
+#include "contracts/ContractSystemLotto.h"
 #include "contracts/ContractSystemPayment.h"
+#include "contracts/ContractSystemTessaro.h"
 #include "contracts/ContractSystemTreasury.h"
 #include "contracts/ContractToken.h"
 #include "contracts/ContractUpdate.h"
@@ -28,6 +33,13 @@ void RegisterContracts() {
     // System contracts reached through "#", by the URI of their record.
     RegisterSystemContract<TContractSystemPayment>(std::string(kPaymentsContractURI));
     RegisterSystemContract<TContractSystemTreasury>(std::string(kTreasuryURI));
+    RegisterSystemContract<TContractSystemCoin>(std::string(kCoinGamesURI));
+    RegisterSystemContract<TContractSystemCoinTev>(std::string(kCoinTevURI));
+    RegisterSystemContract<TContractSystemDice>(std::string(kDiceGamesURI));
+    RegisterSystemContract<TContractSystemLotto>(std::string(kLottoURI));
+    RegisterSystemContract<TContractSystemTessaro>(std::string(kTessaroURI));
+    RegisterSystemContract<TContractSystemFreeTessaro>(std::string(kFreeTessaroURI));
+    RegisterSystemContract<TContractSystemDorvita>(std::string(kDorvitaURI));
   });
 }
 
