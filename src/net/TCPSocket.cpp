@@ -115,6 +115,13 @@ struct TSocketThreads {
     if (fd < 0) throw ESocketError(SystemError("socket", errno));
     Handle->Fd = fd;
     if (Handle->Address == 0) throw ESocketError("Cannot resolve the host address");
+    if (Handle->Source != 0) {
+      sockaddr_in local{};
+      local.sin_family = AF_INET;
+      local.sin_addr.s_addr = Handle->Source;
+      if (::bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof(local)) != 0)
+        throw ESocketError(SystemError("bind", errno));
+    }
     sockaddr_in endpoint{};
     endpoint.sin_family = AF_INET;
     endpoint.sin_addr.s_addr = Handle->Address;
@@ -320,6 +327,9 @@ void TTCPSocket::ConnectResolved(uint32_t address, uint16_t port) {
   FHandle = std::make_shared<TSocketHandle>();
   FHandle->Address = address;
   FHandle->Port = port;
+  in_addr source{};
+  if (!FBindAddress.empty() && inet_pton(AF_INET, FBindAddress.c_str(), &source) == 1)
+    FHandle->Source = source.s_addr;
   DoConnect(false);
 }
 

@@ -50,6 +50,7 @@ struct TSocketHandle {
   std::atomic<bool> Closed{false};
   bool Listening = false;
   uint32_t Address = 0;  // endpoint, network order
+  uint32_t Source = 0;   // local address to connect from; 0 for any
   uint16_t Port = 0;
 
   void Close() noexcept;
@@ -72,6 +73,9 @@ class TTCPSocket {
   void Connect(const std::string& address, uint16_t port);
   // "host:port".
   void Connect(const std::string& url);
+  // Local address outgoing connections leave from (any when empty), so nodes sharing one machine
+  // on 127.0.0.x are told apart by their peers.
+  void SetBindAddress(const std::string& address) { FBindAddress = address; }
   // Starts the receive loop of an accepted socket.
   void Connect();
   // Listens on the address (all local addresses when empty) and starts the accept loop.
@@ -139,6 +143,7 @@ class TTCPSocket {
   void StartAcceptThread();
 
   std::shared_ptr<TSocketHandle> FHandle;
+  std::string FBindAddress;
   std::string FName;
   std::string FRemoteAddress;
   TNotifyEvent FOnAfterConnect, FOnAccept, FOnExcept;

@@ -39,7 +39,10 @@ class MainLoopTest : public ::testing::Test {
   void SetUp() override {
     TestApp();
     ReopenMainCalls();
-    SetExceptionSink([this](std::exception_ptr e) { SinkMessages.push_back(ExceptionMessage(e)); });
+    SetExceptionSink([this](std::exception_ptr e) {
+      SinkMessages.push_back(ExceptionMessage(e));
+      SinkErrors.push_back(e);
+    });
   }
   void TearDown() override {
     EXPECT_TRUE(WaitForWorkers(kEventWait)) << "workers still running";
@@ -47,6 +50,7 @@ class MainLoopTest : public ::testing::Test {
   }
 
   std::vector<std::string> SinkMessages;
+  std::vector<std::exception_ptr> SinkErrors;
 };
 
 }  // namespace norvex::test
