@@ -70,8 +70,9 @@ void List(const std::string& Folder, const std::string& Skip, TLocalFileType Typ
 
 queries::TLocalFiles TQueriesDevice::GetLocalFiles(const std::string& AppPath,
                                                    const std::string& DataPath) {
-  std::string appFolder = Normal(fs::path(AppPath).parent_path().string());
-  if (appFolder.empty()) appFolder = ".";  // a bare file name lies in the current folder
+  const fs::path parent = fs::path(AppPath).parent_path();
+  // A bare file name lies in the current folder.
+  const std::string appFolder = parent.empty() ? std::string(".") : Normal(parent.string());
   const std::string dataFolder = Normal(DataPath);
   queries::TLocalFiles files;
   List(appFolder, dataFolder, TLocalFileType::Application, files);
