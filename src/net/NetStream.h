@@ -26,7 +26,7 @@ class TNetStream {
   static constexpr std::size_t kPackageHeaderSize = 8;
   // Empty packages that stand for a damaged body's missing ones; the list stops growing here so a
   // forged count cannot exhaust memory. Packages actually present are always read.
-  static constexpr std::size_t kMaxMissingPackages = 1 << 16;
+  static constexpr std::size_t kMaxMissingPackages = 1 << 12;
 
   TNetStream() = default;
   explicit TNetStream(std::vector<uint8_t> bytes) : FBytes(std::move(bytes)) {}

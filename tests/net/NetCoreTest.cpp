@@ -87,6 +87,7 @@ TEST_F(NetCoreTest, ServerDispatchTable) {
   auto me = [&] { return node.AcceptedFrom("127.0.0.4"); };
 
   const std::vector<uint8_t> big = Pattern(5000);
+  std::optional<NodePeer> second;
   struct Answer {
     int32_t typ;
     std::optional<std::string> text;  // none: any payload
@@ -171,7 +172,10 @@ TEST_F(NetCoreTest, ServerDispatchTable) {
                 node.Core.GetServerAddress() == "127.0.0.1";
        }},
       {"NET_CLIENTS lists the other clients",
-       nullptr,
+       [&] {
+         second.emplace(NodePeer::ConnectFrom("127.0.0.6", "127.0.0.1", port));
+         ASSERT_TRUE(WaitUntil([&] { return node.AcceptedFrom("127.0.0.6") != nullptr; }));
+       },
        {{NET_CLIENTS, {}}},
        {{NET_CLIENTS, std::nullopt}},
        nullptr},
@@ -196,8 +200,12 @@ TEST_F(NetCoreTest, ServerDispatchTable) {
       }
       if (answer.typ == NET_CLIENTS) {
         const std::string text = BytesToString(got->obj);
-        EXPECT_EQ(SplitFields(text).size(), 1u) << text;  // the node's own client only
-        EXPECT_EQ(std::count(text.begin(), text.end(), ':'), 5) << text;
+        // The node's own client and the second peer, not the asker; no leading blank.
+        const auto infos = SplitFields(text);
+        ASSERT_EQ(infos.size(), 2u) << text;
+        for (const std::string& info : infos)
+          EXPECT_EQ(std::count(info.begin(), info.end(), ':'), 5) << text;
+        EXPECT_EQ(infos[1].rfind("127.0.0.6:0:0:", 0), 0u) << text;
       }
     }
     if (row.done) {
