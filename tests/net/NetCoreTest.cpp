@@ -21,7 +21,8 @@ json Config(const THosts& servers, const std::string& ip4, std::optional<bool> s
   return config;
 }
 
-// Each test listens on a port of its own: the tests of this binary run as parallel processes.
+// Each test listens on a port of its own (the tests of this binary run as parallel processes),
+// below the ephemeral range so no outgoing connection of another test holds it.
 TNetCoreSettings Settings(uint16_t port) {
   TNetCoreSettings settings;
   settings.SeedHosts.clear();  // no name lookups outside the machine
@@ -72,7 +73,7 @@ class NetCoreTest : public MainLoopTest {
 
 // The server side: a scripted client sends one package set per row and reads the answers.
 TEST_F(NetCoreTest, ServerDispatchTable) {
-  const uint16_t port = 35701;
+  const uint16_t port = 25701;
   Node node(port);
   const json config = Config({"127.0.0.1", "127.0.0.5"}, "127.0.0.1");
   node.Core.DoSwitchNetwork("localnet", &config, false);
@@ -230,7 +231,7 @@ TEST_F(NetCoreTest, RequestBlocksFloorAppliesToMainnetOnly) {
       {"testnet", 0, true},
       {"localnet", 5, true},
   };
-  uint16_t port = 35710;
+  uint16_t port = 25710;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.network) + " " + std::to_string(c.index));
     Node node(++port);
@@ -260,7 +261,7 @@ TEST_F(NetCoreTest, RemoteCommandsActOnlyFromTheCurrentServer) {
       {"127.0.0.1", "7 update", {}},
       {"127.0.0.1", "update", {}},
   };
-  const uint16_t port = 35720;
+  const uint16_t port = 25720;
   Node node(port);
   const json config = Config({"127.0.0.1", "127.0.0.5"}, "127.0.0.1");
   node.Core.DoSwitchNetwork("localnet", &config, false);
@@ -277,7 +278,7 @@ TEST_F(NetCoreTest, RemoteCommandsActOnlyFromTheCurrentServer) {
 
 // The client side: a scripted server node answers the node's own client connection.
 TEST_F(NetCoreTest, ClientDispatchTable) {
-  const uint16_t port = 35730;
+  const uint16_t port = 25730;
   FakeServer server("127.0.0.2", port);
   Node node(port);
   node.Core.SendUnconfirmedTransactions(TData{StringToBytes("queued tx")});
@@ -288,6 +289,10 @@ TEST_F(NetCoreTest, ClientDispatchTable) {
   NodePeer& peer = *accepted;
   ASSERT_TRUE(WaitUntil([&] { return node.Core.Client().Connected(); }));
   EXPECT_EQ(node.Exchange.ConnectedEvents.back(), std::make_pair(true, std::string("127.0.0.2")));
+  // A client of the node, validated by one message: it gets the block data relayed.
+  NodePeer downstream = NodePeer::ConnectFrom("127.0.0.4", "127.0.0.1", port);
+  ASSERT_TRUE(downstream.Expect(CHANGE_SERVER));
+  downstream.Sync();
 
   const std::vector<uint8_t> big = Pattern(5000);
   const std::vector<uint8_t> bomb = ZipBlockData(std::vector<uint8_t>(8 << 20, 0));
@@ -371,6 +376,10 @@ TEST_F(NetCoreTest, ClientDispatchTable) {
   EXPECT_EQ(SinkMessages.back(), "invalid client network \"localnet.0\" (need \"testnet.6\")");
   EXPECT_EQ(node.Exchange.Blocks.size(), 3u);
   EXPECT_EQ(node.Exchange.AliveCount, 1);
+  // Blocks are relayed as received (compressed ones too); parts and the refused bomb are not.
+  downstream.Sync();
+  EXPECT_EQ(downstream.InboxIds(),
+            (std::vector<int32_t>{BLOCKS_DATA, BLOCKS_ZIPDATA, BLOCKS_DATA}));
 }
 
 TEST_F(NetCoreTest, NetworkSwitchTable) {
@@ -418,7 +427,7 @@ TEST_F(NetCoreTest, NetworkSwitchTable) {
        {"127.0.0.2"},
        6},
   };
-  uint16_t port = 35740;
+  uint16_t port = 25740;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Node node(++port);
@@ -433,7 +442,7 @@ TEST_F(NetCoreTest, NetworkSwitchTable) {
 }
 
 TEST_F(NetCoreTest, UnresolvedSeedsAreSkipped) {
-  TNetCoreSettings settings = Settings(35750);
+  TNetCoreSettings settings = Settings(25750);
   settings.SeedHosts["localnet"] = {"", "127.0.0.3"};
   TNetCore core(nullptr, settings);
   core.SetOnLog([](const std::string&) {});
@@ -443,7 +452,7 @@ TEST_F(NetCoreTest, UnresolvedSeedsAreSkipped) {
 }
 
 TEST_F(NetCoreTest, ListenFailureIsPanicCodeFour) {
-  const uint16_t port = 35760;
+  const uint16_t port = 25760;
   TTCPSocket blocker;
   blocker.Start(port, "127.0.0.1");
   ASSERT_TRUE(blocker.Connected());
@@ -457,9 +466,29 @@ TEST_F(NetCoreTest, ListenFailureIsPanicCodeFour) {
   }
 }
 
+TEST_F(NetCoreTest, ServerChoiceRunsOnEveryPeriodthBatch) {
+  struct Case {
+    const char* network;
+    int64_t period;
+  };
+  uint16_t port = 25780;
+  for (const Case& c : {Case{"devnet", 10}, Case{"localnet", 200}}) {
+    SCOPED_TRACE(c.network);
+    Node node(++port);
+    const json config = Config({"127.0.0.1"}, "127.0.0.1");
+    node.Core.DoSwitchNetwork(c.network, &config, false);
+    for (int64_t i = 1; i < c.period; ++i) node.Core.ProcessAccumulated();
+    EXPECT_FALSE(node.Lines.Has("Select Server (Candidates:)"));
+    node.Core.ProcessAccumulated();
+    EXPECT_EQ(node.Core.AccumulatedCount(), c.period);
+    EXPECT_TRUE(node.Lines.Has("Select Server (Candidates:)"));
+    EXPECT_TRUE(node.Lines.Has("Send REQUEST_ROLL (0) Broadcast Clients: 0"));
+  }
+}
+
 // Three nodes of one network on 127.0.0.1-3: they bind, roll, and the server moves.
 TEST_F(NetCoreTest, ThreeNodesBindRollAndMoveTheServer) {
-  const uint16_t port = 35770;
+  const uint16_t port = 25770;
   const THosts hosts{"127.0.0.1", "127.0.0.2", "127.0.0.3"};
   std::vector<std::unique_ptr<Node>> nodes;
   for (int i = 0; i < 3; ++i) {
