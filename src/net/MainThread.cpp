@@ -125,7 +125,8 @@ void ProcessSynchronousCalls() {
     } catch (...) {
       error = std::current_exception();
     }
-    call->Finish(error);
+    // The main thread keeps no reference: the exception object ends on the caller's thread.
+    call->Finish(std::move(error));
   }
 }
 
@@ -149,7 +150,9 @@ void Synchronize(const std::function<void()>& call) {
   }
   std::unique_lock lock(pending->Lock);
   pending->Finished.wait(lock, [&] { return pending->Done; });
-  if (pending->Error) std::rethrow_exception(pending->Error);
+  std::exception_ptr error = std::move(pending->Error);
+  lock.unlock();
+  if (error) std::rethrow_exception(error);
 }
 
 bool ProcessEventsUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
