@@ -232,7 +232,14 @@ class TAllocationThreads {
       const std::lock_guard lock(FLock);
       threads.swap(FThreads);
     }
-    for (TEntry& entry : threads) entry.Thread.join();
+    // A handler that waits, or exits the process, runs on an allocation thread: that thread is
+    // past its work and cannot join itself.
+    for (TEntry& entry : threads) {
+      if (entry.Thread.get_id() == std::this_thread::get_id())
+        entry.Thread.detach();
+      else
+        entry.Thread.join();
+    }
   }
 
  private:

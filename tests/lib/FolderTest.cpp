@@ -4,10 +4,13 @@
 
 #include <sys/wait.h>
 #include <unistd.h>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <thread>
 
 #include "lib/Desktop.h"
 #include "lib/ExceptionHandler.h"
@@ -127,6 +130,29 @@ TEST(FolderTest, FileAllocateAsyncThreadsAreJoined) {
               static_cast<uintmax_t>((4 + k) * 1024));
   ASSERT_EQ(failures.size(), 1u);
   EXPECT_EQ(failures[0], ErrnoText(ENOENT) + " " + nested);
+}
+
+// A handler that waits for the allocations runs on an allocation thread itself: that thread
+// must not be joined by itself (a self-join raises, and a thread left joinable ends the process).
+TEST(FolderTest, WaitFileAllocationsFromAnAllocationThread) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  test::TempDir dir;
+  const std::string nested = dir / "missing/file";
+  EXPECT_EXIT(
+      {
+        std::atomic<bool> waited{false};
+        SetBackgroundExceptionHandler([&](const std::string&) {
+          WaitFileAllocations();
+          waited.store(true);
+        });
+        FileAllocateAsync(nested, 1);
+        for (int k = 0; k < 500 && !waited.load(); ++k)
+          std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        WaitFileAllocations();
+        SetBackgroundExceptionHandler(nullptr);
+        std::exit(waited.load() ? 0 : 2);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST(FolderTest, DataPathFollowsXdg) {
