@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "blockchain/ChainFile.h"
+#include "lib/FileEnv.h"
 #include "lib/Log.h"
 #include "lib/PosixFile.h"
 #include "lib/Types.h"
@@ -26,7 +27,7 @@ class TRawFile {
  public:
   explicit TRawFile(const std::string& FileName)
       : FName(std::filesystem::path(FileName).filename().string()),
-        FFd(::open(FileName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+        FFd(FileEnv().Open(FileName, O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
     if (!FFd.Valid()) Fail("Cannot open file", errno);
   }
 
@@ -49,11 +50,11 @@ class TRawFile {
   }
 
   void SetSize(int64_t Size) const {
-    if (::ftruncate(FFd.Get(), static_cast<off_t>(Size)) != 0) Fail("Cannot write file", errno);
+    if (FileEnv().Truncate(FFd.Get(), static_cast<off_t>(Size)) != 0) Fail("Cannot write file", errno);
   }
 
   void Sync() const {
-    if (::fdatasync(FFd.Get()) != 0) Fail("Cannot write file", errno);
+    if (FileEnv().Sync(FFd.Get()) != 0) Fail("Cannot write file", errno);
   }
 
  private:

@@ -53,8 +53,8 @@ void Open(TBlockchain& ledger, const std::string& path) {
 // Every distributed chain holds exactly the blocks its master records name.
 void ExpectChainsAgreeWithMaster(TBlockchain& ledger) {
   std::vector<int64_t> last(64, 0);
-  const int64_t count = ledger.MasterChain->Count();
-  for (const auto& record : ledger.MasterChain->GetRange(0, count - 1)) {
+  const int64_t count = ledger.Chain<TMasterChain>().Count();
+  for (const auto& record : ledger.Chain<TMasterChain>().GetRange(0, count - 1)) {
     ASSERT_GE(record.Data.ChainID, 0);
     ASSERT_LT(record.Data.ChainID, 64);
     last[static_cast<size_t>(record.Data.ChainID)] =
@@ -151,8 +151,8 @@ TEST(LedgerCrashTest, BlocksReadWithoutTheirReindex) {
   {
     TBlockchain node;
     Open(node, path);
-    EXPECT_EQ(node.MasterChain->Count(), 1);
-    EXPECT_EQ(node.TransferChain->Count(), 1);
+    EXPECT_EQ(node.Chain<TMasterChain>().Count(), 1);
+    EXPECT_EQ(node.Chain<TTransferChain>().Count(), 1);
     EXPECT_FALSE(TLedgerJournal(path).Exists());
 
     node.RememberCount();
@@ -163,7 +163,7 @@ TEST(LedgerCrashTest, BlocksReadWithoutTheirReindex) {
   EXPECT_FALSE(TLedgerJournal(path).Exists());
   TBlockchain node;
   Open(node, path);
-  EXPECT_EQ(node.MasterChain->Count(), source.MasterChain->Count());
+  EXPECT_EQ(node.Chain<TMasterChain>().Count(), source.Chain<TMasterChain>().Count());
   EXPECT_NO_THROW(node.Validate());
 }
 
@@ -189,7 +189,7 @@ TEST(LedgerCrashTest, KilledWhileRecoveringReopensConsistent) {
       states.emplace_back();
       ASSERT_TRUE(ReadWholeFile(chain->ChainFileName(), states.back()));
     }
-    files.push_back(ledger.RawTransactionChain->DataName() + "-data");
+    files.push_back(ledger.Chain<TRawTransactionChain>().DataName() + "-data");
   }
   // The journal of a batch, then a recovery cut short after it had cut the state files back.
   TLedgerJournal(path).Begin(files);
