@@ -109,7 +109,10 @@ void TBlockchain::OpenWith(const std::string& Network, const std::string& DataPa
     }
     const bool cutBack = journal && !journal->Entries.empty();
     if (cutBack) Recover(journal->Entries);
+    const bool fresh = !fs::exists(TFolder::Combine(FDataPath, std::string(kChainTable.back().DataName)));
     CreateChains();
+    // The files of a new ledger are on the disk before any journal names their sizes.
+    if (fresh && !FLightMode) SyncChainFiles();
     FRememberedCounts.assign(FChains.size(), 0);
     FSparse = Discard;
     if (journal) {
@@ -467,7 +470,7 @@ void TBlockchain::BeginBatch() {
   if (FLightMode || !FJournal) return;
   // Fresh sizes always: a batch never inherits the sizes of an earlier one.
   FReplayFrom = ReplayStart();
-  FJournal->Begin(JournalFiles(), FReplayFrom);
+  FBatchSizes = FJournal->Begin(JournalFiles(), FReplayFrom);
   FBatchOpen = true;
   FReplayPending = false;
 }
@@ -526,8 +529,15 @@ void TBlockchain::Recover(const std::vector<TJournalEntry>& Entries) {
 void TBlockchain::RecoverInPlace() {
   const bool cached = FCachedUpdates;
   FreeChains();
-  const auto journal = FJournal->ReadState();
-  if (journal && !journal->Entries.empty()) Recover(journal->Entries);
+  if (FBatchOpen) {
+    // The journal on the disk may already say the batch is complete (its rewrite failed half-way):
+    // it must name the sizes before any file is cut.
+    FJournal->Put({FBatchSizes, FReplayFrom});
+    Recover(FBatchSizes);
+  } else {
+    const auto journal = FJournal->ReadState();
+    if (journal && !journal->Entries.empty()) Recover(journal->Entries);
+  }
   CreateChains();
   // The state is rebuilt whole.
   FReplayFrom.assign(FChains.size(), 0);

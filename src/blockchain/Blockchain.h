@@ -31,12 +31,12 @@
 
 #include "blockchain/ChainSlots.h"
 #include "blockchain/ChainTable.h"
+#include "blockchain/LedgerJournal.h"
 
 namespace norvex {
 
 class TChain;
 class TLedgerJournal;
-struct TJournalEntry;
 
 
 class TBlockchain {
@@ -175,6 +175,9 @@ class TBlockchain {
   bool FBatchOpen = false;      // the journal holds sizes: the batch may be cut back
   bool FReplayPending = false;  // the journal holds only the replay start
   std::vector<int64_t> FReplayFrom;  // the replay start the journal holds
+  // The sizes before the open batch: what an undo cuts back to, whatever the journal's last
+  // rewrite left on the disk.
+  std::vector<TJournalEntry> FBatchSizes;
   std::string FFailure;  // why the ledger closed itself; empty otherwise
   mutable std::recursive_mutex FMonitor;
 };

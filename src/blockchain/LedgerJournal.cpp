@@ -84,24 +84,59 @@ bool TLedgerJournal::Exists() const {
   return ::stat(FFileName.c_str(), &st) == 0;
 }
 
-void TLedgerJournal::Begin(const std::vector<std::string>& fileNames,
-                           const std::vector<int64_t>& replayFrom) const {
+namespace {
+
+std::string JournalText(const TJournalState& state) {
   std::string text(kHeader);
+  for (const TJournalEntry& entry : state.Entries) {
+    Require(IsPlainName(entry.FileName), "invalid journal entry " + entry.FileName);
+    text += std::to_string(entry.Size);
+    text += ' ';
+    text += entry.FileName;
+    text += '\n';
+  }
+  if (!state.ReplayFrom.empty()) {
+    text += "replay";
+    for (const int64_t from : state.ReplayFrom)
+      text += ' ' + std::to_string(std::max<int64_t>(from, 0));
+    text += '\n';
+  }
+  text += "end " + std::to_string(state.Entries.size()) + "\n";
+  return text;
+}
+
+void WriteText(const std::string& fileName, const std::string& text) {
+  WriteFileAtomic(fileName, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+}
+
+}  // namespace
+
+std::vector<TJournalEntry> TLedgerJournal::Begin(const std::vector<std::string>& fileNames,
+                                                 const std::vector<int64_t>& replayFrom) const {
+  TJournalState state;
+  state.ReplayFrom = replayFrom;
   for (const std::string& name : fileNames) {
     Require(IsPlainName(name), "invalid journal entry " + name);
-    text += std::to_string(SizeOf(TFolder::Combine(FDataPath, name)));
-    text += ' ';
-    text += name;
-    text += '\n';
+    state.Entries.push_back({name, SizeOf(TFolder::Combine(FDataPath, name))});
   }
-  if (!replayFrom.empty()) {
-    text += "replay";
-    for (const int64_t from : replayFrom) text += ' ' + std::to_string(std::max<int64_t>(from, 0));
-    text += '\n';
+  WriteText(FFileName, JournalText(state));
+  return std::move(state.Entries);
+}
+
+void TLedgerJournal::Put(const TJournalState& state) const {
+  const std::string text = JournalText(state);
+  try {
+    WriteText(FFileName, text);
+  } catch (...) {
+    const std::string temp = FFileName + ".put";
+    {
+      const TFileDescriptor fd(FileEnv().Open(temp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+      if (fd.Valid() && WriteAll(fd.Get(), text.data(), text.size()).Done == text.size())
+        FileEnv().Rename(temp, FFileName);
+    }
+    FileEnv().Remove(temp);
+    throw;
   }
-  text += "end " + std::to_string(fileNames.size()) + "\n";
-  WriteFileAtomic(FFileName,
-                  {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
 }
 
 std::optional<std::vector<TJournalEntry>> TLedgerJournal::Read() const {
@@ -173,6 +208,8 @@ void TLedgerJournal::RemoveStaleTemporaries() const {
     if (name.starts_with(prefix) && FileEnv().Remove(TFolder::Combine(FDataPath, name)) != 0 &&
         errno != ENOENT)
       throw EInOutError("Cannot remove file", TFolder::Combine(FDataPath, name), errno);
+  if (FileEnv().Remove(FFileName + ".put") != 0 && errno != ENOENT)
+    throw EInOutError("Cannot remove file", FFileName + ".put", errno);
 }
 
 void TLedgerJournal::End() const {

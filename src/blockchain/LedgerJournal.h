@@ -39,8 +39,15 @@ class TLedgerJournal {
   bool Exists() const;
 
   // Records the current sizes of the named files and makes the record durable.
-  void Begin(const std::vector<std::string>& fileNames) const { Begin(fileNames, {}); }
-  void Begin(const std::vector<std::string>& fileNames, const std::vector<int64_t>& replayFrom) const;
+  // Returns the entries recorded.
+  std::vector<TJournalEntry> Begin(const std::vector<std::string>& fileNames) const {
+    return Begin(fileNames, {});
+  }
+  std::vector<TJournalEntry> Begin(const std::vector<std::string>& fileNames,
+                                   const std::vector<int64_t>& replayFrom) const;
+  // Puts the journal back to these sizes before a batch is cut back. When it cannot be made
+  // durable, it is still written and renamed (a kill keeps it) and the error is raised.
+  void Put(const TJournalState& state) const;
   // The entries of a journal on disk; nullopt when there is none. A journal that does not parse
   // is broken stored state (it is written atomically, so this never comes from a crash).
   std::optional<std::vector<TJournalEntry>> Read() const;

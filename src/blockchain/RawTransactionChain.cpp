@@ -292,8 +292,9 @@ void TRawTransactionChain::ReadFrom(std::istream& Stream) {
       TRawFile file(FFileNameRawData);
       if (file.Size() != firstStart) {
         file.SetSize(firstStart);
+        // The size the file has now, read back: the cut is what the line reports.
         Log("rawtx", Format("RawStream.Size = %lld Block.Data.StartIndex =%lld",
-                            static_cast<long long>(firstStart),
+                            static_cast<long long>(file.Size()),
                             static_cast<long long>(firstStart)));
       }
       file.WriteAt(firstStart, bytes);
