@@ -167,7 +167,11 @@ TEST(LedgerSyncTest, ServingPartsWhileReceivingBlocks) {
       std::stringstream answer;
       node.GetPartBlocks(static_cast<int64_t>(random() % 400), answer);
       node.PrepareGetPartBlocks(1, 50);
-      node.GetBlocks(node.Chain<TMasterChain>().Count(), answer);  // marks every range at its end
+      {
+        // Asking a chain is no entry point of the ledger: it takes the monitor itself.
+        std::lock_guard lock(node.Monitor());
+        node.GetBlocks(node.Chain<TMasterChain>().Count(), answer);  // marks every range at its end
+      }
       ++served;
     }
   });
