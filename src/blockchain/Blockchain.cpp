@@ -220,9 +220,13 @@ void TBlockchain::FreeChains() {
 void TBlockchain::Delete() {
   std::lock_guard lock(FMonitor);
   if (!Opened()) return;
-  for (const auto& entry : fs::directory_iterator(FDataPath)) {
-    if (entry.is_directory() || entry.path().filename() == kLockFileName) continue;
-    fs::remove(entry.path());
+  std::vector<std::string> names;
+  if (FileEnv().List(FDataPath, names) != 0) throw EInOutError("Cannot list folder", FDataPath, errno);
+  for (const std::string& name : names) {
+    const std::string path = TFolder::Combine(FDataPath, name);
+    if (name == kLockFileName || fs::is_directory(path)) continue;
+    if (FileEnv().Remove(path) != 0 && errno != ENOENT)
+      throw EInOutError("Cannot remove file", path, errno);
   }
   if (fs::exists(FPartDataPath)) fs::remove_all(FPartDataPath);
 }
