@@ -109,7 +109,8 @@ void TBlockchain::OpenWith(const std::string& Network, const std::string& DataPa
     }
     const bool cutBack = journal && !journal->Entries.empty();
     if (cutBack) Recover(journal->Entries);
-    const bool fresh = !fs::exists(TFolder::Combine(FDataPath, std::string(kChainTable.back().DataName)));
+    const bool fresh =
+        !fs::exists(TFolder::Combine(FDataPath, std::string(kChainTable.back().DataName)));
     CreateChains();
     // The files of a new ledger are on the disk before any journal names their sizes.
     if (fresh && !FLightMode) SyncChainFiles();
@@ -221,7 +222,8 @@ void TBlockchain::Delete() {
   std::lock_guard lock(FMonitor);
   if (!Opened()) return;
   std::vector<std::string> names;
-  if (FileEnv().List(FDataPath, names) != 0) throw EInOutError("Cannot list folder", FDataPath, errno);
+  if (FileEnv().List(FDataPath, names) != 0)
+    throw EInOutError("Cannot list folder", FDataPath, errno);
   for (const std::string& name : names) {
     const std::string path = TFolder::Combine(FDataPath, name);
     if (name == kLockFileName || fs::is_directory(path)) continue;

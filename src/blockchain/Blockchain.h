@@ -172,8 +172,8 @@ class TBlockchain {
   // Counts from which Reindex replays each chain: set by RememberCount, 0 after Open.
   std::vector<int64_t> FRememberedCounts;
   std::unique_ptr<TLedgerJournal> FJournal;
-  bool FBatchOpen = false;      // the journal holds sizes: the batch may be cut back
-  bool FReplayPending = false;  // the journal holds only the replay start
+  bool FBatchOpen = false;           // the journal holds sizes: the batch may be cut back
+  bool FReplayPending = false;       // the journal holds only the replay start
   std::vector<int64_t> FReplayFrom;  // the replay start the journal holds
   // The sizes before the open batch: what an undo cuts back to, whatever the journal's last
   // rewrite left on the disk.

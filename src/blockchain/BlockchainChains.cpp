@@ -40,7 +40,8 @@ template <class C>
 std::unique_ptr<TChain> MakeChain(const std::string& DataPath, bool LightMode) {
   constexpr TChainInfo info = kChainTable[kChainSlot<C>];
   static_assert(sizeof(typename C::TBlockType) == info.BlockSize, "record size off the table");
-  auto chain = std::make_unique<C>(TFolder::Combine(DataPath, std::string(info.DataName)), LightMode);
+  auto chain =
+      std::make_unique<C>(TFolder::Combine(DataPath, std::string(info.DataName)), LightMode);
   chain->SetID(info.ID);
   return chain;
 }

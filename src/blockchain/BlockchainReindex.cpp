@@ -16,13 +16,13 @@
 #include "blockchain/Blockchain.h"
 #include "blockchain/FileChains.h"
 #include "blockchain/FileHints.h"
+#include "blockchain/Ico.h"
 #include "blockchain/LedgerJournal.h"
 #include "blockchain/NftChains.h"
 #include "blockchain/NftItemChains.h"
 #include "blockchain/NodeChains.h"
 #include "blockchain/StakingChains.h"
 #include "blockchain/StorageChains.h"
-#include "blockchain/Ico.h"
 #include "blockchain/Token.h"
 #include "blockchain/Transfer.h"
 #include "lib/Amount.h"
@@ -142,7 +142,8 @@ void TBlockchain::ReindexFrom(const std::vector<int64_t>& From) {
 
   // 1. Token balances: each side of a transfer stores the holding's balance after it.
   {
-    TStateImage state(Chain<TStateTokenChain>(), Chain<TOwnedTokenChain>().Count(), 2 * replayed(TokensTransfer));
+    TStateImage state(Chain<TStateTokenChain>(), Chain<TOwnedTokenChain>().Count(),
+                      2 * replayed(TokensTransfer));
     Replay(Chain<TTransferChain>(), from(TokensTransfer), [&](const auto& transfer) {
       for (const TDirect side : {TDirect::From, TDirect::To}) {
         const TTknFromTo& tkn = transfer.Data.Tkn[side == TDirect::From ? 0 : 1];
@@ -182,18 +183,14 @@ void TBlockchain::ReindexFrom(const std::vector<int64_t>& From) {
       block.Data.*field = id;
       block.Status = 1;
     };
-    Replay(Chain<TDetailAccountChain>(), from(AccountsDetail), [&](const auto& b) {
-      set(b.Data.AccountID, &TBlockStateAccount::LastAccount, b.ID);
-    });
-    Replay(Chain<TKeysAccountChain>(), from(AccountsKeys), [&](const auto& b) {
-      set(b.Data.AccountID, &TBlockStateAccount::LastKey, b.ID);
-    });
-    Replay(Chain<TAddressAccountChain>(), from(AccountsAddresses), [&](const auto& b) {
-      set(b.Data.AccountID, &TBlockStateAccount::LastAddress, b.ID);
-    });
-    Replay(Chain<TSignIntoChain>(), from(AccountsSignInto), [&](const auto& b) {
-      set(b.Data.AccountID, &TBlockStateAccount::LastSignInto, b.ID);
-    });
+    Replay(Chain<TDetailAccountChain>(), from(AccountsDetail),
+           [&](const auto& b) { set(b.Data.AccountID, &TBlockStateAccount::LastAccount, b.ID); });
+    Replay(Chain<TKeysAccountChain>(), from(AccountsKeys),
+           [&](const auto& b) { set(b.Data.AccountID, &TBlockStateAccount::LastKey, b.ID); });
+    Replay(Chain<TAddressAccountChain>(), from(AccountsAddresses),
+           [&](const auto& b) { set(b.Data.AccountID, &TBlockStateAccount::LastAddress, b.ID); });
+    Replay(Chain<TSignIntoChain>(), from(AccountsSignInto),
+           [&](const auto& b) { set(b.Data.AccountID, &TBlockStateAccount::LastSignInto, b.ID); });
     state.Flush();
   }
 
@@ -208,34 +205,40 @@ void TBlockchain::ReindexFrom(const std::vector<int64_t>& From) {
     state.Flush();
   };
 
-  step(Chain<TStateIcoChain>(), Chain<TIcoChain>().Count(), Chain<TIcoFeeChain>(), TokensFee,
-       [](auto& state, const auto& b) -> auto& {
-         auto& s = state[b.Data.IcoID];
-         s.Data.LastFee = b.ID;
-         return s;
-       });
-  step(Chain<TStateIcoDetailChain>(), Chain<TIcoChain>().Count(), Chain<TIcoDetailChain>(), TokensDetail,
-       [](auto& state, const auto& b) -> auto& {
-         auto& s = state[b.Data.IcoID];
-         s.Data.LastBlock = b.ID;
-         return s;
-       });
-  step(Chain<TNodesStateChain>(), Chain<TNodesChain>().Count(), Chain<TNodesUpdateChain>(), NodesUpdate,
-       [](auto& state, const auto& b) -> auto& {
-         auto& s = state[b.Data.NodeID];
-         s.Data.LastUpdate = b.ID;
-         return s;
-       });
-  step(Chain<TStoragesStateChain>(), Chain<TStoragesChain>().Count(), Chain<TStoragesSettingsChain>(), StoragesSettings,
-       [](auto& state, const auto& b) -> auto& {
-         auto& s = state[b.Data.StorageID];
-         s.Data.LastSettings = b.ID;
-         return s;
-       });
+  step(
+      Chain<TStateIcoChain>(), Chain<TIcoChain>().Count(), Chain<TIcoFeeChain>(), TokensFee,
+      [](auto& state, const auto& b) -> auto& {
+        auto& s = state[b.Data.IcoID];
+        s.Data.LastFee = b.ID;
+        return s;
+      });
+  step(
+      Chain<TStateIcoDetailChain>(), Chain<TIcoChain>().Count(), Chain<TIcoDetailChain>(),
+      TokensDetail, [](auto& state, const auto& b) -> auto& {
+        auto& s = state[b.Data.IcoID];
+        s.Data.LastBlock = b.ID;
+        return s;
+      });
+  step(
+      Chain<TNodesStateChain>(), Chain<TNodesChain>().Count(), Chain<TNodesUpdateChain>(),
+      NodesUpdate, [](auto& state, const auto& b) -> auto& {
+        auto& s = state[b.Data.NodeID];
+        s.Data.LastUpdate = b.ID;
+        return s;
+      });
+  step(
+      Chain<TStoragesStateChain>(), Chain<TStoragesChain>().Count(),
+      Chain<TStoragesSettingsChain>(), StoragesSettings, [](auto& state, const auto& b) -> auto& {
+        auto& s = state[b.Data.StorageID];
+        s.Data.LastSettings = b.ID;
+        return s;
+      });
   // 9. File locations name both the file and the storage that holds the copy.
   {
-    TStateImage files(Chain<TFilesStateChain>(), Chain<TFilesChain>().Count(), replayed(FilesLocate));
-    TStateImage storages(Chain<TStoragesStateChain>(), Chain<TStoragesChain>().Count(), replayed(FilesLocate));
+    TStateImage files(Chain<TFilesStateChain>(), Chain<TFilesChain>().Count(),
+                      replayed(FilesLocate));
+    TStateImage storages(Chain<TStoragesStateChain>(), Chain<TStoragesChain>().Count(),
+                         replayed(FilesLocate));
     Replay(Chain<TFilesLocateChain>(), from(FilesLocate), [&](const auto& b) {
       auto& file = files[b.Data.FileID];
       file.Data.LastLocate = b.ID;
@@ -247,13 +250,14 @@ void TBlockchain::ReindexFrom(const std::vector<int64_t>& From) {
     files.Flush();
     storages.Flush();
   }
-  step(Chain<TNftStateChain>(), Chain<TNftChain>().Count(), Chain<TNftItemsChain>(), NftItems,
-       [](auto& state, const auto& b) -> auto& {
-         auto& s = state[b.Data.NftID];
-         s.Data.LastItemBlock = b.ID;
-         s.Data.LastItemNumber = b.Data.ItemNumber;
-         return s;
-       });
+  step(
+      Chain<TNftStateChain>(), Chain<TNftChain>().Count(), Chain<TNftItemsChain>(), NftItems,
+      [](auto& state, const auto& b) -> auto& {
+        auto& s = state[b.Data.NftID];
+        s.Data.LastItemBlock = b.ID;
+        s.Data.LastItemNumber = b.Data.ItemNumber;
+        return s;
+      });
   {
     TStateImage state(Chain<TNftItemsStateChain>(), Chain<TNftItemsChain>().Count(),
                       replayed(NftOwner) + replayed(NftConditions));

@@ -84,7 +84,8 @@ int64_t TChainFile64::ByteCount(int64_t Count) const {
 
 void TChainFile64::Truncate() {
   RequireOpen();
-  if (FileEnv().Truncate(FFd.Get(), FPosition) != 0) RaiseOsError("Cannot truncate file", FFileName, errno);
+  if (FileEnv().Truncate(FFd.Get(), FPosition) != 0)
+    RaiseOsError("Cannot truncate file", FFileName, errno);
   FSize = FPosition;
 }
 

@@ -1,14 +1,14 @@
 #include "blockchain/LedgerJournal.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <cstdint>
-#include <charconv>
-#include <filesystem>
 #include <fcntl.h>
-#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
 
 #include "lib/AtomicFile.h"
 #include "lib/FileEnv.h"
@@ -130,7 +130,8 @@ void TLedgerJournal::Put(const TJournalState& state) const {
   } catch (...) {
     const std::string temp = FFileName + ".put";
     {
-      const TFileDescriptor fd(FileEnv().Open(temp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+      const TFileDescriptor fd(
+          FileEnv().Open(temp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
       if (fd.Valid() && WriteAll(fd.Get(), text.data(), text.size()).Done == text.size())
         FileEnv().Rename(temp, FFileName);
     }
@@ -174,9 +175,9 @@ std::optional<TJournalState> TLedgerJournal::ReadState() const {
       for (size_t at = 0; at <= tail.size();) {
         const size_t next = std::min(tail.find(' ', at), tail.size());
         uint64_t from = 0;
-        PanicIf(!ParseUInt(tail.substr(at, next - at), from) ||
-                    from > static_cast<uint64_t>(INT64_MAX),
-                broken);
+        PanicIf(
+            !ParseUInt(tail.substr(at, next - at), from) || from > static_cast<uint64_t>(INT64_MAX),
+            broken);
         state.ReplayFrom.push_back(static_cast<int64_t>(from));
         at = next + 1;
       }
@@ -203,7 +204,8 @@ void TLedgerJournal::RemoveStaleTemporaries() const {
   // WriteFileAtomic writes "." + the name + "." + six random characters, then renames.
   const std::string prefix = std::string(".") + kFileName + ".";
   std::vector<std::string> names;
-  if (FileEnv().List(FDataPath, names) != 0) throw EInOutError("Cannot list folder", FDataPath, errno);
+  if (FileEnv().List(FDataPath, names) != 0)
+    throw EInOutError("Cannot list folder", FDataPath, errno);
   for (const std::string& name : names)
     if (name.starts_with(prefix) && FileEnv().Remove(TFolder::Combine(FDataPath, name)) != 0 &&
         errno != ENOENT)

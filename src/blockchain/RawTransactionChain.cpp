@@ -50,7 +50,8 @@ class TRawFile {
   }
 
   void SetSize(int64_t Size) const {
-    if (FileEnv().Truncate(FFd.Get(), static_cast<off_t>(Size)) != 0) Fail("Cannot write file", errno);
+    if (FileEnv().Truncate(FFd.Get(), static_cast<off_t>(Size)) != 0)
+      Fail("Cannot write file", errno);
   }
 
   void Sync() const {
@@ -293,9 +294,9 @@ void TRawTransactionChain::ReadFrom(std::istream& Stream) {
       if (file.Size() != firstStart) {
         file.SetSize(firstStart);
         // The size the file has now, read back: the cut is what the line reports.
-        Log("rawtx", Format("RawStream.Size = %lld Block.Data.StartIndex =%lld",
-                            static_cast<long long>(file.Size()),
-                            static_cast<long long>(firstStart)));
+        Log("rawtx",
+            Format("RawStream.Size = %lld Block.Data.StartIndex =%lld",
+                   static_cast<long long>(file.Size()), static_cast<long long>(firstStart)));
       }
       file.WriteAt(firstStart, bytes);
       file.Sync();

@@ -55,7 +55,8 @@ void WriteFileAtomic(const std::string& path, std::span<const uint8_t> bytes, mo
     throw;
   }
   // The new name must survive a power loss as well: a caller that goes on after this relies on it.
-  if (FileEnv().SyncFolder(folder.string()) != 0 && errno != EINVAL) ThrowErrno("fsync " + folder.string());
+  if (FileEnv().SyncFolder(folder.string()) != 0 && errno != EINVAL)
+    ThrowErrno("fsync " + folder.string());
 }
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {

@@ -49,7 +49,7 @@ TIoResult WriteAllAt(int Fd, const void* Bytes, size_t Size, int64_t Offset) noe
   const auto* in = static_cast<const uint8_t*>(Bytes);
   return MoveAll(Size, [&](size_t done) {
     return FileEnv().PWrite(Fd, in + done, Size - done,
-                    static_cast<off_t>(Offset) + static_cast<off_t>(done));
+                            static_cast<off_t>(Offset) + static_cast<off_t>(done));
   });
 }
 
@@ -62,7 +62,7 @@ TIoResult ReadAllAt(int Fd, void* Buffer, size_t Size, int64_t Offset) noexcept 
   auto* out = static_cast<uint8_t*>(Buffer);
   return MoveAll(Size, [&](size_t done) {
     return FileEnv().PRead(Fd, out + done, Size - done,
-                   static_cast<off_t>(Offset) + static_cast<off_t>(done));
+                           static_cast<off_t>(Offset) + static_cast<off_t>(done));
   });
 }
 

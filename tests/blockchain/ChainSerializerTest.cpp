@@ -116,7 +116,8 @@ void FillLedger(TBlockchain& L) {
     d.Tkn[1].LastBlock = 5;
     d.CommissionBlock = 9;
   });
-  AddOne(L, L.Chain<TNodesChain>(), [](auto& d) { d.Identity = TIdentity::FromString("node-\xC3\xA9"); });
+  AddOne(L, L.Chain<TNodesChain>(),
+         [](auto& d) { d.Identity = TIdentity::FromString("node-\xC3\xA9"); });
   AddOne(L, L.Chain<TNodesUpdateChain>(), [](auto& d) {
     d.NodeID = 1;
     d.FromBlock = 3;
@@ -167,7 +168,8 @@ void FillLedger(TBlockchain& L) {
     d.ContractID = 1;
     d.AccountID = 2;
     d.Identity = TIdentity::FromString("call-7");
-    for (size_t i = 0; i < 64; ++i) reinterpret_cast<uint8_t*>(&d.ResultData)[i] = static_cast<uint8_t>(i * 4);
+    for (size_t i = 0; i < 64; ++i)
+      reinterpret_cast<uint8_t*>(&d.ResultData)[i] = static_cast<uint8_t>(i * 4);
   });
   AddOne(L, L.Chain<TContractsAgentsChain>(), [](auto& d) {
     d.ContractID = 1;

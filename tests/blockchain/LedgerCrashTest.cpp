@@ -1,25 +1,25 @@
 // A node killed at any point while writing batches must reopen to a ledger whose chains agree
 // with its master chain and whose balances agree with its transfers.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <chrono>
 #include <csignal>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
-#include <gtest/gtest.h>
 #include <random>
 #include <sstream>
 #include <thread>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include "LedgerGenerator.h"
 #include "blockchain/Blockchain.h"
+#include "blockchain/ChainStream.h"
 #include "blockchain/ChainTable.h"
 #include "blockchain/LedgerJournal.h"
 #include "lib/AtomicFile.h"
 #include "lib/StreamUtils.h"
-#include "blockchain/ChainStream.h"
 #include "support/TempDir.h"
-#include "LedgerGenerator.h"
 
 namespace norvex {
 namespace {

@@ -107,7 +107,8 @@ TEST_F(LedgerStateTest, NewestRecordsOfAccountsNodesAndStakes) {
   AddBlock(L, L.Chain<TAccountChain>(), [](auto&) {});
   const int64_t key1 = AddBlock(L, L.Chain<TKeysAccountChain>(), [](auto& d) { d.AccountID = 1; });
   const int64_t key2 = AddBlock(L, L.Chain<TKeysAccountChain>(), [](auto& d) { d.AccountID = 1; });
-  AddBlock(L, L.Chain<TKeysAccountChain>(), [](auto& d) { d.AccountID = 0; });  // no account: skipped
+  AddBlock(L, L.Chain<TKeysAccountChain>(),
+           [](auto& d) { d.AccountID = 0; });  // no account: skipped
   AddBlock(L, L.Chain<TNodesChain>(), [](auto&) {});
   const int64_t update = AddBlock(L, L.Chain<TNodesUpdateChain>(), [](auto& d) { d.NodeID = 1; });
   const int64_t holding = AddHolding(L);
@@ -115,7 +116,8 @@ TEST_F(LedgerStateTest, NewestRecordsOfAccountsNodesAndStakes) {
     d.TokenID = holding;
     d.Amount = 700;
   });
-  const int64_t unstake = AddBlock(L, L.Chain<TUnstakingChain>(), [&](auto& d) { d.StakingBlock = stake; });
+  const int64_t unstake =
+      AddBlock(L, L.Chain<TUnstakingChain>(), [&](auto& d) { d.StakingBlock = stake; });
   L.Reindex();
 
   EXPECT_LT(key1, key2);
@@ -179,11 +181,11 @@ TEST_F(LedgerStateTest, ValidateReportsTheFirstBrokenChainThenTheBalances) {
 TEST_F(LedgerStateTest, DiscardKeepsTheNewestRecordsOnlyWhenConfigured) {
   test::TLedgerGenerator generator(9);
   generator.Execute(L, 80);
-  AddBlock(L, L.Chain<TContractsChain>(), [](auto& d) {
-    d.URI = decltype(d.URI)::FromString("system://payments");
-  });
+  AddBlock(L, L.Chain<TContractsChain>(),
+           [](auto& d) { d.URI = decltype(d.URI)::FromString("system://payments"); });
   const int64_t payments = L.Chain<TContractsChain>().Count() - 1;
-  const int64_t kept = AddBlock(L, L.Chain<TContractsResultChain>(), [&](auto& d) { d.ContractID = payments; });
+  const int64_t kept =
+      AddBlock(L, L.Chain<TContractsResultChain>(), [&](auto& d) { d.ContractID = payments; });
   AddBlock(L, L.Chain<TContractsResultChain>(), [](auto& d) { d.ContractID = 0; });
   const int64_t masterCount = L.Chain<TMasterChain>().Count();
   const auto masterBytes = ReadFile(File("master"));
