@@ -118,8 +118,12 @@ TEST(LedgerCrashTest, KilledWhileWritingBatchesReopensConsistent) {
     ::close(ready[1]);
     ::close(applied[1]);
     char byte = 0;
-    const bool started = ::read(ready[0], &byte, 1) == 1;  // false: the node ended early
+    bool started = ::read(ready[0], &byte, 1) == 1;  // false: the node ended early
     ::close(ready[0]);
+    // The first batch applied, however slow the machine (or a sanitizer) makes it: the kill
+    // lands among the batches that follow.
+    int64_t reported = 0, count = 0;
+    started = started && ::read(applied[0], &reported, sizeof reported) == sizeof reported;
     if (started) std::this_thread::sleep_for(std::chrono::microseconds(random() % 30000));
     ::kill(child, SIGKILL);
     int status = 0;
@@ -127,7 +131,6 @@ TEST(LedgerCrashTest, KilledWhileWritingBatchesReopensConsistent) {
     ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0))
         << "node failed on its own: " << status;
     // The master count after the last batch the node saw applied.
-    int64_t reported = 0, count = 0;
     while (::read(applied[0], &count, sizeof count) == sizeof count) reported = count;
     ::close(applied[0]);
 
