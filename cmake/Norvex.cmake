@@ -28,6 +28,18 @@ if(NORVEX_SANITIZE)
   target_link_options(norvex_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+if(NORVEX_TSAN)
+  if(NORVEX_SANITIZE)
+    message(FATAL_ERROR "NORVEX_TSAN and NORVEX_SANITIZE exclude each other")
+  endif()
+  target_compile_options(norvex_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # GCC 12 warns about std::atomic_thread_fence, which TSan does not model, inside libstdc++.
+    target_compile_options(norvex_options INTERFACE -Wno-tsan -Wno-maybe-uninitialized)
+  endif()
+  target_link_options(norvex_options INTERFACE -fsanitize=thread)
+endif()
+
 # norvex_library(<layer> SOURCES ... DEPS ...): the CMake library of one layer.
 function(norvex_library layer)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})

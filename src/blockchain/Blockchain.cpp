@@ -1,8 +1,10 @@
 #include "blockchain/Blockchain.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <sstream>
 
@@ -11,7 +13,9 @@
 #include "blockchain/ChainStream.h"
 #include "blockchain/LedgerJournal.h"
 #include "blockchain/PartFiles.h"
+#include "lib/FileEnv.h"
 #include "lib/Folder.h"
+#include "lib/PosixFile.h"
 #include "lib/StreamUtils.h"
 #include "lib/Types.h"
 
@@ -30,6 +34,23 @@ bool ConfigDiscard(const auto* jsConfig) {
   if (blockchain == jsConfig->end() || !blockchain->is_object()) return false;
   const auto discard = blockchain->find("discard");
   return discard != blockchain->end() && discard->is_boolean() && discard->template get<bool>();
+}
+
+// A chain name from the stream: a stream cut short inside it is the sender's fault, as anywhere
+// else in the stream.
+std::string ReadChainName(std::istream& Stream) {
+  try {
+    return StreamReadString(Stream, kMaxNameLength);
+  } catch (const EStreamError&) {
+    throw;
+  } catch (const ERequireException& e) {
+    throw EStreamError(e.what());
+  }
+}
+
+// Temporaries of atomic whole-file writes: "." + name + "." + six characters.
+bool IsAtomicTemporary(const std::string& Name) {
+  return Name.size() > 8 && Name[0] == '.' && Name[Name.size() - 7] == '.';
 }
 
 }  // namespace
@@ -56,41 +77,95 @@ void TBlockchain::Open(const std::string& Network, const std::string& DataPath,
 void TBlockchain::OpenWith(const std::string& Network, const std::string& DataPath,
                            bool Discard, bool ALightMode) {
   std::lock_guard lock(FMonitor);
-  FLightMode = ALightMode;
   Close();
+  FFailure.clear();
+  FLightMode = ALightMode;
   FNetwork = Network;
   FDataPath = DataPath;
   FPartDataPath = DataPath + "-parts";
-
-  std::error_code ec;
-  fs::create_directories(FDataPath, ec);
-  PanicIfCode(!fs::is_directory(FDataPath, ec), "can't create data directory \n\n" + FDataPath,
-              kPanicGeneral);
-  if (!FLightMode)
-    PanicIfCode(!LockDirectory(FDataPath, LockHandle), "data directory is locked \n\n" + FDataPath,
+  try {
+    std::error_code ec;
+    fs::create_directories(FDataPath, ec);
+    PanicIfCode(!fs::is_directory(FDataPath),
+                "can't create data directory \n\n" + FDataPath +
+                    (ec ? "\n\n" + ec.message() : std::string()),
                 kPanicGeneral);
-  BlockchainLog("Open Blockchain " + FDataPath);
-
-  FJournal = std::make_unique<TLedgerJournal>(FDataPath);
-  // A light ledger holds no lock, so a full one may be working on the same files: leave them.
-  const bool recover = !FLightMode && FJournal->Exists();
-  if (!FLightMode) FJournal->RemoveStaleTemporaries();
-  if (recover) Recover();
-  CreateChains();
-  FRememberedCounts.assign(FChains.size(), 0);
-  FSparse = Discard;
-  if (recover) {
-    BlockchainLog("Recover Blockchain " + FDataPath);
-    FBatchOpen = true;
-    try {
-      ReindexFrom(FRememberedCounts);
-    } catch (const std::exception& e) {
-      // The ledger cannot be rebuilt from its own blocks: it is corrupted (the application
-      // offers to load it again).
-      ThrowPanic(std::string("blockchain recovery failed: ") + e.what(), kPanicChainIntegrity);
+    if (!FLightMode && !LockDirectory(FDataPath, LockHandle)) {
+      // Only another holder of the lock means "locked"; anything else is the system's own cause.
+      const int error = errno;
+      PanicIfCode(error == EWOULDBLOCK, "data directory is locked \n\n" + FDataPath, kPanicGeneral);
+      throw EInOutError("Cannot lock data directory \"" + FDataPath + "\": " + ErrnoText(error),
+                        TFolder::Combine(FDataPath, kLockFileName), error);
     }
-    EndBatch();
+    BlockchainLog("Open Blockchain " + FDataPath);
+
+    FJournal = std::make_unique<TLedgerJournal>(FDataPath);
+    // A light ledger holds no lock, so a full one may be working on the same files: leave them.
+    std::optional<TJournalState> journal;
+    if (!FLightMode) {
+      FJournal->RemoveStaleTemporaries();
+      RemoveLeftovers();
+      journal = FJournal->ReadState();
+    }
+    const bool cutBack = journal && !journal->Entries.empty();
+    if (cutBack) Recover(journal->Entries);
+    const bool fresh =
+        !fs::exists(TFolder::Combine(FDataPath, std::string(kChainTable.back().DataName)));
+    CreateChains();
+    // The files of a new ledger are on the disk before any journal names their sizes.
+    if (fresh && !FLightMode) SyncChainFiles();
+    FRememberedCounts.assign(FChains.size(), 0);
+    FSparse = Discard;
+    if (journal) {
+      BlockchainLog("Recover Blockchain " + FDataPath);
+      // Cut back: the state was cut to record 0 and is rebuilt whole; otherwise the batch is
+      // complete and its replay runs again from where it started.
+      FReplayFrom = cutBack ? std::vector<int64_t>() : journal->ReplayFrom;
+      FReplayFrom.resize(FChains.size(), 0);
+      FReplayPending = true;
+      try {
+        FinishReplay();
+      } catch (const EInOutError&) {
+        throw;
+      } catch (const std::exception& e) {
+        // The ledger cannot be rebuilt from its own blocks: it is corrupted (the application
+        // offers to load it again).
+        ThrowPanic(std::string("blockchain recovery failed: ") + e.what(), kPanicChainIntegrity);
+      }
+    }
+  } catch (...) {
+    // Never half open: no chains, no lock, Opened() false.
+    FreeChains();
+    UnlockDirectory(LockHandle);
+    FJournal.reset();
+    FDataPath.clear();
+    FNetwork.clear();
+    FBatchOpen = FReplayPending = false;
+    throw;
   }
+}
+
+void TBlockchain::RemoveLeftovers() const {
+  std::vector<std::string> names;
+  const auto removeAll = [&](const std::string& folder, auto&& leftover) {
+    if (FileEnv().List(folder, names) != 0) {
+      if (errno == ENOENT) return;
+      throw EInOutError("Cannot list folder", folder, errno);
+    }
+    for (const std::string& name : names) {
+      if (!leftover(name)) continue;
+      const std::string path = TFolder::Combine(folder, name);
+      if (FileEnv().Remove(path) != 0 && errno != ENOENT)
+        throw EInOutError("Cannot remove file", path, errno);
+    }
+  };
+  // A discard killed before its rename leaves "<chain>.new".
+  removeAll(FDataPath, [](const std::string& name) {
+    return std::any_of(kChainTable.begin(), kChainTable.end(), [&](const TChainInfo& info) {
+      return name == std::string(info.DataName) + ".new";
+    });
+  });
+  removeAll(FPartDataPath, IsAtomicTemporary);
 }
 
 bool TBlockchain::Opened() const { return !FDataPath.empty(); }
@@ -98,13 +173,19 @@ bool TBlockchain::Opened() const { return !FDataPath.empty(); }
 void TBlockchain::Close() {
   std::lock_guard lock(FMonitor);
   if (!Opened()) return;
-  // Blocks read without their reindex yet: finish the batch, so the next Open has nothing to
-  // recover. A batch that failed half-way stays journalled for the next Open.
-  if (FBatchOpen && !FRecoverPending) {
+  // A batch whose replay is still due is finished, so the next Open has nothing to recover.
+  // Blocks of a peer that cannot be replayed are cut away; when that fails too, the journal
+  // stays for the next Open.
+  if (FBatchOpen || FReplayPending) {
     try {
-      ReindexFrom(FRememberedCounts);
-      EndBatch();
+      FinishReplay();
     } catch (...) {
+      if (FBatchOpen) {
+        try {
+          RecoverInPlace();
+        } catch (...) {
+        }
+      }
     }
   }
   // Chains first: the folder stays locked until no file of it is open any more.
@@ -114,65 +195,40 @@ void TBlockchain::Close() {
   FDataPath.clear();
   FNetwork.clear();
   FJournal.reset();
-  FBatchOpen = false;
-  FRecoverPending = false;
+  FBatchOpen = FReplayPending = false;
+}
+
+void TBlockchain::CloseAfterFailure(const std::string& Cause) noexcept {
+  try {
+    BlockchainLog("Blockchain closed: " + Cause);
+    FFailure = "blockchain closed after a failed recovery: " + Cause;
+  } catch (...) {
+  }
+  // The journal stays on disk: the next Open recovers from it.
+  FreeChains();
+  UnlockDirectory(LockHandle);
+  FDataPath.clear();
+  FNetwork.clear();
+  FJournal.reset();
+  FBatchOpen = FReplayPending = false;
 }
 
 void TBlockchain::FreeChains() {
   for (auto& chain : FChains) chain.reset();
   FChains.clear();
-  MasterChain = nullptr;
-  AccountChain = nullptr;
-  DetailAccountChain = nullptr;
-  KeysAccountChain = nullptr;
-  AddressAccountChain = nullptr;
-  SignIntoChain = nullptr;
-  StateAccountChain = nullptr;
-  IcoChain = nullptr;
-  IcoFeeChain = nullptr;
-  StateIcoChain = nullptr;
-  OwnedTokenChain = nullptr;
-  StateTokenChain = nullptr;
-  TransferChain = nullptr;
-  NodesChain = nullptr;
-  NodesUpdateChain = nullptr;
-  NodesStateChain = nullptr;
-  StoragesChain = nullptr;
-  StoragesSettingsChain = nullptr;
-  StoragesStateChain = nullptr;
-  FilesChain = nullptr;
-  FilesLocateChain = nullptr;
-  FilesStateChain = nullptr;
-  NotesChain = nullptr;
-  ContractsChain = nullptr;
-  ContractsResultChain = nullptr;
-  ContractsAgentsChain = nullptr;
-  RoyaltyChain = nullptr;
-  StakingChain = nullptr;
-  UnstakingChain = nullptr;
-  StateStakingChain = nullptr;
-  IcoDetailChain = nullptr;
-  StateIcoDetailChain = nullptr;
-  RewardChain = nullptr;
-  PaymentsChain = nullptr;
-  NftChain = nullptr;
-  NftCoAuthorsChain = nullptr;
-  NftItemsChain = nullptr;
-  NftConditionsChain = nullptr;
-  NftOwnerChain = nullptr;
-  NftBidsChain = nullptr;
-  NftStateChain = nullptr;
-  NftItemsStateChain = nullptr;
-  RawTransactionChain = nullptr;
-  ValidatorChain = nullptr;
 }
 
 void TBlockchain::Delete() {
   std::lock_guard lock(FMonitor);
   if (!Opened()) return;
-  for (const auto& entry : fs::directory_iterator(FDataPath)) {
-    if (entry.is_directory() || entry.path().filename() == kLockFileName) continue;
-    fs::remove(entry.path());
+  std::vector<std::string> names;
+  if (FileEnv().List(FDataPath, names) != 0)
+    throw EInOutError("Cannot list folder", FDataPath, errno);
+  for (const std::string& name : names) {
+    const std::string path = TFolder::Combine(FDataPath, name);
+    if (name == kLockFileName || fs::is_directory(path)) continue;
+    if (FileEnv().Remove(path) != 0 && errno != ENOENT)
+      throw EInOutError("Cannot remove file", path, errno);
   }
   if (fs::exists(FPartDataPath)) fs::remove_all(FPartDataPath);
 }
@@ -189,7 +245,8 @@ int64_t TBlockchain::Size() const {
 }
 
 void TBlockchain::RequireChains() const {
-  Require(FChains.size() == kChainTable.size(), "blockchain not opened");
+  Require(FChains.size() == kChainTable.size(),
+          FFailure.empty() ? std::string("blockchain not opened") : FFailure);
 }
 
 TChain& TBlockchain::ChainAt(size_t Slot) const {
@@ -198,12 +255,14 @@ TChain& TBlockchain::ChainAt(size_t Slot) const {
 }
 
 TChain& TBlockchain::ChainByDataName(std::string_view DataName) const {
+  RequireChains();
   for (const auto& chain : FChains)
     if (chain->DataName() == DataName) return *chain;
   RaiseError("unknown chain: " + std::string(DataName));
 }
 
 TChain& TBlockchain::ChainByID(int32_t ID) const {
+  RequireChains();
   for (const auto& chain : FChains)
     if (chain->ID() == ID) return *chain;
   RaiseError("unknown chain: " + std::to_string(ID));
@@ -219,49 +278,58 @@ void TBlockchain::SetCachedUpdates(bool Value) {
 
 void TBlockchain::ApplyUpdates() {
   std::lock_guard lock(FMonitor);
+  RequireChains();
   // Refusals come before the batch: only a failure while writing needs the journal.
   for (const auto& chain : FChains) {
     chain->CheckCachedUpdates();
     Require(!chain->InTransaction(), "transaction started");
   }
-  const bool outer = !FBatchOpen;
-  BeginBatch();
-  if (!FBatchOpen) {  // light mode: nothing here is journalled
+  if (FLightMode) {  // nothing here is journalled
     for (const auto& chain : FChains) chain->ApplyUpdates();
     return;
   }
+  // Blocks read from a peer and still waiting for their reindex are their own crash unit.
+  if (FBatchOpen) {
+    try {
+      FinishReplay();
+    } catch (const std::exception& e) {
+      UndoBatch(e.what());
+      throw;
+    }
+  }
+  BeginBatch();
   try {
     for (const auto& chain : FChains) chain->ApplyUpdates();
-  } catch (...) {
-    // Some chains hold the batch and others not: put the files back as they were before it.
-    try {
-      RecoverInPlace();
-    } catch (...) {
-      // The journal stays; the next Open recovers.
-      FRecoverPending = true;
-    }
+    CommitBatch();
+  } catch (const std::exception& e) {
+    // Some chains hold the batch and others not, or it is not on the disk: put the files back
+    // as they were before it.
+    UndoBatch(e.what());
     throw;
   }
-  if (outer) EndBatch();
 }
 
 void TBlockchain::StartTransaction() {
   std::lock_guard lock(FMonitor);
+  RequireChains();
   for (const auto& chain : FChains) chain->StartTransaction();
 }
 
 void TBlockchain::RestartTransaction() {
   std::lock_guard lock(FMonitor);
+  RequireChains();
   for (const auto& chain : FChains) chain->RestartTransaction();
 }
 
 void TBlockchain::CommitTransaction() {
   std::lock_guard lock(FMonitor);
+  RequireChains();
   for (const auto& chain : FChains) chain->CommitTransaction();
 }
 
 void TBlockchain::RollbackTransaction() {
   std::lock_guard lock(FMonitor);
+  RequireChains();
   for (const auto& chain : FChains) chain->RollbackTransaction();
 }
 
@@ -294,23 +362,23 @@ void TBlockchain::ResetRanges() {
 
 void TBlockchain::RememberCount() {
   std::lock_guard lock(FMonitor);
+  RequireChains();
   ResetRanges();
+  // Blocks whose replay is still due stay in it: the journal keeps its own start.
   FRememberedCounts.resize(FChains.size());
-  // Blocks read but not rebuilt into the state yet (a read that failed half-way) stay in the
-  // next replay.
-  for (size_t i = 0; i < FChains.size(); ++i)
-    FRememberedCounts[i] = FBatchOpen ? std::min(FRememberedCounts[i], FChains[i]->Count())
-                                      : FChains[i]->Count();
+  for (size_t i = 0; i < FChains.size(); ++i) FRememberedCounts[i] = FChains[i]->Count();
 }
 
 void TBlockchain::ResetRememberCount() {
   std::lock_guard lock(FMonitor);
+  RequireChains();
   for (const auto& chain : FChains) chain->RangeInclude(0);
   FRememberedCounts.assign(FChains.size(), 0);
 }
 
 void TBlockchain::RangeEndToCount() {
   std::lock_guard lock(FMonitor);
+  RequireChains();
   for (const auto& chain : FChains) chain->SetRangeEnd(chain->Count() - 1);
 }
 
@@ -318,6 +386,7 @@ void TBlockchain::RangeEndToCount() {
 
 void TBlockchain::WriteTo(std::ostream& Stream) {
   std::lock_guard lock(FMonitor);
+  RequireChains();
   for (const auto& chain : FChains) {
     if (!chain->Distributed() || !chain->ExistRangeData()) continue;
     StreamWriteString(Stream, chain->DataName());
@@ -327,19 +396,38 @@ void TBlockchain::WriteTo(std::ostream& Stream) {
 
 void TBlockchain::ReadFrom(std::istream& Stream) {
   std::lock_guard lock(FMonitor);
+  RequireChains();
   const auto atEnd = [&] { return Stream.peek() == std::char_traits<char>::eof(); };
   if (atEnd()) return;
-  // Blocks read now are rebuilt into the state by Reindex: the batch ends there.
-  BeginBatch();
-  while (!atEnd()) {
-    const std::string name = StreamReadString(Stream, kMaxNameLength);
-    const auto found = std::find_if(FChains.begin(), FChains.end(),
-                                    [&](const auto& c) { return c->DataName() == name; });
-    TChain* chain = found == FChains.end() ? nullptr : found->get();
-    if (chain == nullptr) throw EStreamError("unknown chain: " + name);
-    // State is never sent: each node derives its own.
-    if (!chain->Distributed()) throw EStreamError("not a distributed chain: " + name);
-    chain->ReadFrom(Stream);
+  // Blocks read now are rebuilt into the state by Reindex: the batch ends there. Reads before
+  // that Reindex join this batch (their blocks have no replay either).
+  if (!FBatchOpen) BeginBatch();
+  try {
+    while (!atEnd()) {
+      const std::string name = ReadChainName(Stream);
+      const auto found = std::find_if(FChains.begin(), FChains.end(),
+                                      [&](const auto& c) { return c->DataName() == name; });
+      TChain* chain = found == FChains.end() ? nullptr : found->get();
+      if (chain == nullptr) throw EStreamError("unknown chain: " + name);
+      // State is never sent: each node derives its own.
+      if (!chain->Distributed()) throw EStreamError("not a distributed chain: " + name);
+      chain->ReadFrom(Stream);
+    }
+  } catch (const ERequireException&) {
+    // A rejected stream: the sections read before it stay; their replay ends the batch now, so
+    // nothing that follows inherits it.
+    if (FBatchOpen) {
+      try {
+        FinishReplay();
+      } catch (const std::exception& e) {
+        UndoBatch(e.what());
+      }
+    }
+    throw;
+  } catch (const std::exception& e) {
+    // A failed write: the chain objects may not match their files any more.
+    if (FBatchOpen) UndoBatch(e.what());
+    throw;
   }
 }
 
@@ -395,53 +483,96 @@ std::vector<std::string> TBlockchain::JournalFiles() const {
   return files;
 }
 
-void TBlockchain::BeginBatch() {
-  if (FLightMode || FBatchOpen || !FJournal) return;
-  FJournal->Begin(JournalFiles());
-  FBatchOpen = true;
+std::vector<int64_t> TBlockchain::ReplayStart() const {
+  std::vector<int64_t> from(FChains.size(), 0);
+  for (size_t i = 0; i < from.size(); ++i) {
+    from[i] = i < FRememberedCounts.size() ? FRememberedCounts[i] : 0;
+    if ((FBatchOpen || FReplayPending) && i < FReplayFrom.size())
+      from[i] = std::min(from[i], FReplayFrom[i]);
+  }
+  return from;
 }
 
-void TBlockchain::EndBatch() {
+void TBlockchain::BeginBatch() {
+  if (FLightMode || !FJournal) return;
+  // Fresh sizes always: a batch never inherits the sizes of an earlier one.
+  FReplayFrom = ReplayStart();
+  FBatchSizes = FJournal->Begin(JournalFiles(), FReplayFrom);
+  FBatchOpen = true;
+  FReplayPending = false;
+}
+
+void TBlockchain::CommitBatch() {
   if (!FBatchOpen) return;
   SyncChainFiles();
-  FJournal->End();
+  // The blocks are on the disk: from here a crash keeps them and replays their state.
+  FJournal->Begin({}, FReplayFrom);
   FBatchOpen = false;
+  FReplayPending = true;
+}
+
+void TBlockchain::FinishReplay() {
+  if (!FBatchOpen && !FReplayPending) return;
+  ReindexFrom(FReplayFrom);
+  if (FJournal) {
+    SyncChainFiles();
+    FJournal->End();
+  }
+  FBatchOpen = FReplayPending = false;
+}
+
+void TBlockchain::UndoBatch(const std::string& Cause) noexcept {
+  try {
+    RecoverInPlace();
+  } catch (const std::exception& e) {
+    CloseAfterFailure(Cause + "; " + e.what());
+  } catch (...) {
+    CloseAfterFailure(Cause);
+  }
 }
 
 void TBlockchain::SyncChainFiles() const { SyncFileSystem(FDataPath); }
 
-void TBlockchain::Recover() {
-  auto entries = FJournal->Read();
-  if (!entries) return;
+void TBlockchain::Recover(const std::vector<TJournalEntry>& Entries) {
   // State files are rebuilt below, so they are not cut back: a crash during an earlier
   // recovery leaves them shorter than the journal says, which loses nothing.
-  std::erase_if(*entries, [](const TJournalEntry& entry) {
+  std::vector<TJournalEntry> entries = Entries;
+  std::erase_if(entries, [](const TJournalEntry& entry) {
     return std::any_of(kChainTable.begin(), kChainTable.end(), [&](const TChainInfo& info) {
       return info.Kind == TChainKind::Dynamic && info.DataName == entry.FileName;
     });
   });
-  FJournal->Restore(*entries);
+  FJournal->Restore(entries);
   // State records may have been rewritten in place by the batch: rebuild them from record 0.
   for (const TChainInfo& info : kChainTable) {
     if (info.Kind != TChainKind::Dynamic) continue;
     const std::string fileName = TFolder::Combine(FDataPath, std::string(info.DataName));
     std::error_code ec;
-    if (fs::exists(fileName, ec) && fs::file_size(fileName) > info.BlockSize) {
-      fs::resize_file(fileName, info.BlockSize);
-      SyncFileByName(fileName);
-    }
+    const auto size = fs::file_size(fileName, ec);
+    if (!ec && size > info.BlockSize) TruncateFileByName(fileName, info.BlockSize);
   }
 }
 
 void TBlockchain::RecoverInPlace() {
   const bool cached = FCachedUpdates;
   FreeChains();
-  Recover();
+  if (FBatchOpen) {
+    // The journal on the disk may already say the batch is complete (its rewrite failed half-way):
+    // it must name the sizes before any file is cut.
+    FJournal->Put({FBatchSizes, FReplayFrom});
+    Recover(FBatchSizes);
+  } else {
+    const auto journal = FJournal->ReadState();
+    if (journal && !journal->Entries.empty()) Recover(journal->Entries);
+  }
   CreateChains();
-  FRememberedCounts.assign(FChains.size(), 0);
-  FBatchOpen = true;
-  ReindexFrom(FRememberedCounts);
-  EndBatch();
+  // The state is rebuilt whole.
+  FReplayFrom.assign(FChains.size(), 0);
+  FBatchOpen = false;
+  FReplayPending = true;
+  FinishReplay();
+  FRememberedCounts.resize(FChains.size());
+  for (size_t i = 0; i < FChains.size(); ++i) FRememberedCounts[i] = FChains[i]->Count();
   BlockchainLog("Recover Blockchain " + FDataPath);
   if (cached)
     for (const auto& chain : FChains) chain->SetCachedUpdates(true);

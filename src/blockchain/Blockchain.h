@@ -7,12 +7,18 @@
 // Threads: the chains take no locks. Every entry point here takes Monitor() (a recursive mutex),
 // so a catch-up thread reading blocks and a thread serving parts never mark or read ranges at the
 // same time; callers hold it across several calls (RememberCount, ReadFrom, Reindex) as well.
-// The public chain fields are used directly by the contract engine and the queries, under the
-// caller's own serialisation.
+// The contract engine and the queries ask for a chain by its type (Chain<T>) under the caller's
+// own serialisation, and hold it no longer than that: a failed batch replaces the chain objects.
+// Chain<T> takes no lock: a serving or catch-up thread reads through the entry points, or holds
+// Monitor() around its own chain reads.
 //
-// Crash safety: every batch that writes several chains (ApplyUpdates; ReadFrom up to its Reindex;
-// Reindex) runs under the crash journal (LedgerJournal.h). Opening a ledger whose journal is
-// there cuts every chain back to the sizes before that batch and rebuilds the state chains.
+// Crash safety: a batch and the replay of the state chains for it are one crash unit under the
+// crash journal (LedgerJournal.h). ApplyUpdates journals the file sizes before it and, once its
+// blocks are synced, keeps only the replay start until Reindex has brought the state up to date;
+// ReadFrom keeps the sizes until its Reindex. Every batch ends its journal on every path: a
+// failure cuts the files back to the sizes before it (or, for a rejected peer stream, replays what
+// was accepted); a batch never joins another's journal. Opening a ledger whose journal is there
+// cuts the files back (full state rebuild) or replays from the recorded start.
 #pragma once
 
 #include <cstddef>
@@ -27,6 +33,7 @@
 
 #include "blockchain/ChainSlots.h"
 #include "blockchain/ChainTable.h"
+#include "blockchain/LedgerJournal.h"
 
 namespace norvex {
 
@@ -69,9 +76,10 @@ class TBlockchain {
 
   bool CachedUpdates() const { return FCachedUpdates; }
   void SetCachedUpdates(bool Value);
-  // Writes every chain's cached blocks under the crash journal. When a write fails half-way,
-  // the files are cut back to where they were, the chains are opened again (new objects behind
-  // the same fields, still in cached-updates mode, with empty caches) and the error is raised.
+  // Writes every chain's cached blocks under the crash journal and syncs them. When any step
+  // fails, the final sync included, the files are cut back to where they were, the chains are
+  // opened again (new objects, still in cached-updates mode, with empty caches) and the error is
+  // raised. When even that fails, the ledger is closed and reports why on every later call.
   void ApplyUpdates();
   void StartTransaction();
   void RestartTransaction();
@@ -92,8 +100,9 @@ class TBlockchain {
   // The ledger stream of the current ranges: per distributed chain with range data its data name,
   // then its section.
   void WriteTo(std::ostream& Stream);
-  // Reads sections until the stream ends. A name that is no distributed chain of this ledger is
-  // a fault of the sender (EStreamError).
+  // Reads sections until the stream ends. A name that is no distributed chain of this ledger, or a
+  // stream cut short, is a fault of the sender (EStreamError). On a failure the sections read
+  // before it stay and their state is replayed at once (cut back when even that fails).
   void ReadFrom(std::istream& Stream);
   void GetBlocks(int64_t MasterStartIndex, std::ostream& Stream);
   void WritePartBlocks(int64_t MasterStartIndex, int64_t MasterEndIndex, std::ostream& Stream);
@@ -103,7 +112,9 @@ class TBlockchain {
   void PrepareGetPartBlocks(int64_t MasterStartIndex, int64_t MasterEndIndex);
 
   void Discard();
-  // Rebuilds the state chains from the data blocks added since RememberCount.
+  // Rebuilds the state chains from the data blocks added since RememberCount (or since the start
+  // recorded by the batch that added them). When the blocks of a peer cannot be replayed, they
+  // are cut away again and the error is raised.
   void Reindex();
   // Every chain's structure, then every token balance against the transfer history.
   void Validate();
@@ -123,71 +134,35 @@ class TBlockchain {
 
   std::recursive_mutex& Monitor() { return FMonitor; }
 
-  // The chains, valid between Open and Close.
-  TMasterChain* MasterChain = nullptr;
-  TAccountChain* AccountChain = nullptr;
-  TDetailAccountChain* DetailAccountChain = nullptr;
-  TKeysAccountChain* KeysAccountChain = nullptr;
-  TAddressAccountChain* AddressAccountChain = nullptr;
-  TSignIntoChain* SignIntoChain = nullptr;
-  TStateAccountChain* StateAccountChain = nullptr;
-  TIcoChain* IcoChain = nullptr;
-  TIcoFeeChain* IcoFeeChain = nullptr;
-  TStateIcoChain* StateIcoChain = nullptr;
-  TOwnedTokenChain* OwnedTokenChain = nullptr;
-  TStateTokenChain* StateTokenChain = nullptr;
-  TTransferChain* TransferChain = nullptr;
-  TNodesChain* NodesChain = nullptr;
-  TNodesUpdateChain* NodesUpdateChain = nullptr;
-  TNodesStateChain* NodesStateChain = nullptr;
-  TStoragesChain* StoragesChain = nullptr;
-  TStoragesSettingsChain* StoragesSettingsChain = nullptr;
-  TStoragesStateChain* StoragesStateChain = nullptr;
-  TFilesChain* FilesChain = nullptr;
-  TFilesLocateChain* FilesLocateChain = nullptr;
-  TFilesStateChain* FilesStateChain = nullptr;
-  TNotesChain* NotesChain = nullptr;
-  TContractsChain* ContractsChain = nullptr;
-  TContractsResultChain* ContractsResultChain = nullptr;
-  TContractsAgentsChain* ContractsAgentsChain = nullptr;
-  TRoyaltyChain* RoyaltyChain = nullptr;
-  TStakingChain* StakingChain = nullptr;
-  TUnstakingChain* UnstakingChain = nullptr;
-  TStateStakingChain* StateStakingChain = nullptr;
-  TIcoDetailChain* IcoDetailChain = nullptr;
-  TStateIcoDetailChain* StateIcoDetailChain = nullptr;
-  TRewardChain* RewardChain = nullptr;
-  TPaymentsChain* PaymentsChain = nullptr;
-  TNftChain* NftChain = nullptr;
-  TNftCoauthorsChain* NftCoAuthorsChain = nullptr;
-  TNftItemsChain* NftItemsChain = nullptr;
-  TNftConditionsChain* NftConditionsChain = nullptr;
-  TNftOwnerChain* NftOwnerChain = nullptr;
-  TNftBidsChain* NftBidsChain = nullptr;
-  TNftStateChain* NftStateChain = nullptr;
-  TNftItemsStateChain* NftItemsStateChain = nullptr;
-  TRawTransactionChain* RawTransactionChain = nullptr;
-  TValidatorChain* ValidatorChain = nullptr;
-
  private:
   void OpenWith(const std::string& Network, const std::string& DataPath, bool Discard,
                 bool ALightMode);
   void CreateChains();
   void FreeChains();
-  template <class C>
-  void AddChain(C*& Field);
+  // Removes what an interrupted write left beside the files: replacement and part temporaries.
+  void RemoveLeftovers() const;
 
-  // The crash journal around a batch; nested batches share the outer one.
+  // The crash journal (see the top of this file).
   std::vector<std::string> JournalFiles() const;
+  // Journals the sizes of every file and the replay start (the remembered counts, or an earlier
+  // start still due).
   void BeginBatch();
-  void EndBatch();
+  // The batch's blocks are synced; only its replay stays due.
+  void CommitBatch();
+  // Replays the state from the recorded start, syncs it and removes the journal.
+  void FinishReplay();
+  // Puts the files back as they were before the batch; when that fails, closes the ledger.
+  void UndoBatch(const std::string& Cause) noexcept;
   void SyncChainFiles() const;
-  void Recover();
-  // Cuts the files back to the journal, reopens the chains and rebuilds the state (after a
-  // failure inside a batch, whose chain objects no longer match their files).
+  // Cuts every file back to the journal's sizes and the state chains to record 0.
+  void Recover(const std::vector<TJournalEntry>& Entries);
+  // Recover with new chain objects and a full state rebuild (after a failure inside a batch,
+  // whose chain objects no longer match their files).
   void RecoverInPlace();
+  void CloseAfterFailure(const std::string& Cause) noexcept;
+  std::vector<int64_t> ReplayStart() const;
 
-  // The typed chain fields are set (a failed Open leaves some of them unset).
+  // The ledger holds its chains (raises the reason it was closed otherwise).
   void RequireChains() const;
   void ResetRanges();
   void MarkMasterRange(int64_t From, int64_t End, bool ToLastRecord);
@@ -204,8 +179,13 @@ class TBlockchain {
   // Counts from which Reindex replays each chain: set by RememberCount, 0 after Open.
   std::vector<int64_t> FRememberedCounts;
   std::unique_ptr<TLedgerJournal> FJournal;
-  bool FBatchOpen = false;
-  bool FRecoverPending = false;  // a batch failed and could not be undone in place
+  bool FBatchOpen = false;           // the journal holds sizes: the batch may be cut back
+  bool FReplayPending = false;       // the journal holds only the replay start
+  std::vector<int64_t> FReplayFrom;  // the replay start the journal holds
+  // The sizes before the open batch: what an undo cuts back to, whatever the journal's last
+  // rewrite left on the disk.
+  std::vector<TJournalEntry> FBatchSizes;
+  std::string FFailure;  // why the ledger closed itself; empty otherwise
   mutable std::recursive_mutex FMonitor;
 };
 

@@ -32,67 +32,39 @@ namespace {
 constexpr int64_t kMasterBatch = 50000;
 }  // namespace
 
+namespace {
+
+static_assert(TLedgerChainTypes::Count == kChainTable.size());
+
 template <class C>
-void TBlockchain::AddChain(C*& Field) {
-  const TChainInfo& info = kChainTable[FChains.size()];
-  auto chain = std::make_unique<C>(TFolder::Combine(FDataPath, std::string(info.DataName)),
-                                   FLightMode);
+std::unique_ptr<TChain> MakeChain(const std::string& DataPath, bool LightMode) {
+  constexpr TChainInfo info = kChainTable[kChainSlot<C>];
+  static_assert(sizeof(typename C::TBlockType) == info.BlockSize, "record size off the table");
+  auto chain =
+      std::make_unique<C>(TFolder::Combine(DataPath, std::string(info.DataName)), LightMode);
   chain->SetID(info.ID);
-  Field = chain.get();
-  FChains.push_back(std::move(chain));
+  return chain;
 }
 
+template <class... C>
+void MakeChains(TChainTypes<C...>, const std::string& DataPath, bool LightMode,
+                std::vector<std::unique_ptr<TChain>>& Chains) {
+  (Chains.push_back(MakeChain<C>(DataPath, LightMode)), ...);
+}
+
+}  // namespace
+
 void TBlockchain::CreateChains() {
-  AddChain(AccountChain);
-  AddChain(DetailAccountChain);
-  AddChain(KeysAccountChain);
-  AddChain(AddressAccountChain);
-  AddChain(SignIntoChain);
-  AddChain(StateAccountChain);
-  AddChain(IcoChain);
-  AddChain(IcoFeeChain);
-  AddChain(StateIcoChain);
-  AddChain(IcoDetailChain);
-  AddChain(StateIcoDetailChain);
-  AddChain(OwnedTokenChain);
-  AddChain(StateTokenChain);
-  AddChain(TransferChain);
-  AddChain(NodesChain);
-  AddChain(NodesUpdateChain);
-  AddChain(NodesStateChain);
-  AddChain(StoragesChain);
-  AddChain(StoragesSettingsChain);
-  AddChain(StoragesStateChain);
-  AddChain(FilesChain);
-  AddChain(FilesLocateChain);
-  AddChain(FilesStateChain);
-  AddChain(NotesChain);
-  AddChain(ContractsChain);
-  AddChain(ContractsResultChain);
-  AddChain(ContractsAgentsChain);
-  AddChain(RoyaltyChain);
-  AddChain(StakingChain);
-  AddChain(UnstakingChain);
-  AddChain(StateStakingChain);
-  AddChain(RewardChain);
-  AddChain(PaymentsChain);
-  AddChain(NftChain);
-  AddChain(NftStateChain);
-  AddChain(NftItemsChain);
-  AddChain(NftConditionsChain);
-  AddChain(NftOwnerChain);
-  AddChain(NftItemsStateChain);
-  AddChain(NftBidsChain);
-  AddChain(NftCoAuthorsChain);
-  AddChain(RawTransactionChain);
-  AddChain(ValidatorChain);
-  AddChain(MasterChain);
+  std::vector<std::unique_ptr<TChain>> chains;
+  chains.reserve(kChainTable.size());
+  MakeChains(TLedgerChainTypes{}, FDataPath, FLightMode, chains);
+  FChains = std::move(chains);
 }
 
 void TBlockchain::MarkMasterRange(int64_t From, int64_t End, bool ToLastRecord) {
   RequireChains();
   ResetRanges();
-  TMasterChain& master = *MasterChain;
+  TMasterChain& master = Chain<TMasterChain>();
   const int64_t count = master.Count();
   // An index outside the master chain marks nothing but an empty master range.
   if (From < 0 || From > count) From = End = count;
@@ -116,10 +88,10 @@ void TBlockchain::Discard() {
   if (!FSparse) return;
   RequireChains();
   BlockchainLog("Discard Blockchain");
-  MasterChain->Discard();
-  SignIntoChain->Discard();
-  NodesUpdateChain->Discard();
-  ContractsResultChain->DiscardKeepingPayments(*ContractsChain);
+  Chain<TMasterChain>().Discard();
+  Chain<TSignIntoChain>().Discard();
+  Chain<TNodesUpdateChain>().Discard();
+  Chain<TContractsResultChain>().DiscardKeepingPayments(Chain<TContractsChain>());
 }
 
 }  // namespace norvex

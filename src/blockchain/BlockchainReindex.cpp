@@ -16,12 +16,13 @@
 #include "blockchain/Blockchain.h"
 #include "blockchain/FileChains.h"
 #include "blockchain/FileHints.h"
+#include "blockchain/Ico.h"
+#include "blockchain/LedgerJournal.h"
 #include "blockchain/NftChains.h"
 #include "blockchain/NftItemChains.h"
 #include "blockchain/NodeChains.h"
 #include "blockchain/StakingChains.h"
 #include "blockchain/StorageChains.h"
-#include "blockchain/Ico.h"
 #include "blockchain/Token.h"
 #include "blockchain/Transfer.h"
 #include "lib/Amount.h"
@@ -34,11 +35,12 @@ namespace {
 constexpr int64_t kReplayBatch = 32768;
 
 // Calls Fn for every record of the chain from index From to its last, in index order (a sparse
-// chain yields only the records it holds).
+// chain yields only the records it holds). Record 0 is all zeros and stands for "none": it is
+// never replayed, so a rebuild from the start leaves the state a node that never rebuilt has.
 template <class C, class F>
 void Replay(C& Chain, int64_t From, F&& Fn) {
   const int64_t count = Chain.Count();
-  for (int64_t start = std::max<int64_t>(From, 0); start < count; start += kReplayBatch)
+  for (int64_t start = std::max<int64_t>(From, 1); start < count; start += kReplayBatch)
     for (const auto& block : Chain.GetRange(start, std::min(count - 1, start + kReplayBatch - 1)))
       Fn(block);
 }
@@ -94,32 +96,55 @@ class TStateImage {
 void TBlockchain::Reindex() {
   std::lock_guard lock(FMonitor);
   RequireChains();
+  if (FBatchOpen || FReplayPending) {
+    // The replay of a batch: from its recorded start, or from the remembered counts if earlier.
+    for (size_t i = 0; i < FReplayFrom.size() && i < FRememberedCounts.size(); ++i)
+      FReplayFrom[i] = std::min(FReplayFrom[i], FRememberedCounts[i]);
+    try {
+      FinishReplay();
+    } catch (const std::exception& e) {
+      // Blocks of a peer that cannot be replayed are cut away again; a replay of the node's own
+      // batch stays due (its journal is kept) and is retried.
+      if (FBatchOpen) UndoBatch(e.what());
+      throw;
+    }
+    return;
+  }
   bool grown = false;
   for (size_t i = 0; i < FChains.size() && !grown; ++i)
     grown = FChains[i]->Distributed() &&
             FChains[i]->Count() > (i < FRememberedCounts.size() ? FRememberedCounts[i] : 0);
-  if (!grown && !FBatchOpen) return;  // nothing new: no state changes
-  BeginBatch();
-  ReindexFrom(FRememberedCounts);
-  EndBatch();
+  if (!grown) return;  // nothing new: no state changes
+  if (FLightMode || !FJournal) {
+    ReindexFrom(FRememberedCounts);
+    return;
+  }
+  // The replay start is on the disk until the replay is: a crash runs it again on Open.
+  FReplayFrom = ReplayStart();
+  FJournal->Begin({}, FReplayFrom);
+  FReplayPending = true;
+  FinishReplay();
 }
 
 void TBlockchain::ReindexFrom(const std::vector<int64_t>& From) {
   using namespace chain_index;
   const auto from = [&](size_t index) { return index < From.size() ? From[index] : 0; };
-  // The replayed part of every data chain (a sparse file maps fewer records: it is small).
-  for (size_t i = 0; i < FChains.size(); ++i)
-    if (FChains[i]->Distributed() && i != Master)
-      PrefetchFile(FChains[i]->ChainFileName(),
-                   std::max<int64_t>(from(i), 0) * kChainTable[i].BlockSize);
+  // The replayed part of every data chain the steps below read (a sparse file maps fewer
+  // records: it is small).
+  for (const size_t i : {TokensTransfer, Staking, Unstaking, AccountsDetail, AccountsKeys,
+                         AccountsAddresses, AccountsSignInto, TokensFee, TokensDetail, NodesUpdate,
+                         StoragesSettings, FilesLocate, NftItems, NftOwner, NftConditions})
+    PrefetchFile(FChains[i]->ChainFileName(),
+                 static_cast<int64_t>(std::max<int64_t>(from(i), 1) * kChainTable[i].BlockSize));
   const auto replayed = [&](size_t index) {
-    return FChains[index]->Count() - std::max<int64_t>(from(index), 0);
+    return FChains[index]->Count() - std::max<int64_t>(from(index), 1);
   };
 
   // 1. Token balances: each side of a transfer stores the holding's balance after it.
   {
-    TStateImage state(*StateTokenChain, OwnedTokenChain->Count(), 2 * replayed(TokensTransfer));
-    Replay(*TransferChain, from(TokensTransfer), [&](const auto& transfer) {
+    TStateImage state(Chain<TStateTokenChain>(), Chain<TOwnedTokenChain>().Count(),
+                      2 * replayed(TokensTransfer));
+    Replay(Chain<TTransferChain>(), from(TokensTransfer), [&](const auto& transfer) {
       for (const TDirect side : {TDirect::From, TDirect::To}) {
         const TTknFromTo& tkn = transfer.Data.Tkn[side == TDirect::From ? 0 : 1];
         if (tkn.TokenID == 0) continue;  // record 0 is never updated
@@ -134,16 +159,16 @@ void TBlockchain::ReindexFrom(const std::vector<int64_t>& From) {
 
   // 2 and 3. Stakes and unstakes; both updates skip what the state has already counted.
   {
-    if (OwnedTokenChain->Count() > StateStakingChain->Count())
-      StateStakingChain->SetCount(OwnedTokenChain->Count());
-    Replay(*StakingChain, from(Staking), [&](const auto& stake) {
-      auto state = StateStakingChain->Get(stake.Data.TokenID);
-      StateStakingChain->UpdateStaking(state, stake.Data.Amount, stake.ID);
+    if (Chain<TOwnedTokenChain>().Count() > Chain<TStateStakingChain>().Count())
+      Chain<TStateStakingChain>().SetCount(Chain<TOwnedTokenChain>().Count());
+    Replay(Chain<TStakingChain>(), from(Staking), [&](const auto& stake) {
+      auto state = Chain<TStateStakingChain>().Get(stake.Data.TokenID);
+      Chain<TStateStakingChain>().UpdateStaking(state, stake.Data.Amount, stake.ID);
     });
-    Replay(*UnstakingChain, from(Unstaking), [&](const auto& unstake) {
-      const auto stake = StakingChain->Get(unstake.Data.StakingBlock);
-      auto state = StateStakingChain->Get(stake.Data.TokenID);
-      StateStakingChain->UpdateUnstaking(state, stake.Data.Amount, unstake.ID);
+    Replay(Chain<TUnstakingChain>(), from(Unstaking), [&](const auto& unstake) {
+      const auto stake = Chain<TStakingChain>().Get(unstake.Data.StakingBlock);
+      auto state = Chain<TStateStakingChain>().Get(stake.Data.TokenID);
+      Chain<TStateStakingChain>().UpdateUnstaking(state, stake.Data.Amount, unstake.ID);
     });
   }
 
@@ -151,25 +176,21 @@ void TBlockchain::ReindexFrom(const std::vector<int64_t>& From) {
   {
     const int64_t n = replayed(AccountsDetail) + replayed(AccountsKeys) +
                       replayed(AccountsAddresses) + replayed(AccountsSignInto);
-    TStateImage state(*StateAccountChain, AccountChain->Count(), n);
+    TStateImage state(Chain<TStateAccountChain>(), Chain<TAccountChain>().Count(), n);
     const auto set = [&](int64_t account, int64_t TBlockStateAccount::*field, int64_t id) {
       if (account == 0) return;
       auto& block = state[account];
       block.Data.*field = id;
       block.Status = 1;
     };
-    Replay(*DetailAccountChain, from(AccountsDetail), [&](const auto& b) {
-      set(b.Data.AccountID, &TBlockStateAccount::LastAccount, b.ID);
-    });
-    Replay(*KeysAccountChain, from(AccountsKeys), [&](const auto& b) {
-      set(b.Data.AccountID, &TBlockStateAccount::LastKey, b.ID);
-    });
-    Replay(*AddressAccountChain, from(AccountsAddresses), [&](const auto& b) {
-      set(b.Data.AccountID, &TBlockStateAccount::LastAddress, b.ID);
-    });
-    Replay(*SignIntoChain, from(AccountsSignInto), [&](const auto& b) {
-      set(b.Data.AccountID, &TBlockStateAccount::LastSignInto, b.ID);
-    });
+    Replay(Chain<TDetailAccountChain>(), from(AccountsDetail),
+           [&](const auto& b) { set(b.Data.AccountID, &TBlockStateAccount::LastAccount, b.ID); });
+    Replay(Chain<TKeysAccountChain>(), from(AccountsKeys),
+           [&](const auto& b) { set(b.Data.AccountID, &TBlockStateAccount::LastKey, b.ID); });
+    Replay(Chain<TAddressAccountChain>(), from(AccountsAddresses),
+           [&](const auto& b) { set(b.Data.AccountID, &TBlockStateAccount::LastAddress, b.ID); });
+    Replay(Chain<TSignIntoChain>(), from(AccountsSignInto),
+           [&](const auto& b) { set(b.Data.AccountID, &TBlockStateAccount::LastSignInto, b.ID); });
     state.Flush();
   }
 
@@ -184,35 +205,41 @@ void TBlockchain::ReindexFrom(const std::vector<int64_t>& From) {
     state.Flush();
   };
 
-  step(*StateIcoChain, IcoChain->Count(), *IcoFeeChain, TokensFee,
-       [](auto& state, const auto& b) -> auto& {
-         auto& s = state[b.Data.IcoID];
-         s.Data.LastFee = b.ID;
-         return s;
-       });
-  step(*StateIcoDetailChain, IcoChain->Count(), *IcoDetailChain, TokensDetail,
-       [](auto& state, const auto& b) -> auto& {
-         auto& s = state[b.Data.IcoID];
-         s.Data.LastBlock = b.ID;
-         return s;
-       });
-  step(*NodesStateChain, NodesChain->Count(), *NodesUpdateChain, NodesUpdate,
-       [](auto& state, const auto& b) -> auto& {
-         auto& s = state[b.Data.NodeID];
-         s.Data.LastUpdate = b.ID;
-         return s;
-       });
-  step(*StoragesStateChain, StoragesChain->Count(), *StoragesSettingsChain, StoragesSettings,
-       [](auto& state, const auto& b) -> auto& {
-         auto& s = state[b.Data.StorageID];
-         s.Data.LastSettings = b.ID;
-         return s;
-       });
+  step(
+      Chain<TStateIcoChain>(), Chain<TIcoChain>().Count(), Chain<TIcoFeeChain>(), TokensFee,
+      [](auto& state, const auto& b) -> auto& {
+        auto& s = state[b.Data.IcoID];
+        s.Data.LastFee = b.ID;
+        return s;
+      });
+  step(
+      Chain<TStateIcoDetailChain>(), Chain<TIcoChain>().Count(), Chain<TIcoDetailChain>(),
+      TokensDetail, [](auto& state, const auto& b) -> auto& {
+        auto& s = state[b.Data.IcoID];
+        s.Data.LastBlock = b.ID;
+        return s;
+      });
+  step(
+      Chain<TNodesStateChain>(), Chain<TNodesChain>().Count(), Chain<TNodesUpdateChain>(),
+      NodesUpdate, [](auto& state, const auto& b) -> auto& {
+        auto& s = state[b.Data.NodeID];
+        s.Data.LastUpdate = b.ID;
+        return s;
+      });
+  step(
+      Chain<TStoragesStateChain>(), Chain<TStoragesChain>().Count(),
+      Chain<TStoragesSettingsChain>(), StoragesSettings, [](auto& state, const auto& b) -> auto& {
+        auto& s = state[b.Data.StorageID];
+        s.Data.LastSettings = b.ID;
+        return s;
+      });
   // 9. File locations name both the file and the storage that holds the copy.
   {
-    TStateImage files(*FilesStateChain, FilesChain->Count(), replayed(FilesLocate));
-    TStateImage storages(*StoragesStateChain, StoragesChain->Count(), replayed(FilesLocate));
-    Replay(*FilesLocateChain, from(FilesLocate), [&](const auto& b) {
+    TStateImage files(Chain<TFilesStateChain>(), Chain<TFilesChain>().Count(),
+                      replayed(FilesLocate));
+    TStateImage storages(Chain<TStoragesStateChain>(), Chain<TStoragesChain>().Count(),
+                         replayed(FilesLocate));
+    Replay(Chain<TFilesLocateChain>(), from(FilesLocate), [&](const auto& b) {
       auto& file = files[b.Data.FileID];
       file.Data.LastLocate = b.ID;
       file.Status = 1;
@@ -223,23 +250,24 @@ void TBlockchain::ReindexFrom(const std::vector<int64_t>& From) {
     files.Flush();
     storages.Flush();
   }
-  step(*NftStateChain, NftChain->Count(), *NftItemsChain, NftItems,
-       [](auto& state, const auto& b) -> auto& {
-         auto& s = state[b.Data.NftID];
-         s.Data.LastItemBlock = b.ID;
-         s.Data.LastItemNumber = b.Data.ItemNumber;
-         return s;
-       });
+  step(
+      Chain<TNftStateChain>(), Chain<TNftChain>().Count(), Chain<TNftItemsChain>(), NftItems,
+      [](auto& state, const auto& b) -> auto& {
+        auto& s = state[b.Data.NftID];
+        s.Data.LastItemBlock = b.ID;
+        s.Data.LastItemNumber = b.Data.ItemNumber;
+        return s;
+      });
   {
-    TStateImage state(*NftItemsStateChain, NftItemsChain->Count(),
+    TStateImage state(Chain<TNftItemsStateChain>(), Chain<TNftItemsChain>().Count(),
                       replayed(NftOwner) + replayed(NftConditions));
-    Replay(*NftOwnerChain, from(NftOwner), [&](const auto& b) {
+    Replay(Chain<TNftOwnerChain>(), from(NftOwner), [&](const auto& b) {
       auto& s = state[b.Data.ItemID];
       s.Data.LastOwnerBlock = b.ID;
       s.Data.OwnerID = b.Data.OwnerID;
       s.Status = 1;
     });
-    Replay(*NftConditionsChain, from(NftConditions), [&](const auto& b) {
+    Replay(Chain<TNftConditionsChain>(), from(NftConditions), [&](const auto& b) {
       auto& s = state[b.Data.ItemID];
       s.Data.LastConditionBlock = b.ID;
       s.Data.ConditionCode = b.Data.Code;
@@ -259,7 +287,7 @@ void TBlockchain::Validate() {
   const size_t n = FChains.size();
   std::vector<std::exception_ptr> faults(n + 1);  // per chain, then the balance check
   // Asked here: the chain objects belong to their own tasks once the workers run.
-  const int64_t holdings = StateTokenChain->Count();
+  const int64_t holdings = Chain<TStateTokenChain>().Count();
   const auto balances = [&] {
     using TTransferBlock = TDataBlock<TBlockTransfer>;
     using TStateBlock = typename TStateTokenChain::TBlockType;
@@ -272,14 +300,14 @@ void TBlockchain::Validate() {
     };
     // Records are copied out of the read buffer: it holds them at any alignment.
     TTransferBlock transfer;
-    ForEachRecord(TransferChain->ChainFileName(), sizeof transfer, [&](const uint8_t* r) {
+    ForEachRecord(Chain<TTransferChain>().ChainFileName(), sizeof transfer, [&](const uint8_t* r) {
       std::memcpy(&transfer, r, sizeof transfer);
       const int64_t to = transfer.Data.Tkn[1].TokenID, from = transfer.Data.Tkn[0].TokenID;
       if (to != 0) entry(to) = SafeAdd(entry(to), transfer.Data.Delta);
       if (from != 0) entry(from) = SafeSub(entry(from), transfer.Data.Delta);
     });
     TStateBlock state;
-    ForEachRecord(StateTokenChain->ChainFileName(), sizeof state, [&](const uint8_t* r) {
+    ForEachRecord(Chain<TStateTokenChain>().ChainFileName(), sizeof state, [&](const uint8_t* r) {
       std::memcpy(&state, r, sizeof state);
       const size_t id = checked++;  // its ID, which the chain's own check holds to its position
       RequireFmt(id >= table.size() || table[id] == state.Data.Amount,

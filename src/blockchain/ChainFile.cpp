@@ -9,6 +9,7 @@
 #include <limits>
 #include <utility>
 
+#include "lib/FileEnv.h"
 #include "lib/PosixFile.h"
 
 namespace norvex {
@@ -37,10 +38,7 @@ std::string TChainFile::QuotedName() const {
 
 void TChainFile64::OpenWith(int flags) {
   if (FFd.Valid()) throw EInOutError("File already open " + QuotedName());
-  int raw;
-  do {
-    raw = ::open(FFileName.c_str(), flags | O_RDWR | O_CLOEXEC, 0644);
-  } while (raw < 0 && errno == EINTR);
+  const int raw = FileEnv().Open(FFileName, flags | O_RDWR | O_CLOEXEC, 0644);
   if (raw < 0) RaiseOsError("Cannot open file", FFileName, errno);
   TFileDescriptor fd(raw);
   if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0)
@@ -55,7 +53,7 @@ void TChainFile64::OpenWith(int flags) {
 void TChainFile64::Rewrite() {
   OpenWith(O_CREAT);
   // Cut only once the lock is ours: another holder's data must not vanish under it.
-  if (::ftruncate(FFd.Get(), 0) != 0) {
+  if (FileEnv().Truncate(FFd.Get(), 0) != 0) {
     const int error = errno;
     Close();
     RaiseOsError("Cannot rewrite file", FFileName, error);
@@ -86,7 +84,8 @@ int64_t TChainFile64::ByteCount(int64_t Count) const {
 
 void TChainFile64::Truncate() {
   RequireOpen();
-  if (::ftruncate(FFd.Get(), FPosition) != 0) RaiseOsError("Cannot truncate file", FFileName, errno);
+  if (FileEnv().Truncate(FFd.Get(), FPosition) != 0)
+    RaiseOsError("Cannot truncate file", FFileName, errno);
   FSize = FPosition;
 }
 

@@ -1,14 +1,17 @@
 #include "blockchain/LedgerJournal.h"
 
-#include <cerrno>
-#include <charconv>
-#include <filesystem>
 #include <fcntl.h>
-#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
 
 #include "lib/AtomicFile.h"
+#include "lib/FileEnv.h"
 #include "lib/Folder.h"
 #include "lib/PosixFile.h"
 #include "lib/Types.h"
@@ -16,13 +19,15 @@
 namespace norvex {
 namespace {
 
-constexpr std::string_view kHeader = "norvex-ledger-journal 1\n";
+constexpr std::string_view kHeader = "norvex-ledger-journal 2\n";
+// Journals of builds that recorded no replay counts; read the same way.
+constexpr std::string_view kHeaderV1 = "norvex-ledger-journal 1\n";
 
 uint64_t SizeOf(const std::string& fileName) {
   struct stat st {};
   if (::stat(fileName.c_str(), &st) != 0) {
     if (errno == ENOENT) return 0;
-    ThrowErrno("stat " + fileName);
+    throw EInOutError("Cannot read file size", fileName, errno);
   }
   return static_cast<uint64_t>(st.st_size);
 }
@@ -43,23 +48,32 @@ bool IsPlainName(std::string_view name) {
 }  // namespace
 
 void SyncFileByName(const std::string& fileName) {
-  const TFileDescriptor fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
+  const TFileDescriptor fd(FileEnv().Open(fileName, O_RDONLY | O_CLOEXEC, 0));
   if (!fd.Valid()) {
     if (errno == ENOENT) return;
-    ThrowErrno("open " + fileName);
+    throw EInOutError("Cannot open file", fileName, errno);
   }
-  if (::fsync(fd.Get()) != 0) ThrowErrno("fsync " + fileName);
+  if (FileEnv().Sync(fd.Get()) != 0) throw EInOutError("Cannot sync file", fileName, errno);
+}
+
+void TruncateFileByName(const std::string& fileName, uint64_t Size) {
+  const TFileDescriptor fd(FileEnv().Open(fileName, O_WRONLY | O_CLOEXEC, 0));
+  if (!fd.Valid()) {
+    if (errno == ENOENT) return;
+    throw EInOutError("Cannot open file", fileName, errno);
+  }
+  if (FileEnv().Truncate(fd.Get(), static_cast<off_t>(Size)) != 0)
+    throw EInOutError("Cannot truncate file", fileName, errno);
+  if (FileEnv().Sync(fd.Get()) != 0) throw EInOutError("Cannot sync file", fileName, errno);
 }
 
 void SyncFolder(const std::string& path) {
-  const TFileDescriptor fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (fd.Valid()) ::fsync(fd.Get());
+  if (FileEnv().SyncFolder(path) != 0 && errno != EINVAL)
+    throw EInOutError("Cannot sync folder", path, errno);
 }
 
 void SyncFileSystem(const std::string& path) {
-  const TFileDescriptor fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!fd.Valid()) ThrowErrno("open " + path);
-  if (::syncfs(fd.Get()) != 0) ThrowErrno("syncfs " + path);
+  if (FileEnv().SyncFs(path) != 0) throw EInOutError("Cannot sync file system", path, errno);
 }
 
 TLedgerJournal::TLedgerJournal(std::string dataPath)
@@ -70,28 +84,77 @@ bool TLedgerJournal::Exists() const {
   return ::stat(FFileName.c_str(), &st) == 0;
 }
 
-void TLedgerJournal::Begin(const std::vector<std::string>& fileNames) const {
+namespace {
+
+std::string JournalText(const TJournalState& state) {
   std::string text(kHeader);
-  for (const std::string& name : fileNames) {
-    Require(IsPlainName(name), "invalid journal entry " + name);
-    text += std::to_string(SizeOf(TFolder::Combine(FDataPath, name)));
+  for (const TJournalEntry& entry : state.Entries) {
+    Require(IsPlainName(entry.FileName), "invalid journal entry " + entry.FileName);
+    text += std::to_string(entry.Size);
     text += ' ';
-    text += name;
+    text += entry.FileName;
     text += '\n';
   }
-  text += "end " + std::to_string(fileNames.size()) + "\n";
-  WriteFileAtomic(FFileName,
-                  {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+  if (!state.ReplayFrom.empty()) {
+    text += "replay";
+    for (const int64_t from : state.ReplayFrom)
+      text += ' ' + std::to_string(std::max<int64_t>(from, 0));
+    text += '\n';
+  }
+  text += "end " + std::to_string(state.Entries.size()) + "\n";
+  return text;
+}
+
+void WriteText(const std::string& fileName, const std::string& text) {
+  WriteFileAtomic(fileName, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+}
+
+}  // namespace
+
+std::vector<TJournalEntry> TLedgerJournal::Begin(const std::vector<std::string>& fileNames,
+                                                 const std::vector<int64_t>& replayFrom) const {
+  TJournalState state;
+  state.ReplayFrom = replayFrom;
+  for (const std::string& name : fileNames) {
+    Require(IsPlainName(name), "invalid journal entry " + name);
+    state.Entries.push_back({name, SizeOf(TFolder::Combine(FDataPath, name))});
+  }
+  WriteText(FFileName, JournalText(state));
+  return std::move(state.Entries);
+}
+
+void TLedgerJournal::Put(const TJournalState& state) const {
+  const std::string text = JournalText(state);
+  try {
+    WriteText(FFileName, text);
+  } catch (...) {
+    const std::string temp = FFileName + ".put";
+    {
+      const TFileDescriptor fd(
+          FileEnv().Open(temp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+      if (fd.Valid() && WriteAll(fd.Get(), text.data(), text.size()).Done == text.size())
+        FileEnv().Rename(temp, FFileName);
+    }
+    FileEnv().Remove(temp);
+    throw;
+  }
 }
 
 std::optional<std::vector<TJournalEntry>> TLedgerJournal::Read() const {
+  auto state = ReadState();
+  if (!state) return std::nullopt;
+  return std::move(state->Entries);
+}
+
+std::optional<TJournalState> TLedgerJournal::ReadState() const {
   std::vector<uint8_t> bytes;
   if (!ReadWholeFile(FFileName, bytes)) return std::nullopt;
   const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   const std::string broken = "ledger journal is broken: " + FFileName;
-  PanicIf(!text.starts_with(kHeader), broken);
+  PanicIf(!text.starts_with(kHeader) && !text.starts_with(kHeaderV1), broken);
 
-  std::vector<TJournalEntry> entries;
+  TJournalState state;
+  std::vector<TJournalEntry>& entries = state.Entries;
   size_t pos = kHeader.size();
   for (;;) {
     const size_t eol = text.find('\n', pos);
@@ -105,7 +168,20 @@ std::optional<std::vector<TJournalEntry>> TLedgerJournal::Read() const {
     if (head == "end") {
       uint64_t n = 0;
       PanicIf(!ParseUInt(tail, n) || n != entries.size() || pos != text.size(), broken);
-      return entries;
+      return state;
+    }
+    if (head == "replay") {
+      PanicIf(!state.ReplayFrom.empty(), broken);
+      for (size_t at = 0; at <= tail.size();) {
+        const size_t next = std::min(tail.find(' ', at), tail.size());
+        uint64_t from = 0;
+        PanicIf(
+            !ParseUInt(tail.substr(at, next - at), from) || from > static_cast<uint64_t>(INT64_MAX),
+            broken);
+        state.ReplayFrom.push_back(static_cast<int64_t>(from));
+        at = next + 1;
+      }
+      continue;
     }
     TJournalEntry entry;
     PanicIf(!ParseUInt(head, entry.Size) || !IsPlainName(tail), broken);
@@ -120,24 +196,27 @@ void TLedgerJournal::Restore(const std::vector<TJournalEntry>& entries) const {
     const uint64_t size = SizeOf(fileName);
     PanicIf(size < entry.Size, "ledger file lost synced data: " + fileName);
     if (size == entry.Size) continue;
-    if (::truncate(fileName.c_str(), static_cast<off_t>(entry.Size)) != 0)
-      ThrowErrno("truncate " + fileName);
-    SyncFileByName(fileName);
+    TruncateFileByName(fileName, entry.Size);
   }
 }
 
 void TLedgerJournal::RemoveStaleTemporaries() const {
   // WriteFileAtomic writes "." + the name + "." + six random characters, then renames.
   const std::string prefix = std::string(".") + kFileName + ".";
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(FDataPath, ec)) {
-    const std::string name = entry.path().filename().string();
-    if (name.starts_with(prefix)) std::filesystem::remove(entry.path(), ec);
-  }
+  std::vector<std::string> names;
+  if (FileEnv().List(FDataPath, names) != 0)
+    throw EInOutError("Cannot list folder", FDataPath, errno);
+  for (const std::string& name : names)
+    if (name.starts_with(prefix) && FileEnv().Remove(TFolder::Combine(FDataPath, name)) != 0 &&
+        errno != ENOENT)
+      throw EInOutError("Cannot remove file", TFolder::Combine(FDataPath, name), errno);
+  if (FileEnv().Remove(FFileName + ".put") != 0 && errno != ENOENT)
+    throw EInOutError("Cannot remove file", FFileName + ".put", errno);
 }
 
 void TLedgerJournal::End() const {
-  if (::unlink(FFileName.c_str()) != 0 && errno != ENOENT) ThrowErrno("unlink " + FFileName);
+  if (FileEnv().Remove(FFileName) != 0 && errno != ENOENT)
+    throw EInOutError("Cannot remove file", FFileName, errno);
   SyncFolder(FDataPath);
 }
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "blockchain/ChainFile.h"
+#include "lib/FileEnv.h"
 #include "lib/Log.h"
 #include "lib/PosixFile.h"
 #include "lib/Types.h"
@@ -27,7 +28,7 @@ class TRawFile {
   explicit TRawFile(const std::string& FileName)
       : FPath(FileName),
         FName(std::filesystem::path(FileName).filename().string()),
-        FFd(::open(FileName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+        FFd(FileEnv().Open(FileName, O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
     if (!FFd.Valid()) Fail("Cannot open file", errno);
   }
 
@@ -50,11 +51,12 @@ class TRawFile {
   }
 
   void SetSize(int64_t Size) const {
-    if (::ftruncate(FFd.Get(), static_cast<off_t>(Size)) != 0) Fail("Cannot write file", errno);
+    if (FileEnv().Truncate(FFd.Get(), static_cast<off_t>(Size)) != 0)
+      Fail("Cannot write file", errno);
   }
 
   void Sync() const {
-    if (::fdatasync(FFd.Get()) != 0) Fail("Cannot write file", errno);
+    if (FileEnv().Sync(FFd.Get()) != 0) Fail("Cannot write file", errno);
   }
 
  private:
@@ -306,9 +308,10 @@ void TRawTransactionChain::ReadFrom(std::istream& Stream) {
       TRawFile file(FFileNameRawData);
       if (file.Size() != firstStart) {
         file.SetSize(firstStart);
-        Log("rawtx", Format("RawStream.Size = %lld Block.Data.StartIndex =%lld",
-                            static_cast<long long>(firstStart),
-                            static_cast<long long>(firstStart)));
+        // The size the file has now, read back: the cut is what the line reports.
+        Log("rawtx",
+            Format("RawStream.Size = %lld Block.Data.StartIndex =%lld",
+                   static_cast<long long>(file.Size()), static_cast<long long>(firstStart)));
       }
       file.WriteAt(firstStart, bytes);
       file.Sync();

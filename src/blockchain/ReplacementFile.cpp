@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "blockchain/ChainFile.h"
+#include "lib/FileEnv.h"
 
 namespace norvex {
 
@@ -22,14 +23,14 @@ namespace {
 TReplacementFile::TReplacementFile(std::string Target)
     : FTarget(std::move(Target)),
       FTemp(FTarget + ".new"),
-      FFd(::open(FTemp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)) {
+      FFd(FileEnv().Open(FTemp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)) {
   if (!FFd.Valid()) Fail("Cannot create", FTemp);
 }
 
 TReplacementFile::~TReplacementFile() {
   if (FFd.Valid()) {
     FFd.Reset();
-    ::unlink(FTemp.c_str());
+    FileEnv().Remove(FTemp);
   }
 }
 
@@ -39,22 +40,22 @@ void TReplacementFile::Append(const void* Bytes, size_t Size) {
 }
 
 void TReplacementFile::Commit() {
-  if (::fsync(FFd.Get()) != 0) Fail("Cannot sync", FTemp);
+  if (FileEnv().Sync(FFd.Get()) != 0) Fail("Cannot sync", FTemp);
   if (!FFd.Close()) {
     const int error = errno;
-    ::unlink(FTemp.c_str());
+    FileEnv().Remove(FTemp);
     Fail("Cannot close", FTemp, error);
   }
-  if (::rename(FTemp.c_str(), FTarget.c_str()) != 0) {
+  if (FileEnv().Rename(FTemp, FTarget) != 0) {
     const int error = errno;
-    ::unlink(FTemp.c_str());
+    FileEnv().Remove(FTemp);
     Fail("Cannot replace", FTarget, error);
   }
   // The rename itself must survive a crash too.
   std::string folder = std::filesystem::path(FTarget).parent_path().string();
   if (folder.empty()) folder = ".";
-  const TFileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.Valid()) ::fsync(dir.Get());
+  // A power loss before this reaches the disk leaves the old file, which is still whole.
+  FileEnv().SyncFolder(folder);
 }
 
 }  // namespace norvex

@@ -6,10 +6,29 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <random>
+
+#include "lib/FileEnv.h"
 #include "lib/PosixFile.h"
 
 namespace norvex {
 namespace {
+
+// Creates "." + name + "." + six random characters beside the target (what mkstemp would make,
+// but through the file layer).
+TFileDescriptor CreateTemporary(const std::filesystem::path& folder, const std::string& name,
+                                mode_t mode, std::string& temp) {
+  static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  thread_local std::mt19937 random(std::random_device{}());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string suffix(6, ' ');
+    for (char& c : suffix) c = kChars[random() % (sizeof kChars - 1)];
+    temp = (folder / ("." + name + "." + suffix)).string();
+    TFileDescriptor fd(FileEnv().Open(temp, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+    if (fd.Valid() || errno != EEXIST) return fd;
+  }
+  return TFileDescriptor();
+}
 
 void WriteEvery(int fd, std::span<const uint8_t> bytes, const std::string& path) {
   const TIoResult written = WriteAll(fd, bytes.data(), bytes.size());
@@ -22,26 +41,27 @@ void WriteEvery(int fd, std::span<const uint8_t> bytes, const std::string& path)
 void WriteFileAtomic(const std::string& path, std::span<const uint8_t> bytes, mode_t mode) {
   const std::filesystem::path target(path);
   const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-  std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-  TFileDescriptor fd(::mkstemp(temp.data()));
+  std::string temp;
+  TFileDescriptor fd = CreateTemporary(folder, target.filename().string(), mode, temp);
   if (fd.Get() < 0) ThrowInOutError("create " + temp, temp);
   try {
     if (::fchmod(fd.Get(), mode) != 0) ThrowInOutError("chmod " + temp, temp);
     WriteEvery(fd.Get(), bytes, temp);
-    if (::fsync(fd.Get()) != 0) ThrowInOutError("fsync " + temp, temp);
+    if (FileEnv().Sync(fd.Get()) != 0) ThrowInOutError("fsync " + temp, temp);
     if (!fd.Close()) ThrowInOutError("close " + temp, temp);
-    if (::rename(temp.c_str(), path.c_str()) != 0) ThrowInOutError("rename " + path, path);
+    if (FileEnv().Rename(temp, path) != 0) ThrowInOutError("rename " + path, path);
   } catch (...) {
-    ::unlink(temp.c_str());
+    FileEnv().Remove(temp);
     throw;
   }
-  TFileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.Get() >= 0) ::fsync(dir.Get());
+  // The new name must survive a power loss as well: a caller that goes on after this relies on it.
+  if (FileEnv().SyncFolder(folder.string()) != 0 && errno != EINVAL)
+    ThrowInOutError("fsync " + folder.string(), folder.string());
 }
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
   bytes.clear();
-  TFileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  TFileDescriptor fd(FileEnv().Open(path, O_RDONLY | O_CLOEXEC, 0));
   if (fd.Get() < 0) {
     if (errno == ENOENT) return false;
     ThrowInOutError("open " + path, path);

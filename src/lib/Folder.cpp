@@ -278,7 +278,9 @@ bool LockDirectory(const std::string& path, int& handle) {
   const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) return false;
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;  // the caller tells "locked" from other causes by it
     ::close(fd);
+    errno = error;
     return false;
   }
   handle = fd;

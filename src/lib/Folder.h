@@ -71,7 +71,8 @@ void WaitFileAllocations();
 void FileAllocate(const std::string& fileName, uint64_t sizeKb);
 
 // Locks the data folder against a second running instance (flock on a lock file inside it).
-// False when another process holds it; the handle is -1 then.
+// False when another process holds it (errno EWOULDBLOCK) or the lock file cannot be opened
+// (errno says why); the handle is -1 then.
 bool LockDirectory(const std::string& path, int& handle);
 void UnlockDirectory(int& handle);
 inline constexpr const char* kLockFileName = ".lock";

@@ -7,16 +7,18 @@
 
 #include "lib/Types.h"
 
+#include "lib/FileEnv.h"
+
 namespace norvex {
 
 void TFileDescriptor::Reset(int Fd) noexcept {
-  if (FFd >= 0) ::close(FFd);
+  if (FFd >= 0) FileEnv().Close(FFd);
   FFd = Fd;
 }
 
 bool TFileDescriptor::Close() noexcept {
   // Linux releases the descriptor even when close fails: never retry it.
-  return FFd < 0 || ::close(Release()) == 0;
+  return FFd < 0 || FileEnv().Close(Release()) == 0;
 }
 
 namespace {
@@ -41,27 +43,27 @@ TIoResult MoveAll(size_t Size, TCall Call) noexcept {
 
 TIoResult WriteAll(int Fd, const void* Bytes, size_t Size) noexcept {
   const auto* in = static_cast<const uint8_t*>(Bytes);
-  return MoveAll(Size, [&](size_t done) { return ::write(Fd, in + done, Size - done); });
+  return MoveAll(Size, [&](size_t done) { return FileEnv().Write(Fd, in + done, Size - done); });
 }
 
 TIoResult WriteAllAt(int Fd, const void* Bytes, size_t Size, int64_t Offset) noexcept {
   const auto* in = static_cast<const uint8_t*>(Bytes);
   return MoveAll(Size, [&](size_t done) {
-    return ::pwrite(Fd, in + done, Size - done,
-                    static_cast<off_t>(Offset) + static_cast<off_t>(done));
+    return FileEnv().PWrite(Fd, in + done, Size - done,
+                            static_cast<off_t>(Offset) + static_cast<off_t>(done));
   });
 }
 
 TIoResult ReadAll(int Fd, void* Buffer, size_t Size) noexcept {
   auto* out = static_cast<uint8_t*>(Buffer);
-  return MoveAll(Size, [&](size_t done) { return ::read(Fd, out + done, Size - done); });
+  return MoveAll(Size, [&](size_t done) { return FileEnv().Read(Fd, out + done, Size - done); });
 }
 
 TIoResult ReadAllAt(int Fd, void* Buffer, size_t Size, int64_t Offset) noexcept {
   auto* out = static_cast<uint8_t*>(Buffer);
   return MoveAll(Size, [&](size_t done) {
-    return ::pread(Fd, out + done, Size - done,
-                   static_cast<off_t>(Offset) + static_cast<off_t>(done));
+    return FileEnv().PRead(Fd, out + done, Size - done,
+                           static_cast<off_t>(Offset) + static_cast<off_t>(done));
   });
 }
 

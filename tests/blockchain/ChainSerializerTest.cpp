@@ -41,7 +41,7 @@ void AddOne(TBlockchain& L, C& Chain, F&& Fill) {
   block.TimeEvent.Data = kTime;
   Fill(block.Data);
   Chain.Add(block);
-  L.MasterChain->AddBlock(Chain.ID(), block);
+  L.Chain<TMasterChain>().AddBlock(Chain.ID(), block);
 }
 
 std::array<uint8_t, 32> Ramp(uint8_t first) {
@@ -51,8 +51,8 @@ std::array<uint8_t, 32> Ramp(uint8_t first) {
 }
 
 void FillLedger(TBlockchain& L) {
-  AddOne(L, *L.AccountChain, [](auto& d) { d.RegDate.Data = kTime - 86400; });
-  AddOne(L, *L.DetailAccountChain, [](auto& d) {
+  AddOne(L, L.Chain<TAccountChain>(), [](auto& d) { d.RegDate.Data = kTime - 86400; });
+  AddOne(L, L.Chain<TDetailAccountChain>(), [](auto& d) {
     d.AccountID = 1;
     d.Phone = decltype(d.Phone)::FromString("+15550100");
     d.Email = decltype(d.Email)::FromString("ana@example.org");
@@ -60,21 +60,21 @@ void FillLedger(TBlockchain& L) {
     d.PasswordHash.Data = Ramp(1);
     d.PassPhrase = decltype(d.PassPhrase)::FromString("correct horse");
   });
-  AddOne(L, *L.KeysAccountChain, [](auto& d) {
+  AddOne(L, L.Chain<TKeysAccountChain>(), [](auto& d) {
     d.AccountID = 1;
     for (size_t i = 0; i < sizeof d.PublicKey; ++i)
       reinterpret_cast<uint8_t*>(&d.PublicKey)[i] = static_cast<uint8_t>(i);
   });
-  AddOne(L, *L.AddressAccountChain, [](auto& d) {
+  AddOne(L, L.Chain<TAddressAccountChain>(), [](auto& d) {
     d.AccountID = 1;
     d.Address = TAddress::FromString("NVX0address");
   });
-  AddOne(L, *L.SignIntoChain, [](auto& d) {
+  AddOne(L, L.Chain<TSignIntoChain>(), [](auto& d) {
     d.UserRandomKey = TUserRandomKey::FromString("twenty-byte-rnd-key!");
     d.AccountID = 1;
     d.StatusCode = 309;
   });
-  AddOne(L, *L.IcoChain, [](auto& d) {
+  AddOne(L, L.Chain<TIcoChain>(), [](auto& d) {
     d.OwnerID = 1;
     reinterpret_cast<uint8_t*>(&d.TokenType)[0] = 2;
     d.Name = decltype(d.Name)::FromString("Gold coin");
@@ -89,25 +89,25 @@ void FillLedger(TBlockchain& L) {
     d.FiatPrice = 0.1f;
     d.FiatCurrency = 3;
   });
-  AddOne(L, *L.IcoFeeChain, [](auto& d) {
+  AddOne(L, L.Chain<TIcoFeeChain>(), [](auto& d) {
     d.AccountID = 1;
     d.IcoID = 1;
     d.InnerFee = 0.25f;
     d.OuterFee = 1.5f;
   });
-  AddOne(L, *L.IcoDetailChain, [](auto& d) {
+  AddOne(L, L.Chain<TIcoDetailChain>(), [](auto& d) {
     d.IcoID = 1;
     d.Price = 15000000000u;  // 1.5 with ten decimals
     d.FiatCurrency = 1;
     d.ImageID = 77;
   });
-  AddOne(L, *L.OwnedTokenChain, [](auto& d) {
+  AddOne(L, L.Chain<TOwnedTokenChain>(), [](auto& d) {
     d.OwnerID = 1;
     d.IcoID = 1;
     d.Address = TAddress::FromString("NVX0holding");
     d.HoldAmount = 900;
   });
-  AddOne(L, *L.TransferChain, [](auto& d) {
+  AddOne(L, L.Chain<TTransferChain>(), [](auto& d) {
     d.DataType = 1;
     d.Delta = 1000000000000000001u;
     d.Tkn[0].TokenID = 0;
@@ -117,25 +117,26 @@ void FillLedger(TBlockchain& L) {
     d.Tkn[1].LastBlock = 5;
     d.CommissionBlock = 9;
   });
-  AddOne(L, *L.NodesChain, [](auto& d) { d.Identity = TIdentity::FromString("node-\xC3\xA9"); });
-  AddOne(L, *L.NodesUpdateChain, [](auto& d) {
+  AddOne(L, L.Chain<TNodesChain>(),
+         [](auto& d) { d.Identity = TIdentity::FromString("node-\xC3\xA9"); });
+  AddOne(L, L.Chain<TNodesUpdateChain>(), [](auto& d) {
     d.NodeID = 1;
     d.FromBlock = 3;
     d.UpdatePath = decltype(d.UpdatePath)::FromString("https://updates.example/1.2");
   });
-  AddOne(L, *L.StoragesChain, [](auto& d) {
+  AddOne(L, L.Chain<TStoragesChain>(), [](auto& d) {
     d.Identity = TIdentity::FromString("storage-1");
     d.OwnerID = 4;
     d.Name = decltype(d.Name)::FromString("Vault");
     d.EndPoint = decltype(d.EndPoint)::FromString("127.0.0.1:8888");
   });
-  AddOne(L, *L.StoragesSettingsChain, [](auto& d) {
+  AddOne(L, L.Chain<TStoragesSettingsChain>(), [](auto& d) {
     d.StorageID = 1;
     d.SizeKb = 1048576;
     d.Flags = 2;
     d.FromBlock = 0;
   });
-  AddOne(L, *L.FilesChain, [](auto& d) {
+  AddOne(L, L.Chain<TFilesChain>(), [](auto& d) {
     d.Identity = TIdentity::FromString("file-1");
     d.OwnerID = 4;
     d.FileName = decltype(d.FileName)::FromString("report.pdf");
@@ -145,53 +146,54 @@ void FillLedger(TBlockchain& L) {
     d.BlockSize = 5120;
     std::memcpy(&d.FileHash, Ramp(0xA0).data(), 32);
   });
-  AddOne(L, *L.FilesLocateChain, [](auto& d) {
+  AddOne(L, L.Chain<TFilesLocateChain>(), [](auto& d) {
     d.FileID = 1;
     d.BlockIndex = 2;
     d.StorageID = 1;
     d.FromFileBlock = 7;
     d.StorageUsedKb = 640;
   });
-  AddOne(L, *L.NotesChain, [](auto& d) {
+  AddOne(L, L.Chain<TNotesChain>(), [](auto& d) {
     d.OwnerID = -3;
     d.Note = decltype(d.Note)::FromString("hello \xF0\x9F\x8C\x8D");
     d.Hashtags = decltype(d.Hashtags)::FromString("#a #b");
     d.Flags = -1;
   });
-  AddOne(L, *L.ContractsChain, [](auto& d) {
+  AddOne(L, L.Chain<TContractsChain>(), [](auto& d) {
     d.OwnerID = 2;
     d.Name = decltype(d.Name)::FromString("Payments");
     d.URI = decltype(d.URI)::FromString("system://payments");
     std::memcpy(&d.SourceHash, Ramp(0x10).data(), 32);
   });
-  AddOne(L, *L.ContractsResultChain, [](auto& d) {
+  AddOne(L, L.Chain<TContractsResultChain>(), [](auto& d) {
     d.ContractID = 1;
     d.AccountID = 2;
     d.Identity = TIdentity::FromString("call-7");
-    for (size_t i = 0; i < 64; ++i) reinterpret_cast<uint8_t*>(&d.ResultData)[i] = static_cast<uint8_t>(i * 4);
+    for (size_t i = 0; i < 64; ++i)
+      reinterpret_cast<uint8_t*>(&d.ResultData)[i] = static_cast<uint8_t>(i * 4);
   });
-  AddOne(L, *L.ContractsAgentsChain, [](auto& d) {
+  AddOne(L, L.Chain<TContractsAgentsChain>(), [](auto& d) {
     d.ContractID = 1;
     d.AgentID = 6;
     d.Fee = 4000000000u;
     d.Params = -7;
   });
-  AddOne(L, *L.RoyaltyChain, [](auto& d) {
+  AddOne(L, L.Chain<TRoyaltyChain>(), [](auto& d) {
     d.TokenID = 1;
     d.TransferLastBlock = 1;
     d.Royalty = 250;
   });
-  AddOne(L, *L.StakingChain, [](auto& d) {
+  AddOne(L, L.Chain<TStakingChain>(), [](auto& d) {
     d.TokenID = 1;
     d.Amount = 5000;
     d.StakeDays = 90;
     d.DelegateAccountID = 3;
   });
-  AddOne(L, *L.UnstakingChain, [](auto& d) {
+  AddOne(L, L.Chain<TUnstakingChain>(), [](auto& d) {
     d.StakingBlock = 1;
     d.FromBlock = 0;
   });
-  AddOne(L, *L.RewardChain, [](auto& d) {
+  AddOne(L, L.Chain<TRewardChain>(), [](auto& d) {
     d.DataType = 1;
     d.TokenID = 1;
     d.TransferLastBlock = 1;
@@ -199,13 +201,13 @@ void FillLedger(TBlockchain& L) {
     d.SumTransfered = 69;
     d.Reserved = -1;
   });
-  AddOne(L, *L.PaymentsChain, [](auto& d) {
+  AddOne(L, L.Chain<TPaymentsChain>(), [](auto& d) {
     d.Purpose = 2;
     d.Percent = 25000000000u;  // 2.5 %
     d.Payment = 1;
     d.Transfer = 1;
   });
-  AddOne(L, *L.NftChain, [](auto& d) {
+  AddOne(L, L.Chain<TNftChain>(), [](auto& d) {
     d.AuthorID = 1;
     d.Name = decltype(d.Name)::FromString("Dawn");
     d.Description = decltype(d.Description)::FromString("First light");
@@ -220,21 +222,21 @@ void FillLedger(TBlockchain& L) {
     d.TotalSupply = 10;
     d.Flags = 3;
   });
-  AddOne(L, *L.NftItemsChain, [](auto& d) {
+  AddOne(L, L.Chain<TNftItemsChain>(), [](auto& d) {
     d.NftID = 1;
     d.ItemNumber = 1;
     d.PairsData = decltype(d.PairsData)::FromString("L;red");
   });
-  AddOne(L, *L.NftConditionsChain, [](auto& d) {
+  AddOne(L, L.Chain<TNftConditionsChain>(), [](auto& d) {
     d.ItemID = 1;
     d.BidID = 1;
     d.Code = 4;
   });
-  AddOne(L, *L.NftOwnerChain, [](auto& d) {
+  AddOne(L, L.Chain<TNftOwnerChain>(), [](auto& d) {
     d.ItemID = 1;
     d.OwnerID = 2;
   });
-  AddOne(L, *L.NftBidsChain, [](auto& d) {
+  AddOne(L, L.Chain<TNftBidsChain>(), [](auto& d) {
     d.ItemID = 1;
     d.DealerID = 5;
     d.BidNumber = 18446744073709551615u;
@@ -245,7 +247,7 @@ void FillLedger(TBlockchain& L) {
     d.AuctionPeriod = decltype(d.AuctionPeriod)::FromString("7d");
     d.Ref = decltype(d.Ref)::FromString("ref\xFF");  // not valid UTF-8: stored as "?"
   });
-  AddOne(L, *L.NftCoAuthorsChain, [](auto& d) {
+  AddOne(L, L.Chain<TNftCoauthorsChain>(), [](auto& d) {
     d.CoauthorID = 8;
     d.CoauthorType = 1;
     d.CoauthorRoyalty = 3333333333u;
@@ -263,15 +265,15 @@ void FillLedger(TBlockchain& L) {
     envelope.AccountID = 1;
     envelope.Request = request.ToBytes();
     envelope.Sign.assign(64, 7);
-    auto block = L.RawTransactionChain->NewBlock();
+    auto block = L.Chain<TRawTransactionChain>().NewBlock();
     block.Status = 1;
     block.TimeEvent.Data = kTime;
     block.Data.AccountID = 1;
-    L.RawTransactionChain->SaveRawTransaction(block.Data, envelope.ToBytes());
-    L.RawTransactionChain->Add(block);
-    L.MasterChain->AddBlock(L.RawTransactionChain->ID(), block);
+    L.Chain<TRawTransactionChain>().SaveRawTransaction(block.Data, envelope.ToBytes());
+    L.Chain<TRawTransactionChain>().Add(block);
+    L.Chain<TMasterChain>().AddBlock(L.Chain<TRawTransactionChain>().ID(), block);
   }
-  AddOne(L, *L.ValidatorChain, [](auto& d) {
+  AddOne(L, L.Chain<TValidatorChain>(), [](auto& d) {
     d.ValidatorSign = TSignData::FromBytes(std::vector<uint8_t>(64, 0xFF));
     d.ValidatorAccountID = 12;
     d.HashBlocks.Data = Ramp(0x40);
@@ -310,9 +312,9 @@ TEST(ChainSerializerTest, ZeroBlockStateChainsAndRangeErrors) {
   ledger.Open("testnet", dir / "data", nullptr, false);
 
   TJson target;
-  ledger.NotesChain->SetRangeStart(0);
-  ledger.NotesChain->SetRangeEnd(0);
-  SerializeChain(*ledger.NotesChain, target);
+  ledger.Chain<TNotesChain>().SetRangeStart(0);
+  ledger.Chain<TNotesChain>().SetRangeEnd(0);
+  SerializeChain(ledger.Chain<TNotesChain>(), target);
   EXPECT_EQ(target.dump(),
             R"({"name":"notes","data":[{"id":0,"hash":")" + std::string(64, '0') +
                 R"(","account_id":0,"note":"","hashtags":"","flags":0,"time":"1970-01-01T00:00:00.000Z"}]})");
@@ -323,8 +325,8 @@ TEST(ChainSerializerTest, ZeroBlockStateChainsAndRangeErrors) {
   EXPECT_EQ(state.dump(), R"({"name":"tokens-state","data":[]})");
 
   TJson beyond;
-  ledger.NotesChain->SetRangeEnd(1);
-  EXPECT_THROW(SerializeChain(*ledger.NotesChain, beyond), ERequireException);
+  ledger.Chain<TNotesChain>().SetRangeEnd(1);
+  EXPECT_THROW(SerializeChain(ledger.Chain<TNotesChain>(), beyond), ERequireException);
   EXPECT_EQ(beyond.dump(), R"({"name":"notes","data":[]})");
 }
 

@@ -1,22 +1,25 @@
 // A node killed at any point while writing batches must reopen to a ledger whose chains agree
 // with its master chain and whose balances agree with its transfers.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
-#include <gtest/gtest.h>
 #include <random>
 #include <sstream>
 #include <thread>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include "LedgerGenerator.h"
 #include "blockchain/Blockchain.h"
+#include "blockchain/ChainStream.h"
 #include "blockchain/ChainTable.h"
 #include "blockchain/LedgerJournal.h"
 #include "lib/AtomicFile.h"
+#include "lib/StreamUtils.h"
 #include "support/TempDir.h"
-#include "LedgerGenerator.h"
 
 namespace norvex {
 namespace {
@@ -25,10 +28,20 @@ void Open(TBlockchain& ledger, const std::string& path) {
   ledger.Open("testnet", path, nullptr, false);
 }
 
-// Executes batches until killed: each batch applies cached blocks, then rebuilds the state.
-// Writes one byte to `ready` once the ledger is open, so the kill lands among the batches
-// however slow the machine is to start the node.
-[[noreturn]] void RunNode(const std::string& path, uint64_t seed, int ready) {
+// A stream a peer cut short inside a block: rejected, it must cost none of the node's batches.
+std::string CutStream() {
+  std::ostringstream out;
+  StreamWriteString(out, "master");
+  StreamWriteInt64(out, 1);
+  out << std::string(30, '\x5a');
+  return std::move(out).str();
+}
+
+// Executes batches until killed: each batch applies cached blocks, then rebuilds the state; a
+// rejected peer stream now and then. Writes one byte to `ready` once the ledger is open, so the
+// kill lands among the batches however slow the machine is to start the node, and the master
+// count after every applied batch to `applied`.
+[[noreturn]] void RunNode(const std::string& path, uint64_t seed, int ready, int applied) {
   try {
     TBlockchain ledger;
     Open(ledger, path);
@@ -36,11 +49,22 @@ void Open(TBlockchain& ledger, const std::string& path) {
     generator.LoadBalances(ledger);
     const char byte = 1;
     if (::write(ready, &byte, 1) != 1) _exit(3);
+    const std::string cut = CutStream();
     for (int batch = 0; batch < 1000; ++batch) {
       ledger.RememberCount();
+      if (batch % 3 == 1) {
+        std::istringstream in(cut);
+        try {
+          ledger.ReadFrom(in);
+          _exit(4);
+        } catch (const EStreamError&) {
+        }
+      }
       ledger.SetCachedUpdates(true);
       generator.Execute(ledger, 1 + batch % 5);
       ledger.ApplyUpdates();
+      const int64_t count = ledger.Chain<TMasterChain>().Count();
+      if (::write(applied, &count, sizeof count) != sizeof count) _exit(3);
       ledger.SetCachedUpdates(false);
       ledger.Reindex();
     }
@@ -53,8 +77,8 @@ void Open(TBlockchain& ledger, const std::string& path) {
 // Every distributed chain holds exactly the blocks its master records name.
 void ExpectChainsAgreeWithMaster(TBlockchain& ledger) {
   std::vector<int64_t> last(64, 0);
-  const int64_t count = ledger.MasterChain->Count();
-  for (const auto& record : ledger.MasterChain->GetRange(0, count - 1)) {
+  const int64_t count = ledger.Chain<TMasterChain>().Count();
+  for (const auto& record : ledger.Chain<TMasterChain>().GetRange(0, count - 1)) {
     ASSERT_GE(record.Data.ChainID, 0);
     ASSERT_LT(record.Data.ChainID, 64);
     last[static_cast<size_t>(record.Data.ChainID)] =
@@ -66,50 +90,60 @@ void ExpectChainsAgreeWithMaster(TBlockchain& ledger) {
   }
 }
 
+// The number of kills: fixed, so every machine covers the same; NORVEX_LEDGER_KILLS asks for a
+// longer run (scripts/kill-test).
+int KillCount() {
+  const char* text = std::getenv("NORVEX_LEDGER_KILLS");
+  const int kills = text != nullptr ? std::atoi(text) : 0;
+  return kills > 0 ? kills : 100;
+}
+
 TEST(LedgerCrashTest, KilledWhileWritingBatchesReopensConsistent) {
   test::TempDir dir;
   const std::string path = dir / "data";
   std::mt19937_64 random(20261216);
-  // About 30 s, but at least 20 kills on a slow machine (bounded at 3 minutes).
-  const auto start = std::chrono::steady_clock::now();
-  const auto enough = [&](int kills) {
-    const auto spent = std::chrono::steady_clock::now() - start;
-    return kills >= 300 || (spent > std::chrono::seconds(30) && kills > 20) ||
-           spent > std::chrono::minutes(3);
-  };
-  int kills = 0, recovered = 0;
-  for (; !enough(kills); ++kills) {
-    int ready[2];
+  const int kills = KillCount();
+  int recovered = 0;
+  for (int kill = 0; kill < kills; ++kill) {
+    int ready[2], applied[2];
     ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(applied), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
       ::close(ready[0]);
-      RunNode(path, random(), ready[1]);
+      ::close(applied[0]);
+      RunNode(path, random(), ready[1], applied[1]);
     }
     ::close(ready[1]);
+    ::close(applied[1]);
     char byte = 0;
-    const bool started = ::read(ready[0], &byte, 1) == 1;  // false: the node ended early
+    bool started = ::read(ready[0], &byte, 1) == 1;  // false: the node ended early
     ::close(ready[0]);
+    // The first batch applied, however slow the machine (or a sanitizer) makes it: the kill
+    // lands among the batches that follow.
+    int64_t reported = 0, count = 0;
+    started = started && ::read(applied[0], &reported, sizeof reported) == sizeof reported;
     if (started) std::this_thread::sleep_for(std::chrono::microseconds(random() % 30000));
-    kill(child, SIGKILL);
+    ::kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0))
         << "node failed on its own: " << status;
+    // The master count after the last batch the node saw applied.
+    while (::read(applied[0], &count, sizeof count) == sizeof count) reported = count;
+    ::close(applied[0]);
 
     recovered += TLedgerJournal(path).Exists() ? 1 : 0;
     TBlockchain ledger;
     Open(ledger, path);
     EXPECT_FALSE(TLedgerJournal(path).Exists());
+    EXPECT_GE(ledger.Chain<TMasterChain>().Count(), reported) << "an applied batch was lost";
     ExpectChainsAgreeWithMaster(ledger);
-    // A kill between applying a batch and its reindex leaves stale state, never broken data:
-    // a full rebuild brings it up to date.
-    ledger.Reindex();
-    ASSERT_NO_THROW(ledger.Validate()) << "after kill " << kills;
+    // No rebuild first: a kill between a batch and its reindex must not leave the state behind.
+    ASSERT_NO_THROW(ledger.Validate()) << "after kill " << kill;
     if (HasFailure()) break;
   }
-  EXPECT_GT(kills, 20);
   EXPECT_GT(recovered, 0) << "no kill landed inside a batch";
   std::printf("%d kills, %d inside a batch\n", kills, recovered);
 }
@@ -151,8 +185,8 @@ TEST(LedgerCrashTest, BlocksReadWithoutTheirReindex) {
   {
     TBlockchain node;
     Open(node, path);
-    EXPECT_EQ(node.MasterChain->Count(), 1);
-    EXPECT_EQ(node.TransferChain->Count(), 1);
+    EXPECT_EQ(node.Chain<TMasterChain>().Count(), 1);
+    EXPECT_EQ(node.Chain<TTransferChain>().Count(), 1);
     EXPECT_FALSE(TLedgerJournal(path).Exists());
 
     node.RememberCount();
@@ -163,7 +197,7 @@ TEST(LedgerCrashTest, BlocksReadWithoutTheirReindex) {
   EXPECT_FALSE(TLedgerJournal(path).Exists());
   TBlockchain node;
   Open(node, path);
-  EXPECT_EQ(node.MasterChain->Count(), source.MasterChain->Count());
+  EXPECT_EQ(node.Chain<TMasterChain>().Count(), source.Chain<TMasterChain>().Count());
   EXPECT_NO_THROW(node.Validate());
 }
 
@@ -189,7 +223,7 @@ TEST(LedgerCrashTest, KilledWhileRecoveringReopensConsistent) {
       states.emplace_back();
       ASSERT_TRUE(ReadWholeFile(chain->ChainFileName(), states.back()));
     }
-    files.push_back(ledger.RawTransactionChain->DataName() + "-data");
+    files.push_back(ledger.Chain<TRawTransactionChain>().DataName() + "-data");
   }
   // The journal of a batch, then a recovery cut short after it had cut the state files back.
   TLedgerJournal(path).Begin(files);

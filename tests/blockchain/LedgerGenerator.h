@@ -46,8 +46,8 @@ class TLedgerGenerator {
   // that others have written).
   void LoadBalances(TBlockchain& L) {
     FBalances.clear();
-    const int64_t count = L.StateTokenChain->Count();
-    for (const auto& state : L.StateTokenChain->GetRange(0, count - 1)) {
+    const int64_t count = L.Chain<TStateTokenChain>().Count();
+    for (const auto& state : L.Chain<TStateTokenChain>().GetRange(0, count - 1)) {
       uint64_t amount = 0;
       std::memcpy(&amount, &state.Data, sizeof amount);
       FBalances.push_back(amount);
@@ -83,25 +83,25 @@ class TLedgerGenerator {
   template <class C, class TBlock>
   void Append(TBlockchain& L, C& Chain, TBlock& B) {
     Chain.Add(B);
-    L.MasterChain->AddBlock(Chain.ID(), B);
+    L.Chain<TMasterChain>().AddBlock(Chain.ID(), B);
   }
 
   void Bootstrap(TBlockchain& L) {
-    if (L.OwnedTokenChain->Count() >= 3) return;
+    if (L.Chain<TOwnedTokenChain>().Count() >= 3) return;
     for (int i = 0; i < 8; ++i) NewHolding(L);
   }
 
   void NewHolding(TBlockchain& L) {
-    auto b = Block(*L.OwnedTokenChain);
-    Append(L, *L.OwnedTokenChain, b);
-    FBalances.resize(static_cast<size_t>(L.OwnedTokenChain->Count()), 0);
+    auto b = Block(L.Chain<TOwnedTokenChain>());
+    Append(L, L.Chain<TOwnedTokenChain>(), b);
+    FBalances.resize(static_cast<size_t>(L.Chain<TOwnedTokenChain>().Count()), 0);
   }
 
   // A transfer between holdings, or a mint into one (sending side 0).
   void Transfer(TBlockchain& L) {
-    FBalances.resize(static_cast<size_t>(L.OwnedTokenChain->Count()), 0);
-    const int64_t to = Pick(*L.OwnedTokenChain);
-    int64_t from = Below(4) == 0 ? 0 : Pick(*L.OwnedTokenChain);
+    FBalances.resize(static_cast<size_t>(L.Chain<TOwnedTokenChain>().Count()), 0);
+    const int64_t to = Pick(L.Chain<TOwnedTokenChain>());
+    int64_t from = Below(4) == 0 ? 0 : Pick(L.Chain<TOwnedTokenChain>());
     if (from == to) from = 0;
     uint64_t delta = 1 + static_cast<uint64_t>(Below(1000000));
     if (from != 0) delta = FBalances[static_cast<size_t>(from)] == 0
@@ -109,13 +109,13 @@ class TLedgerGenerator {
                                : 1 + Next() % FBalances[static_cast<size_t>(from)];
     if (from != 0) FBalances[static_cast<size_t>(from)] -= delta;
     FBalances[static_cast<size_t>(to)] += delta;
-    auto b = Block(*L.TransferChain);
+    auto b = Block(L.Chain<TTransferChain>());
     b.Data.Delta = delta;
     b.Data.Tkn[0].TokenID = from;
     b.Data.Tkn[0].Amount = from == 0 ? 0 : FBalances[static_cast<size_t>(from)];
     b.Data.Tkn[1].TokenID = to;
     b.Data.Tkn[1].Amount = FBalances[static_cast<size_t>(to)];
-    Append(L, *L.TransferChain, b);
+    Append(L, L.Chain<TTransferChain>(), b);
   }
 
   // The executed request itself: its block, with the request's bytes in the side file (their
@@ -123,12 +123,12 @@ class TLedgerGenerator {
   void RawTransaction(TBlockchain& L) {
     std::vector<uint8_t> bytes(static_cast<size_t>(40 + Below(260)));
     for (auto& b : bytes) b = static_cast<uint8_t>(Next());
-    auto block = L.RawTransactionChain->NewBlock();
+    auto block = L.Chain<TRawTransactionChain>().NewBlock();
     block.Status = 1;
     block.TimeEvent.Data = 1700000000 + static_cast<int64_t>(FTime++);
-    block.Data.AccountID = Pick(*L.AccountChain);
-    L.RawTransactionChain->SaveRawTransaction(block.Data, bytes);
-    Append(L, *L.RawTransactionChain, block);
+    block.Data.AccountID = Pick(L.Chain<TAccountChain>());
+    L.Chain<TRawTransactionChain>().SaveRawTransaction(block.Data, bytes);
+    Append(L, L.Chain<TRawTransactionChain>(), block);
   }
 
   void ExecuteOne(TBlockchain& L) {
@@ -136,32 +136,32 @@ class TLedgerGenerator {
     RawTransaction(L);
     switch (Below(12)) {
       case 0: {  // registration: account, detail, key, address, sign-in
-        auto a = Block(*L.AccountChain);
-        Append(L, *L.AccountChain, a);
-        const int64_t id = L.AccountChain->Count() - 1;
-        auto d = Block(*L.DetailAccountChain);
+        auto a = Block(L.Chain<TAccountChain>());
+        Append(L, L.Chain<TAccountChain>(), a);
+        const int64_t id = L.Chain<TAccountChain>().Count() - 1;
+        auto d = Block(L.Chain<TDetailAccountChain>());
         d.Data.AccountID = id;
-        Append(L, *L.DetailAccountChain, d);
-        auto k = Block(*L.KeysAccountChain);
+        Append(L, L.Chain<TDetailAccountChain>(), d);
+        auto k = Block(L.Chain<TKeysAccountChain>());
         k.Data.AccountID = id;
-        Append(L, *L.KeysAccountChain, k);
-        auto ad = Block(*L.AddressAccountChain);
+        Append(L, L.Chain<TKeysAccountChain>(), k);
+        auto ad = Block(L.Chain<TAddressAccountChain>());
         ad.Data.AccountID = id;
-        Append(L, *L.AddressAccountChain, ad);
-        auto s = Block(*L.SignIntoChain);
+        Append(L, L.Chain<TAddressAccountChain>(), ad);
+        auto s = Block(L.Chain<TSignIntoChain>());
         s.Data.AccountID = static_cast<int32_t>(id);
-        Append(L, *L.SignIntoChain, s);
+        Append(L, L.Chain<TSignIntoChain>(), s);
         break;
       }
       case 1: {  // a token with its fee and detail records, and a holding of it
-        auto t = Block(*L.IcoChain);
-        Append(L, *L.IcoChain, t);
-        auto f = Block(*L.IcoFeeChain);
-        f.Data.IcoID = Pick(*L.IcoChain);
-        Append(L, *L.IcoFeeChain, f);
-        auto d = Block(*L.IcoDetailChain);
-        d.Data.IcoID = Pick(*L.IcoChain);
-        Append(L, *L.IcoDetailChain, d);
+        auto t = Block(L.Chain<TIcoChain>());
+        Append(L, L.Chain<TIcoChain>(), t);
+        auto f = Block(L.Chain<TIcoFeeChain>());
+        f.Data.IcoID = Pick(L.Chain<TIcoChain>());
+        Append(L, L.Chain<TIcoFeeChain>(), f);
+        auto d = Block(L.Chain<TIcoDetailChain>());
+        d.Data.IcoID = Pick(L.Chain<TIcoChain>());
+        Append(L, L.Chain<TIcoDetailChain>(), d);
         NewHolding(L);
         break;
       }
@@ -173,84 +173,84 @@ class TLedgerGenerator {
       case 5: {  // a stake, or the end of an open one
         if (!FOpenStakes.empty() && Below(2) == 0) {
           const size_t k = static_cast<size_t>(Below(static_cast<int64_t>(FOpenStakes.size())));
-          auto u = Block(*L.UnstakingChain);
+          auto u = Block(L.Chain<TUnstakingChain>());
           u.Data.StakingBlock = FOpenStakes[k];
           FOpenStakes.erase(FOpenStakes.begin() + static_cast<std::ptrdiff_t>(k));
-          Append(L, *L.UnstakingChain, u);
+          Append(L, L.Chain<TUnstakingChain>(), u);
         } else {
-          auto s = Block(*L.StakingChain);
-          s.Data.TokenID = Pick(*L.OwnedTokenChain);
+          auto s = Block(L.Chain<TStakingChain>());
+          s.Data.TokenID = Pick(L.Chain<TOwnedTokenChain>());
           s.Data.Amount = 1 + static_cast<uint64_t>(Below(1000000));
-          Append(L, *L.StakingChain, s);
+          Append(L, L.Chain<TStakingChain>(), s);
           FOpenStakes.push_back(s.ID);
         }
         break;
       }
       case 6: {  // a node and an update of some node
-        if (Below(3) == 0 || L.NodesChain->Count() == 1) {
-          auto n = Block(*L.NodesChain);
-          Append(L, *L.NodesChain, n);
+        if (Below(3) == 0 || L.Chain<TNodesChain>().Count() == 1) {
+          auto n = Block(L.Chain<TNodesChain>());
+          Append(L, L.Chain<TNodesChain>(), n);
         }
-        auto u = Block(*L.NodesUpdateChain);
-        u.Data.NodeID = Pick(*L.NodesChain);
-        Append(L, *L.NodesUpdateChain, u);
+        auto u = Block(L.Chain<TNodesUpdateChain>());
+        u.Data.NodeID = Pick(L.Chain<TNodesChain>());
+        Append(L, L.Chain<TNodesUpdateChain>(), u);
         break;
       }
       case 7: {  // storage, its settings, a file and a copy of one of its parts
-        auto s = Block(*L.StoragesChain);
-        Append(L, *L.StoragesChain, s);
-        auto st = Block(*L.StoragesSettingsChain);
-        st.Data.StorageID = Pick(*L.StoragesChain);
-        Append(L, *L.StoragesSettingsChain, st);
-        auto f = Block(*L.FilesChain);
-        Append(L, *L.FilesChain, f);
-        auto lo = Block(*L.FilesLocateChain);
-        lo.Data.FileID = Pick(*L.FilesChain);
-        lo.Data.StorageID = Pick(*L.StoragesChain);
-        Append(L, *L.FilesLocateChain, lo);
+        auto s = Block(L.Chain<TStoragesChain>());
+        Append(L, L.Chain<TStoragesChain>(), s);
+        auto st = Block(L.Chain<TStoragesSettingsChain>());
+        st.Data.StorageID = Pick(L.Chain<TStoragesChain>());
+        Append(L, L.Chain<TStoragesSettingsChain>(), st);
+        auto f = Block(L.Chain<TFilesChain>());
+        Append(L, L.Chain<TFilesChain>(), f);
+        auto lo = Block(L.Chain<TFilesLocateChain>());
+        lo.Data.FileID = Pick(L.Chain<TFilesChain>());
+        lo.Data.StorageID = Pick(L.Chain<TStoragesChain>());
+        Append(L, L.Chain<TFilesLocateChain>(), lo);
         break;
       }
       case 8: {  // an NFT, an item of it, an owner, a condition, a bid and a coauthor
-        auto n = Block(*L.NftChain);
-        Append(L, *L.NftChain, n);
-        auto c = Block(*L.NftCoAuthorsChain);
-        Append(L, *L.NftCoAuthorsChain, c);
-        auto i = Block(*L.NftItemsChain);
-        i.Data.NftID = Pick(*L.NftChain);
-        Append(L, *L.NftItemsChain, i);
-        auto o = Block(*L.NftOwnerChain);
-        o.Data.ItemID = Pick(*L.NftItemsChain);
-        Append(L, *L.NftOwnerChain, o);
-        auto k = Block(*L.NftConditionsChain);
-        k.Data.ItemID = Pick(*L.NftItemsChain);
-        Append(L, *L.NftConditionsChain, k);
-        auto b = Block(*L.NftBidsChain);
-        Append(L, *L.NftBidsChain, b);
+        auto n = Block(L.Chain<TNftChain>());
+        Append(L, L.Chain<TNftChain>(), n);
+        auto c = Block(L.Chain<TNftCoauthorsChain>());
+        Append(L, L.Chain<TNftCoauthorsChain>(), c);
+        auto i = Block(L.Chain<TNftItemsChain>());
+        i.Data.NftID = Pick(L.Chain<TNftChain>());
+        Append(L, L.Chain<TNftItemsChain>(), i);
+        auto o = Block(L.Chain<TNftOwnerChain>());
+        o.Data.ItemID = Pick(L.Chain<TNftItemsChain>());
+        Append(L, L.Chain<TNftOwnerChain>(), o);
+        auto k = Block(L.Chain<TNftConditionsChain>());
+        k.Data.ItemID = Pick(L.Chain<TNftItemsChain>());
+        Append(L, L.Chain<TNftConditionsChain>(), k);
+        auto b = Block(L.Chain<TNftBidsChain>());
+        Append(L, L.Chain<TNftBidsChain>(), b);
         break;
       }
       case 9: {  // contracts and their results and agents
-        auto c = Block(*L.ContractsChain);
-        Append(L, *L.ContractsChain, c);
-        auto r = Block(*L.ContractsResultChain);
-        Append(L, *L.ContractsResultChain, r);
-        auto a = Block(*L.ContractsAgentsChain);
-        Append(L, *L.ContractsAgentsChain, a);
+        auto c = Block(L.Chain<TContractsChain>());
+        Append(L, L.Chain<TContractsChain>(), c);
+        auto r = Block(L.Chain<TContractsResultChain>());
+        Append(L, L.Chain<TContractsResultChain>(), r);
+        auto a = Block(L.Chain<TContractsAgentsChain>());
+        Append(L, L.Chain<TContractsAgentsChain>(), a);
         break;
       }
       case 10: {  // distributions
-        auto r = Block(*L.RoyaltyChain);
-        Append(L, *L.RoyaltyChain, r);
-        auto w = Block(*L.RewardChain);
-        Append(L, *L.RewardChain, w);
-        auto p = Block(*L.PaymentsChain);
-        Append(L, *L.PaymentsChain, p);
+        auto r = Block(L.Chain<TRoyaltyChain>());
+        Append(L, L.Chain<TRoyaltyChain>(), r);
+        auto w = Block(L.Chain<TRewardChain>());
+        Append(L, L.Chain<TRewardChain>(), w);
+        auto p = Block(L.Chain<TPaymentsChain>());
+        Append(L, L.Chain<TPaymentsChain>(), p);
         break;
       }
       default: {
-        auto n = Block(*L.NotesChain);
-        Append(L, *L.NotesChain, n);
-        auto v = Block(*L.ValidatorChain);
-        Append(L, *L.ValidatorChain, v);
+        auto n = Block(L.Chain<TNotesChain>());
+        Append(L, L.Chain<TNotesChain>(), n);
+        auto v = Block(L.Chain<TValidatorChain>());
+        Append(L, L.Chain<TValidatorChain>(), v);
         break;
       }
     }

@@ -32,17 +32,17 @@ int64_t AddBlock(TBlockchain& L, C& Chain, F&& Fill) {
   block.Status = 1;
   Fill(block.Data);
   Chain.Add(block);
-  L.MasterChain->AddBlock(Chain.ID(), block);
+  L.Chain<TMasterChain>().AddBlock(Chain.ID(), block);
   return block.ID;
 }
 
 int64_t AddHolding(TBlockchain& L) {
-  return AddBlock(L, *L.OwnedTokenChain, [](auto& d) { d.OwnerID = 1; });
+  return AddBlock(L, L.Chain<TOwnedTokenChain>(), [](auto& d) { d.OwnerID = 1; });
 }
 
 int64_t AddTransfer(TBlockchain& L, int64_t from, uint64_t fromAmount, int64_t to,
                     uint64_t toAmount, uint64_t delta) {
-  return AddBlock(L, *L.TransferChain, [&](auto& d) {
+  return AddBlock(L, L.Chain<TTransferChain>(), [&](auto& d) {
     d.Delta = delta;
     d.Tkn[0].TokenID = from;
     d.Tkn[0].Amount = fromAmount;
@@ -70,8 +70,8 @@ TEST_F(LedgerStateTest, TransfersLeaveBothSidesWithTheirStoredBalances) {
   L.Reindex();
 
   // New holdings grow both state chains before their first transfer is replayed.
-  EXPECT_EQ(L.StateTokenChain->Count(), 3);
-  EXPECT_EQ(L.StateStakingChain->Count(), 3);
+  EXPECT_EQ(L.Chain<TStateTokenChain>().Count(), 3);
+  EXPECT_EQ(L.Chain<TStateStakingChain>().Count(), 3);
   struct Case {
     int64_t Holding;
     uint64_t Amount;
@@ -79,14 +79,14 @@ TEST_F(LedgerStateTest, TransfersLeaveBothSidesWithTheirStoredBalances) {
     TDirect Direct;
   };
   for (const Case& c : {Case{a, 380, pay, TDirect::From}, Case{b, 120, pay, TDirect::To}}) {
-    const auto state = L.StateTokenChain->Get(c.Holding);
+    const auto state = L.Chain<TStateTokenChain>().Get(c.Holding);
     EXPECT_EQ(state.Data.Amount, c.Amount);
     EXPECT_EQ(state.Data.LastBlock, c.LastBlock);
     EXPECT_EQ(state.Data.Direct, c.Direct);
   }
   // The mint's sending side (holding 0) touched nothing: record 0 is never updated.
   EXPECT_EQ(ReadFile(File("tokens-state")).size(), 3u * 48);
-  EXPECT_EQ(L.StateTokenChain->Get(0).Data.Amount, 0u);
+  EXPECT_EQ(L.Chain<TStateTokenChain>().Get(0).Data.Amount, 0u);
   EXPECT_NE(mint, 0);
   EXPECT_NO_THROW(L.Validate());
 
@@ -104,27 +104,29 @@ TEST_F(LedgerStateTest, TransfersLeaveBothSidesWithTheirStoredBalances) {
 
 TEST_F(LedgerStateTest, NewestRecordsOfAccountsNodesAndStakes) {
   L.RememberCount();
-  AddBlock(L, *L.AccountChain, [](auto&) {});
-  const int64_t key1 = AddBlock(L, *L.KeysAccountChain, [](auto& d) { d.AccountID = 1; });
-  const int64_t key2 = AddBlock(L, *L.KeysAccountChain, [](auto& d) { d.AccountID = 1; });
-  AddBlock(L, *L.KeysAccountChain, [](auto& d) { d.AccountID = 0; });  // no account: skipped
-  AddBlock(L, *L.NodesChain, [](auto&) {});
-  const int64_t update = AddBlock(L, *L.NodesUpdateChain, [](auto& d) { d.NodeID = 1; });
+  AddBlock(L, L.Chain<TAccountChain>(), [](auto&) {});
+  const int64_t key1 = AddBlock(L, L.Chain<TKeysAccountChain>(), [](auto& d) { d.AccountID = 1; });
+  const int64_t key2 = AddBlock(L, L.Chain<TKeysAccountChain>(), [](auto& d) { d.AccountID = 1; });
+  AddBlock(L, L.Chain<TKeysAccountChain>(),
+           [](auto& d) { d.AccountID = 0; });  // no account: skipped
+  AddBlock(L, L.Chain<TNodesChain>(), [](auto&) {});
+  const int64_t update = AddBlock(L, L.Chain<TNodesUpdateChain>(), [](auto& d) { d.NodeID = 1; });
   const int64_t holding = AddHolding(L);
-  const int64_t stake = AddBlock(L, *L.StakingChain, [&](auto& d) {
+  const int64_t stake = AddBlock(L, L.Chain<TStakingChain>(), [&](auto& d) {
     d.TokenID = holding;
     d.Amount = 700;
   });
-  const int64_t unstake = AddBlock(L, *L.UnstakingChain, [&](auto& d) { d.StakingBlock = stake; });
+  const int64_t unstake =
+      AddBlock(L, L.Chain<TUnstakingChain>(), [&](auto& d) { d.StakingBlock = stake; });
   L.Reindex();
 
   EXPECT_LT(key1, key2);
-  const auto account = L.StateAccountChain->Get(1);
+  const auto account = L.Chain<TStateAccountChain>().Get(1);
   EXPECT_EQ(account.Data.LastKey, key2);
   EXPECT_EQ(account.Status, 1);
-  EXPECT_EQ(L.StateAccountChain->Get(0).Data.LastKey, 0);
-  EXPECT_EQ(L.NodesStateChain->Get(1).Data.LastUpdate, update);
-  const auto staked = L.StateStakingChain->Get(holding);
+  EXPECT_EQ(L.Chain<TStateAccountChain>().Get(0).Data.LastKey, 0);
+  EXPECT_EQ(L.Chain<TNodesStateChain>().Get(1).Data.LastUpdate, update);
+  const auto staked = L.Chain<TStateStakingChain>().Get(holding);
   EXPECT_EQ(staked.Data.Amount, 0u);  // staked, then released
   EXPECT_EQ(staked.Data.LastStakingBlock, stake);
   EXPECT_EQ(staked.Data.LastUnstakingBlock, unstake);
@@ -132,12 +134,12 @@ TEST_F(LedgerStateTest, NewestRecordsOfAccountsNodesAndStakes) {
   // A replay of everything from record 0 counts no stake twice.
   L.ResetRememberCount();
   L.Reindex();
-  EXPECT_EQ(L.StateStakingChain->Get(holding).Data.Amount, 0u);
+  EXPECT_EQ(L.Chain<TStateStakingChain>().Get(holding).Data.Amount, 0u);
 }
 
 TEST_F(LedgerStateTest, KeysBeyondTheStateEndTheReindex) {
   L.RememberCount();
-  AddBlock(L, *L.NodesUpdateChain, [](auto& d) { d.NodeID = 5; });  // no node 5
+  AddBlock(L, L.Chain<TNodesUpdateChain>(), [](auto& d) { d.NodeID = 5; });  // no node 5
   EXPECT_THROW(L.Reindex(), Exception);
 }
 
@@ -149,9 +151,9 @@ TEST_F(LedgerStateTest, ValidateReportsTheFirstBrokenChainThenTheBalances) {
   ASSERT_NO_THROW(L.Validate());
 
   // A balance changed by hand.
-  auto state = L.StateTokenChain->Get(2);
+  auto state = L.Chain<TStateTokenChain>().Get(2);
   state.Data.Amount += 1;
-  L.StateTokenChain->Update(2, state);
+  L.Chain<TStateTokenChain>().Update(2, state);
   try {
     L.Validate();
     ADD_FAILURE();
@@ -179,13 +181,13 @@ TEST_F(LedgerStateTest, ValidateReportsTheFirstBrokenChainThenTheBalances) {
 TEST_F(LedgerStateTest, DiscardKeepsTheNewestRecordsOnlyWhenConfigured) {
   test::TLedgerGenerator generator(9);
   generator.Execute(L, 80);
-  AddBlock(L, *L.ContractsChain, [](auto& d) {
-    d.URI = decltype(d.URI)::FromString("system://payments");
-  });
-  const int64_t payments = L.ContractsChain->Count() - 1;
-  const int64_t kept = AddBlock(L, *L.ContractsResultChain, [&](auto& d) { d.ContractID = payments; });
-  AddBlock(L, *L.ContractsResultChain, [](auto& d) { d.ContractID = 0; });
-  const int64_t masterCount = L.MasterChain->Count();
+  AddBlock(L, L.Chain<TContractsChain>(),
+           [](auto& d) { d.URI = decltype(d.URI)::FromString("system://payments"); });
+  const int64_t payments = L.Chain<TContractsChain>().Count() - 1;
+  const int64_t kept =
+      AddBlock(L, L.Chain<TContractsResultChain>(), [&](auto& d) { d.ContractID = payments; });
+  AddBlock(L, L.Chain<TContractsResultChain>(), [](auto& d) { d.ContractID = 0; });
+  const int64_t masterCount = L.Chain<TMasterChain>().Count();
   const auto masterBytes = ReadFile(File("master"));
 
   L.Discard();  // discard not configured: nothing
@@ -195,18 +197,18 @@ TEST_F(LedgerStateTest, DiscardKeepsTheNewestRecordsOnlyWhenConfigured) {
   L.Open("testnet", FDir / "data", &config, false);
   ASSERT_TRUE(L.Sparse());
   L.Discard();
-  EXPECT_EQ(L.MasterChain->Count(), masterCount);
+  EXPECT_EQ(L.Chain<TMasterChain>().Count(), masterCount);
   EXPECT_EQ(ReadFile(File("master")).size(), 2u * 104);
   EXPECT_EQ(ReadFile(File("nodes-update")).size(), 2u * 2128);
   // Record 0, the payments contract's result and the last record.
   EXPECT_EQ(ReadFile(File("contracts-result")).size(), 3u * 168);
-  EXPECT_EQ(L.ContractsResultChain->Get(kept).Data.ContractID, payments);
+  EXPECT_EQ(L.Chain<TContractsResultChain>().Get(kept).Data.ContractID, payments);
   const auto after = ReadFile(File("master"));
   L.Discard();
   EXPECT_EQ(ReadFile(File("master")), after);
   // Numbering goes on from the kept newest record.
-  AddBlock(L, *L.NotesChain, [](auto&) {});
-  EXPECT_EQ(L.MasterChain->Count(), masterCount + 1);
+  AddBlock(L, L.Chain<TNotesChain>(), [](auto&) {});
+  EXPECT_EQ(L.Chain<TMasterChain>().Count(), masterCount + 1);
 }
 
 TEST_F(LedgerStateTest, ApplyUpdatesRefusesBeforeWritingAndUndoesAFailedWrite) {
@@ -254,7 +256,7 @@ TEST_F(LedgerStateTest, ApplyUpdatesRefusesBeforeWritingAndUndoesAFailedWrite) {
   }
   EXPECT_FALSE(fs::exists(journal));
   EXPECT_TRUE(L.CachedUpdates());
-  EXPECT_TRUE(L.MasterChain->CachedUpdates());
+  EXPECT_TRUE(L.Chain<TMasterChain>().CachedUpdates());
   L.SetCachedUpdates(false);
   EXPECT_NO_THROW(L.Validate());
 }

@@ -67,15 +67,15 @@ void Receive(TBlockchain& node, std::istream& stream) {
 // Catches up through parts until the master chains agree; returns the answers' sizes.
 void CatchUpByParts(TBlockchain& server, TBlockchain& client) {
   for (int guard = 0; guard < 1000; ++guard) {
-    const int64_t from = client.MasterChain->Count();
+    const int64_t from = client.Chain<TMasterChain>().Count();
     std::stringstream answer;
     server.GetPartBlocks(from, answer);
     const int64_t serverCount = StreamReadInt64(answer);
-    ASSERT_EQ(serverCount, server.MasterChain->Count());
+    ASSERT_EQ(serverCount, server.Chain<TMasterChain>().Count());
     if (from >= serverCount) return;
     auto& part = answer;
     Receive(client, part);
-    ASSERT_GT(client.MasterChain->Count(), from) << "no progress";
+    ASSERT_GT(client.Chain<TMasterChain>().Count(), from) << "no progress";
   }
   FAIL() << "catch-up did not end";
 }
@@ -97,7 +97,7 @@ TEST(LedgerSyncTest, ReceivingNodesEndWithTheExecutingNodesLedger) {
       Receive(b, stream);
     }
   }
-  ASSERT_GT(a.MasterChain->Count(), 100);
+  ASSERT_GT(a.Chain<TMasterChain>().Count(), 100);
   ExpectSameFiles(a, b);
   EXPECT_NO_THROW(b.Validate());
 
@@ -114,7 +114,7 @@ TEST(LedgerSyncTest, CompletePartsAreCachedAndServedFromTheirFile) {
   test::TLedgerGenerator generator(11);
   a.RememberCount();
   a.SetCachedUpdates(true);
-  while (a.MasterChain->Count() <= 10000) generator.ExecuteTransfers(a, 500);
+  while (a.Chain<TMasterChain>().Count() <= 10000) generator.ExecuteTransfers(a, 500);
   a.ApplyUpdates();
   a.SetCachedUpdates(false);
   a.Reindex();
@@ -131,7 +131,7 @@ TEST(LedgerSyncTest, CompletePartsAreCachedAndServedFromTheirFile) {
   std::ofstream(file, std::ios::binary | std::ios::trunc) << "from the file";
   generator.ExecuteTransfers(a, 3);
   a.GetPartBlocks(1, second);
-  EXPECT_EQ(StreamReadInt64(second), a.MasterChain->Count());
+  EXPECT_EQ(StreamReadInt64(second), a.Chain<TMasterChain>().Count());
   EXPECT_EQ(second.str().substr(8), "from the file");
   std::ofstream(file, std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(cached.data()), static_cast<std::streamsize>(cached.size()));
@@ -167,7 +167,11 @@ TEST(LedgerSyncTest, ServingPartsWhileReceivingBlocks) {
       std::stringstream answer;
       node.GetPartBlocks(static_cast<int64_t>(random() % 400), answer);
       node.PrepareGetPartBlocks(1, 50);
-      node.GetBlocks(node.MasterChain->Count(), answer);  // marks every range at its end
+      {
+        // Asking a chain is no entry point of the ledger: it takes the monitor itself.
+        std::lock_guard lock(node.Monitor());
+        node.GetBlocks(node.Chain<TMasterChain>().Count(), answer);  // marks every range at its end
+      }
       ++served;
     }
   });
@@ -182,7 +186,7 @@ TEST(LedgerSyncTest, ServingPartsWhileReceivingBlocks) {
     std::this_thread::yield();
     if (k + 1 == batches.size()) {  // a catch-up served right here, for certain
       std::stringstream sink;
-      node.GetBlocks(node.MasterChain->Count(), sink);
+      node.GetBlocks(node.Chain<TMasterChain>().Count(), sink);
     }
     node.Reindex();
   }
@@ -199,7 +203,7 @@ TEST(LedgerSyncTest, PeerIndexesOutsideTheMasterChainGetTheCountOnly) {
   Open(a, dir / "a");
   test::TLedgerGenerator generator(3);
   generator.Execute(a, 10);
-  const int64_t count = a.MasterChain->Count();
+  const int64_t count = a.Chain<TMasterChain>().Count();
   for (const int64_t from : {int64_t{-1}, INT64_MIN, count, count + 1, INT64_MAX}) {
     std::stringstream answer;
     EXPECT_NO_THROW(a.GetPartBlocks(from, answer)) << from;
@@ -232,7 +236,7 @@ TEST(LedgerSyncTest, BlocksOfAFailedReadReachTheStateWithTheNextPackage) {
     b.RememberCount();
     EXPECT_THROW(b.ReadFrom(bad), EStreamError);
   }
-  ASSERT_EQ(b.MasterChain->Count(), a.MasterChain->Count());
+  ASSERT_EQ(b.Chain<TMasterChain>().Count(), a.Chain<TMasterChain>().Count());
   std::stringstream again(batch);
   Receive(b, again);
   ExpectSameFiles(a, b);

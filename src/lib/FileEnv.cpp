@@ -1,0 +1,110 @@
+#include "lib/FileEnv.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+
+namespace norvex {
+
+int TFileEnv::Open(const std::string& Path, int Flags, mode_t Mode) {
+  int fd;
+  do {
+    fd = ::open(Path.c_str(), Flags, Mode);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+int TFileEnv::Close(int Fd) {
+  return ::close(Fd);
+}
+
+ssize_t TFileEnv::Read(int Fd, void* Buffer, size_t Size) {
+  return ::read(Fd, Buffer, Size);
+}
+
+ssize_t TFileEnv::PRead(int Fd, void* Buffer, size_t Size, off_t Offset) {
+  return ::pread(Fd, Buffer, Size, Offset);
+}
+
+ssize_t TFileEnv::Write(int Fd, const void* Bytes, size_t Size) {
+  return ::write(Fd, Bytes, Size);
+}
+
+ssize_t TFileEnv::PWrite(int Fd, const void* Bytes, size_t Size, off_t Offset) {
+  return ::pwrite(Fd, Bytes, Size, Offset);
+}
+
+int TFileEnv::Truncate(int Fd, off_t Size) {
+  return ::ftruncate(Fd, Size);
+}
+
+int TFileEnv::Sync(int Fd) {
+  return ::fsync(Fd);
+}
+
+int TFileEnv::Allocate(int Fd, off_t Offset, off_t Size) {
+  return ::posix_fallocate(Fd, Offset, Size);
+}
+
+int TFileEnv::Rename(const std::string& From, const std::string& To) {
+  return ::rename(From.c_str(), To.c_str());
+}
+
+int TFileEnv::Remove(const std::string& Path) {
+  return ::unlink(Path.c_str());
+}
+
+int TFileEnv::SyncFolder(const std::string& Folder) {
+  const int fd = ::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  const int result = ::fsync(fd);
+  const int error = errno;
+  ::close(fd);
+  errno = error;
+  return result;
+}
+
+int TFileEnv::SyncFs(const std::string& Folder) {
+  const int fd = ::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  const int result = ::syncfs(fd);
+  const int error = errno;
+  ::close(fd);
+  errno = error;
+  return result;
+}
+
+int TFileEnv::List(const std::string& Folder, std::vector<std::string>& Names) {
+  Names.clear();
+  DIR* dir = ::opendir(Folder.c_str());
+  if (dir == nullptr) return -1;
+  errno = 0;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") Names.push_back(name);
+  }
+  const int error = errno;
+  ::closedir(dir);
+  errno = error;
+  return error == 0 ? 0 : -1;
+}
+
+namespace {
+
+TFileEnv gSystemEnv;
+std::atomic<TFileEnv*> gEnv{&gSystemEnv};
+
+}  // namespace
+
+TFileEnv& FileEnv() {
+  return *gEnv.load(std::memory_order_acquire);
+}
+
+void SetFileEnv(TFileEnv* Env) {
+  gEnv.store(Env != nullptr ? Env : &gSystemEnv, std::memory_order_release);
+}
+
+}  // namespace norvex
