@@ -94,7 +94,7 @@ static_assert(sizeof(TDataBlock<TBlockSignInto>) == 96 &&
 static_assert(sizeof(TDynamicBlock<TBlockStateAccount>) == 48 &&
               offsetof(TDynamicBlock<TBlockStateAccount>, Data) == 16);
 
-// Compiled once, in AccountInstances.cpp.
+// Compiled once, each in its file of instances/ (named after the chain).
 extern template class TBaseChain<TDataBlock<TBlockAccount>>;
 extern template class TDataChain<TBlockAccount>;
 extern template class TBaseChain<TDataBlock<TBlockDetailAccount>>;

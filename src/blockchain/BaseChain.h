@@ -8,8 +8,8 @@
 //
 // What does not depend on the record type lives in TBaseChainCore (BaseChain.cpp). The member
 // definitions of the template are in BaseChainImpl.h: each chain over a ledger record is
-// instantiated once, in the ledger family's *Instances.cpp, and declared `extern template`
-// beside its record, so the code that uses a chain does not compile it again.
+// instantiated once, in its own file of instances/, and declared `extern template` beside its
+// record, so the code that uses a chain does not compile it again.
 #pragma once
 
 #include <algorithm>

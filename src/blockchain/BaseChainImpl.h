@@ -1,5 +1,5 @@
 // The member definitions of TBaseChain<TBlock>. Included only where a chain is instantiated:
-// the *Instances.cpp files for the ledger's records, and tests or tools with records of their own.
+// instances/ for the ledger's records, and tests or tools with records of their own.
 #pragma once
 
 #include <algorithm>

@@ -58,7 +58,7 @@ static_assert(sizeof(TDataBlock<TBlockContractResult>) == 168 &&
 static_assert(sizeof(TDataBlock<TBlockContractAgent>) == 80 &&
               offsetof(TDataBlock<TBlockContractAgent>, TimeEvent) == 72);
 
-// Compiled once, in ContractsInstances.cpp.
+// Compiled once, each in its file of instances/ (named after the chain).
 extern template class TBaseChain<TDataBlock<TBlockContract>>;
 extern template class TDataChain<TBlockContract>;
 extern template class TBaseChain<TDataBlock<TBlockContractResult>>;

@@ -55,7 +55,7 @@ struct TStorageBlock {
   bool operator==(const TStorageBlock&) const = default;
 };
 
-// Compiled once, in DistributedStorageInstances.cpp.
+// Compiled once, each in its file of instances/ (named after the chain).
 extern template class TBaseChain<TDynamicBlock<TBlockFileData>>;
 extern template class TDynamicChain<TBlockFileData>;
 extern template class TBaseChain<TDataBlock<TBlockFileBlocks>>;

@@ -90,7 +90,7 @@ static_assert(sizeof(TDataBlock<TBlockFileLocate>) == 104);
 static_assert(offsetof(TDynamicBlock<TBlockFileState>, Data) == 16);
 static_assert(sizeof(TDynamicBlock<TBlockFileState>) == 24);
 
-// Compiled once, in FileChainsInstances.cpp.
+// Compiled once, each in its file of instances/ (named after the chain).
 extern template class TBaseChain<TDataBlock<TBlockFile>>;
 extern template class TDataChain<TBlockFile>;
 extern template class TBaseChain<TDataBlock<TBlockFileLocate>>;

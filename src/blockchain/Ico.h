@@ -112,7 +112,7 @@ static_assert(sizeof(TDynamicBlock<TBlockStateIcoDetail>) == 24 &&
 // The look-alike form of a symbol: "1" -> "I", "0" -> "O", "5" -> "S"; nothing else changes.
 std::string NormalizeSymbol(std::string_view Symbol);
 
-// Compiled once, in IcoInstances.cpp.
+// Compiled once, each in its file of instances/ (named after the chain).
 extern template class TBaseChain<TDataBlock<TBlockIco>>;
 extern template class TDataChain<TBlockIco>;
 extern template class TBaseChain<TDataBlock<TBlockIcoFee>>;

@@ -22,7 +22,7 @@ static_assert(sizeof(TDataBlock<TBlockMaster>) == 104);
 static_assert(offsetof(TDataBlock<TBlockMaster>, Data) == 48 &&
               offsetof(TDataBlock<TBlockMaster>, TimeEvent) == 96);
 
-// Compiled once, in MasterInstances.cpp.
+// Compiled once, in instances/MasterChain.cpp.
 extern template class TBaseChain<TDataBlock<TBlockMaster>>;
 extern template class TDataChain<TBlockMaster>;
 extern template class TSparseDataChain<TBlockMaster>;

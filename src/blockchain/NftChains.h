@@ -86,7 +86,7 @@ static_assert(sizeof(TDataBlock<TBlockDataNftCoauthors>) == 96);
 static_assert(offsetof(TDynamicBlock<TBlockDataNftState>, Data) == 16);
 static_assert(sizeof(TDynamicBlock<TBlockDataNftState>) == 40);
 
-// Compiled once, in NftChainsInstances.cpp.
+// Compiled once, each in its file of instances/ (named after the chain).
 extern template class TBaseChain<TDataBlock<TBlockDataNft>>;
 extern template class TDataChain<TBlockDataNft>;
 extern template class TBaseChain<TDataBlock<TBlockDataNftCoauthors>>;

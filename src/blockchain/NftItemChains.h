@@ -113,7 +113,7 @@ static_assert(sizeof(TDataBlock<TBlockDataNftBid>) == 232);
 static_assert(offsetof(TDynamicBlock<TBlockDataNftItemState>, Data) == 16);
 static_assert(sizeof(TDynamicBlock<TBlockDataNftItemState>) == 56);
 
-// Compiled once, in NftItemChainsInstances.cpp.
+// Compiled once, each in its file of instances/ (named after the chain).
 extern template class TBaseChain<TDataBlock<TBlockDataNftItem>>;
 extern template class TDataChain<TBlockDataNftItem>;
 extern template class TBaseChain<TDataBlock<TBlockDataNftCondition>>;

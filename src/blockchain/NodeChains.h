@@ -44,7 +44,7 @@ static_assert(sizeof(TDataBlock<TBlockNodeUpdate>) == 2128);
 static_assert(offsetof(TDynamicBlock<TBlockNodeState>, Data) == 16);
 static_assert(sizeof(TDynamicBlock<TBlockNodeState>) == 24);
 
-// Compiled once, in NodeChainsInstances.cpp.
+// Compiled once, each in its file of instances/ (named after the chain).
 extern template class TBaseChain<TDataBlock<TBlockNode>>;
 extern template class TDataChain<TBlockNode>;
 extern template class TBaseChain<TDataBlock<TBlockNodeUpdate>>;

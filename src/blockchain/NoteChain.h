@@ -26,7 +26,7 @@ static_assert(offsetof(TDataBlock<TBlockNote>, Data) == 48);
 static_assert(offsetof(TDataBlock<TBlockNote>, TimeEvent) == 768);
 static_assert(sizeof(TDataBlock<TBlockNote>) == 776);
 
-// Compiled once, in NoteChainInstances.cpp.
+// Compiled once, in instances/NotesChain.cpp.
 extern template class TBaseChain<TDataBlock<TBlockNote>>;
 extern template class TDataChain<TBlockNote>;
 

@@ -29,7 +29,7 @@ static_assert(offsetof(TDataBlock<TBlockDataPayment>, Data) == 48);
 static_assert(offsetof(TDataBlock<TBlockDataPayment>, TimeEvent) == 88);
 static_assert(sizeof(TDataBlock<TBlockDataPayment>) == 96);
 
-// Compiled once, in PaymentsChainInstances.cpp.
+// Compiled once, in instances/PaymentsChain.cpp.
 extern template class TBaseChain<TDataBlock<TBlockDataPayment>>;
 extern template class TDataChain<TBlockDataPayment>;
 

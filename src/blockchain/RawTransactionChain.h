@@ -37,7 +37,7 @@ static_assert(offsetof(TDataBlock<TBlockRawTransaction>, Data) == 48);
 static_assert(offsetof(TDataBlock<TBlockRawTransaction>, TimeEvent) == 104);
 static_assert(sizeof(TDataBlock<TBlockRawTransaction>) == 112);
 
-// Compiled once, in RawTransactionChainInstances.cpp.
+// Compiled once, in instances/RawTransactionChain.cpp.
 extern template class TBaseChain<TDataBlock<TBlockRawTransaction>>;
 extern template class TDataChain<TBlockRawTransaction>;
 

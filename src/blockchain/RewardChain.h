@@ -36,7 +36,7 @@ static_assert(offsetof(TDataBlock<TBlockReward>, Data) == 48);
 static_assert(offsetof(TDataBlock<TBlockReward>, TimeEvent) == 96);
 static_assert(sizeof(TDataBlock<TBlockReward>) == 104);
 
-// Compiled once, in RewardChainInstances.cpp.
+// Compiled once, in instances/RewardChain.cpp.
 extern template class TBaseChain<TDataBlock<TBlockReward>>;
 extern template class TDataChain<TBlockReward>;
 

@@ -23,7 +23,7 @@ static_assert(offsetof(TDataBlock<TBlockRoyalty>, Data) == 48);
 static_assert(offsetof(TDataBlock<TBlockRoyalty>, TimeEvent) == 72);
 static_assert(sizeof(TDataBlock<TBlockRoyalty>) == 80);
 
-// Compiled once, in RoyaltyChainInstances.cpp.
+// Compiled once, in instances/RoyaltyChain.cpp.
 extern template class TBaseChain<TDataBlock<TBlockRoyalty>>;
 extern template class TDataChain<TBlockRoyalty>;
 

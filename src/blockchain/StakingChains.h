@@ -58,7 +58,7 @@ static_assert(sizeof(TDataBlock<TBlockUnstaking>) == 72);
 static_assert(offsetof(TDynamicBlock<TBlockStateStaking>, Data) == 16);
 static_assert(sizeof(TDynamicBlock<TBlockStateStaking>) == 48);
 
-// Compiled once, in StakingChainsInstances.cpp.
+// Compiled once, each in its file of instances/ (named after the chain).
 extern template class TBaseChain<TDataBlock<TBlockStaking>>;
 extern template class TDataChain<TBlockStaking>;
 extern template class TBaseChain<TDataBlock<TBlockUnstaking>>;

@@ -59,7 +59,7 @@ static_assert(sizeof(TDataBlock<TBlockSettingsStorage>) == 88);
 static_assert(offsetof(TDynamicBlock<TBlockStorageState>, Data) == 16);
 static_assert(sizeof(TDynamicBlock<TBlockStorageState>) == 32);
 
-// Compiled once, in StorageChainsInstances.cpp.
+// Compiled once, each in its file of instances/ (named after the chain).
 extern template class TBaseChain<TDataBlock<TBlockStorage>>;
 extern template class TDataChain<TBlockStorage>;
 extern template class TBaseChain<TDataBlock<TBlockSettingsStorage>>;

@@ -51,7 +51,7 @@ static_assert(sizeof(TDataBlock<TBlockOwnedToken>) == 104 &&
 static_assert(sizeof(TDynamicBlock<TBlockStateToken>) == 48 &&
               offsetof(TDynamicBlock<TBlockStateToken>, Data) == 16);
 
-// Compiled once, in TokenInstances.cpp.
+// Compiled once, each in its file of instances/ (named after the chain).
 extern template class TBaseChain<TDataBlock<TBlockOwnedToken>>;
 extern template class TDataChain<TBlockOwnedToken>;
 extern template class TBaseChain<TDynamicBlock<TBlockStateToken>>;

@@ -43,7 +43,7 @@ static_assert(sizeof(TDataBlock<TBlockTransfer>) == 144);
 static_assert(offsetof(TDataBlock<TBlockTransfer>, Data) == 48 &&
               offsetof(TDataBlock<TBlockTransfer>, TimeEvent) == 136);
 
-// Compiled once, in TransferInstances.cpp.
+// Compiled once, in instances/TransferChain.cpp.
 extern template class TBaseChain<TDataBlock<TBlockTransfer>>;
 extern template class TDataChain<TBlockTransfer>;
 

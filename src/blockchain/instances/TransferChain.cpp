@@ -1,4 +1,4 @@
-// The chains of Transfer.h, compiled once for every user of the header.
+// The chain templates under TTransferChain, compiled once.
 #include "blockchain/DataChainImpl.h"
 #include "blockchain/Transfer.h"
 

@@ -1,5 +1,4 @@
-// The chains of DistributedStorage.h, compiled once for every user of the header.
-#include "blockchain/DataChainImpl.h"
+// The chain templates under a storage node's "storage-files" chain, compiled once.
 #include "blockchain/DistributedStorage.h"
 #include "blockchain/DynamicChainImpl.h"
 
@@ -7,7 +6,5 @@ namespace norvex {
 
 template class TBaseChain<TDynamicBlock<TBlockFileData>>;
 template class TDynamicChain<TBlockFileData>;
-template class TBaseChain<TDataBlock<TBlockFileBlocks>>;
-template class TDataChain<TBlockFileBlocks>;
 
 }  // namespace norvex

@@ -1,6 +1,6 @@
-// The chains of RewardChain.h, compiled once for every user of the header.
-#include "blockchain/DataChainImpl.h"
+// The chain templates under TRewardChain, compiled once.
 #include "blockchain/RewardChain.h"
+#include "blockchain/DataChainImpl.h"
 
 namespace norvex {
 

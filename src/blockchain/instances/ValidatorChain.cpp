@@ -1,6 +1,6 @@
-// The chains of ValidatorChain.h, compiled once for every user of the header.
-#include "blockchain/DataChainImpl.h"
+// The chain templates under TValidatorChain, compiled once.
 #include "blockchain/ValidatorChain.h"
+#include "blockchain/DataChainImpl.h"
 
 namespace norvex {
 

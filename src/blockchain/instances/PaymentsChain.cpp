@@ -1,6 +1,6 @@
-// The chains of PaymentsChain.h, compiled once for every user of the header.
-#include "blockchain/DataChainImpl.h"
+// The chain templates under TPaymentsChain, compiled once.
 #include "blockchain/PaymentsChain.h"
+#include "blockchain/DataChainImpl.h"
 
 namespace norvex {
 

@@ -1,4 +1,4 @@
-// The chains of Master.h, compiled once for every user of the header.
+// The chain templates under TMasterChain, compiled once.
 #include "blockchain/Master.h"
 #include "blockchain/SparseDataChainImpl.h"
 

@@ -1,6 +1,6 @@
-// The chains of RawTransactionChain.h, compiled once for every user of the header.
-#include "blockchain/DataChainImpl.h"
+// The chain templates under TRawTransactionChain, compiled once.
 #include "blockchain/RawTransactionChain.h"
+#include "blockchain/DataChainImpl.h"
 
 namespace norvex {
 

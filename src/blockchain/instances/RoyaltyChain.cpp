@@ -1,6 +1,6 @@
-// The chains of RoyaltyChain.h, compiled once for every user of the header.
-#include "blockchain/DataChainImpl.h"
+// The chain templates under TRoyaltyChain, compiled once.
 #include "blockchain/RoyaltyChain.h"
+#include "blockchain/DataChainImpl.h"
 
 namespace norvex {
 

@@ -1,4 +1,4 @@
-// The chains of NoteChain.h, compiled once for every user of the header.
+// The chain templates under TNotesChain, compiled once.
 #include "blockchain/DataChainImpl.h"
 #include "blockchain/NoteChain.h"
 
