@@ -4,7 +4,6 @@ add_library(norvex_options INTERFACE)
 target_compile_options(norvex_options INTERFACE
   -Wall -Wextra -Wpedantic -Wconversion -Wnon-virtual-dtor -Woverloaded-virtual
   -Wimplicit-fallthrough -fno-fast-math)
-target_include_directories(norvex_options INTERFACE "${PROJECT_SOURCE_DIR}/src")
 if(NORVEX_WERROR)
   target_compile_options(norvex_options INTERFACE -Werror)
 endif()
@@ -40,11 +39,67 @@ if(NORVEX_TSAN)
   target_link_options(norvex_options INTERFACE -fsanitize=thread)
 endif()
 
-# norvex_library(<layer> SOURCES ... DEPS ...): the CMake library of one layer.
+# Layers see only themselves and the layers below them. Each layer gets an include folder in the
+# build tree, include/<layer>, holding one link per visible layer (include/blockchain/lib ->
+# src/lib, ...), so `#include "lib/X.h"` keeps its spelling while a header of a higher layer is
+# simply not there. NORVEX_LAYERS (the top-level CMakeLists.txt) gives the order.
+set(NORVEX_INCLUDE_ROOT "${PROJECT_BINARY_DIR}/include")
+
+# The position of a layer in NORVEX_LAYERS; a folder not listed there is no layer.
+function(norvex_layer_rank layer out)
+  list(FIND NORVEX_LAYERS "${layer}" rank)
+  if(rank EQUAL -1)
+    message(FATAL_ERROR "\"${layer}\" is not a layer: add it to NORVEX_LAYERS in CMakeLists.txt")
+  endif()
+  set(${out} ${rank} PARENT_SCOPE)
+endfunction()
+
+# Creates include/<layer> with links to the layer itself and every layer below it.
+function(norvex_layer_includes layer)
+  norvex_layer_rank(${layer} rank)
+  set(folder "${NORVEX_INCLUDE_ROOT}/${layer}")
+  file(REMOVE_RECURSE "${folder}")
+  file(MAKE_DIRECTORY "${folder}")
+  foreach(visible IN LISTS NORVEX_LAYERS)
+    list(FIND NORVEX_LAYERS "${visible}" visibleRank)
+    if(visibleRank GREATER rank)
+      break()
+    endif()
+    if(IS_DIRECTORY "${PROJECT_SOURCE_DIR}/src/${visible}")
+      file(CREATE_LINK "${PROJECT_SOURCE_DIR}/src/${visible}" "${folder}/${visible}" SYMBOLIC)
+    endif()
+  endforeach()
+endfunction()
+
+# norvex_library(<layer> SOURCES ... DEPS ...): the CMake library of one layer, norvex_<layer>,
+# called by src/<layer>/CMakeLists.txt. It sees include/<layer>, and so does every target that
+# links it (the layers above, the layer's tests, benchmarks and fuzz targets). DEPS may name
+# layers below it only; norvex_check_layers() checks every link once all layers are added.
 function(norvex_library layer)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  norvex_layer_includes(${layer})
   add_library(norvex_${layer} STATIC ${ARG_SOURCES})
+  target_include_directories(norvex_${layer} PUBLIC "${NORVEX_INCLUDE_ROOT}/${layer}")
   target_link_libraries(norvex_${layer} PUBLIC norvex_options ${ARG_DEPS})
+endfunction()
+
+# Fails the configuration when a layer's library links a layer at or above its own.
+function(norvex_check_layers)
+  foreach(layer IN LISTS NORVEX_LAYERS)
+    if(NOT TARGET norvex_${layer})
+      continue()
+    endif()
+    norvex_layer_rank(${layer} rank)
+    get_target_property(links norvex_${layer} LINK_LIBRARIES)
+    foreach(link IN LISTS links)
+      if(link MATCHES "^norvex_(.+)$" AND CMAKE_MATCH_1 IN_LIST NORVEX_LAYERS)
+        list(FIND NORVEX_LAYERS "${CMAKE_MATCH_1}" linkRank)
+        if(NOT linkRank LESS rank)
+          message(FATAL_ERROR "norvex_${layer} links ${link}: a layer links only layers below it")
+        endif()
+      endif()
+    endforeach()
+  endforeach()
 endfunction()
 
 # norvex_test(<name> SOURCES ... DEPS ...): one GoogleTest executable registered with CTest.

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "blockchain/DataChain.h"
+#include "blockchain/DataChainImpl.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "blockchain/DataChain.h"
+#include "blockchain/DataChainImpl.h"
 #include "lib/AtomicFile.h"
 #include "lib/Types.h"
 #include "support/RatioReporter.h"

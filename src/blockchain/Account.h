@@ -94,6 +94,21 @@ static_assert(sizeof(TDataBlock<TBlockSignInto>) == 96 &&
 static_assert(sizeof(TDynamicBlock<TBlockStateAccount>) == 48 &&
               offsetof(TDynamicBlock<TBlockStateAccount>, Data) == 16);
 
+// Compiled once, each in its file of instances/ (named after the chain).
+extern template class TBaseChain<TDataBlock<TBlockAccount>>;
+extern template class TDataChain<TBlockAccount>;
+extern template class TBaseChain<TDataBlock<TBlockDetailAccount>>;
+extern template class TDataChain<TBlockDetailAccount>;
+extern template class TBaseChain<TDataBlock<TBlockKeyAccount>>;
+extern template class TDataChain<TBlockKeyAccount>;
+extern template class TBaseChain<TDataBlock<TBlockAddressAccount>>;
+extern template class TDataChain<TBlockAddressAccount>;
+extern template class TBaseChain<TDataBlock<TBlockSignInto>>;
+extern template class TDataChain<TBlockSignInto>;
+extern template class TSparseDataChain<TBlockSignInto>;
+extern template class TBaseChain<TDynamicBlock<TBlockStateAccount>>;
+extern template class TDynamicChain<TBlockStateAccount>;
+
 class TAccountChain : public TDataChain<TBlockAccount> {
  public:
   using TDataChain::TDataChain;

@@ -1,6 +1,7 @@
 #include "blockchain/ChainSerializer.h"
 
 #include <cstring>
+#include <nlohmann/json.hpp>
 #include <type_traits>
 
 #include "blockchain/Account.h"

@@ -58,6 +58,15 @@ static_assert(sizeof(TDataBlock<TBlockContractResult>) == 168 &&
 static_assert(sizeof(TDataBlock<TBlockContractAgent>) == 80 &&
               offsetof(TDataBlock<TBlockContractAgent>, TimeEvent) == 72);
 
+// Compiled once, each in its file of instances/ (named after the chain).
+extern template class TBaseChain<TDataBlock<TBlockContract>>;
+extern template class TDataChain<TBlockContract>;
+extern template class TBaseChain<TDataBlock<TBlockContractResult>>;
+extern template class TDataChain<TBlockContractResult>;
+extern template class TSparseDataChain<TBlockContractResult>;
+extern template class TBaseChain<TDataBlock<TBlockContractAgent>>;
+extern template class TDataChain<TBlockContractAgent>;
+
 class TContractsChain : public TIndexedChain<TDataChain<TBlockContract>, TContractsChain> {
  public:
   using TIndexedChain::TIndexedChain;

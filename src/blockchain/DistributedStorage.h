@@ -55,6 +55,12 @@ struct TStorageBlock {
   bool operator==(const TStorageBlock&) const = default;
 };
 
+// Compiled once, each in its file of instances/ (named after the chain).
+extern template class TBaseChain<TDynamicBlock<TBlockFileData>>;
+extern template class TDynamicChain<TBlockFileData>;
+extern template class TBaseChain<TDataBlock<TBlockFileBlocks>>;
+extern template class TDataChain<TBlockFileBlocks>;
+
 class TDistributedStorage {
  public:
   // Creates the folder (one level) when missing and opens both chains, creating their files.

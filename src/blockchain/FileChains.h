@@ -90,6 +90,14 @@ static_assert(sizeof(TDataBlock<TBlockFileLocate>) == 104);
 static_assert(offsetof(TDynamicBlock<TBlockFileState>, Data) == 16);
 static_assert(sizeof(TDynamicBlock<TBlockFileState>) == 24);
 
+// Compiled once, each in its file of instances/ (named after the chain).
+extern template class TBaseChain<TDataBlock<TBlockFile>>;
+extern template class TDataChain<TBlockFile>;
+extern template class TBaseChain<TDataBlock<TBlockFileLocate>>;
+extern template class TDataChain<TBlockFileLocate>;
+extern template class TBaseChain<TDynamicBlock<TBlockFileState>>;
+extern template class TDynamicChain<TBlockFileState>;
+
 // "files", chain ID 11.
 class TFilesChain : public TDataChain<TBlockFile> {
  public:

@@ -112,6 +112,18 @@ static_assert(sizeof(TDynamicBlock<TBlockStateIcoDetail>) == 24 &&
 // The look-alike form of a symbol: "1" -> "I", "0" -> "O", "5" -> "S"; nothing else changes.
 std::string NormalizeSymbol(std::string_view Symbol);
 
+// Compiled once, each in its file of instances/ (named after the chain).
+extern template class TBaseChain<TDataBlock<TBlockIco>>;
+extern template class TDataChain<TBlockIco>;
+extern template class TBaseChain<TDataBlock<TBlockIcoFee>>;
+extern template class TDataChain<TBlockIcoFee>;
+extern template class TBaseChain<TDynamicBlock<TBlockStateIco>>;
+extern template class TDynamicChain<TBlockStateIco>;
+extern template class TBaseChain<TDataBlock<TBlockIcoDetail>>;
+extern template class TDataChain<TBlockIcoDetail>;
+extern template class TBaseChain<TDynamicBlock<TBlockStateIcoDetail>>;
+extern template class TDynamicChain<TBlockStateIcoDetail>;
+
 // Lookups by symbol are answered from value indexes kept in step with the chain.
 class TIcoChain : public TIndexedChain<TDataChain<TBlockIco>, TIcoChain> {
  public:

@@ -22,6 +22,11 @@ static_assert(sizeof(TDataBlock<TBlockMaster>) == 104);
 static_assert(offsetof(TDataBlock<TBlockMaster>, Data) == 48 &&
               offsetof(TDataBlock<TBlockMaster>, TimeEvent) == 96);
 
+// Compiled once, in instances/MasterChain.cpp.
+extern template class TBaseChain<TDataBlock<TBlockMaster>>;
+extern template class TDataChain<TBlockMaster>;
+extern template class TSparseDataChain<TBlockMaster>;
+
 class TMasterChain : public TSparseDataChain<TBlockMaster> {
  public:
   using TSparseDataChain::TSparseDataChain;

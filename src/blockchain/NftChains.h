@@ -86,6 +86,14 @@ static_assert(sizeof(TDataBlock<TBlockDataNftCoauthors>) == 96);
 static_assert(offsetof(TDynamicBlock<TBlockDataNftState>, Data) == 16);
 static_assert(sizeof(TDynamicBlock<TBlockDataNftState>) == 40);
 
+// Compiled once, each in its file of instances/ (named after the chain).
+extern template class TBaseChain<TDataBlock<TBlockDataNft>>;
+extern template class TDataChain<TBlockDataNft>;
+extern template class TBaseChain<TDataBlock<TBlockDataNftCoauthors>>;
+extern template class TDataChain<TBlockDataNftCoauthors>;
+extern template class TBaseChain<TDynamicBlock<TBlockDataNftState>>;
+extern template class TDynamicChain<TBlockDataNftState>;
+
 // "nft", chain ID 25.
 class TNftChain : public TDataChain<TBlockDataNft> {
  public:

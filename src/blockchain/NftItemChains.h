@@ -113,6 +113,18 @@ static_assert(sizeof(TDataBlock<TBlockDataNftBid>) == 232);
 static_assert(offsetof(TDynamicBlock<TBlockDataNftItemState>, Data) == 16);
 static_assert(sizeof(TDynamicBlock<TBlockDataNftItemState>) == 56);
 
+// Compiled once, each in its file of instances/ (named after the chain).
+extern template class TBaseChain<TDataBlock<TBlockDataNftItem>>;
+extern template class TDataChain<TBlockDataNftItem>;
+extern template class TBaseChain<TDataBlock<TBlockDataNftCondition>>;
+extern template class TDataChain<TBlockDataNftCondition>;
+extern template class TBaseChain<TDataBlock<TBlockDataNftOwner>>;
+extern template class TDataChain<TBlockDataNftOwner>;
+extern template class TBaseChain<TDataBlock<TBlockDataNftBid>>;
+extern template class TDataChain<TBlockDataNftBid>;
+extern template class TBaseChain<TDynamicBlock<TBlockDataNftItemState>>;
+extern template class TDynamicChain<TBlockDataNftItemState>;
+
 // "nft-items", chain ID 26.
 class TNftItemsChain : public TDataChain<TBlockDataNftItem> {
  public:

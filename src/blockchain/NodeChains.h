@@ -44,6 +44,15 @@ static_assert(sizeof(TDataBlock<TBlockNodeUpdate>) == 2128);
 static_assert(offsetof(TDynamicBlock<TBlockNodeState>, Data) == 16);
 static_assert(sizeof(TDynamicBlock<TBlockNodeState>) == 24);
 
+// Compiled once, each in its file of instances/ (named after the chain).
+extern template class TBaseChain<TDataBlock<TBlockNode>>;
+extern template class TDataChain<TBlockNode>;
+extern template class TBaseChain<TDataBlock<TBlockNodeUpdate>>;
+extern template class TDataChain<TBlockNodeUpdate>;
+extern template class TSparseDataChain<TBlockNodeUpdate>;
+extern template class TBaseChain<TDynamicBlock<TBlockNodeState>>;
+extern template class TDynamicChain<TBlockNodeState>;
+
 // "nodes", chain ID 8.
 class TNodesChain : public TDataChain<TBlockNode> {
  public:

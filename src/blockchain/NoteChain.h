@@ -26,6 +26,10 @@ static_assert(offsetof(TDataBlock<TBlockNote>, Data) == 48);
 static_assert(offsetof(TDataBlock<TBlockNote>, TimeEvent) == 768);
 static_assert(sizeof(TDataBlock<TBlockNote>) == 776);
 
+// Compiled once, in instances/NotesChain.cpp.
+extern template class TBaseChain<TDataBlock<TBlockNote>>;
+extern template class TDataChain<TBlockNote>;
+
 // "notes", chain ID 17.
 class TNotesChain : public TDataChain<TBlockNote> {
  public:

@@ -29,6 +29,10 @@ static_assert(offsetof(TDataBlock<TBlockDataPayment>, Data) == 48);
 static_assert(offsetof(TDataBlock<TBlockDataPayment>, TimeEvent) == 88);
 static_assert(sizeof(TDataBlock<TBlockDataPayment>) == 96);
 
+// Compiled once, in instances/PaymentsChain.cpp.
+extern template class TBaseChain<TDataBlock<TBlockDataPayment>>;
+extern template class TDataChain<TBlockDataPayment>;
+
 // "payments", chain ID 30.
 class TPaymentsChain : public TDataChain<TBlockDataPayment> {
  public:

@@ -37,6 +37,10 @@ static_assert(offsetof(TDataBlock<TBlockRawTransaction>, Data) == 48);
 static_assert(offsetof(TDataBlock<TBlockRawTransaction>, TimeEvent) == 104);
 static_assert(sizeof(TDataBlock<TBlockRawTransaction>) == 112);
 
+// Compiled once, in instances/RawTransactionChain.cpp.
+extern template class TBaseChain<TDataBlock<TBlockRawTransaction>>;
+extern template class TDataChain<TBlockRawTransaction>;
+
 // "rawtx", chain ID 33.
 class TRawTransactionChain : public TDataChain<TBlockRawTransaction> {
   using TBase = TDataChain<TBlockRawTransaction>;

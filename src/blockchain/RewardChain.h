@@ -36,6 +36,10 @@ static_assert(offsetof(TDataBlock<TBlockReward>, Data) == 48);
 static_assert(offsetof(TDataBlock<TBlockReward>, TimeEvent) == 96);
 static_assert(sizeof(TDataBlock<TBlockReward>) == 104);
 
+// Compiled once, in instances/RewardChain.cpp.
+extern template class TBaseChain<TDataBlock<TBlockReward>>;
+extern template class TDataChain<TBlockReward>;
+
 // "reward", chain ID 24.
 class TRewardChain : public TDataChain<TBlockReward> {
  public:

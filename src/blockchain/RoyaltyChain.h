@@ -23,6 +23,10 @@ static_assert(offsetof(TDataBlock<TBlockRoyalty>, Data) == 48);
 static_assert(offsetof(TDataBlock<TBlockRoyalty>, TimeEvent) == 72);
 static_assert(sizeof(TDataBlock<TBlockRoyalty>) == 80);
 
+// Compiled once, in instances/RoyaltyChain.cpp.
+extern template class TBaseChain<TDataBlock<TBlockRoyalty>>;
+extern template class TDataChain<TBlockRoyalty>;
+
 // "royalty", chain ID 20.
 class TRoyaltyChain : public TDataChain<TBlockRoyalty> {
  public:

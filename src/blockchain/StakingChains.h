@@ -58,6 +58,14 @@ static_assert(sizeof(TDataBlock<TBlockUnstaking>) == 72);
 static_assert(offsetof(TDynamicBlock<TBlockStateStaking>, Data) == 16);
 static_assert(sizeof(TDynamicBlock<TBlockStateStaking>) == 48);
 
+// Compiled once, each in its file of instances/ (named after the chain).
+extern template class TBaseChain<TDataBlock<TBlockStaking>>;
+extern template class TDataChain<TBlockStaking>;
+extern template class TBaseChain<TDataBlock<TBlockUnstaking>>;
+extern template class TDataChain<TBlockUnstaking>;
+extern template class TBaseChain<TDynamicBlock<TBlockStateStaking>>;
+extern template class TDynamicChain<TBlockStateStaking>;
+
 // "staking", chain ID 21.
 class TStakingChain : public TDataChain<TBlockStaking> {
  public:

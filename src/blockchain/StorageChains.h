@@ -59,6 +59,14 @@ static_assert(sizeof(TDataBlock<TBlockSettingsStorage>) == 88);
 static_assert(offsetof(TDynamicBlock<TBlockStorageState>, Data) == 16);
 static_assert(sizeof(TDynamicBlock<TBlockStorageState>) == 32);
 
+// Compiled once, each in its file of instances/ (named after the chain).
+extern template class TBaseChain<TDataBlock<TBlockStorage>>;
+extern template class TDataChain<TBlockStorage>;
+extern template class TBaseChain<TDataBlock<TBlockSettingsStorage>>;
+extern template class TDataChain<TBlockSettingsStorage>;
+extern template class TBaseChain<TDynamicBlock<TBlockStorageState>>;
+extern template class TDynamicChain<TBlockStorageState>;
+
 // "storages", chain ID 10.
 class TStoragesChain : public TDataChain<TBlockStorage> {
  public:

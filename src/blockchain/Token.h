@@ -51,6 +51,12 @@ static_assert(sizeof(TDataBlock<TBlockOwnedToken>) == 104 &&
 static_assert(sizeof(TDynamicBlock<TBlockStateToken>) == 48 &&
               offsetof(TDynamicBlock<TBlockStateToken>, Data) == 16);
 
+// Compiled once, each in its file of instances/ (named after the chain).
+extern template class TBaseChain<TDataBlock<TBlockOwnedToken>>;
+extern template class TDataChain<TBlockOwnedToken>;
+extern template class TBaseChain<TDynamicBlock<TBlockStateToken>>;
+extern template class TDynamicChain<TBlockStateToken>;
+
 // Lookups by account and by address are answered from value indexes kept in step with the chain.
 class TOwnedTokenChain : public TIndexedChain<TDataChain<TBlockOwnedToken>, TOwnedTokenChain> {
  public:

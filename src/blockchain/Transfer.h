@@ -43,6 +43,10 @@ static_assert(sizeof(TDataBlock<TBlockTransfer>) == 144);
 static_assert(offsetof(TDataBlock<TBlockTransfer>, Data) == 48 &&
               offsetof(TDataBlock<TBlockTransfer>, TimeEvent) == 136);
 
+// Compiled once, in instances/TransferChain.cpp.
+extern template class TBaseChain<TDataBlock<TBlockTransfer>>;
+extern template class TDataChain<TBlockTransfer>;
+
 class TTransferChain : public TDataChain<TBlockTransfer> {
  public:
   using TDataChain::TDataChain;

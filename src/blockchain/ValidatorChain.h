@@ -32,6 +32,10 @@ static_assert(offsetof(TDataBlock<TBlockValidator>, Data) == 48);
 static_assert(offsetof(TDataBlock<TBlockValidator>, TimeEvent) == 200);
 static_assert(sizeof(TDataBlock<TBlockValidator>) == 208);
 
+// Compiled once, in instances/ValidatorChain.cpp.
+extern template class TBaseChain<TDataBlock<TBlockValidator>>;
+extern template class TDataChain<TBlockValidator>;
+
 // "validator", chain ID 34.
 class TValidatorChain : public TDataChain<TBlockValidator> {
  public:

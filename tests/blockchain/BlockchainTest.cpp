@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <sys/wait.h>
 #include <unistd.h>
 

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <sys/resource.h>
 
 #include "blockchain/Account.h"

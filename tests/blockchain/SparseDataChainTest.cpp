@@ -6,7 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "blockchain/SparseDataChain.h"
+#include "blockchain/SparseDataChainImpl.h"
 #include "support/Raises.h"
 #include "support/TempDir.h"
 

@@ -31,6 +31,18 @@ struct TState {
   int64_t Extra[3];
 };
 
+}  // namespace norvex::test
+
+namespace norvex {
+// Compiled once, in TestChains.cpp.
+extern template class TBaseChain<TDataBlock<test::TPayload8>>;
+extern template class TDataChain<test::TPayload8>;
+extern template class TBaseChain<TDynamicBlock<test::TState>>;
+extern template class TDynamicChain<test::TState>;
+}  // namespace norvex
+
+namespace norvex::test {
+
 using TTestChain = TDataChain<TPayload8>;
 using TTestBlock = TTestChain::TBlock;
 using TStateChain = TDynamicChain<TState>;

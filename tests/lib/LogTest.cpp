@@ -1,10 +1,10 @@
 #include "lib/Log.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "support/Files.h"
@@ -45,9 +45,10 @@ TEST_F(LogTest, LineFormat) {
   Log("net", "connected");
   Log("net", "");
   const std::string text = ReadText(Dir.Path() / "net.log");
-  const std::regex line(R"(\[\d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d\.\d{3}\] connected\r\n)"
-                        R"(\[\d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d\.\d{3}\] \r\n)");
-  EXPECT_TRUE(std::regex_match(text, line)) << text;
+  // POSIX extended syntax (gtest's matcher): std::regex costs more to compile than the suite.
+  const std::string stamp =
+      R"(\[[0-9]{2}\.[0-9]{2}\.[0-9]{4} [0-9]{2}:[0-9]{2}:[0-9]{2}\.[0-9]{3}\])";
+  EXPECT_THAT(text, testing::MatchesRegex(stamp + " connected\r\n" + stamp + " \r\n"));
 }
 
 TEST_F(LogTest, FormatsLocalTimeWithMilliseconds) {
