@@ -14,9 +14,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (norvex::Base64ToBytes(norvex::BytesToBase64(bytes, true)) !=
       std::vector<uint8_t>(bytes.begin(), bytes.end()))
     std::abort();
-  if (norvex::HexToBytes(norvex::BytesToHex(bytes)) != std::vector<uint8_t>(bytes.begin(), bytes.end()))
+  if (norvex::HexToBytes(norvex::BytesToHex(bytes)) !=
+      std::vector<uint8_t>(bytes.begin(), bytes.end()))
     std::abort();
-  if (norvex::Utf8ToAnsi(norvex::AnsiToUtf8(bytes)) != std::vector<uint8_t>(bytes.begin(), bytes.end()))
+  if (norvex::Utf8ToAnsi(norvex::AnsiToUtf8(bytes)) !=
+      std::vector<uint8_t>(bytes.begin(), bytes.end()))
     std::abort();
   (void)norvex::Utf16ToUtf8(norvex::Utf8ToUtf16(text));
   return 0;

@@ -5,12 +5,12 @@
 //
 // NORVEX_LEDGER_MB sets the ledger's size (default 2048); NORVEX_LEDGER_DIR where it is built.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
-#include <unistd.h>
 #include <vector>
 
 #include "LedgerGenerator.h"
@@ -132,16 +132,25 @@ int main(int argc, char** argv) {
   Generate();
   ReadAll();  // warm the page cache for all three
   gCold = std::getenv("NORVEX_LEDGER_WARM") == nullptr && DropCaches();
-  benchmark::RegisterBenchmark("SequentialRead", BM_SequentialRead)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("Validate", BM_Validate)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("Reindex", BM_Reindex)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("SequentialRead", BM_SequentialRead)
+      ->UseManualTime()
+      ->Iterations(3)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("Validate", BM_Validate)
+      ->UseManualTime()
+      ->Iterations(3)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("Reindex", BM_Reindex)
+      ->UseManualTime()
+      ->Iterations(3)
+      ->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   TBlockchain ledger;
   Open(ledger);
-  std::printf("ledger size: %.1f MiB, %s page cache\n", static_cast<double>(ledger.Size()) / (1 << 20),
-              gCold ? "cold" : "warm");
+  std::printf("ledger size: %.1f MiB, %s page cache\n",
+              static_cast<double>(ledger.Size()) / (1 << 20), gCold ? "cold" : "warm");
   if (gRead > 0) {
     // Time over the time of reading the same files: lower is better, 1 is reading speed.
     using norvex::bench::PrintRatio;

@@ -27,15 +27,16 @@ constexpr int64_t kMasterRecords = 1'000'000;
 
 std::string Folder() {
   static const std::string folder = [] {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "bench-lookup-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "bench-lookup-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) std::abort();
     return pattern;
   }();
   return folder;
 }
 
-std::string AddressOf(int32_t k) { return Format("addr-%d", k); }
+std::string AddressOf(int32_t k) {
+  return Format("addr-%d", k);
+}
 
 TOwnedTokenChain& Holdings() {
   static TOwnedTokenChain* chain = [] {
@@ -58,7 +59,9 @@ TOwnedTokenChain& Holdings() {
 }
 
 // The k-th of 64 holdings spread evenly over the chain.
-int32_t Spread(int64_t k) { return static_cast<int32_t>(1 + (k % 64) * (kHoldings - 1) / 63); }
+int32_t Spread(int64_t k) {
+  return static_cast<int32_t>(1 + (k % 64) * (kHoldings - 1) / 63);
+}
 
 // The reference indexes: key to record index, built once from the chain.
 struct TReferenceIndex {
@@ -128,7 +131,8 @@ void BM_GetTokenByAddress(benchmark::State& state) {
   auto found = TOwnedTokenChain::NewBlock();
   chain.GetTokenByAddress(AddressOf(1), found);
   int64_t k = 0;
-  for (auto _ : state) benchmark::DoNotOptimize(chain.GetTokenByAddress(AddressOf(Spread(k++)), found));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(chain.GetTokenByAddress(AddressOf(Spread(k++)), found));
 }
 
 // A master chain of kMasterRecords records at Path.
@@ -150,7 +154,8 @@ void BM_CopyChainFile(benchmark::State& state) {
   const std::string path = Folder() + "/master-copy";
   WriteMaster(path);
   for (auto _ : state) {
-    std::filesystem::copy_file(path, path + ".new", std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(path, path + ".new",
+                               std::filesystem::copy_options::overwrite_existing);
     state.PauseTiming();
     std::filesystem::remove(path + ".new");
     state.ResumeTiming();

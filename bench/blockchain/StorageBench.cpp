@@ -26,7 +26,8 @@ constexpr size_t kPartSize = 1024;
 
 std::string Folder() {
   static const std::string folder = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "bench-storage-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "bench-storage-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) std::abort();
     return pattern;
   }();
@@ -60,7 +61,8 @@ void BM_RawWrite(benchmark::State& state) {
     if (fd < 0) std::abort();
     state.ResumeTiming();
     for (int64_t k = 0; k < parts; ++k)
-      if (::pwrite(fd, part.data(), part.size(), static_cast<off_t>(k * kPartSize)) < 0) std::abort();
+      if (::pwrite(fd, part.data(), part.size(), static_cast<off_t>(k * kPartSize)) < 0)
+        std::abort();
     ::close(fd);
   }
   state.counters["parts"] = static_cast<double>(parts);

@@ -25,7 +25,8 @@ constexpr size_t kBase64Bytes = 1024;
 
 void BM_FloatToStrDigits(benchmark::State& state) {
   size_t i = 0;
-  for (auto _ : state) benchmark::DoNotOptimize(norvex::FloatToStrDigitsInvariant(kValues[i++ & 3], 8));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(norvex::FloatToStrDigitsInvariant(kValues[i++ & 3], 8));
 }
 
 void BM_SafeSet(benchmark::State& state) {

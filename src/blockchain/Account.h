@@ -32,11 +32,11 @@ static_assert(sizeof(TBlockAccount) == 8 && alignof(TBlockAccount) == 8);
 
 struct TBlockDetailAccount {
   int64_t AccountID;
-  int64_t FromBlock;           // always 0: an account has one detail record
-  TString<16> Phone;           // first 4 bytes: the referrer's account number (Int32 LE)
+  int64_t FromBlock;  // always 0: an account has one detail record
+  TString<16> Phone;  // first 4 bytes: the referrer's account number (Int32 LE)
   TString<40> Email;
-  TString<16> PasswordText;    // written empty
-  TBlockHash PasswordHash;     // block hash of the password's UTF-8 bytes
+  TString<16> PasswordText;  // written empty
+  TBlockHash PasswordHash;   // block hash of the password's UTF-8 bytes
   TString<32> PassPhrase;
 };
 static_assert(sizeof(TBlockDetailAccount) == 256 && alignof(TBlockDetailAccount) == 8);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
-#include <nlohmann/json.hpp>
 #include <istream>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -75,8 +75,8 @@ void TBlockchain::Open(const std::string& Network, const std::string& DataPath,
   OpenWith(Network, DataPath, ConfigDiscard(jsConfig), ALightMode);
 }
 
-void TBlockchain::OpenWith(const std::string& Network, const std::string& DataPath,
-                           bool Discard, bool ALightMode) {
+void TBlockchain::OpenWith(const std::string& Network, const std::string& DataPath, bool Discard,
+                           bool ALightMode) {
   std::lock_guard lock(FMonitor);
   Close();
   FFailure.clear();
@@ -169,7 +169,9 @@ void TBlockchain::RemoveLeftovers() const {
   removeAll(FPartDataPath, IsAtomicTemporary);
 }
 
-bool TBlockchain::Opened() const { return !FDataPath.empty(); }
+bool TBlockchain::Opened() const {
+  return !FDataPath.empty();
+}
 
 void TBlockchain::Close() {
   std::lock_guard lock(FMonitor);
@@ -234,7 +236,9 @@ void TBlockchain::Delete() {
   if (fs::exists(FPartDataPath)) fs::remove_all(FPartDataPath);
 }
 
-bool TBlockchain::IsMainnet() const { return FNetwork == "mainnet"; }
+bool TBlockchain::IsMainnet() const {
+  return FNetwork == "mainnet";
+}
 
 int64_t TBlockchain::Size() const {
   std::lock_guard lock(FMonitor);
@@ -532,7 +536,9 @@ void TBlockchain::UndoBatch(const std::string& Cause) noexcept {
   }
 }
 
-void TBlockchain::SyncChainFiles() const { SyncFileSystem(FDataPath); }
+void TBlockchain::SyncChainFiles() const {
+  SyncFileSystem(FDataPath);
+}
 
 void TBlockchain::Recover(const std::vector<TJournalEntry>& Entries) {
   // State files are rebuilt below, so they are not cut back: a crash during an earlier

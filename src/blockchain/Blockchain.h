@@ -40,7 +40,6 @@ namespace norvex {
 class TChain;
 class TLedgerJournal;
 
-
 class TBlockchain {
  public:
   TBlockchain();
@@ -51,8 +50,8 @@ class TBlockchain {
   // Opens the ledger of a network in its data folder (created when missing) and locks the folder
   // (full mode). "blockchain.discard" of the configuration switches Sparse on. A crash journal
   // left by an interrupted batch is recovered here.
-  void Open(const std::string& Network, const std::string& DataPath,
-            const nlohmann::json* jsConfig, bool ALightMode);
+  void Open(const std::string& Network, const std::string& DataPath, const nlohmann::json* jsConfig,
+            bool ALightMode);
   void Open(const std::string& Network, const std::string& DataPath,
             const nlohmann::ordered_json* jsConfig, bool ALightMode);
   // No configuration: discard off.

@@ -332,7 +332,8 @@ void TBlockchain::Validate() {
   }
   sizes[n] = sizes[TokensTransfer] + sizes[TokensState];
   order.push_back(n);
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return sizes[a] > sizes[b]; });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return sizes[a] > sizes[b]; });
   for (const auto& chain : FChains) PrefetchFile(chain->ChainFileName());
   std::atomic<size_t> next{0};
   const auto worker = [&] {

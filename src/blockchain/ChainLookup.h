@@ -41,7 +41,8 @@ class TChainValueIndex {
     Forget(count);
     if (FIndexed < count) {
       Chain.SetEnumerationStartIndex(FIndexed);
-      for (auto it = Chain.begin(); it != Chain.end(); ++it) FFirst.try_emplace(KeyOf(*it), it.Index());
+      for (auto it = Chain.begin(); it != Chain.end(); ++it)
+        FFirst.try_emplace(KeyOf(*it), it.Index());
       FIndexed = count;
     }
     const auto it = FFirst.find(Key);

@@ -7,6 +7,7 @@
 #include "blockchain/Account.h"
 #include "blockchain/Contracts.h"
 #include "blockchain/FileChains.h"
+#include "blockchain/Ico.h"
 #include "blockchain/Master.h"
 #include "blockchain/NftChains.h"
 #include "blockchain/NftItemChains.h"
@@ -18,7 +19,6 @@
 #include "blockchain/RoyaltyChain.h"
 #include "blockchain/StakingChains.h"
 #include "blockchain/StorageChains.h"
-#include "blockchain/Ico.h"
 #include "blockchain/Token.h"
 #include "blockchain/Transfer.h"
 #include "blockchain/ValidatorChain.h"
@@ -52,9 +52,13 @@ V As(const F& field) {
   return value;
 }
 
-TJson Time(const auto& field) { return JsonTime(As<int64_t>(field)); }
+TJson Time(const auto& field) {
+  return JsonTime(As<int64_t>(field));
+}
 // Amounts and supplies stay exact: a double would round everything above 2^53.
-TJson Unsigned(const auto& field) { return As<uint64_t>(field); }
+TJson Unsigned(const auto& field) {
+  return As<uint64_t>(field);
+}
 
 // Records ------------------------------------------------------------------------------------
 
@@ -64,14 +68,18 @@ void Fill(const TBlockMaster& r, TJson& o) {
   o["block_hash"] = JsonHex(Bytes(r.BlockHash));
 }
 
-void Fill(const TBlockNode& r, TJson& o) { o["identity"] = JsonIdText(Bytes(r.Identity)); }
+void Fill(const TBlockNode& r, TJson& o) {
+  o["identity"] = JsonIdText(Bytes(r.Identity));
+}
 
 void Fill(const TBlockNodeUpdate& r, TJson& o) {
   o["node_id"] = r.NodeID;
   o["update_path"] = Text16(r.UpdatePath);
 }
 
-void Fill(const TBlockAccount& r, TJson& o) { o["reg_date"] = Time(r.RegDate); }
+void Fill(const TBlockAccount& r, TJson& o) {
+  o["reg_date"] = Time(r.RegDate);
+}
 
 void Fill(const TBlockDetailAccount& r, TJson& o) {
   o["account_id"] = r.AccountID;
@@ -273,7 +281,9 @@ void Fill(const TBlockStaking& r, TJson& o) {
   o["amount"] = Unsigned(r.Amount);
 }
 
-void Fill(const TBlockUnstaking& r, TJson& o) { o["staking_id"] = r.StakingBlock; }
+void Fill(const TBlockUnstaking& r, TJson& o) {
+  o["staking_id"] = r.StakingBlock;
+}
 
 void Fill(const TBlockReward& r, TJson& o) {
   o["data_type"] = r.DataType;
@@ -353,15 +363,15 @@ void SerializeChain(TChain& Chain, TJson& Target) {
   Target["name"] = Chain.DataName();
   Target["data"] = TJson::array();
   const bool known =
-      SerializeAny<TMasterChain, TNodesChain, TNodesUpdateChain, TAccountChain,
-                   TDetailAccountChain, TAddressAccountChain, TKeysAccountChain, TSignIntoChain,
-                   TNotesChain, TPaymentsChain, TContractsResultChain, TContractsChain,
-                   TContractsAgentsChain, TIcoChain, TIcoDetailChain, TIcoFeeChain,
-                   TOwnedTokenChain, TTransferChain, TRoyaltyChain, TFilesChain, TStoragesChain,
-                   TStoragesSettingsChain, TFilesLocateChain, TNftChain, TNftItemsChain,
-                   TNftConditionsChain, TNftOwnerChain, TNftBidsChain, TNftCoauthorsChain,
-                   TStakingChain, TUnstakingChain, TRewardChain, TRawTransactionChain,
-                   TValidatorChain>(Chain, Target["data"]);
+      SerializeAny<TMasterChain, TNodesChain, TNodesUpdateChain, TAccountChain, TDetailAccountChain,
+                   TAddressAccountChain, TKeysAccountChain, TSignIntoChain, TNotesChain,
+                   TPaymentsChain, TContractsResultChain, TContractsChain, TContractsAgentsChain,
+                   TIcoChain, TIcoDetailChain, TIcoFeeChain, TOwnedTokenChain, TTransferChain,
+                   TRoyaltyChain, TFilesChain, TStoragesChain, TStoragesSettingsChain,
+                   TFilesLocateChain, TNftChain, TNftItemsChain, TNftConditionsChain,
+                   TNftOwnerChain, TNftBidsChain, TNftCoauthorsChain, TStakingChain,
+                   TUnstakingChain, TRewardChain, TRawTransactionChain, TValidatorChain>(
+          Chain, Target["data"]);
   if (!known) RaiseError("unserialized chain \"" + Chain.DataName() + "\"");
 }
 

@@ -15,7 +15,7 @@ struct TChainInfo {
   std::string_view DataName;  // the chain file's name in the data folder
   int32_t ID;                 // what master records carry; 0 for state chains and the master
   TChainKind Kind;
-  uint32_t BlockSize;         // bytes of one stored record
+  uint32_t BlockSize;  // bytes of one stored record
 };
 
 inline constexpr std::array<TChainInfo, 44> kChainTable{{
@@ -75,9 +75,9 @@ inline constexpr size_t Accounts = 0, AccountsDetail = 1, AccountsKeys = 2, Acco
                         StoragesState = 19, Files = 20, FilesLocate = 21, FilesState = 22,
                         Notes = 23, Contracts = 24, ContractsResult = 25, ContractsAgents = 26,
                         Royalty = 27, Staking = 28, Unstaking = 29, StakingState = 30, Reward = 31,
-                        Payments = 32, Nft = 33, NftState = 34, NftItems = 35,
-                        NftConditions = 36, NftOwner = 37, NftItemsState = 38, NftBids = 39,
-                        NftCoauthors = 40, RawTransaction = 41, Validator = 42, Master = 43;
+                        Payments = 32, Nft = 33, NftState = 34, NftItems = 35, NftConditions = 36,
+                        NftOwner = 37, NftItemsState = 38, NftBids = 39, NftCoauthors = 40,
+                        RawTransaction = 41, Validator = 42, Master = 43;
 }  // namespace chain_index
 
 inline constexpr std::string_view kRawDataSuffix = "-data";

@@ -34,8 +34,8 @@ static_assert(offsetof(TBlockContract, Name) == 8 && offsetof(TBlockContract, UR
 struct TBlockContractResult {
   int64_t ContractID;
   int64_t AccountID;
-  TIdentity Identity;       // the caller's identity text of the call
-  TResultData ResultData;   // laid out by the producing contract
+  TIdentity Identity;      // the caller's identity text of the call
+  TResultData ResultData;  // laid out by the producing contract
 };
 static_assert(sizeof(TBlockContractResult) == 112 && alignof(TBlockContractResult) == 8);
 static_assert(offsetof(TBlockContractResult, Identity) == 16 &&

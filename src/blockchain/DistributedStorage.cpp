@@ -45,7 +45,8 @@ void TDistributedStorage::BuildIndex() {
   for (const TDynamicBlock<TBlockFileData>& block : *FilesDataChain)
     if (block.ID != 0) FFileRecords.emplace(block.Data.FileID, block.ID);
   for (const TDataBlock<TBlockFileBlocks>& block : *FilesBlocksChain)
-    if (block.ID != 0) FPartRecords.emplace(TPartKey{block.Data.FileID, block.Data.BlockID}, block.ID);
+    if (block.ID != 0)
+      FPartRecords.emplace(TPartKey{block.Data.FileID, block.Data.BlockID}, block.ID);
 }
 
 void TDistributedStorage::Allocate(int64_t sizeKb) {
@@ -112,8 +113,8 @@ std::vector<TStorageBlock> TDistributedStorage::GetBlockDescriptors() {
     const int64_t end = std::min(start + kDescriptorBatch, count) - 1;
     for (const TDataBlock<TBlockFileBlocks>& block : FilesBlocksChain->GetRange(start, end))
       if (block.ID != 0)
-        result.push_back({static_cast<int32_t>(block.Data.FileID),
-                          static_cast<int32_t>(block.Data.BlockID)});
+        result.push_back(
+            {static_cast<int32_t>(block.Data.FileID), static_cast<int32_t>(block.Data.BlockID)});
   }
   return result;
 }

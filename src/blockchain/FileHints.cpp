@@ -1,9 +1,9 @@
 #include "blockchain/FileHints.h"
 
-#include <algorithm>
 #include <fcntl.h>
-#include <vector>
 #include <unistd.h>
+#include <algorithm>
+#include <vector>
 
 #include "lib/PosixFile.h"
 

@@ -32,7 +32,9 @@ char16_t LookAlike(char16_t c) {
   }
 }
 
-char16_t AsciiUpper(char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; }
+char16_t AsciiUpper(char16_t c) {
+  return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c;
+}
 
 // The comparison form: ASCII letters upper-cased, the look-alike digits replaced when asked.
 std::u16string SymbolKey(std::u16string_view symbol, bool lookAlike) {
@@ -43,7 +45,9 @@ std::u16string SymbolKey(std::u16string_view symbol, bool lookAlike) {
 
 }  // namespace
 
-long double TBlockIco::ToAmountFloat(TAmount Amount) const { return SafeGet(Amount, Decimals); }
+long double TBlockIco::ToAmountFloat(TAmount Amount) const {
+  return SafeGet(Amount, Decimals);
+}
 
 std::string TBlockIco::ToStringFloat(TAmount Amount, const TFormatSettings& FormatSettings) const {
   return AmountToString(Amount, Decimals, FormatSettings);
@@ -55,7 +59,9 @@ TAmount TBlockIco::ToAmount(long double Amount) const {
   return result;
 }
 
-TAmount TBlockIco::GetHoldAmount() const { return PercentOf(TotalSupply, Bounty); }
+TAmount TBlockIco::GetHoldAmount() const {
+  return PercentOf(TotalSupply, Bounty);
+}
 
 std::string TBlockIco::FormatAmount(long double Amount,
                                     const TFormatSettings& FormatSettings) const {
@@ -107,16 +113,23 @@ std::string TBlockIco::FormatAmount(long double Amount,
   return text;
 }
 
-TAmount TBlockIcoFee::InnerFeeAmount(TAmount Amount) const { return PercentOf(Amount, InnerFee); }
+TAmount TBlockIcoFee::InnerFeeAmount(TAmount Amount) const {
+  return PercentOf(Amount, InnerFee);
+}
 
-long double TBlockIcoDetail::PriceFloat() const { return SafeGet(Price, 10); }
+long double TBlockIcoDetail::PriceFloat() const {
+  return SafeGet(Price, 10);
+}
 
 std::string NormalizeSymbol(std::string_view Symbol) {
   std::string result(Symbol);
   for (char& c : result) {
-    if (c == '1') c = 'I';
-    else if (c == '0') c = 'O';
-    else if (c == '5') c = 'S';
+    if (c == '1')
+      c = 'I';
+    else if (c == '0')
+      c = 'O';
+    else if (c == '5')
+      c = 'S';
   }
   return result;
 }
@@ -135,11 +148,12 @@ TBoolean TIcoChain::IsValidSymbol(std::string_view Symbol) {
 
 TDataBlock<TBlockIco> TIcoChain::GetBySymbol(std::string_view Symbol) {
   TDataBlock<TBlockIco> found = NewBlock();
-  FBySymbol.Find(*this, SymbolKey(Utf8ToUtf16(Symbol), false),
-                 [](const TDataBlock<TBlockIco>& block) {
-                   return SymbolKey(block.Data.Symbol.ToUtf16(), false);
-                 },
-                 found);
+  FBySymbol.Find(
+      *this, SymbolKey(Utf8ToUtf16(Symbol), false),
+      [](const TDataBlock<TBlockIco>& block) {
+        return SymbolKey(block.Data.Symbol.ToUtf16(), false);
+      },
+      found);
   return found;
 }
 
@@ -150,11 +164,12 @@ bool TIcoChain::GetBySymbol(std::string_view Symbol, TDataBlock<TBlockIco>& Bloc
 
 TDataBlock<TBlockIco> TIcoChain::GetLikeBySymbol(std::string_view Symbol) {
   TDataBlock<TBlockIco> found = NewBlock();
-  FByLikeSymbol.Find(*this, SymbolKey(Utf8ToUtf16(NormalizeSymbol(Symbol)), false),
-                     [](const TDataBlock<TBlockIco>& block) {
-                       return SymbolKey(block.Data.Symbol.ToUtf16(), true);
-                     },
-                     found);
+  FByLikeSymbol.Find(
+      *this, SymbolKey(Utf8ToUtf16(NormalizeSymbol(Symbol)), false),
+      [](const TDataBlock<TBlockIco>& block) {
+        return SymbolKey(block.Data.Symbol.ToUtf16(), true);
+      },
+      found);
   return found;
 }
 

@@ -91,7 +91,8 @@ struct TBlockIcoDetail {
 static_assert(sizeof(TBlockIcoDetail) == 80 && alignof(TBlockIcoDetail) == 8);
 static_assert(offsetof(TBlockIcoDetail, Price) == 8 &&
               offsetof(TBlockIcoDetail, FiatCurrency) == 16 &&
-              offsetof(TBlockIcoDetail, ImageID) == 24 && offsetof(TBlockIcoDetail, Reserved) == 32);
+              offsetof(TBlockIcoDetail, ImageID) == 24 &&
+              offsetof(TBlockIcoDetail, Reserved) == 32);
 
 struct TBlockStateIcoDetail {
   int64_t LastBlock;  // the token's latest "tokens-detail" record, 0 for none

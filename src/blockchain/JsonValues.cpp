@@ -45,7 +45,9 @@ TJson JsonTime(int64_t unixTime) {
                 static_cast<long long>(secs % 60));
 }
 
-TJson JsonHex(std::span<const uint8_t> bytes) { return BytesToHex(bytes); }
+TJson JsonHex(std::span<const uint8_t> bytes) {
+  return BytesToHex(bytes);
+}
 
 TJson JsonFloat(long double value) {
   if (!std::isfinite(value)) return nullptr;  // JSON has no NaN or infinity

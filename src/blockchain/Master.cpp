@@ -2,7 +2,9 @@
 
 namespace norvex {
 
-TBlockHash TMasterChain::GetLastBlockHash() { return HashOf(GetCount() - 1); }
+TBlockHash TMasterChain::GetLastBlockHash() {
+  return HashOf(GetCount() - 1);
+}
 
 void TMasterChain::CheckLastBlockHash(const TBlockHash& BlockHash) {
   Require(BlockHash == GetLastBlockHash(), "master-chain wrong hash");

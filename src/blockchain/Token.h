@@ -29,8 +29,7 @@ struct TBlockOwnedToken {
   }
 };
 static_assert(sizeof(TBlockOwnedToken) == 48 && alignof(TBlockOwnedToken) == 8);
-static_assert(offsetof(TBlockOwnedToken, IcoID) == 4 &&
-              offsetof(TBlockOwnedToken, Address) == 8 &&
+static_assert(offsetof(TBlockOwnedToken, IcoID) == 4 && offsetof(TBlockOwnedToken, Address) == 8 &&
               offsetof(TBlockOwnedToken, HoldAmount) == 40);
 
 struct TBlockStateToken {

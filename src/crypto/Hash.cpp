@@ -67,7 +67,8 @@ void AHash::HashFile(const std::string& fileName, int64_t offset, int64_t maxCou
   std::vector<uint8_t> chunk(8192);
   for (;;) {
     size_t want = chunk.size();
-    if (maxCount >= 0 && static_cast<uint64_t>(maxCount) < want) want = static_cast<size_t>(maxCount);
+    if (maxCount >= 0 && static_cast<uint64_t>(maxCount) < want)
+      want = static_cast<size_t>(maxCount);
     const size_t got = std::fread(chunk.data(), 1, want, file);
     if (got < want && std::ferror(file)) RaiseOsError(10);
     if (maxCount >= 0) maxCount -= static_cast<int64_t>(got);

@@ -56,9 +56,23 @@ using T512BitBuf = uint8_t[64];
 using T1024BitBuf = uint8_t[128];
 
 enum class THashType {
-  hashChecksum32, hashXOR8, hashXOR16, hashXOR32, hashCRC16, hashCRC32, hashAdler32, hashELF,
-  hashMD5, hashSHA1, hashSHA256, hashSHA512, hashRipeMD160,
-  hashHMAC_MD5, hashHMAC_SHA1, hashHMAC_SHA256, hashHMAC_SHA512
+  hashChecksum32,
+  hashXOR8,
+  hashXOR16,
+  hashXOR32,
+  hashCRC16,
+  hashCRC32,
+  hashAdler32,
+  hashELF,
+  hashMD5,
+  hashSHA1,
+  hashSHA256,
+  hashSHA512,
+  hashRipeMD160,
+  hashHMAC_MD5,
+  hashHMAC_SHA1,
+  hashHMAC_SHA256,
+  hashHMAC_SHA512
 };
 
 // Errors of the family; without a text, codes 1 to 13 carry their standard text.

@@ -16,16 +16,22 @@ void TWord32Checksum::Store(uint32_t value) noexcept {
   std::memcpy(FDigest, &value, static_cast<size_t>(DigestSize()));
 }
 
-void TWord32Checksum::Store16(uint16_t value) noexcept { std::memcpy(FDigest, &value, 2); }
+void TWord32Checksum::Store16(uint16_t value) noexcept {
+  std::memcpy(FDigest, &value, 2);
+}
 
-void TChecksum32Hash::StartDigest(std::span<const uint8_t>) { Store(0); }
+void TChecksum32Hash::StartDigest(std::span<const uint8_t>) {
+  Store(0);
+}
 void TChecksum32Hash::ProcessBlocks(std::span<const uint8_t> bytes) {
   uint32_t v = FValue;
   for (const uint8_t b : bytes) v += b;
   Store(v);
 }
 
-void TXOR8Hash::StartDigest(std::span<const uint8_t>) { Store(0); }
+void TXOR8Hash::StartDigest(std::span<const uint8_t>) {
+  Store(0);
+}
 void TXOR8Hash::ProcessBlocks(std::span<const uint8_t> bytes) {
   uint32_t v = FValue;
   for (const uint8_t b : bytes) v ^= b;
@@ -84,7 +90,9 @@ const std::array<uint32_t, 256>& Crc32Table() {
 
 }  // namespace
 
-void TCRC32Hash::StartDigest(std::span<const uint8_t>) { Store(0xFFFFFFFFu); }
+void TCRC32Hash::StartDigest(std::span<const uint8_t>) {
+  Store(0xFFFFFFFFu);
+}
 void TCRC32Hash::ProcessBlocks(std::span<const uint8_t> bytes) {
   const auto& table = Crc32Table();
   uint32_t reg = FValue;
@@ -92,7 +100,9 @@ void TCRC32Hash::ProcessBlocks(std::span<const uint8_t> bytes) {
   Store(reg);
 }
 
-void TAdler32Hash::StartDigest(std::span<const uint8_t>) { Store(1); }
+void TAdler32Hash::StartDigest(std::span<const uint8_t>) {
+  Store(1);
+}
 void TAdler32Hash::ProcessBlocks(std::span<const uint8_t> bytes) {
   constexpr uint32_t kMod = 65521;
   uint32_t a = FValue & 0xFFFFu;
@@ -104,7 +114,9 @@ void TAdler32Hash::ProcessBlocks(std::span<const uint8_t> bytes) {
   Store((b << 16) | a);
 }
 
-void TELFHash::StartDigest(std::span<const uint8_t>) { Store(0); }
+void TELFHash::StartDigest(std::span<const uint8_t>) {
+  Store(0);
+}
 void TELFHash::ProcessBlocks(std::span<const uint8_t> bytes) {
   uint32_t h = FValue;
   for (const uint8_t b : bytes) {
@@ -154,8 +166,12 @@ TEvpHash::TEvpHash(const char* algorithm) : FState(std::make_unique<TState>()) {
 
 TEvpHash::~TEvpHash() = default;
 
-int32_t TEvpHash::DigestSize() const { return EVP_MD_get_size(FState->Md); }
-int32_t TEvpHash::BlockSize() const { return EVP_MD_get_block_size(FState->Md); }
+int32_t TEvpHash::DigestSize() const {
+  return EVP_MD_get_size(FState->Md);
+}
+int32_t TEvpHash::BlockSize() const {
+  return EVP_MD_get_block_size(FState->Md);
+}
 
 void TEvpHash::StartDigest(std::span<const uint8_t>) {
   Check(EVP_DigestInit_ex(FState->Context, FState->Md, nullptr));
@@ -170,7 +186,9 @@ void TEvpHash::ProcessFinal(std::span<const uint8_t> bytes, int64_t) {
   Check(EVP_DigestFinal_ex(FState->Context, static_cast<unsigned char*>(FDigest), nullptr));
 }
 
-THMACHash::~THMACHash() { SecureClear128(FKey); }
+THMACHash::~THMACHash() {
+  SecureClear128(FKey);
+}
 
 void THMACHash::StartDigest(std::span<const uint8_t> key) {
   const auto block = static_cast<size_t>(BlockSize());
@@ -205,23 +223,40 @@ void THMACHash::ProcessFinal(std::span<const uint8_t> bytes, int64_t) {
 
 std::unique_ptr<AHash> CreateHash(THashType type) {
   switch (type) {
-    case THashType::hashChecksum32: return std::make_unique<TChecksum32Hash>();
-    case THashType::hashXOR8: return std::make_unique<TXOR8Hash>();
-    case THashType::hashXOR16: return std::make_unique<TXOR16Hash>();
-    case THashType::hashXOR32: return std::make_unique<TXOR32Hash>();
-    case THashType::hashCRC16: return std::make_unique<TCRC16Hash>();
-    case THashType::hashCRC32: return std::make_unique<TCRC32Hash>();
-    case THashType::hashAdler32: return std::make_unique<TAdler32Hash>();
-    case THashType::hashELF: return std::make_unique<TELFHash>();
-    case THashType::hashMD5: return std::make_unique<TMD5Hash>();
-    case THashType::hashSHA1: return std::make_unique<TSHA1Hash>();
-    case THashType::hashSHA256: return std::make_unique<TSHA256Hash>();
-    case THashType::hashSHA512: return std::make_unique<TSHA512Hash>();
-    case THashType::hashRipeMD160: return std::make_unique<TRipeMD160Hash>();
-    case THashType::hashHMAC_MD5: return std::make_unique<THMAC_MD5Hash>();
-    case THashType::hashHMAC_SHA1: return std::make_unique<THMAC_SHA1Hash>();
-    case THashType::hashHMAC_SHA256: return std::make_unique<THMAC_SHA256Hash>();
-    case THashType::hashHMAC_SHA512: return std::make_unique<THMAC_SHA512Hash>();
+    case THashType::hashChecksum32:
+      return std::make_unique<TChecksum32Hash>();
+    case THashType::hashXOR8:
+      return std::make_unique<TXOR8Hash>();
+    case THashType::hashXOR16:
+      return std::make_unique<TXOR16Hash>();
+    case THashType::hashXOR32:
+      return std::make_unique<TXOR32Hash>();
+    case THashType::hashCRC16:
+      return std::make_unique<TCRC16Hash>();
+    case THashType::hashCRC32:
+      return std::make_unique<TCRC32Hash>();
+    case THashType::hashAdler32:
+      return std::make_unique<TAdler32Hash>();
+    case THashType::hashELF:
+      return std::make_unique<TELFHash>();
+    case THashType::hashMD5:
+      return std::make_unique<TMD5Hash>();
+    case THashType::hashSHA1:
+      return std::make_unique<TSHA1Hash>();
+    case THashType::hashSHA256:
+      return std::make_unique<TSHA256Hash>();
+    case THashType::hashSHA512:
+      return std::make_unique<TSHA512Hash>();
+    case THashType::hashRipeMD160:
+      return std::make_unique<TRipeMD160Hash>();
+    case THashType::hashHMAC_MD5:
+      return std::make_unique<THMAC_MD5Hash>();
+    case THashType::hashHMAC_SHA1:
+      return std::make_unique<THMAC_SHA1Hash>();
+    case THashType::hashHMAC_SHA256:
+      return std::make_unique<THMAC_SHA256Hash>();
+    case THashType::hashHMAC_SHA512:
+      return std::make_unique<THMAC_SHA512Hash>();
   }
   throw EHashError(2);
 }

@@ -22,6 +22,7 @@ class TWord32Checksum : public AHash {
 class TChecksum32Hash : public TWord32Checksum {
  public:
   int32_t DigestSize() const override { return 4; }
+
  protected:
   void StartDigest(std::span<const uint8_t> key) override;
   void ProcessBlocks(std::span<const uint8_t> bytes) override;
@@ -30,6 +31,7 @@ class TChecksum32Hash : public TWord32Checksum {
 class TXOR8Hash : public TWord32Checksum {
  public:
   int32_t DigestSize() const override { return 1; }
+
  protected:
   void StartDigest(std::span<const uint8_t> key) override;
   void ProcessBlocks(std::span<const uint8_t> bytes) override;
@@ -38,6 +40,7 @@ class TXOR8Hash : public TWord32Checksum {
 class TXOR32Hash : public TWord32Checksum {
  public:
   int32_t DigestSize() const override { return 4; }
+
  protected:
   void StartDigest(std::span<const uint8_t> key) override;
   void ProcessBlocks(std::span<const uint8_t> bytes) override;
@@ -47,6 +50,7 @@ class TXOR32Hash : public TWord32Checksum {
 class TXOR16Hash : public TXOR32Hash {
  public:
   int32_t DigestSize() const override { return 2; }
+
  protected:
   void StartDigest(std::span<const uint8_t> key) override;
   void ProcessBlocks(std::span<const uint8_t> bytes) override;
@@ -56,6 +60,7 @@ class TXOR16Hash : public TXOR32Hash {
 class TCRC16Hash : public TWord32Checksum {
  public:
   int32_t DigestSize() const override { return 2; }
+
  protected:
   void StartDigest(std::span<const uint8_t> key) override;
   void ProcessBlocks(std::span<const uint8_t> bytes) override;
@@ -65,6 +70,7 @@ class TCRC16Hash : public TWord32Checksum {
 class TCRC32Hash : public TWord32Checksum {
  public:
   int32_t DigestSize() const override { return 4; }
+
  protected:
   void StartDigest(std::span<const uint8_t> key) override;
   void ProcessBlocks(std::span<const uint8_t> bytes) override;
@@ -73,6 +79,7 @@ class TCRC32Hash : public TWord32Checksum {
 class TAdler32Hash : public TWord32Checksum {
  public:
   int32_t DigestSize() const override { return 4; }
+
  protected:
   void StartDigest(std::span<const uint8_t> key) override;
   void ProcessBlocks(std::span<const uint8_t> bytes) override;
@@ -81,6 +88,7 @@ class TAdler32Hash : public TWord32Checksum {
 class TELFHash : public TWord32Checksum {
  public:
   int32_t DigestSize() const override { return 4; }
+
  protected:
   void StartDigest(std::span<const uint8_t> key) override;
   void ProcessBlocks(std::span<const uint8_t> bytes) override;

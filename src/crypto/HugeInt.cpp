@@ -40,7 +40,9 @@ void HugeIntAssignMinusOne(HugeInt& a) {
   HugeWordAssignOne(a.Value);
 }
 
-void HugeIntAssignInt32(HugeInt& a, int32_t b) { HugeIntAssignInt64(a, b); }
+void HugeIntAssignInt32(HugeInt& a, int32_t b) {
+  HugeIntAssignInt64(a, b);
+}
 
 void HugeIntAssignInt64(HugeInt& a, int64_t b) {
   HugeWordAssignInt64(a.Value, Magnitude(b));
@@ -59,15 +61,33 @@ void HugeIntAssign(HugeInt& a, const HugeInt& b) {
   a.Sign = b.Sign;
 }
 
-bool HugeIntIsZero(const HugeInt& a) noexcept { return a.Sign == 0; }
-bool HugeIntIsNegative(const HugeInt& a) noexcept { return a.Sign < 0; }
-bool HugeIntIsPositive(const HugeInt& a) noexcept { return a.Sign > 0; }
-bool HugeIntIsOne(const HugeInt& a) noexcept { return a.Sign > 0 && HugeWordIsOne(a.Value); }
-bool HugeIntIsMinusOne(const HugeInt& a) noexcept { return a.Sign < 0 && HugeWordIsOne(a.Value); }
-bool HugeIntIsOdd(const HugeInt& a) noexcept { return HugeWordIsOdd(a.Value); }
-bool HugeIntIsEven(const HugeInt& a) noexcept { return HugeWordIsEven(a.Value); }
-int HugeIntSign(const HugeInt& a) noexcept { return a.Sign; }
-void HugeIntNegate(HugeInt& a) noexcept { a.Sign = static_cast<int8_t>(-a.Sign); }
+bool HugeIntIsZero(const HugeInt& a) noexcept {
+  return a.Sign == 0;
+}
+bool HugeIntIsNegative(const HugeInt& a) noexcept {
+  return a.Sign < 0;
+}
+bool HugeIntIsPositive(const HugeInt& a) noexcept {
+  return a.Sign > 0;
+}
+bool HugeIntIsOne(const HugeInt& a) noexcept {
+  return a.Sign > 0 && HugeWordIsOne(a.Value);
+}
+bool HugeIntIsMinusOne(const HugeInt& a) noexcept {
+  return a.Sign < 0 && HugeWordIsOne(a.Value);
+}
+bool HugeIntIsOdd(const HugeInt& a) noexcept {
+  return HugeWordIsOdd(a.Value);
+}
+bool HugeIntIsEven(const HugeInt& a) noexcept {
+  return HugeWordIsEven(a.Value);
+}
+int HugeIntSign(const HugeInt& a) noexcept {
+  return a.Sign;
+}
+void HugeIntNegate(HugeInt& a) noexcept {
+  a.Sign = static_cast<int8_t>(-a.Sign);
+}
 void HugeIntAbs(HugeInt& a) noexcept {
   if (a.Sign < 0) a.Sign = 1;
 }
@@ -84,8 +104,9 @@ int32_t HugeIntToInt32(const HugeInt& a) noexcept {
 int64_t HugeIntToInt64(const HugeInt& a) {
   if (a.Sign == 0) return 0;
   if (a.Value.Used > 2) throw Exception("Integer overflow");
-  const uint64_t m = a.Value.Used == 1 ? a.Value.Data[0]
-                                       : (static_cast<uint64_t>(a.Value.Data[1]) << 32) | a.Value.Data[0];
+  const uint64_t m = a.Value.Used == 1
+                         ? a.Value.Data[0]
+                         : (static_cast<uint64_t>(a.Value.Data[1]) << 32) | a.Value.Data[0];
   constexpr uint64_t kLimit = uint64_t{1} << 63;
   if (a.Sign > 0) {
     if (m >= kLimit) throw Exception("Integer overflow");
@@ -106,9 +127,13 @@ int HugeIntCompareWord32(const HugeInt& a, uint32_t b) noexcept {
   return HugeWordCompareWord32(a.Value, b);
 }
 
-int HugeIntCompareInt64(const HugeInt& a, int64_t b) { return HugeIntCompare(a, FromInt64(b)); }
+int HugeIntCompareInt64(const HugeInt& a, int64_t b) {
+  return HugeIntCompare(a, FromInt64(b));
+}
 
-bool HugeIntEquals(const HugeInt& a, const HugeInt& b) noexcept { return HugeIntCompare(a, b) == 0; }
+bool HugeIntEquals(const HugeInt& a, const HugeInt& b) noexcept {
+  return HugeIntCompare(a, b) == 0;
+}
 
 void HugeIntAdd(HugeInt& a, const HugeInt& b) {
   if (b.Sign == 0) return;
@@ -119,8 +144,10 @@ void HugeIntAdd(HugeInt& a, const HugeInt& b) {
   }
   // Opposite signs: the larger magnitude keeps its sign.
   const int c = HugeWordSubtract(a.Value, b.Value);
-  if (c == 0) a.Sign = 0;
-  else if (c < 0) a.Sign = b.Sign;
+  if (c == 0)
+    a.Sign = 0;
+  else if (c < 0)
+    a.Sign = b.Sign;
 }
 
 void HugeIntSubtract(HugeInt& a, const HugeInt& b) {
@@ -131,13 +158,19 @@ void HugeIntSubtract(HugeInt& a, const HugeInt& b) {
   HugeIntAdd(a, negated);
 }
 
-void HugeIntAddInt64(HugeInt& a, int64_t b) { HugeIntAdd(a, FromInt64(b)); }
+void HugeIntAddInt64(HugeInt& a, int64_t b) {
+  HugeIntAdd(a, FromInt64(b));
+}
 void HugeIntSubtractInt64(HugeInt& a, int64_t b) {
   HugeInt t = FromInt64(b);
   HugeIntSubtract(a, t);
 }
-void HugeIntInc(HugeInt& a) { HugeIntAddInt64(a, 1); }
-void HugeIntDec(HugeInt& a) { HugeIntAddInt64(a, -1); }
+void HugeIntInc(HugeInt& a) {
+  HugeIntAddInt64(a, 1);
+}
+void HugeIntDec(HugeInt& a) {
+  HugeIntAddInt64(a, -1);
+}
 
 void HugeIntMultiply(HugeInt& res, const HugeInt& a, const HugeInt& b) {
   const auto sign = static_cast<int8_t>(a.Sign * b.Sign);
@@ -146,8 +179,12 @@ void HugeIntMultiply(HugeInt& res, const HugeInt& a, const HugeInt& b) {
   FixZero(res);
 }
 
-void HugeIntMultiplyInt64(HugeInt& a, int64_t b) { HugeIntMultiply(a, a, FromInt64(b)); }
-void HugeIntSqr(HugeInt& a) { HugeIntMultiply(a, a, a); }
+void HugeIntMultiplyInt64(HugeInt& a, int64_t b) {
+  HugeIntMultiply(a, a, FromInt64(b));
+}
+void HugeIntSqr(HugeInt& a) {
+  HugeIntMultiply(a, a, a);
+}
 
 void HugeIntDivide(const HugeInt& a, const HugeInt& b, HugeInt& quot, HugeInt& rem) {
   const auto sign = static_cast<int8_t>(a.Sign * b.Sign);
@@ -170,8 +207,10 @@ int64_t HugeIntDivideInt64(HugeInt& a, int64_t b) {
 
 void HugeIntPower(HugeInt& a, uint32_t n) {
   HugeWordPower(a.Value, n);
-  if (n == 0) a.Sign = 1;
-  else if (a.Sign < 0 && n % 2 == 0) a.Sign = 1;
+  if (n == 0)
+    a.Sign = 1;
+  else if (a.Sign < 0 && n % 2 == 0)
+    a.Sign = 1;
   FixZero(a);
 }
 
@@ -206,7 +245,9 @@ void HugeIntFromDecimal(HugeInt& a, const std::string& text) {
   FromSignedText(a, text, HugeWordFromDecimal);
 }
 
-void HugeIntFromHex(HugeInt& a, const std::string& text) { FromSignedText(a, text, HugeWordFromHex); }
+void HugeIntFromHex(HugeInt& a, const std::string& text) {
+  FromSignedText(a, text, HugeWordFromHex);
+}
 
 void HugeIntRandom(HugeInt& a, int32_t words) {
   HugeWordRandom(a.Value, words);

@@ -27,7 +27,7 @@ void HugeIntAssignZero(HugeInt& a) noexcept;
 void HugeIntAssignOne(HugeInt& a);
 void HugeIntAssignMinusOne(HugeInt& a);
 void HugeIntAssignInt32(HugeInt& a, int32_t b);
-void HugeIntAssignInt64(HugeInt& a, int64_t b);  // INT64_MIN included
+void HugeIntAssignInt64(HugeInt& a, int64_t b);             // INT64_MIN included
 void HugeIntAssignHugeWord(HugeInt& a, const HugeWord& b);  // as a positive number
 void HugeIntAssign(HugeInt& a, const HugeInt& b);
 

@@ -24,7 +24,9 @@ void Check(bool condition, const char* what) {
     throw EHugeAssertion(what);
 }
 
-size_t Size(const HugeWord& a) noexcept { return static_cast<size_t>(a.Used); }
+size_t Size(const HugeWord& a) noexcept {
+  return static_cast<size_t>(a.Used);
+}
 
 int32_t SignificantWords(const HugeWord& a) noexcept {
   int32_t n = a.Used;
@@ -51,12 +53,10 @@ void DivideWords(const uint32_t* u, size_t m, const uint32_t* v, size_t n, uint3
   HugeWordSetSize(scratch, static_cast<int32_t>(m + 1 + n));
   uint32_t* un = scratch.Data;
   uint32_t* vn = scratch.Data + m + 1;
-  for (size_t i = n - 1; i > 0; --i)
-    vn[i] = s == 0 ? v[i] : (v[i] << s) | (v[i - 1] >> (32 - s));
+  for (size_t i = n - 1; i > 0; --i) vn[i] = s == 0 ? v[i] : (v[i] << s) | (v[i - 1] >> (32 - s));
   vn[0] = v[0] << s;
   un[m] = s == 0 ? 0 : u[m - 1] >> (32 - s);
-  for (size_t i = m - 1; i > 0; --i)
-    un[i] = s == 0 ? u[i] : (u[i] << s) | (u[i - 1] >> (32 - s));
+  for (size_t i = m - 1; i > 0; --i) un[i] = s == 0 ? u[i] : (u[i] << s) | (u[i - 1] >> (32 - s));
   un[0] = u[0] << s;
 
   constexpr uint64_t b = uint64_t{1} << 32;
@@ -94,8 +94,7 @@ void DivideWords(const uint32_t* u, size_t m, const uint32_t* v, size_t n, uint3
     }
     q[j] = static_cast<uint32_t>(qhat);
   }
-  for (size_t i = 0; i < n; ++i)
-    r[i] = s == 0 ? un[i] : (un[i] >> s) | (un[i + 1] << (32 - s));
+  for (size_t i = 0; i < n; ++i) r[i] = s == 0 ? un[i] : (un[i] >> s) | (un[i + 1] << (32 - s));
 }
 
 void MultiplyInto(HugeWord& res, const HugeWord& a, const HugeWord& b) {
@@ -247,7 +246,9 @@ HugeWord& HugeWord::operator=(HugeWord&& other) noexcept {
   return *this;
 }
 
-HugeWord::~HugeWord() { ReleaseWords(Data, Alloc); }
+HugeWord::~HugeWord() {
+  ReleaseWords(Data, Alloc);
+}
 
 void HugeWordInit(HugeWord& a) noexcept {
   // A record is never without an owner here, so storage it still holds is released.
@@ -289,8 +290,12 @@ void HugeWordNormalise(HugeWord& a) noexcept {
   while (a.Used > 0 && a.Data[a.Used - 1] == 0) --a.Used;
 }
 
-void HugeWordAssignZero(HugeWord& a) noexcept { a.Used = 0; }
-void HugeWordAssignOne(HugeWord& a) { HugeWordAssignWord32(a, 1); }
+void HugeWordAssignZero(HugeWord& a) noexcept {
+  a.Used = 0;
+}
+void HugeWordAssignOne(HugeWord& a) {
+  HugeWordAssignWord32(a, 1);
+}
 
 void HugeWordAssignWord32(HugeWord& a, uint32_t b) {
   if (b == 0) {
@@ -318,11 +323,21 @@ void HugeWordAssign(HugeWord& a, const HugeWord& b) {
   std::memcpy(a.Data, b.Data, Size(b) * 4);
 }
 
-bool HugeWordIsZero(const HugeWord& a) noexcept { return a.Used == 0; }
-bool HugeWordIsOne(const HugeWord& a) noexcept { return a.Used == 1 && a.Data[0] == 1; }
-bool HugeWordIsOdd(const HugeWord& a) noexcept { return a.Used > 0 && (a.Data[0] & 1u) != 0; }
-bool HugeWordIsEven(const HugeWord& a) noexcept { return !HugeWordIsOdd(a); }
-int32_t HugeWordGetSizeInBits(const HugeWord& a) noexcept { return a.Used * 32; }
+bool HugeWordIsZero(const HugeWord& a) noexcept {
+  return a.Used == 0;
+}
+bool HugeWordIsOne(const HugeWord& a) noexcept {
+  return a.Used == 1 && a.Data[0] == 1;
+}
+bool HugeWordIsOdd(const HugeWord& a) noexcept {
+  return a.Used > 0 && (a.Data[0] & 1u) != 0;
+}
+bool HugeWordIsEven(const HugeWord& a) noexcept {
+  return !HugeWordIsOdd(a);
+}
+int32_t HugeWordGetSizeInBits(const HugeWord& a) noexcept {
+  return a.Used * 32;
+}
 
 uint32_t HugeWordGetElement(const HugeWord& a, int32_t i) {
   Check(i >= 0 && i < a.Used, "word index out of range");
@@ -350,7 +365,7 @@ int HugeWordCompareWord32(const HugeWord& a, uint32_t b) noexcept {
 
 int HugeWordCompareInt64(const HugeWord& a, int64_t b) noexcept {
   if (b < 0 || a.Used > 2) return 1;
-  const uint64_t v = a.Used == 0 ? 0
+  const uint64_t v = a.Used == 0   ? 0
                      : a.Used == 1 ? a.Data[0]
                                    : (static_cast<uint64_t>(a.Data[1]) << 32) | a.Data[0];
   const auto u = static_cast<uint64_t>(b);
@@ -372,7 +387,9 @@ void HugeWordSetBit(HugeWord& a, int32_t n) {
   a.Data[n / 32] |= 1u << (n % 32);
 }
 
-void HugeWordSetBit0(HugeWord& a) { HugeWordSetBit(a, 0); }
+void HugeWordSetBit0(HugeWord& a) {
+  HugeWordSetBit(a, 0);
+}
 
 int32_t HugeWordSetBitScanReverse(const HugeWord& a) noexcept {
   for (int32_t i = a.Used - 1; i >= 0; --i)
@@ -425,8 +442,12 @@ void HugeWordShr(HugeWord& a, int32_t n) {
   HugeWordNormalise(a);
 }
 
-void HugeWordShl1(HugeWord& a) { HugeWordShl(a, 1); }
-void HugeWordShr1(HugeWord& a) { HugeWordShr(a, 1); }
+void HugeWordShl1(HugeWord& a) {
+  HugeWordShl(a, 1);
+}
+void HugeWordShr1(HugeWord& a) {
+  HugeWordShr(a, 1);
+}
 
 void HugeWordAdd(HugeWord& a, const HugeWord& b) {
   const size_t nb = Size(b);
@@ -480,7 +501,9 @@ int HugeWordSubtractWord32(HugeWord& a, uint32_t w) {
   return HugeWordSubtract(a, b);
 }
 
-void HugeWordDec(HugeWord& a) { HugeWordSubtractWord32(a, 1); }
+void HugeWordDec(HugeWord& a) {
+  HugeWordSubtractWord32(a, 1);
+}
 
 void HugeWordMultiplyWord32(HugeWord& a, uint32_t w) {
   uint64_t carry = 0;
@@ -507,7 +530,9 @@ void HugeWordMultiply(HugeWord& res, const HugeWord& a, const HugeWord& b) {
   MultiplyInto(res, a, b);
 }
 
-void HugeWordSqr(HugeWord& res, const HugeWord& a) { HugeWordMultiply(res, a, a); }
+void HugeWordSqr(HugeWord& res, const HugeWord& a) {
+  HugeWordMultiply(res, a, a);
+}
 
 void HugeWordDivide(const HugeWord& a, const HugeWord& b, HugeWord& quot, HugeWord& rem) {
   Check(&quot != &rem, "quotient and remainder share storage");
@@ -599,7 +624,8 @@ void HugeWordPowerAndMod(HugeWord& res, const HugeWord& a, const HugeWord& e, co
     HugeWordAssignOne(result);
   } else if (HugeWordIsOne(mod)) {
     HugeWordAssignZero(result);
-  } else if (HugeWordIsOdd(mod) && static_cast<size_t>(mod.Used + 1) / 2 <= TMontgomery::kMaxLimbs) {
+  } else if (HugeWordIsOdd(mod) &&
+             static_cast<size_t>(mod.Used + 1) / 2 <= TMontgomery::kMaxLimbs) {
     const TMontgomery mont(mod);
     const size_t n = mont.Limbs();
     TSecureLimbs limbs(n);
@@ -736,7 +762,8 @@ std::string HugeWordToHex(const HugeWord& a) {
   std::string text;
   text.reserve(Size(a) * 8);
   for (int32_t i = a.Used - 1; i >= 0; --i)
-    for (int shift = 28; shift >= 0; shift -= 4) text.push_back(kDigits[(a.Data[i] >> shift) & 15u]);
+    for (int shift = 28; shift >= 0; shift -= 4)
+      text.push_back(kDigits[(a.Data[i] >> shift) & 15u]);
   return text;
 }
 
@@ -748,10 +775,14 @@ void HugeWordFromHex(HugeWord& a, const std::string& text) {
   for (size_t i = 0; i < text.size(); ++i) {
     const char c = text[text.size() - 1 - i];
     uint32_t digit;
-    if (c >= '0' && c <= '9') digit = static_cast<uint32_t>(c - '0');
-    else if (c >= 'A' && c <= 'F') digit = static_cast<uint32_t>(c - 'A' + 10);
-    else if (c >= 'a' && c <= 'f') digit = static_cast<uint32_t>(c - 'a' + 10);
-    else throw EConvertError("Convert error");
+    if (c >= '0' && c <= '9')
+      digit = static_cast<uint32_t>(c - '0');
+    else if (c >= 'A' && c <= 'F')
+      digit = static_cast<uint32_t>(c - 'A' + 10);
+    else if (c >= 'a' && c <= 'f')
+      digit = static_cast<uint32_t>(c - 'a' + 10);
+    else
+      throw EConvertError("Convert error");
     r.Data[i / 8] |= digit << (4 * (i % 8));
   }
   HugeWordNormalise(r);

@@ -31,9 +31,7 @@ struct HugeWord {
   HugeWord& operator=(HugeWord&& other) noexcept;
   ~HugeWord();
 
-  std::span<const uint32_t> Words() const noexcept {
-    return {Data, static_cast<size_t>(Used)};
-  }
+  std::span<const uint32_t> Words() const noexcept { return {Data, static_cast<size_t>(Used)}; }
 };
 
 // Raised for a zero divisor ("Division by zero").
@@ -44,7 +42,8 @@ class EHugeDivByZero : public Exception {
 // Raised for a violated precondition: a programming error, not bad input.
 class EHugeAssertion : public Exception {
  public:
-  explicit EHugeAssertion(const char* what) : Exception(std::string("Assertion failure: ") + what) {}
+  explicit EHugeAssertion(const char* what)
+      : Exception(std::string("Assertion failure: ") + what) {}
 };
 
 enum class TPrimality { pPotentialPrime, pNotPrime, pPrime };
@@ -122,7 +121,8 @@ void HugeWordISqrt(HugeWord& a);
 void HugeWordRandom(HugeWord& a, int32_t n);
 TPrimality HugeWordIsPrime(const HugeWord& a);
 
-// Text forms (readers raise EConvertError "Convert error"): decimal, and 8 upper-case hexadecimal digits per word, top word first.
+// Text forms (readers raise EConvertError "Convert error"): decimal, and 8 upper-case hexadecimal
+// digits per word, top word first.
 std::string HugeWordToDecimal(const HugeWord& a);
 void HugeWordFromDecimal(HugeWord& a, const std::string& text);
 std::string HugeWordToHex(const HugeWord& a);

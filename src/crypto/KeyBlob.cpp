@@ -7,7 +7,9 @@ namespace norvex {
 
 namespace {
 
-[[noreturn]] void BadBlob() { throw Exception("Invalid key blob"); }
+[[noreturn]] void BadBlob() {
+  throw Exception("Invalid key blob");
+}
 
 void PutInt32(std::vector<uint8_t>& out, int32_t value) {
   const auto v = static_cast<uint32_t>(value);

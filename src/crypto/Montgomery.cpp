@@ -18,7 +18,7 @@ constexpr size_t kMax = TMontgomery::kMaxLimbs;
 // the common sizes, so that the loops unroll and the scratch stays in registers.
 template <size_t N>
 [[gnu::always_inline]] inline void MontMulN(uint64_t* r, const uint64_t* a, const uint64_t* b,
-                                             const uint64_t* m, uint64_t inv, size_t n) noexcept {
+                                            const uint64_t* m, uint64_t inv, size_t n) noexcept {
   if constexpr (N != 0) n = N;
   uint64_t t[(N != 0 ? N : kMax) + 2];
   for (size_t i = 0; i < n + 2; ++i) t[i] = 0;
@@ -57,7 +57,8 @@ template <size_t N>
     borrow = b1 | b2;
   }
   // Keep d when there was no borrow or the carry limb absorbs it.
-  const uint64_t keepD = static_cast<uint64_t>(0) - static_cast<uint64_t>((t[n] != 0) | (borrow == 0));
+  const uint64_t keepD =
+      static_cast<uint64_t>(0) - static_cast<uint64_t>((t[n] != 0) | (borrow == 0));
   for (size_t j = 0; j < n; ++j) r[j] = (d[j] & keepD) | (t[j] & ~keepD);
   // The scratch holds products of secret values: clear it, and keep the stores alive.
   for (size_t j = 0; j < n + 2; ++j) t[j] = 0;
@@ -70,9 +71,15 @@ template <size_t N>
 void MontMulDispatch(uint64_t* r, const uint64_t* a, const uint64_t* b, const uint64_t* m,
                      uint64_t inv, size_t n) noexcept {
   switch (n) {
-    case 4: MontMulN<4>(r, a, b, m, inv, n); break;
-    case 8: MontMulN<8>(r, a, b, m, inv, n); break;
-    default: MontMulN<0>(r, a, b, m, inv, n); break;
+    case 4:
+      MontMulN<4>(r, a, b, m, inv, n);
+      break;
+    case 8:
+      MontMulN<8>(r, a, b, m, inv, n);
+      break;
+    default:
+      MontMulN<0>(r, a, b, m, inv, n);
+      break;
   }
 }
 
@@ -99,7 +106,9 @@ TSecureLimbs& TSecureLimbs::operator=(TSecureLimbs&& other) noexcept {
   return *this;
 }
 
-TSecureLimbs::~TSecureLimbs() { Wipe(); }
+TSecureLimbs::~TSecureLimbs() {
+  Wipe();
+}
 
 void TSecureLimbs::Wipe() noexcept {
   if (FData) SecureClear(FData.get(), static_cast<std::ptrdiff_t>(FSize * sizeof(uint64_t)));
@@ -160,7 +169,9 @@ void TMontgomery::Mul(uint64_t* r, const uint64_t* a, const uint64_t* b) const n
   MontMulDispatch(r, a, b, FModulus.data(), FInv, FLimbs);
 }
 
-void TMontgomery::ToMont(uint64_t* r, const uint64_t* a) const noexcept { Mul(r, a, FR2.data()); }
+void TMontgomery::ToMont(uint64_t* r, const uint64_t* a) const noexcept {
+  Mul(r, a, FR2.data());
+}
 
 void TMontgomery::FromMont(uint64_t* r, const uint64_t* a) const noexcept {
   uint64_t one[kMax] = {1};

@@ -57,7 +57,9 @@ bool RecoverPrimes(const TRSAPrivateKey& key, HugeWord& p, HugeWord& q) {
   return false;
 }
 
-bool IsPrimeEnough(const HugeWord& v) { return HugeWordIsPrime(v) != TPrimality::pNotPrime; }
+bool IsPrimeEnough(const HugeWord& v) {
+  return HugeWordIsPrime(v) != TPrimality::pNotPrime;
+}
 
 // A random number in 1 .. n-1 (n > 2): as many random bytes as n has, reduced.
 void RandomBelow(HugeWord& r, const HugeWord& n) {

@@ -18,7 +18,9 @@ void Assert(bool condition, const char* what) {
     throw EHugeAssertion(what);
 }
 
-bool ValidKeySize(int32_t keySize) noexcept { return keySize > 0 && keySize % 32 == 0; }
+bool ValidKeySize(int32_t keySize) noexcept {
+  return keySize > 0 && keySize % 32 == 0;
+}
 
 void RequireKeySize(int32_t keySize) {
   if (!ValidKeySize(keySize)) throw ERSA("Invalid RSA key size");
@@ -69,7 +71,9 @@ void PrimeCandidate(HugeWord& c, int32_t bits) {
   Assert(HugeWordIsOdd(c) && HugeWordGetSizeInBits(c) == bits, "prime candidate");
 }
 
-bool MaybePrime(const HugeWord& c) { return HugeWordIsPrime(c) != TPrimality::pNotPrime; }
+bool MaybePrime(const HugeWord& c) {
+  return HugeWordIsPrime(c) != TPrimality::pNotPrime;
+}
 
 void GeneratePrimePair(int32_t bits, HugeWord& p1, HugeWord& p2) {
   if (bits <= 0 || bits % 32 != 0) throw ERSA("Invalid RSA key size");
@@ -143,7 +147,8 @@ size_t DecryptPrepared(const TRSAPublicKey& key, std::span<const uint8_t> cipher
   const size_t n = mont.Limbs();
   const size_t k = cipher.size();
   uint64_t c[TMontgomery::kMaxLimbs] = {};
-  for (size_t i = 0; i < k; ++i) c[i / 8] |= static_cast<uint64_t>(cipher[k - 1 - i]) << (8 * (i % 8));
+  for (size_t i = 0; i < k; ++i)
+    c[i / 8] |= static_cast<uint64_t>(cipher[k - 1 - i]) << (8 * (i % 8));
   const uint64_t* m = mont.Modulus();
   size_t top = n;
   while (top > 0 && c[top - 1] == m[top - 1]) --top;
@@ -253,9 +258,13 @@ void RSAPublicKeyInit(TRSAPublicKey& key) noexcept {
   HugeWordSecureFinalise(key.Exponent);
 }
 
-void RSAPrivateKeyInit(TRSAPrivateKey& key) noexcept { RSAPrivateKeyFinalise(key); }
+void RSAPrivateKeyInit(TRSAPrivateKey& key) noexcept {
+  RSAPrivateKeyFinalise(key);
+}
 
-void RSAPublicKeyFinalise(TRSAPublicKey& key) noexcept { RSAPublicKeyInit(key); }
+void RSAPublicKeyFinalise(TRSAPublicKey& key) noexcept {
+  RSAPublicKeyInit(key);
+}
 
 void RSAPrivateKeyFinalise(TRSAPrivateKey& key) noexcept {
   key.KeySize = 0;
@@ -311,7 +320,9 @@ void RSAPublicKeyFromPrivate(const TRSAPrivateKey& privateKey, TRSAPublicKey& pu
   HugeWordAssign(publicKey.Exponent, privateKey.PublicExponent);
 }
 
-int32_t RSABlockSize(int32_t keySize) noexcept { return keySize / 8; }
+int32_t RSABlockSize(int32_t keySize) noexcept {
+  return keySize / 8;
+}
 
 void RSAPrivateKeyPrepare(TRSAPrivateKey& key) {
   key.Crt.reset();
@@ -331,9 +342,10 @@ void RSAPublicKeyPrepare(TRSAPublicKey& key) {
 
 size_t RSAEncrypt(TRSAEncryptionType type, const TRSAPublicKey& key,
                   std::span<const uint8_t> message, std::span<uint8_t> buffer) {
-  return Encrypt(type, key.KeySize, key.Modulus, message, buffer, [&](HugeWord& c, const HugeWord& x) {
-    HugeWordPowerAndMod(c, x, key.Exponent, key.Modulus);
-  });
+  return Encrypt(type, key.KeySize, key.Modulus, message, buffer,
+                 [&](HugeWord& c, const HugeWord& x) {
+                   HugeWordPowerAndMod(c, x, key.Exponent, key.Modulus);
+                 });
 }
 
 size_t RSAEncrypt(TRSAEncryptionType type, const TRSAPrivateKey& key,
@@ -349,9 +361,10 @@ size_t RSADecrypt(TRSAEncryptionType type, const TRSAPublicKey& key,
     RequireType(type);
     return DecryptPrepared(key, cipher, buffer);
   }
-  return Decrypt(type, key.KeySize, key.Modulus, cipher, buffer, [&](HugeWord& x, const HugeWord& c) {
-    HugeWordPowerAndMod(x, c, key.Exponent, key.Modulus);
-  });
+  return Decrypt(type, key.KeySize, key.Modulus, cipher, buffer,
+                 [&](HugeWord& x, const HugeWord& c) {
+                   HugeWordPowerAndMod(x, c, key.Exponent, key.Modulus);
+                 });
 }
 
 size_t RSADecrypt(TRSAEncryptionType type, const TRSAPrivateKey& key,

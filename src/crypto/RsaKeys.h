@@ -41,9 +41,9 @@ struct TRSAPrivateKey {
   HugeWord PublicExponent;  // e
   HugeWord Prime1;
   HugeWord Prime2;
-  HugeWord Phi;        // (Prime1 - 1) * (Prime2 - 1)
-  HugeWord Exponent1;  // d mod (Prime1 - 1)
-  HugeWord Exponent2;  // d mod (Prime2 - 1)
+  HugeWord Phi;          // (Prime1 - 1) * (Prime2 - 1)
+  HugeWord Exponent1;    // d mod (Prime1 - 1)
+  HugeWord Exponent2;    // d mod (Prime2 - 1)
   HugeWord Coefficient;  // never computed: stays zero
   // Derived form for fast private operations (RSAPrivateKeyPrepare); never stored.
   std::shared_ptr<const TRSACrt> Crt;

@@ -4,7 +4,9 @@
 
 namespace norvex {
 
-uint64_t RandomUniform() { return SecureRandomUInt64(); }
+uint64_t RandomUniform() {
+  return SecureRandomUInt64();
+}
 
 uint32_t RandomUniform(uint32_t n) {
   if (n <= 1) return 0;
@@ -24,7 +26,9 @@ uint8_t RandomByteNonZero() {
   }
 }
 
-bool RandomBoolean() { return (RandomByte() & 1) != 0; }
+bool RandomBoolean() {
+  return (RandomByte() & 1) != 0;
+}
 
 void RandomBytesNonZero(std::span<uint8_t> bytes) {
   // One system call for the whole span; only the (rare) zero bytes are drawn again.

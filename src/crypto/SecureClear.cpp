@@ -9,7 +9,11 @@ void SecureClear(void* buffer, std::ptrdiff_t length) noexcept {
   ::explicit_bzero(buffer, static_cast<size_t>(length));
 }
 
-void SecureClear64(void* buffer) noexcept { SecureClear(buffer, 64); }
-void SecureClear128(void* buffer) noexcept { SecureClear(buffer, 128); }
+void SecureClear64(void* buffer) noexcept {
+  SecureClear(buffer, 64);
+}
+void SecureClear128(void* buffer) noexcept {
+  SecureClear(buffer, 128);
+}
 
 }  // namespace norvex

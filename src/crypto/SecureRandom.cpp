@@ -1,7 +1,7 @@
 #include "crypto/SecureRandom.h"
 
-#include <cerrno>
 #include <sys/random.h>
+#include <cerrno>
 
 #include "lib/PosixFile.h"
 

@@ -217,8 +217,8 @@ NORVEX_SHANI_INLINE void Widen(const TLane& lane, uint8_t* out) {
   const __m128i bHigh = _mm_add_epi8(d1, Gather(d0, d1, 16));
   const __m128i closing = _mm_cvtsi32_si128(widening::kClosingByte);
   // Each position takes its right neighbour.
-  const __m128i cLow = _mm_add_epi8(_mm_add_epi8(bLow, _mm_alignr_epi8(bHigh, bLow, 1)),
-                                    Load16(kAddends.data()));
+  const __m128i cLow =
+      _mm_add_epi8(_mm_add_epi8(bLow, _mm_alignr_epi8(bHigh, bLow, 1)), Load16(kAddends.data()));
   const __m128i cHigh = _mm_add_epi8(_mm_add_epi8(bHigh, _mm_alignr_epi8(closing, bHigh, 1)),
                                      Load16(kAddends.data() + 16));
   // Sum of the 32 positions (mod 256) times the rounds' factor, in every byte.
@@ -294,7 +294,8 @@ void BlockHashesShaNi(const uint8_t* records, size_t size, size_t count,
                       TBlockHashOut* out) noexcept {
   const size_t grouped = count - count % kLanes;
   if (grouped > 0) HashGroups<kLanes>(records, size, grouped / kLanes, out);
-  if (grouped < count) HashGroups<1>(records + grouped * size, size, count - grouped, out + grouped);
+  if (grouped < count)
+    HashGroups<1>(records + grouped * size, size, count - grouped, out + grouped);
 }
 
 bool CpuHasShaNi() noexcept {

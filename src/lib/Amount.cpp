@@ -34,7 +34,9 @@ TAmount SafeSub(TAmount self, TAmount amount) {
   return self - amount;
 }
 
-long double Pow10Extended(uint8_t decimals) { return Pow10Table()[decimals]; }
+long double Pow10Extended(uint8_t decimals) {
+  return Pow10Table()[decimals];
+}
 
 uint64_t FloatToScaledUInt64(uint8_t decimals, long double value) {
   const TFloatDecimal decimal = FloatToDecimal(value, 18, decimals + 1);

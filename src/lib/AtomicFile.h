@@ -1,10 +1,10 @@
 // Whole-file reads and crash-safe whole-file writes.
 #pragma once
 
+#include <sys/types.h>
 #include <cstdint>
 #include <span>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 namespace norvex {

@@ -9,7 +9,8 @@ namespace norvex {
 
 locale_t CLocale() {
   static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-  PanicIfCode(locale == static_cast<locale_t>(nullptr), "cannot create the C locale", kPanicGeneral);
+  PanicIfCode(locale == static_cast<locale_t>(nullptr), "cannot create the C locale",
+              kPanicGeneral);
   return locale;
 }
 

@@ -1,8 +1,8 @@
 // The C locale for number text that must not depend on the process locale.
 #pragma once
 
-#include <cstddef>
 #include <locale.h>
+#include <cstddef>
 
 namespace norvex {
 

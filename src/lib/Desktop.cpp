@@ -1,9 +1,9 @@
 #include "lib/Desktop.h"
 
-#include <filesystem>
-#include <mutex>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <filesystem>
+#include <mutex>
 
 extern char** environ;
 
@@ -52,7 +52,9 @@ bool StartsWith(const std::string& text, const char* prefix) {
 
 }  // namespace
 
-std::unique_ptr<IDesktop> CreateXdgDesktop() { return std::make_unique<XdgDesktop>(); }
+std::unique_ptr<IDesktop> CreateXdgDesktop() {
+  return std::make_unique<XdgDesktop>();
+}
 
 void SetDesktop(std::unique_ptr<IDesktop> desktop) {
   std::lock_guard guard(DesktopLock());

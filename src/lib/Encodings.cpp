@@ -57,8 +57,10 @@ std::string Base64UrlEncode(std::span<const uint8_t> bytes) {
   std::string out = BytesToBase64(bytes, false);
   while (!out.empty() && out.back() == '=') out.pop_back();
   for (char& c : out) {
-    if (c == '+') c = '-';
-    else if (c == '/') c = '_';
+    if (c == '+')
+      c = '-';
+    else if (c == '/')
+      c = '_';
   }
   return out;
 }

@@ -14,11 +14,10 @@ struct TExtensionType {
 };
 
 constexpr TExtensionType kExtensions[] = {
-    {".jpg", ftImage},  {".png", ftImage},  {".jpeg", ftImage}, {".webp", ftImage},
-    {".gif", ftImage},  {".mp4", ftVideo},  {".mov", ftVideo},  {".wma", ftVideo},
-    {".mpeg", ftVideo}, {".avi", ftVideo},  {".mp3", ftMusic},  {".aac", ftMusic},
-    {".wav", ftMusic},  {".db", ftDoc},     {".docx", ftDoc},   {".doc", ftDoc},
-    {".xls", ftDoc},    {".xlsx", ftDoc},   {".txt", ftDoc},    {".pas", ftDoc},
+    {".jpg", ftImage}, {".png", ftImage}, {".jpeg", ftImage}, {".webp", ftImage}, {".gif", ftImage},
+    {".mp4", ftVideo}, {".mov", ftVideo}, {".wma", ftVideo},  {".mpeg", ftVideo}, {".avi", ftVideo},
+    {".mp3", ftMusic}, {".aac", ftMusic}, {".wav", ftMusic},  {".db", ftDoc},     {".docx", ftDoc},
+    {".doc", ftDoc},   {".xls", ftDoc},   {".xlsx", ftDoc},   {".txt", ftDoc},    {".pas", ftDoc},
     {".pdf", ftDoc},
 };
 

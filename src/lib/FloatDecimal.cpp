@@ -1,11 +1,11 @@
 #include "lib/FloatDecimal.h"
 
+#include <locale.h>
 #include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <locale.h>
 
 #include "lib/CLocale.h"
 

@@ -34,7 +34,9 @@ std::string EnvOr(const char* name, const std::string& fallback) {
   return value && *value && value[0] == '/' ? std::string(value) : fallback;
 }
 
-std::string Home() { return EnvOr("HOME", "/"); }
+std::string Home() {
+  return EnvOr("HOME", "/");
+}
 
 // A failed file-system call as the one I/O error type: "<what> <path>: <system text>".
 void CheckFs(const std::error_code& ec, const std::string& what, const std::string& path) {
@@ -64,27 +66,58 @@ std::string TFolder::GetDataPath(const std::string&) {
   return (fs::path(base) / kApplicationId).string();
 }
 
-std::string TFolder::GetShareDataPath() { return GetSharedDownloadsPath(); }
+std::string TFolder::GetShareDataPath() {
+  return GetSharedDownloadsPath();
+}
 std::string TFolder::GetLibraryPath() {
   return EnvOr("XDG_CONFIG_HOME", (fs::path(Home()) / ".config").string());
 }
-std::string TFolder::GetProgramsPath() { return {}; }
-std::string TFolder::GetTempPath() { return EnvOr("TMPDIR", "/tmp"); }
-std::string TFolder::GetHomePath() { return Home(); }
-std::string TFolder::GetSharedHomePath() { return Home(); }
-std::string TFolder::GetDocumentsPath() { return UserFolder("XDG_DOCUMENTS_DIR", "Documents"); }
-std::string TFolder::GetSharedDocumentsPath() { return GetDocumentsPath(); }
-std::string TFolder::GetPicturesPath() { return UserFolder("XDG_PICTURES_DIR", "Pictures"); }
-std::string TFolder::GetSharedPicturesPath() { return GetPicturesPath(); }
-std::string TFolder::GetDownloadsPath() { return UserFolder("XDG_DOWNLOAD_DIR", "Downloads"); }
-std::string TFolder::GetSharedDownloadsPath() { return GetDownloadsPath(); }
+std::string TFolder::GetProgramsPath() {
+  return {};
+}
+std::string TFolder::GetTempPath() {
+  return EnvOr("TMPDIR", "/tmp");
+}
+std::string TFolder::GetHomePath() {
+  return Home();
+}
+std::string TFolder::GetSharedHomePath() {
+  return Home();
+}
+std::string TFolder::GetDocumentsPath() {
+  return UserFolder("XDG_DOCUMENTS_DIR", "Documents");
+}
+std::string TFolder::GetSharedDocumentsPath() {
+  return GetDocumentsPath();
+}
+std::string TFolder::GetPicturesPath() {
+  return UserFolder("XDG_PICTURES_DIR", "Pictures");
+}
+std::string TFolder::GetSharedPicturesPath() {
+  return GetPicturesPath();
+}
+std::string TFolder::GetDownloadsPath() {
+  return UserFolder("XDG_DOWNLOAD_DIR", "Downloads");
+}
+std::string TFolder::GetSharedDownloadsPath() {
+  return GetDownloadsPath();
+}
 
-void TFolder::GetPermissionsHomePath(const PathProc& proc) { proc(GetSharedHomePath()); }
-void TFolder::GetPermissionsDocumentsPath(const PathProc& proc) { proc(GetSharedDocumentsPath()); }
-void TFolder::GetPermissionsPicturesPath(const PathProc& proc) { proc(GetSharedPicturesPath()); }
-void TFolder::GetPermissionsDownloadsPath(const PathProc& proc) { proc(GetSharedDownloadsPath()); }
+void TFolder::GetPermissionsHomePath(const PathProc& proc) {
+  proc(GetSharedHomePath());
+}
+void TFolder::GetPermissionsDocumentsPath(const PathProc& proc) {
+  proc(GetSharedDocumentsPath());
+}
+void TFolder::GetPermissionsPicturesPath(const PathProc& proc) {
+  proc(GetSharedPicturesPath());
+}
+void TFolder::GetPermissionsDownloadsPath(const PathProc& proc) {
+  proc(GetSharedDownloadsPath());
+}
 
-void TFolder::CopyExecutableFile(const std::string& sourceFileName, const std::string& destFileName) {
+void TFolder::CopyExecutableFile(const std::string& sourceFileName,
+                                 const std::string& destFileName) {
   std::error_code ec;
   fs::copy_file(sourceFileName, destFileName, fs::copy_options::none, ec);
   CheckFs(ec, "copy to " + destFileName + " from", sourceFileName);
@@ -145,9 +178,15 @@ std::string TFolder::GetValidFileName(const std::string& rawFileName) {
   return out;
 }
 
-void RequestPermissionsExternalStorage(const std::function<void(bool)>& proc) { proc(true); }
-bool HasPermissionsExternalStorage() { return true; }
-std::string GetAppVersion() { return NORVEX_VERSION; }
+void RequestPermissionsExternalStorage(const std::function<void(bool)>& proc) {
+  proc(true);
+}
+bool HasPermissionsExternalStorage() {
+  return true;
+}
+std::string GetAppVersion() {
+  return NORVEX_VERSION;
+}
 
 int64_t GetFreeSpaceKb(const std::string& path) {
   struct statvfs st {};
@@ -174,7 +213,9 @@ int64_t BytesToKb(int64_t size) {
   return size / 1024 > 0 ? size / 1024 : 1;
 }
 
-int64_t FileGetSizeKb(const std::string& fileName) { return BytesToKb(FileGetSize(fileName)); }
+int64_t FileGetSizeKb(const std::string& fileName) {
+  return BytesToKb(FileGetSize(fileName));
+}
 
 void FileAllocate(const std::string& fileName, uint64_t sizeKb) {
   Require(sizeKb <= static_cast<uint64_t>(INT64_MAX) / 1024, "invalid file size");
@@ -295,7 +336,9 @@ void UnlockDirectory(int& handle) {
 }
 
 void CreateShortcut(const std::string&, bool) {}
-bool RunUpdater(const std::string&, const std::string&) { return false; }
+bool RunUpdater(const std::string&, const std::string&) {
+  return false;
+}
 void InitFolders() {}
 
 }  // namespace norvex

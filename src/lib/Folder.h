@@ -39,7 +39,8 @@ struct TFolder {
 
   // Failures of the file operations below raise EInOutError with the path and the system's error.
   // Copies without overwriting (an existing destination raises), keeping the permission bits.
-  static void CopyExecutableFile(const std::string& sourceFileName, const std::string& destFileName);
+  static void CopyExecutableFile(const std::string& sourceFileName,
+                                 const std::string& destFileName);
   static void CopyFile(const std::string& sourceFileName, const std::string& destFileName);
   // Missing source: nothing. Missing destination: the source folder moves there. Both there:
   // with deleteSource the source is removed, otherwise nothing. Never merges.

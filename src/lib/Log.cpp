@@ -125,6 +125,8 @@ void Log(std::string_view category, std::string_view text) noexcept {
   }
 }
 
-void NetLog(std::string_view text) noexcept { Log("net", text); }
+void NetLog(std::string_view text) noexcept {
+  Log("net", text);
+}
 
 }  // namespace norvex

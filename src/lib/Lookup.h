@@ -57,8 +57,8 @@ bool TryLookupFloat(std::string_view key, const Keys& keys, std::span<const long
 }
 
 template <typename Keys>
-long double LookupFloat(std::string_view key, const Keys& keys,
-                        std::span<const long double> values, long double defaultValue) {
+long double LookupFloat(std::string_view key, const Keys& keys, std::span<const long double> values,
+                        long double defaultValue) {
   TryLookup(key, keys, values, defaultValue);
   return defaultValue;
 }

@@ -34,7 +34,9 @@ std::string FixedTwo(long double value, const char* positiveSign) {
   return text.insert(0, value < 0 ? "-" : positiveSign);
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // The grammar of a decimal number; strtold alone would also take hex, "inf" and "nan".
 bool IsDecimalNumber(std::string_view s) {
@@ -72,7 +74,9 @@ bool TryParseFloat(std::string_view text, long double& value) {
 
 }  // namespace
 
-TFormatSettings InvariantFormatSettings() { return TFormatSettings{'.'}; }
+TFormatSettings InvariantFormatSettings() {
+  return TFormatSettings{'.'};
+}
 
 TFormatSettings LocalFormatSettings() {
   return TFormatSettings{gLocalSeparator.load(std::memory_order_relaxed)};
@@ -111,9 +115,13 @@ std::string FloatToStrDigitsInvariant(long double value, uint8_t digits) {
   return FloatToStrDigits(value, digits, '.');
 }
 
-std::string FormatPercent(long double value) { return FixedTwo(value, "+") + "%"; }
+std::string FormatPercent(long double value) {
+  return FixedTwo(value, "+") + "%";
+}
 
-std::string FormatDollars(long double value) { return "$ " + FixedTwo(value, ""); }
+std::string FormatDollars(long double value) {
+  return "$ " + FixedTwo(value, "");
+}
 
 long double ParseFloat(std::string_view text) {
   long double value = 0;

@@ -36,9 +36,15 @@ const pcre2_code* EmailCode() {
   return code.get();
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
-char ToLowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+bool IsLower(char c) {
+  return c >= 'a' && c <= 'z';
+}
+char ToLowerAscii(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+}
 
 // RFC 3986 syntax over text that already passed the character check (so no "?", "#", "@",
 // "%" or "[" can occur): a scheme, and in an authority a host with at most a numeric port.
@@ -67,8 +73,8 @@ bool IsValidEmail(std::string_view text) {
       pcre2_match_data_create_from_pattern(code, nullptr));
   if (!data) return false;
   // Errors (invalid UTF-8, limits) count as no match.
-  return pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), 0, 0,
-                     data.get(), nullptr) >= 0;
+  return pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), 0, 0, data.get(),
+                     nullptr) >= 0;
 }
 
 bool IsValidPhone(std::string_view text) {

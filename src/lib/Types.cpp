@@ -29,9 +29,13 @@ TBoolean TBoolean::Create(bool valid, std::string errorMessage, int32_t errorCod
   return result;
 }
 
-void ThrowRequire(const std::string& message, int32_t code) { throw ERequireException(message, code); }
+void ThrowRequire(const std::string& message, int32_t code) {
+  throw ERequireException(message, code);
+}
 
-void ThrowPanic(const std::string& message, int32_t code) { throw EPanicException(message, code); }
+void ThrowPanic(const std::string& message, int32_t code) {
+  throw EPanicException(message, code);
+}
 
 void RequireFmt(bool condition, const char* format, ...) {
   if (condition) return;
@@ -54,7 +58,9 @@ void Protect(const std::function<void()>& procedure, int32_t code) {
   }
 }
 
-void RaiseError(const std::string& message) { throw Exception(message); }
+void RaiseError(const std::string& message) {
+  throw Exception(message);
+}
 
 void RaiseErrorFmt(const char* format, ...) {
   va_list args;

@@ -1,7 +1,7 @@
 #include "lib/ValuesStorage.h"
 
-#include "lib/Types.h"
 #include "lib/AtomicFile.h"
+#include "lib/Types.h"
 
 #include <filesystem>
 
@@ -37,6 +37,8 @@ void TValuesStorage::SetValue(const std::string& key, const std::string& value) 
   Save(key, std::vector<uint8_t>(value.begin(), value.end()));
 }
 
-bool IsMainnet(const std::string& networkName) { return networkName == "mainnet"; }
+bool IsMainnet(const std::string& networkName) {
+  return networkName == "mainnet";
+}
 
 }  // namespace norvex

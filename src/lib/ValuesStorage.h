@@ -25,9 +25,11 @@ class TValuesStorage {
   std::vector<uint8_t> Get(const std::string& uniqueName) const;
 
   void SetValue(const std::string& key, const std::string& value) const;
-  void SetValue(const std::string& key, const char* value) const { SetValue(key, std::string(value)); }
+  void SetValue(const std::string& key, const char* value) const {
+    SetValue(key, std::string(value));
+  }
   template <typename T>
-    requires std::is_trivially_copyable_v<T>
+  requires std::is_trivially_copyable_v<T>
   void SetValue(const std::string& key, const T& value) const {
     std::vector<uint8_t> bytes(sizeof(T));
     std::memcpy(bytes.data(), &value, sizeof(T));

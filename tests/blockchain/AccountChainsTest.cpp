@@ -83,9 +83,9 @@ TEST_F(AccountChainsTest, FreshFilesHoldOneRecordEach) {
   const struct {
     const char* Name;
     uintmax_t Size;
-  } files[] = {{"accounts", 64},           {"accounts-detail", 312},
-               {"accounts-keys", 272},     {"accounts-addresses", 104},
-               {"accounts-signinto", 96},  {"accounts-state", 48}};
+  } files[] = {{"accounts", 64},          {"accounts-detail", 312},
+               {"accounts-keys", 272},    {"accounts-addresses", 104},
+               {"accounts-signinto", 96}, {"accounts-state", 48}};
   for (const auto& f : files) EXPECT_EQ(std::filesystem::file_size(dir / f.Name), f.Size) << f.Name;
   EXPECT_TRUE(signIns.Distributed());
   EXPECT_FALSE(states.Distributed());
@@ -112,9 +112,8 @@ TEST_F(AccountChainsTest, RegistrationWritesTheChainsInLockstep) {
   const struct {
     int32_t ChainID;
     TBlockHash Hash;
-  } expected[] = {{1, accounts.Get(1).GetHash()},
-                  {2, details.Get(1).GetHash()},
-                  {14, keys.Get(1).GetHash()}};
+  } expected[] = {
+      {1, accounts.Get(1).GetHash()}, {2, details.Get(1).GetHash()}, {14, keys.Get(1).GetHash()}};
   for (int64_t i = 1; i <= 3; ++i) {
     const auto m = master.Get(i);
     EXPECT_EQ(m.Status, 1);
@@ -136,9 +135,12 @@ TEST_F(AccountChainsTest, DetailRecordBytes) {
   ASSERT_EQ(bytes.size(), 312u);
   EXPECT_EQ((std::vector<uint8_t>(bytes.begin() + 64, bytes.begin() + 68)),
             (std::vector<uint8_t>{7, 0, 0, 0}));
-  EXPECT_TRUE(std::all_of(bytes.begin() + 68, bytes.begin() + 96, [](uint8_t b) { return b == 0; }));
-  EXPECT_TRUE(std::all_of(bytes.begin() + 176, bytes.begin() + 208, [](uint8_t b) { return b == 0; }));
-  EXPECT_TRUE(std::all_of(bytes.begin() + 41, bytes.begin() + 48, [](uint8_t b) { return b == 0; }));
+  EXPECT_TRUE(
+      std::all_of(bytes.begin() + 68, bytes.begin() + 96, [](uint8_t b) { return b == 0; }));
+  EXPECT_TRUE(
+      std::all_of(bytes.begin() + 176, bytes.begin() + 208, [](uint8_t b) { return b == 0; }));
+  EXPECT_TRUE(
+      std::all_of(bytes.begin() + 41, bytes.begin() + 48, [](uint8_t b) { return b == 0; }));
   EXPECT_EQ(details.Get(1).Data.Email.ToString(), std::string(40, 'e'));
   EXPECT_EQ(details.Get(1).Data.PassPhrase.ToString(), std::string(32, 'p'));
 }

@@ -1,24 +1,24 @@
 #include "blockchain/Blockchain.h"
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
 
+#include "LedgerGenerator.h"
 #include "blockchain/Account.h"
 #include "blockchain/ChainStream.h"
 #include "blockchain/Ico.h"
+#include "blockchain/LedgerJournal.h"
 #include "blockchain/Master.h"
 #include "blockchain/NftChains.h"
 #include "blockchain/RawTransactionChain.h"
 #include "blockchain/StorageChains.h"
-#include "blockchain/LedgerJournal.h"
 #include "lib/StreamUtils.h"
 #include "support/TempDir.h"
-#include "LedgerGenerator.h"
 
 namespace norvex {
 namespace {
@@ -65,9 +65,9 @@ TEST_F(BlockchainTest, ChainsByIDAndByDataName) {
     int32_t ID;
     const char* DataName;  // nullptr: no chain
   };
-  const Case byID[] = {{33, "rawtx"}, {0, "accounts-state"}, {1, "accounts"},
+  const Case byID[] = {{33, "rawtx"},     {0, "accounts-state"},  {1, "accounts"},
                        {34, "validator"}, {7, "tokens-transfer"}, {13, nullptr},
-                       {35, nullptr}, {-1, nullptr}};
+                       {35, nullptr},     {-1, nullptr}};
   for (const Case& c : byID) {
     if (c.DataName == nullptr) {
       try {

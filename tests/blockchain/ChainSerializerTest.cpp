@@ -1,8 +1,8 @@
 // The JSON form of one block of every distributed chain against a reviewed golden file.
 #include "blockchain/ChainSerializer.h"
 
-#include <fstream>
 #include <gtest/gtest.h>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -282,7 +282,9 @@ void FillLedger(TBlockchain& L) {
   });
 }
 
-std::string GoldenPath() { return std::string(NORVEX_TEST_DATA) + "/chain-records.json"; }
+std::string GoldenPath() {
+  return std::string(NORVEX_TEST_DATA) + "/chain-records.json";
+}
 
 TEST(ChainSerializerTest, OneBlockOfEveryDistributedChain) {
   test::TempDir dir;
@@ -316,9 +318,10 @@ TEST(ChainSerializerTest, ZeroBlockStateChainsAndRangeErrors) {
   ledger.Chain<TNotesChain>().SetRangeStart(0);
   ledger.Chain<TNotesChain>().SetRangeEnd(0);
   SerializeChain(ledger.Chain<TNotesChain>(), target);
-  EXPECT_EQ(target.dump(),
-            R"({"name":"notes","data":[{"id":0,"hash":")" + std::string(64, '0') +
-                R"(","account_id":0,"note":"","hashtags":"","flags":0,"time":"1970-01-01T00:00:00.000Z"}]})");
+  EXPECT_EQ(
+      target.dump(),
+      R"({"name":"notes","data":[{"id":0,"hash":")" + std::string(64, '0') +
+          R"(","account_id":0,"note":"","hashtags":"","flags":0,"time":"1970-01-01T00:00:00.000Z"}]})");
 
   TJson state;
   EXPECT_RAISES(SerializeChain(ledger.ChainBy("tokens-state"), state), Exception,

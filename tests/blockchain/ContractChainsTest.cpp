@@ -42,11 +42,11 @@ class ContractChainsTest : public ::testing::Test {
 };
 
 TEST_F(ContractChainsTest, GetByURI) {
-  AddContract("system://payments");             // 1
-  AddContract("app://game");                    // 2
-  AddContract("app://game", 6);                 // 3: a duplicate, found second
+  AddContract("system://payments");  // 1
+  AddContract("app://game");         // 2
+  AddContract("app://game", 6);      // 3: a duplicate, found second
   const std::string longURI(120, 'u');
-  AddContract(longURI);                         // 4: stored cut to 101 units
+  AddContract(longURI);  // 4: stored cut to 101 units
 
   const struct {
     std::string URI;

@@ -19,7 +19,9 @@ namespace {
 
 using TBytes = std::vector<uint8_t>;
 
-TBytes Part(size_t size, uint8_t fill) { return TBytes(size, fill); }
+TBytes Part(size_t size, uint8_t fill) {
+  return TBytes(size, fill);
+}
 
 class DistributedStorageTest : public ::testing::Test {
  protected:
@@ -53,8 +55,7 @@ TEST_F(DistributedStorageTest, PartsLieBackToBackAndAreFoundByFileAndNumber) {
   EXPECT_EQ(Store->Get(7, 1), Part(300, 0xC3));
   EXPECT_TRUE(Store->Get(7, 2).empty());
   EXPECT_TRUE(Store->Get(9, 0).empty());
-  EXPECT_EQ(Store->GetBlockDescriptors(),
-            (std::vector<TStorageBlock>{{7, 0}, {8, 0}, {7, 1}}));
+  EXPECT_EQ(Store->GetBlockDescriptors(), (std::vector<TStorageBlock>{{7, 0}, {8, 0}, {7, 1}}));
 
   TDataChain<TBlockFileBlocks> blocks(BlocksFile(), false);
   const auto third = blocks.Get(3);
@@ -97,7 +98,8 @@ TEST_F(DistributedStorageTest, ShortReadIsNotFoundNeverZeros) {
 }
 
 TEST_F(DistributedStorageTest, ReopenedStoreFindsWhatWasStored) {
-  for (int32_t part = 0; part < 50; ++part) Store->Put(3, part, Part(10, static_cast<uint8_t>(part)));
+  for (int32_t part = 0; part < 50; ++part)
+    Store->Put(3, part, Part(10, static_cast<uint8_t>(part)));
   Store = std::make_unique<TDistributedStorage>(Path);
   EXPECT_EQ(Store->Get(3, 17), Part(10, 17));
   Store->Put(3, 17, Part(10, 99));  // still known as stored

@@ -46,11 +46,16 @@ TLayoutCase Case(const char* dataName, size_t blockSize, size_t dataOffset, size
   using TBlock = typename TChainClass::TBlock;
   size_t time = 0;
   if constexpr (requires { &TBlock::TimeEvent; }) time = offsetof(TBlock, TimeEvent);
-  return {dataName,      blockSize,
-          dataOffset,    timeOffset,
-          distributed,   sizeof(TBlock),
-          offsetof(TBlock, Data), time,
-          [](const std::string& fileName) { return std::make_unique<TChainClass>(fileName, false); }};
+  return {
+      dataName,
+      blockSize,
+      dataOffset,
+      timeOffset,
+      distributed,
+      sizeof(TBlock),
+      offsetof(TBlock, Data),
+      time,
+      [](const std::string& fileName) { return std::make_unique<TChainClass>(fileName, false); }};
 }
 
 const std::vector<TLayoutCase>& Cases() {

@@ -81,7 +81,7 @@ TEST(IcoRecordTest, FormatAmount) {
       {8, 0.123456789L, '.', "0.12345679"},
       {8, 1234567.0L, '.', "1234567.00"},
       {0, 3.0L, '.', "3.00"},
-      {2, 2.345L, ',', "2,35"},   // half away from zero at the last digit shown
+      {2, 2.345L, ',', "2,35"},  // half away from zero at the last digit shown
       {2, 0.125L, '.', "0.13"},
       {2, 9.999L, '.', "10.00"},  // the carry reaches the integer part
       {4, 0.00004L, '.', "0.00"},
@@ -129,11 +129,11 @@ class IcoChainTest : public ::testing::Test {
 };
 
 TEST_F(IcoChainTest, LookupsBySymbol) {
-  AddToken("ABC");    // 1
-  AddToken("ABO");    // 2
-  AddToken("SUN");    // 3
-  AddToken("abc");    // 4: equal to 1 ignoring case, never answers
-  AddToken("AB0");    // 5: look-alike of 2, answers GetBySymbol only
+  AddToken("ABC");          // 1
+  AddToken("ABO");          // 2
+  AddToken("SUN");          // 3
+  AddToken("abc");          // 4: equal to 1 ignoring case, never answers
+  AddToken("AB0");          // 5: look-alike of 2, answers GetBySymbol only
   AddToken("LONGSYMBOLX");  // 6: stored as LONGSYMB
 
   const struct {
@@ -141,18 +141,10 @@ TEST_F(IcoChainTest, LookupsBySymbol) {
     int64_t BySymbol;
     int64_t LikeBySymbol;
   } cases[] = {
-      {"", 0, 0},          // matches the genesis record: found as record 0, so False
-      {"abc", 1, 1},
-      {"ABC", 1, 1},
-      {"AB0", 5, 2},
-      {"ABO", 2, 2},
-      {"ab0", 5, 2},
-      {"5UN", 0, 3},
-      {"SUN", 3, 3},
-      {"A8C", 0, 0},
-      {"LONGSYMB", 6, 6},
-      {"LONGSYMBOLX", 0, 0},
-      {"XYZ", 0, 0},
+      {"", 0, 0},  // matches the genesis record: found as record 0, so False
+      {"abc", 1, 1},      {"ABC", 1, 1},         {"AB0", 5, 2}, {"ABO", 2, 2},
+      {"ab0", 5, 2},      {"5UN", 0, 3},         {"SUN", 3, 3}, {"A8C", 0, 0},
+      {"LONGSYMB", 6, 6}, {"LONGSYMBOLX", 0, 0}, {"XYZ", 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Symbol);

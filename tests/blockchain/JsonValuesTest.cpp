@@ -1,7 +1,7 @@
 #include "blockchain/JsonValues.h"
 
-#include <cstring>
 #include <gtest/gtest.h>
+#include <cstring>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -72,15 +72,35 @@ TEST(JsonValuesTest, PasswordsAreMasked) {
   };
   const Case cases[] = {
       {"Accounts", "SignInto", "mail\x01secret", "mail\x01******"},
-      {"Accounts", "RegistrationLight", "a\x01pw\x01" "c", "a\x01******\x01" "c"},
+      {"Accounts", "RegistrationLight",
+       "a\x01pw\x01"
+       "c",
+       "a\x01******\x01"
+       "c"},
       {"Accounts", "SignInto", "a\x01", "a\x01******"},
-      {"Accounts", "SignInto", "a\x01\x01" "c", "a\x01******\x01" "c"},
+      {"Accounts", "SignInto",
+       "a\x01\x01"
+       "c",
+       "a\x01******\x01"
+       "c"},
       // One parameter only, another method, another contract: unchanged.
       {"Accounts", "SignInto", "a", "a"},
       {"Accounts", "SignInto", "", ""},
-      {"Accounts", "Transfer", "a\x01" "b", "a\x01" "b"},
-      {"Token", "SignInto", "a\x01" "b", "a\x01" "b"},
-      {"accounts", "SignInto", "a\x01" "b", "a\x01" "b"},
+      {"Accounts", "Transfer",
+       "a\x01"
+       "b",
+       "a\x01"
+       "b"},
+      {"Token", "SignInto",
+       "a\x01"
+       "b",
+       "a\x01"
+       "b"},
+      {"accounts", "SignInto",
+       "a\x01"
+       "b",
+       "a\x01"
+       "b"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(MaskRequestParams(c.Contract, c.Method, c.Params), c.Expected) << c.Params;

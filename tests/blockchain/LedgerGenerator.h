@@ -13,6 +13,7 @@
 #include "blockchain/Blockchain.h"
 #include "blockchain/Contracts.h"
 #include "blockchain/FileChains.h"
+#include "blockchain/Ico.h"
 #include "blockchain/Master.h"
 #include "blockchain/NftChains.h"
 #include "blockchain/NftItemChains.h"
@@ -24,7 +25,6 @@
 #include "blockchain/RoyaltyChain.h"
 #include "blockchain/StakingChains.h"
 #include "blockchain/StorageChains.h"
-#include "blockchain/Ico.h"
 #include "blockchain/Token.h"
 #include "blockchain/Transfer.h"
 #include "blockchain/ValidatorChain.h"
@@ -104,9 +104,10 @@ class TLedgerGenerator {
     int64_t from = Below(4) == 0 ? 0 : Pick(L.Chain<TOwnedTokenChain>());
     if (from == to) from = 0;
     uint64_t delta = 1 + static_cast<uint64_t>(Below(1000000));
-    if (from != 0) delta = FBalances[static_cast<size_t>(from)] == 0
-                               ? 0
-                               : 1 + Next() % FBalances[static_cast<size_t>(from)];
+    if (from != 0)
+      delta = FBalances[static_cast<size_t>(from)] == 0
+                  ? 0
+                  : 1 + Next() % FBalances[static_cast<size_t>(from)];
     if (from != 0) FBalances[static_cast<size_t>(from)] -= delta;
     FBalances[static_cast<size_t>(to)] += delta;
     auto b = Block(L.Chain<TTransferChain>());

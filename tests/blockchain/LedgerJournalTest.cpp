@@ -1,8 +1,8 @@
 #include "blockchain/LedgerJournal.h"
 
+#include <gtest/gtest.h>
 #include <filesystem>
 #include <fstream>
-#include <gtest/gtest.h>
 
 #include "lib/Types.h"
 #include "support/TempDir.h"
@@ -14,7 +14,9 @@ void WriteBytes(const std::string& path, size_t size, char fill = 'x') {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << std::string(size, fill);
 }
 
-uint64_t SizeOf(const std::string& path) { return std::filesystem::file_size(path); }
+uint64_t SizeOf(const std::string& path) {
+  return std::filesystem::file_size(path);
+}
 
 TEST(LedgerJournalTest, RestoreCutsGrownFilesBackToRecordedSizes) {
   test::TempDir dir;

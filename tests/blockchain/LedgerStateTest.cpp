@@ -1,11 +1,12 @@
 // Rebuilding the state chains from received blocks, the ledger check and the discard.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <csignal>
-#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <sys/resource.h>
 
+#include "LedgerGenerator.h"
 #include "blockchain/Account.h"
 #include "blockchain/Blockchain.h"
 #include "blockchain/Contracts.h"
@@ -15,7 +16,6 @@
 #include "blockchain/Token.h"
 #include "blockchain/Transfer.h"
 #include "support/TempDir.h"
-#include "LedgerGenerator.h"
 
 namespace norvex {
 namespace {
@@ -54,9 +54,7 @@ int64_t AddTransfer(TBlockchain& L, int64_t from, uint64_t fromAmount, int64_t t
 
 class LedgerStateTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    L.Open("testnet", FDir / "data", nullptr, false);
-  }
+  void SetUp() override { L.Open("testnet", FDir / "data", nullptr, false); }
   std::string File(const char* name) const { return FDir / ("data/" + std::string(name)); }
 
   test::TempDir FDir;

@@ -1,18 +1,18 @@
 // Two nodes that must end with the same ledger: one executes, the others receive its blocks as
 // new-block streams or as parts, and rebuild their state.
+#include <gtest/gtest.h>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <thread>
-#include <gtest/gtest.h>
 
+#include "LedgerGenerator.h"
 #include "blockchain/Blockchain.h"
 #include "blockchain/ChainStream.h"
 #include "lib/StreamUtils.h"
 #include "support/TempDir.h"
-#include "LedgerGenerator.h"
 
 namespace norvex {
 namespace {
@@ -38,8 +38,7 @@ void ExpectSameFiles(const TBlockchain& a, const TBlockchain& b) {
 }
 
 // One executed batch on the executing node; returns the new-block stream it sends.
-std::stringstream ExecuteBatch(TBlockchain& node, test::TLedgerGenerator& generator,
-                                int requests) {
+std::stringstream ExecuteBatch(TBlockchain& node, test::TLedgerGenerator& generator, int requests) {
   node.RememberCount();
   node.SetCachedUpdates(true);
   for (int i = 0; i < requests; ++i) {
@@ -134,7 +133,8 @@ TEST(LedgerSyncTest, CompletePartsAreCachedAndServedFromTheirFile) {
   EXPECT_EQ(StreamReadInt64(second), a.Chain<TMasterChain>().Count());
   EXPECT_EQ(second.str().substr(8), "from the file");
   std::ofstream(file, std::ios::binary | std::ios::trunc)
-      .write(reinterpret_cast<const char*>(cached.data()), static_cast<std::streamsize>(cached.size()));
+      .write(reinterpret_cast<const char*>(cached.data()),
+             static_cast<std::streamsize>(cached.size()));
 
   // The open part is written afresh and not kept.
   a.GetPartBlocks(10001, tail);

@@ -113,10 +113,10 @@ TEST_F(MasterTransferTest, TransferRecordTravelsByteForByte) {
   uint8_t raw[144];
   std::memcpy(raw, &sent, sizeof raw);
   EXPECT_EQ(raw[48], kTransferPlain);
-  EXPECT_EQ(raw[56], 250);       // Delta
-  EXPECT_EQ(raw[64], 1);         // sender's holding
-  EXPECT_EQ(raw[88], 2);         // receiver's holding
-  EXPECT_EQ(raw[96], 250);       // receiver's balance
+  EXPECT_EQ(raw[56], 250);  // Delta
+  EXPECT_EQ(raw[64], 1);    // sender's holding
+  EXPECT_EQ(raw[88], 2);    // receiver's holding
+  EXPECT_EQ(raw[96], 250);  // receiver's balance
   for (size_t gap = 49; gap < 56; ++gap) EXPECT_EQ(raw[gap], 0);
 
   transfers.SetRangeStart(1);

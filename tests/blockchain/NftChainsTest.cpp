@@ -18,10 +18,9 @@ TEST(NftTypesTest, CodesReadAsTheirTextsAndUnknownCodesRaise) {
     const char* Condition;  // nullptr: raises
     const char* Purpose;
   } const cases[] = {
-      {0, "none", "none"},           {1, "available", "owner"},
-      {4, "rejected", "blockchain"}, {5, "sale", "marketplace"},
-      {6, "sold", nullptr},          {7, "cancelled", nullptr},
-      {8, nullptr, nullptr},         {255, nullptr, nullptr},
+      {0, "none", "none"},        {1, "available", "owner"}, {4, "rejected", "blockchain"},
+      {5, "sale", "marketplace"}, {6, "sold", nullptr},      {7, "cancelled", nullptr},
+      {8, nullptr, nullptr},      {255, nullptr, nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Code);
@@ -65,8 +64,7 @@ TEST_F(NftChainTest, FileUseByDataPromoAndCover) {
     bool Any;
   } const cases[] = {
       {0, true, true},  // record 0 holds file 0 on every chain
-      {10, true, true},   {20, true, true},  {11, false, true},
-      {12, false, true},  {13, false, false},
+      {10, true, true}, {20, true, true}, {11, false, true}, {12, false, true}, {13, false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.FileID);
@@ -127,8 +125,7 @@ TEST_F(NftBidsTest, NewestBidOfTheDealerWithTheNumber) {
     bool Found;
     int64_t Item;
   } const cases[] = {
-      {7, 1, true, 102}, {8, 1, true, 101}, {7, 2, true, 103},
-      {8, 2, false, 0},  {0, 0, false, 0},
+      {7, 1, true, 102}, {8, 1, true, 101}, {7, 2, true, 103}, {8, 2, false, 0}, {0, 0, false, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.Dealer << "/" << c.Number);

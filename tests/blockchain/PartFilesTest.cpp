@@ -1,7 +1,7 @@
 #include "blockchain/PartFiles.h"
 
-#include <filesystem>
 #include <gtest/gtest.h>
+#include <filesystem>
 
 #include "support/TempDir.h"
 

@@ -24,7 +24,9 @@ namespace {
 using TBytes = std::vector<uint8_t>;
 using TBlock = TRawTransactionChain::TBlock;
 
-TBytes Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+TBytes Bytes(const std::string& text) {
+  return {text.begin(), text.end()};
+}
 
 using test::ReadFileBytes;
 using test::WriteFileBytes;
@@ -198,7 +200,7 @@ TEST_F(RawTransactionTest, RoundTripStoresTheBytesAtTheSendersOffsets) {
   Execute(Sender, 3, Bytes("gamma-request"));
   std::istringstream in(WriteSection(Sender, 1, 3));
 
-  TRawTransactionChain receiver(Dir / "client" , false);
+  TRawTransactionChain receiver(Dir / "client", false);
   receiver.ReadFrom(in);
   ASSERT_EQ(receiver.Count(), 4);
   for (int64_t i = 1; i <= 3; ++i) {

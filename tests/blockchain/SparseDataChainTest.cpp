@@ -51,9 +51,7 @@ std::vector<int64_t> Visited(TChain& chain) {
 
 class SparseDataChainTest : public ::testing::Test {
  protected:
-  int64_t FileRecords() const {
-    return static_cast<int64_t>(std::filesystem::file_size(path)) / S;
-  }
+  int64_t FileRecords() const { return static_cast<int64_t>(std::filesystem::file_size(path)) / S; }
   ino_t Inode() const {
     struct stat st {};
     ::stat(path.c_str(), &st);

@@ -72,10 +72,10 @@ TEST_F(TokenChainsTest, AccountZeroDoesNotTouchTheChain) {
 
 TEST_F(TokenChainsTest, GetTokenByAddress) {
   const std::string long1 = std::string(32, 'x') + "-one";
-  AddHolding(1, 1, "first");     // 1
-  AddHolding(2, 1, "second");    // 2
-  AddHolding(3, 1, long1);       // 3: stored as its first 32 bytes
-  AddHolding(4, 1, "second");    // 4: a duplicate address
+  AddHolding(1, 1, "first");   // 1
+  AddHolding(2, 1, "second");  // 2
+  AddHolding(3, 1, long1);     // 3: stored as its first 32 bytes
+  AddHolding(4, 1, "second");  // 4: a duplicate address
 
   const struct {
     std::string Address;

@@ -22,7 +22,9 @@ struct TBnCtxFree {
 };
 using TBnCtx = std::unique_ptr<BN_CTX, TBnCtxFree>;
 
-inline TBn NewBn() { return TBn(BN_new()); }
+inline TBn NewBn() {
+  return TBn(BN_new());
+}
 
 inline TBn ToBn(const HugeWord& a) {
   BIGNUM* bn = nullptr;

@@ -41,10 +41,10 @@ TEST(HashTest, ChecksumsOfTheCheckString) {
     uint32_t expected;
   };
   const Case cases[] = {
-      {THashType::hashChecksum32, 477},        {THashType::hashXOR8, 0x31},
-      {THashType::hashXOR16, 0x0839},          {THashType::hashXOR32, 0x0C04043D},
-      {THashType::hashCRC16, 0x29B1},          {THashType::hashCRC32, 0x340BC6D9},
-      {THashType::hashAdler32, 0x091E01DE},    {THashType::hashELF, 0x0678AEE9},
+      {THashType::hashChecksum32, 477},     {THashType::hashXOR8, 0x31},
+      {THashType::hashXOR16, 0x0839},       {THashType::hashXOR32, 0x0C04043D},
+      {THashType::hashCRC16, 0x29B1},       {THashType::hashCRC32, 0x340BC6D9},
+      {THashType::hashAdler32, 0x091E01DE}, {THashType::hashELF, 0x0678AEE9},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Value(Digest(c.type, Text("123456789"))), c.expected) << static_cast<int>(c.type);
@@ -128,7 +128,8 @@ TEST(HashTest, HashFileReadsTheAskedRange) {
     size_t from;
     size_t length;
   };
-  const Case cases[] = {{0, -1, 0, 20000}, {100, 8192, 100, 8192}, {-50, -1, 19950, 50}, {0, 0, 0, 0}};
+  const Case cases[] = {
+      {0, -1, 0, 20000}, {100, 8192, 100, 8192}, {-50, -1, 19950, 50}, {0, 0, 0, 0}};
   for (const Case& c : cases) {
     TCRC32Hash hash;
     uint32_t digest = 0;

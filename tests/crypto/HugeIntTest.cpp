@@ -10,7 +10,9 @@
 namespace norvex {
 namespace {
 
-THugeInt Of(int64_t v) { return THugeInt(v); }
+THugeInt Of(int64_t v) {
+  return THugeInt(v);
+}
 
 TEST(HugeIntTest, SignsOfDivision) {
   struct Case {
@@ -19,8 +21,8 @@ TEST(HugeIntTest, SignsOfDivision) {
   // Magnitudes divide; the quotient takes the product of the signs, the remainder is never
   // negative.
   const Case cases[] = {
-      {7, 2, 3, 1}, {-7, 2, -3, 1}, {7, -2, -3, 1}, {-7, -2, 3, 1},
-      {6, -3, -2, 0}, {0, -5, 0, 0}, {1, -2, 0, 1},
+      {7, 2, 3, 1},   {-7, 2, -3, 1}, {7, -2, -3, 1}, {-7, -2, 3, 1},
+      {6, -3, -2, 0}, {0, -5, 0, 0},  {1, -2, 0, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.a << " / " << c.b);
@@ -90,7 +92,8 @@ TEST(HugeIntTest, TextForms) {
   EXPECT_EQ(t.Sign(), 0);
   t.AssignHex("-ff");
   EXPECT_EQ(t.ToInt64(), -255);
-  for (const char* bad : {"", "-", "--1", "+1"}) EXPECT_THROW(t.AssignStr(bad), EConvertError) << bad;
+  for (const char* bad : {"", "-", "--1", "+1"})
+    EXPECT_THROW(t.AssignStr(bad), EConvertError) << bad;
 }
 
 TEST(HugeIntTest, ExtendedEuclidAgreesWithOpenSsl) {

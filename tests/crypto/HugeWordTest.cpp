@@ -36,16 +36,17 @@ TEST(HugeWordTest, PrimalityTable) {
       {"1", TPrimality::pNotPrime},
       {"2", TPrimality::pPrime},
       {"3", TPrimality::pPrime},
-      {"FB", TPrimality::pPrime},                 // 251
-      {"F40D", TPrimality::pPrime},               // 62,477
+      {"FB", TPrimality::pPrime},    // 251
+      {"F40D", TPrimality::pPrime},  // 62,477
       {"4", TPrimality::pNotPrime},
       {"9", TPrimality::pNotPrime},
-      {"F619", TPrimality::pNotPrime},            // 63,001 = 251^2
-      {"10001", TPrimality::pPotentialPrime},     // 65,537: beyond the table's reach
+      {"F619", TPrimality::pNotPrime},             // 63,001 = 251^2
+      {"10001", TPrimality::pPotentialPrime},      // 65,537: beyond the table's reach
       {"10000000F", TPrimality::pPotentialPrime},  // 2^32 + 15
-      {"100000011", TPrimality::pNotPrime},       // 2^32 + 17 = 3 * 1,431,655,771
+      {"100000011", TPrimality::pNotPrime},        // 2^32 + 17 = 3 * 1,431,655,771
       // 2^255 - 19, a 256-bit prime
-      {"7FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFED", TPrimality::pPotentialPrime},
+      {"7FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFED",
+       TPrimality::pPotentialPrime},
       {"7FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF", TPrimality::pPotentialPrime},  // 2^127 - 1
       // (2^127 - 1)^2: no factor in the table, so Miller-Rabin must catch it
       {"3FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF00000000000000000000000000000001", TPrimality::pNotPrime},
@@ -222,8 +223,10 @@ TEST(HugeWordTest, TextForms) {
   HugeWordFromHex(a, "abcdef0123");
   EXPECT_EQ(HugeWordToHex(a), "000000ABCDEF0123");
 
-  for (const char* bad : {"", "12a", "-1", " 1"}) EXPECT_THROW(HugeWordFromDecimal(a, bad), EConvertError) << bad;
-  for (const char* bad : {"", "0x10", "G"}) EXPECT_THROW(HugeWordFromHex(a, bad), EConvertError) << bad;
+  for (const char* bad : {"", "12a", "-1", " 1"})
+    EXPECT_THROW(HugeWordFromDecimal(a, bad), EConvertError) << bad;
+  for (const char* bad : {"", "0x10", "G"})
+    EXPECT_THROW(HugeWordFromHex(a, bad), EConvertError) << bad;
 }
 
 TEST(HugeWordTest, ShiftsAndSquareRoots) {

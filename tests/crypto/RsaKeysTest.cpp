@@ -29,7 +29,9 @@ const TRSAPrivateKey& SharedKey() {
   return *key;
 }
 
-void PublicOf(const TRSAPrivateKey& key, TRSAPublicKey& pub) { RSAPublicKeyFromPrivate(key, pub); }
+void PublicOf(const TRSAPrivateKey& key, TRSAPublicKey& pub) {
+  RSAPublicKeyFromPrivate(key, pub);
+}
 
 // The raw block behind a signature: c^e mod N, as 64 big-endian bytes.
 Bytes RawOpen(const TRSAPrivateKey& key, const Bytes& cipher) {
@@ -111,7 +113,8 @@ TEST(RsaKeysTest, PaddingRoomAndLength) {
     EXPECT_TRUE(std::all_of(block.begin() + 2, block.begin() + 2 + static_cast<ptrdiff_t>(psLen),
                             [](uint8_t b) { return b != 0; }));
     EXPECT_EQ(block[2 + psLen], 0x00);
-    EXPECT_TRUE(std::equal(message.begin(), message.end(), block.begin() + 3 + static_cast<ptrdiff_t>(psLen)));
+    EXPECT_TRUE(std::equal(message.begin(), message.end(),
+                           block.begin() + 3 + static_cast<ptrdiff_t>(psLen)));
   }
 }
 

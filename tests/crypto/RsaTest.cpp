@@ -38,7 +38,9 @@ int32_t Int32At(const Bytes& b, size_t offset) {
   return v;
 }
 
-void PutInt32At(Bytes& b, size_t offset, int32_t v) { std::memcpy(b.data() + offset, &v, 4); }
+void PutInt32At(Bytes& b, size_t offset, int32_t v) {
+  std::memcpy(b.data() + offset, &v, 4);
+}
 
 TEST(RsaTest, ChecksumVectors) {
   struct Case {
@@ -170,7 +172,8 @@ TEST(RsaTest, MalformedPublicBlobsAreRejected) {
   padded.resize(200, 0);  // the ledger's zero-padded field still reads
   EXPECT_EQ(OpenWithPublicKey(padded, signature).size(), 32u);
   // Alloc is ignored on reading.
-  EXPECT_EQ(OpenWithPublicKey(with([](Bytes& b) { PutInt32At(b, 12, 999); }), signature).size(), 32u);
+  EXPECT_EQ(OpenWithPublicKey(with([](Bytes& b) { PutInt32At(b, 12, 999); }), signature).size(),
+            32u);
 
   struct Case {
     const char* name;
@@ -203,15 +206,17 @@ TEST(RsaTest, MalformedPublicBlobsAreRejected) {
   }
   // Every truncation fails cleanly.
   for (size_t n = 1; n < pub.size(); ++n)
-    EXPECT_THROW(OpenWithPublicKey(Bytes(pub.begin(), pub.begin() + static_cast<ptrdiff_t>(n)), signature),
-                 Exception)
+    EXPECT_THROW(
+        OpenWithPublicKey(Bytes(pub.begin(), pub.begin() + static_cast<ptrdiff_t>(n)), signature),
+        Exception)
         << n;
 }
 
 TEST(RsaTest, MalformedPrivateBlobsFailCleanly) {
   const Bytes& priv = PrivateBlob();
   for (size_t n = 1; n < priv.size() - 2; ++n)
-    EXPECT_THROW(DerivePublicKey(Bytes(priv.begin(), priv.begin() + static_cast<ptrdiff_t>(n))), Exception)
+    EXPECT_THROW(DerivePublicKey(Bytes(priv.begin(), priv.begin() + static_cast<ptrdiff_t>(n))),
+                 Exception)
         << n;
   // Random damage never reads out of bounds (the sanitizer build checks) nor escapes the
   // system's exception classes.

@@ -72,8 +72,8 @@ TEST(AmountTest, SafeSetFailures) {
   ExpectOverflow([&] { SafeSet(amount, std::numeric_limits<long double>::quiet_NaN(), 2); });
   ExpectOverflow([&] { SafeSet(amount, std::numeric_limits<long double>::infinity(), 2); });
   EXPECT_EQ(amount, 77u);
-  for (const auto& [value, message] :
-       {std::pair{-0.5L, "-0.5 is negative value"}, std::pair{-1e-30L, "-1e-30 is negative value"}}) {
+  for (const auto& [value, message] : {std::pair{-0.5L, "-0.5 is negative value"},
+                                       std::pair{-1e-30L, "-1e-30 is negative value"}}) {
     // A plain error, not a rejected request.
     EXPECT_RAISES(SafeSet(amount, value, 2), Exception, message);
   }
@@ -94,12 +94,21 @@ TEST(AmountTest, ToStringIsExact) {
     const char* want;
   };
   const Case cases[] = {
-      {123456, 2, "1234.56"}, {1500, 2, "15"},       {120, 2, "1.2"},
-      {5, 2, "0.05"},         {5, 3, "0.005"},       {0, 0, "0"},
-      {0, 8, "0"},            {100000000, 8, "1"},   {100000000, 0, "100000000"},
-      {kMax, 0, "18446744073709551615"},              {kMax, 8, "184467440737.09551615"},
-      {kMax, 19, "1.8446744073709551615"},            {kMax, 25, "0.0000018446744073709551615"},
-      {10, 1, "1"},           {7, 1, "0.7"},
+      {123456, 2, "1234.56"},
+      {1500, 2, "15"},
+      {120, 2, "1.2"},
+      {5, 2, "0.05"},
+      {5, 3, "0.005"},
+      {0, 0, "0"},
+      {0, 8, "0"},
+      {100000000, 8, "1"},
+      {100000000, 0, "100000000"},
+      {kMax, 0, "18446744073709551615"},
+      {kMax, 8, "184467440737.09551615"},
+      {kMax, 19, "1.8446744073709551615"},
+      {kMax, 25, "0.0000018446744073709551615"},
+      {10, 1, "1"},
+      {7, 1, "0.7"},
   };
   for (const Case& c : cases) EXPECT_EQ(AmountToString(c.amount, c.decimals), c.want);
   EXPECT_EQ(AmountToString(123456, 2, TFormatSettings{','}), "1234,56");

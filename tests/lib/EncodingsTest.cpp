@@ -9,7 +9,9 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes Text(std::string_view s) { return Bytes(s.begin(), s.end()); }
+Bytes Text(std::string_view s) {
+  return Bytes(s.begin(), s.end());
+}
 
 TEST(Base64Test, EncodesRfc4648Vectors) {
   struct Case {
@@ -96,9 +98,9 @@ TEST(EncodingsTest, StrictTests) {
     bool base64;
   };
   const Case cases[] = {
-      {"", true, false},         {"ABCD", true, true},     {"0aFf", true, true},
-      {"YWJj", false, true},     {"YW Jj", false, false},  {"YWJj==", false, true},
-      {"YW\r\nJj", false, true}, {"-w", false, false},     {"g", false, true},
+      {"", true, false},         {"ABCD", true, true},    {"0aFf", true, true},
+      {"YWJj", false, true},     {"YW Jj", false, false}, {"YWJj==", false, true},
+      {"YW\r\nJj", false, true}, {"-w", false, false},    {"g", false, true},
       {"12 34", false, false},
   };
   for (const Case& c : cases) {

@@ -33,7 +33,10 @@ TEST(FolderTest, GetValidFileName) {
   const std::pair<std::string, std::string> cases[] = {
       {"a/b~\nc", "abc"},
       {"a:b\\c", "a:b\\c"},
-      {std::string("x\0y\x1f" "z", 5), "xyz"},
+      {std::string("x\0y\x1f"
+                   "z",
+                   5),
+       "xyz"},
       {"Отчёт 2024.pdf", "Отчёт 2024.pdf"},
   };
   for (const auto& [raw, clean] : cases) EXPECT_EQ(TFolder::GetValidFileName(raw), clean);

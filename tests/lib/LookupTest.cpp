@@ -17,9 +17,14 @@ TEST(LookupTest, CaseOfAsciiLettersOnly) {
     int want;
   };
   const Case cases[] = {
-      {"JPG", 0},  {"png", 1},  {"gIF", 2},  {"\xC3\xA9t\xC3\xA9", 3},
+      {"JPG", 0},
+      {"png", 1},
+      {"gIF", 2},
+      {"\xC3\xA9t\xC3\xA9", 3},
       {"\xC3\x89T\xC3\x89", -1},  // non-ASCII letters compare exactly
-      {"jp", -1},  {"", -1},    {"jpg ", -1},
+      {"jp", -1},
+      {"", -1},
+      {"jpg ", -1},
   };
   for (const Case& c : cases) EXPECT_EQ(IndexOfText(c.text, keys), c.want) << c.text;
 
@@ -54,13 +59,13 @@ TEST(FileTypeTest, ByExtension) {
     TFileType want;
   };
   const Case cases[] = {
-      {"photo.JPG", ftImage},  {"a.jpeg", ftImage},      {"a.webp", ftImage},
-      {"x.gif", ftImage},      {"clip.wma", ftVideo},    {"m.MOV", ftVideo},
-      {"m.mpeg", ftVideo},     {"song.mp3", ftMusic},    {"a.wav", ftMusic},
-      {"a.aac", ftMusic},      {"notes.txt", ftDoc},     {"unit.pas", ftDoc},
-      {"sheet.xlsx", ftDoc},   {"a.db", ftDoc},          {"archive.tar.gz", ftAny},
-      {"README", ftAny},       {"", ftAny},              {".pdf", ftDoc},
-      {"dir.png/file", ftAny}, {"a.png.exe", ftAny},     {"a.", ftAny},
+      {"photo.JPG", ftImage},  {"a.jpeg", ftImage},   {"a.webp", ftImage},
+      {"x.gif", ftImage},      {"clip.wma", ftVideo}, {"m.MOV", ftVideo},
+      {"m.mpeg", ftVideo},     {"song.mp3", ftMusic}, {"a.wav", ftMusic},
+      {"a.aac", ftMusic},      {"notes.txt", ftDoc},  {"unit.pas", ftDoc},
+      {"sheet.xlsx", ftDoc},   {"a.db", ftDoc},       {"archive.tar.gz", ftAny},
+      {"README", ftAny},       {"", ftAny},           {".pdf", ftDoc},
+      {"dir.png/file", ftAny}, {"a.png.exe", ftAny},  {"a.", ftAny},
   };
   for (const Case& c : cases) EXPECT_EQ(GetFileType(c.name), c.want) << c.name;
 }

@@ -31,8 +31,8 @@ TEST(FloatToStrDigitsTest, RoundsTwiceThenCuts) {
       {0.004L, 2, "0"},
       {0.009L, 2, "0"},  // rounding at four places does not carry into the second
       {0.0996L, 2, "0.09"},
-      {0.09996L, 2, "0.1"},  // carries: 0.1000
-      {1.5L, 0, "1"},        // cut, not rounded
+      {0.09996L, 2, "0.1"},                                  // carries: 0.1000
+      {1.5L, 0, "1"},                                        // cut, not rounded
       {12345678901234567890.0L, 0, "12345678901234570000"},  // 16 significant digits
       {1e21L, 0, "1000000000000000000000"},
       {0.000123L, 6, "0.000123"},
@@ -110,16 +110,24 @@ TEST(ParseFloatTest, AcceptsEitherSeparator) {
     long double want;
   };
   const Case cases[] = {
-      {"1,5", 1.5L},  {"1.5", 1.5L},   {"-2", -2.0L},  {"+3.25", 3.25L}, {" 4 ", 4.0L},
-      {".5", 0.5L},   {"5.", 5.0L},    {"1e3", 1000.0L}, {"1,5E-2", 0.015L},
-      {"0.1", 0.1L},  {"123456789.123456789", 123456789.123456789L},
+      {"1,5", 1.5L},
+      {"1.5", 1.5L},
+      {"-2", -2.0L},
+      {"+3.25", 3.25L},
+      {" 4 ", 4.0L},
+      {".5", 0.5L},
+      {"5.", 5.0L},
+      {"1e3", 1000.0L},
+      {"1,5E-2", 0.015L},
+      {"0.1", 0.1L},
+      {"123456789.123456789", 123456789.123456789L},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseFloat(c.text), c.want) << c.text;
 }
 
 TEST(ParseFloatTest, RejectsNonNumbers) {
-  for (const char* text : {"", " ", "abc", "1,234.5", "1.2.3", "1e", "e5", "+", ".", "0x10",
-                           "inf", "nan", "1 5", "1e99999", "5%", "--1"}) {
+  for (const char* text : {"", " ", "abc", "1,234.5", "1.2.3", "1e", "e5", "+", ".", "0x10", "inf",
+                           "nan", "1 5", "1e99999", "5%", "--1"}) {
     EXPECT_THROW(ParseFloat(text), EConvertError) << text;
     EXPECT_EQ(ParseFloatDef(text, 7.0L), 7.0L) << text;
   }

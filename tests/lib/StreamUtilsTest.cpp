@@ -12,7 +12,8 @@ namespace {
 
 std::string LengthPrefix(int64_t length) {
   std::string s(8, '\0');
-  for (int i = 0; i < 8; ++i) s[static_cast<size_t>(i)] = static_cast<char>(static_cast<uint64_t>(length) >> (8 * i));
+  for (int i = 0; i < 8; ++i)
+    s[static_cast<size_t>(i)] = static_cast<char>(static_cast<uint64_t>(length) >> (8 * i));
   return s;
 }
 
@@ -73,8 +74,12 @@ TEST(StreamUtilsTest, RejectsBadLengths) {
 }
 
 TEST(StreamUtilsTest, MalformedUtf8IsReplaced) {
-  std::istringstream in(LengthPrefix(3) + "a\xFF" "b");
-  EXPECT_EQ(StreamReadString(in, 10), "a\xEF\xBF\xBD" "b");
+  std::istringstream in(LengthPrefix(3) +
+                        "a\xFF"
+                        "b");
+  EXPECT_EQ(StreamReadString(in, 10),
+            "a\xEF\xBF\xBD"
+            "b");
 }
 
 TEST(StreamUtilsTest, WriteFailureRaises) {

@@ -29,9 +29,9 @@ TEST(TextChecksTest, Email) {
       {".@a-b", true},
       {"abc", false},
       {"", false},
-      {"\xC3\xA9@abc", false},     // \w is ASCII only
-      {"a@x\xC3\xA9y", true},      // "." takes the whole character
-      {"a@abc\xFF", false},        // invalid UTF-8
+      {"\xC3\xA9@abc", false},  // \w is ASCII only
+      {"a@x\xC3\xA9y", true},   // "." takes the whole character
+      {"a@abc\xFF", false},     // invalid UTF-8
       {"a@@abc", false},
       {"a@b@abc", true},
   };
@@ -67,14 +67,9 @@ TEST(TextChecksTest, Phone) {
     bool want;
   };
   const Case cases[] = {
-      {"+123456789", true},  // ten characters
-      {"+12345678", false},
-      {"+12345678901234", true},
-      {"123456789012", false},  // no plus
-      {"+123-456789", false},
-      {"+12345678a9", false},
-      {"+123456789 ", false},
-      {"", false},
+      {"+123456789", true},                                                        // ten characters
+      {"+12345678", false},   {"+12345678901234", true}, {"123456789012", false},  // no plus
+      {"+123-456789", false}, {"+12345678a9", false},    {"+123456789 ", false},  {"", false},
       {"+", false},
   };
   for (const Case& c : cases) EXPECT_EQ(IsValidPhone(c.text), c.want) << c.text;

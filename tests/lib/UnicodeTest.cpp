@@ -38,11 +38,14 @@ TEST(UnicodeTest, MalformedInputBecomesReplacement) {
   };
   const Case cases[] = {
       {"\xFF", u"\uFFFD"},
-      {"a\xC3", u"a\uFFFD"},                  // truncated
-      {"\xC0\xAF", u"\uFFFD\uFFFD"},          // overlong
-      {"\xED\xA0\x80", u"\uFFFD"},            // encoded surrogate
-      {"\xF4\x90\x80\x80", u"\uFFFD"},        // beyond U+10FFFF
-      {"\xE2\x82" "A", u"\uFFFD" "A"},
+      {"a\xC3", u"a\uFFFD"},            // truncated
+      {"\xC0\xAF", u"\uFFFD\uFFFD"},    // overlong
+      {"\xED\xA0\x80", u"\uFFFD"},      // encoded surrogate
+      {"\xF4\x90\x80\x80", u"\uFFFD"},  // beyond U+10FFFF
+      {"\xE2\x82"
+       "A",
+       u"\uFFFD"
+       "A"},
   };
   for (const Case& c : cases) EXPECT_EQ(Utf8ToUtf16(c.utf8), c.want);
   EXPECT_EQ(Utf16ToUtf8(std::u16string(1, char16_t{0xD800})), "\xEF\xBF\xBD");
@@ -55,14 +58,13 @@ TEST(UnicodeTest, Windows1252) {
     Bytes ansi;
   };
   const Case cases[] = {
-      {"ABC", {0x41, 0x42, 0x43}},
-      {"\xE2\x82\xAC", {0x80}},          // euro sign
-      {"\xC3\xA9", {0xE9}},              // e acute, as in Latin-1
-      {"\xC5\xA0", {0x8A}},              // S caron
-      {"\xE2\x84\xA2", {0x99}},          // trade mark
-      {"\xD0\x96", {'?'}},               // Cyrillic: outside the code page
-      {"\xF0\x9F\x98\x80", {'?'}},       // one "?" per code point
-      {"\xC2\x81", {0x81}},              // unassigned byte round-trips as its C1 control
+      {"ABC", {0x41, 0x42, 0x43}}, {"\xE2\x82\xAC", {0x80}},  // euro sign
+      {"\xC3\xA9", {0xE9}},                                   // e acute, as in Latin-1
+      {"\xC5\xA0", {0x8A}},                                   // S caron
+      {"\xE2\x84\xA2", {0x99}},                               // trade mark
+      {"\xD0\x96", {'?'}},                                    // Cyrillic: outside the code page
+      {"\xF0\x9F\x98\x80", {'?'}},                            // one "?" per code point
+      {"\xC2\x81", {0x81}},  // unassigned byte round-trips as its C1 control
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Utf8ToAnsi(c.utf8), c.ansi) << c.utf8;
@@ -91,9 +93,14 @@ TEST(FixedBytesTest, ZeroFilledAndCut) {
   EXPECT_EQ(buffer, (std::array<uint8_t, 5>{}));
   EXPECT_EQ(FixedBytesToStr(buffer.data(), buffer.size()), "");
 
-  StrToFixedBytes("\xE2\x82\xAC" "1", buffer.data(), buffer.size());  // one byte per character
+  StrToFixedBytes(
+      "\xE2\x82\xAC"
+      "1",
+      buffer.data(), buffer.size());  // one byte per character
   EXPECT_EQ(buffer, (std::array<uint8_t, 5>{0x80, '1', 0, 0, 0}));
-  EXPECT_EQ(FixedBytesToStr(buffer.data(), buffer.size()), "\xE2\x82\xAC" "1");
+  EXPECT_EQ(FixedBytesToStr(buffer.data(), buffer.size()),
+            "\xE2\x82\xAC"
+            "1");
 
   const std::array<uint8_t, 6> inner = {'A', 0, 'B', 0, 0, 0};  // only trailing zeros go
   EXPECT_EQ(FixedBytesToStr(inner.data(), inner.size()), std::string("A\0B", 3));

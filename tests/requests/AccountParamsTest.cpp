@@ -69,12 +69,12 @@ TEST(TDataSignIntoTest, AccountAndPasswordHash) {
   EXPECT_EQ(params, P("42|" + kHash));
   EXPECT_EQ(ParamsToDataSignInto(params).AccountID, 42);
   EXPECT_EQ(MaskParams(params, kPasswordParamIndex), "42 ******");
-  ExpectOutcomes(ParamsToDataSignInto, "42|" + kHash,
-                 std::initializer_list<TFieldCase>{{1, "x", "wrong AccountID"},
-                                                   {2, "", "wrong password"},
-                                                   {2, "hunter2", "wrong password"},
-                                                   {2, HashPassword("").ToString(),
-                                                    "wrong password"}});
+  ExpectOutcomes(
+      ParamsToDataSignInto, "42|" + kHash,
+      std::initializer_list<TFieldCase>{{1, "x", "wrong AccountID"},
+                                        {2, "", "wrong password"},
+                                        {2, "hunter2", "wrong password"},
+                                        {2, HashPassword("").ToString(), "wrong password"}});
 }
 
 TEST(TDataSetKeyTest, NamesTheNewKeyBlob) {
