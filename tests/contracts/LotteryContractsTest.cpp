@@ -256,6 +256,13 @@ TEST_F(LotteryTest, TessaroJokerAndEditionNumbers) {
   ordered_json purchase = Purchase(Buyer, 20, 1,
                                    ordered_json::parse(R"([{"id":1,"numbers":"1234560"},)"
                                                        R"({"id":2,"numbers":"0000007"}])"));
+  // Ten times the multiplier must fit its byte.
+  for (const long double winMul : {25.6L, -0.1L, 1e30L}) {
+    purchase["data"]["winmul"] = static_cast<double>(winMul);
+    const int64_t count = Results();
+    EXPECT_RAISES(Buy(tessaro, start, purchase), ERequireException, "wrong json: winmul");
+    EXPECT_EQ(Results(), count);
+  }
   purchase["data"]["winmul"] = 2.5;
   PayInvoice(Buyer, Buy(tessaro, start, purchase));
   const TAmount before = L.Balance(Buyer, "LOT");
