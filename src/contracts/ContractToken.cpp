@@ -255,9 +255,6 @@ void TContractToken::TransferWithCommission(int64_t AccountFrom, int64_t Account
     Transfer(AccountFrom, AccountTo, Symbol, AmountFloat);
     return;
   }
-  // More than the whole commission would leave the miner a negative part, paid back out of the
-  // miner's holding.
-  Require(AgentID == 0 || static_cast<long double>(AgentFee) <= kAgentFeeScale, "wrong agent fee");
   RequireResult(Ico.Get(Symbol));
   const TAmount amount = Ico.Ico.Data.ToAmount(AmountFloat);
   CreateRecipientHolding(AccountTo);

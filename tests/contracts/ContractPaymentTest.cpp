@@ -206,8 +206,8 @@ TEST_F(ContractPaymentTest, FailedSettlementKeepsNoCommission) {
 }
 
 TEST_F(ContractPaymentTest, AgentFeeBeyondTheWholeCommissionMovesNothing) {
-  // Above 10000 the miner's part would turn negative and flow back to the payer; "-1" is stored
-  // as the largest fee.
+  // Above 10000 the miner's part turns negative, which the amount conversion refuses; "-1" is
+  // stored as the largest fee.
   const struct {
     const char* Fee;
     const char* URI;
