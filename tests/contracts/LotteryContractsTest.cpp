@@ -165,6 +165,12 @@ TEST_F(LotteryTest, LottoRefusesWhatWouldMiscountOrMispay) {
        "wrong win_numbers"},
       {0, "DoStart", R"({"edition":2,"jackpot":0,"currency":"LOT","win_numbers":[1,1,2,3,4,5]})",
        "wrong numbers"},
+      // Floats beyond any integer.
+      {0, "DoStart", R"({"edition":1e30,"jackpot":0,"currency":"LOT"})", "wrong json: edition"},
+      {start, "DoBuy",
+       Purchase(Buyer, 10, 1, ordered_json::parse(R"([{"id":1,"numbers":[1e300,2,3,4,5,6]}])"))
+           .dump(),
+       "wrong numbers"},
   };
   for (const Case& c : cases) {
     const auto counts = L.Counts();
