@@ -39,9 +39,7 @@ bool TLotteryJson::Absent(std::string_view Key) const {
 }
 
 int64_t TLotteryJson::Int(std::string_view Key) const {
-  const auto& value = At(Key);
-  Require(value.is_number(), "wrong json: " + std::string(Key));
-  return value.is_number_float() ? static_cast<int64_t>(value.get<double>()) : value.get<int64_t>();
+  return JsonInteger(At(Key), "wrong json: " + std::string(Key));
 }
 
 long double TLotteryJson::Number(std::string_view Key) const {

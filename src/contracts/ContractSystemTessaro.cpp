@@ -96,7 +96,10 @@ void TContractSystemTessaro::DoBuy(const std::string& Data) {
         Require(Numbers.is_string(), "wrong numbers");
         Ticket.Numbers = TTessaroNumbers::FromString(Numbers.get<std::string>());
         const long double winMul = Purchase.Absent("winmul") ? 1.0L : Purchase.Number("winmul");
-        Ticket.WinMul = static_cast<uint8_t>(std::truncl(winMul * 10));
+        // The byte field holds ten times the multiplier: anything outside it has no conversion.
+        const long double tenfold = std::truncl(winMul * 10);
+        Require(tenfold >= 0 && tenfold <= 255, "wrong json: winmul");
+        Ticket.WinMul = static_cast<uint8_t>(tenfold);
       });
 }
 

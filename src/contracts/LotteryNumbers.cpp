@@ -11,8 +11,7 @@ namespace {
 
 // A number taken as a byte: the low 8 bits of its integer value.
 uint8_t JsonByte(const nlohmann::ordered_json& Value, const char* Message) {
-  Require(Value.is_number(), Message);
-  return static_cast<uint8_t>(Value.get<int64_t>());
+  return static_cast<uint8_t>(JsonInteger(Value, Message));
 }
 
 template <size_t N>
@@ -26,6 +25,14 @@ bool DistinctInRange(const std::array<uint8_t, N>& Values, size_t Count, uint8_t
 }
 
 }  // namespace
+
+int64_t JsonInteger(const nlohmann::ordered_json& Value, const std::string& Message) {
+  Require(Value.is_number(), Message);
+  if (!Value.is_number_float()) return Value.get<int64_t>();
+  const double value = Value.get<double>();
+  Require(value >= -9223372036854775808.0 && value < 9223372036854775808.0, Message);
+  return static_cast<int64_t>(value);
+}
 
 TLottoNumbers TLottoNumbers::FromJson(const nlohmann::ordered_json& Json) {
   Require(Json.is_array() && Json.size() == 6, "wrong numbers");

@@ -11,6 +11,10 @@
 
 namespace norvex {
 
+// The integer value of a JSON number (a fraction cut off): Message when it is no number or a
+// float outside the 64-bit range, which has no integer value.
+int64_t JsonInteger(const nlohmann::ordered_json& Value, const std::string& Message);
+
 // The number types are trivial so that they can overlay a start's hidden numbers; value-initialise
 // them ({}) for zeros.
 

@@ -205,6 +205,29 @@ TEST_F(ContractPaymentTest, FailedSettlementKeepsNoCommission) {
   EXPECT_EQ(L.Balance(Payer, "GLD"), L.Units(30));
 }
 
+TEST_F(ContractPaymentTest, AgentFeeBeyondTheWholeCommissionMovesNothing) {
+  // Above 10000 the miner's part turns negative, which the amount conversion refuses; "-1" is
+  // stored as the largest fee.
+  const struct {
+    const char* Fee;
+    const char* URI;
+  } cases[] = {{"20000", "system://payments/greedy"}, {"-1", "system://payments/wrapped"}};
+  Fund(30);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Fee);
+    L.Pay(kRoot, Vendor, 1010);
+    const int64_t contract = L.AddContract(Vendor, c.URI, std::to_string(Agent), c.Fee);
+    const int64_t payment = L.NewPayment(Vendor, contract, Payer, Shop, 5);
+    const TAmount miner = L.Balance(kMiner), payer = L.Balance(Payer), agent = L.Balance(Agent),
+                  shop = L.Balance(Shop);
+    EXPECT_EQ(PaymentOf(SettleNow(payment, kPaymentPaid)).Status, kPaymentTransferError);
+    EXPECT_EQ(L.Balance(kMiner), miner);
+    EXPECT_EQ(L.Balance(Payer), payer);
+    EXPECT_EQ(L.Balance(Agent), agent);
+    EXPECT_EQ(L.Balance(Shop), shop);
+  }
+}
+
 TEST_F(ContractPaymentTest, VendorPaymentsComeFromTheVendorOrItsAgent) {
   const auto before = L.Counts();
   EXPECT_EQ(ErrorOf([&] { L.NewPayment(Payer, Contract, Payer, Payer, 5); }),

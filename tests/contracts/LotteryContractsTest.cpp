@@ -165,6 +165,12 @@ TEST_F(LotteryTest, LottoRefusesWhatWouldMiscountOrMispay) {
        "wrong win_numbers"},
       {0, "DoStart", R"({"edition":2,"jackpot":0,"currency":"LOT","win_numbers":[1,1,2,3,4,5]})",
        "wrong numbers"},
+      // Floats beyond any integer.
+      {0, "DoStart", R"({"edition":1e30,"jackpot":0,"currency":"LOT"})", "wrong json: edition"},
+      {start, "DoBuy",
+       Purchase(Buyer, 10, 1, ordered_json::parse(R"([{"id":1,"numbers":[1e300,2,3,4,5,6]}])"))
+           .dump(),
+       "wrong numbers"},
   };
   for (const Case& c : cases) {
     const auto counts = L.Counts();
@@ -256,6 +262,13 @@ TEST_F(LotteryTest, TessaroJokerAndEditionNumbers) {
   ordered_json purchase = Purchase(Buyer, 20, 1,
                                    ordered_json::parse(R"([{"id":1,"numbers":"1234560"},)"
                                                        R"({"id":2,"numbers":"0000007"}])"));
+  // Ten times the multiplier must fit its byte.
+  for (const long double winMul : {25.6L, -0.1L, 1e30L}) {
+    purchase["data"]["winmul"] = static_cast<double>(winMul);
+    const int64_t count = Results();
+    EXPECT_RAISES(Buy(tessaro, start, purchase), ERequireException, "wrong json: winmul");
+    EXPECT_EQ(Results(), count);
+  }
   purchase["data"]["winmul"] = 2.5;
   PayInvoice(Buyer, Buy(tessaro, start, purchase));
   const TAmount before = L.Balance(Buyer, "LOT");
