@@ -371,6 +371,68 @@ TEST_F(LedgerFaultTest, PowerLossAtAnyPointKeepsEveryAppliedBatch) {
   }
 }
 
+// The same for a peer read and its reindex, and for the recovery of an interrupted batch in Open.
+TEST_F(LedgerFaultTest, PowerLossDuringAPeerReadOrARecoveryReopensConsistent) {
+  MakeBase(41, 3);
+  const std::string stream = PeerStream(42);
+  const std::string interrupted = FDir / "interrupted";
+  {
+    fs::copy(Base(), interrupted, fs::copy_options::recursive);
+    TFaultFileEnv env;
+    TBlockchain node;
+    Open(node, interrupted);
+    test::TLedgerGenerator generator(43);
+    generator.LoadBalances(node);
+    node.SetCachedUpdates(true);
+    generator.Execute(node, 4);
+    env.CrashAfter(8);
+    EXPECT_THROW(node.ApplyUpdates(), std::exception);
+  }
+  for (const bool recovery : {false, true}) {
+    for (int n = 0;; ++n) {
+      SCOPED_TRACE(::testing::Message() << (recovery ? "recovery" : "peer read")
+                                        << ": power lost after " << n << " calls");
+      fs::remove_all(Work());
+      fs::copy(recovery ? interrupted : Base(), Work(), fs::copy_options::recursive);
+      int64_t expected = FBaseCount;
+      bool crashed = false;
+      {
+        TFaultFileEnv env;
+        auto node = std::make_unique<TBlockchain>();
+        if (recovery) {
+          env.CrashAfter(n);
+          try {
+            Open(*node, Work());
+          } catch (const std::exception&) {
+          }
+        } else {
+          Open(*node, Work());
+          node->RememberCount();
+          env.CrashAfter(n);
+          std::istringstream in(stream);
+          try {
+            node->ReadFrom(in);
+            node->Reindex();
+            expected = FPeerCount;
+          } catch (const std::exception&) {
+          }
+        }
+        node.reset();
+        crashed = env.Injected() > 0;
+        env.DropUnsynced();
+      }
+      TBlockchain node;
+      ASSERT_NO_THROW(Open(node, Work()));
+      if (expected == FPeerCount)
+        EXPECT_EQ(MasterCount(node), expected);
+      else
+        EXPECT_TRUE(MasterCount(node) == FBaseCount || MasterCount(node) == FPeerCount);
+      ExpectConsistent(node);
+      if (HasFailure() || !crashed) break;
+    }
+  }
+}
+
 // A batch whose last sync fails is reported failed and is not kept, not even by a clean close.
 TEST_F(LedgerFaultTest, FailedFinalSyncUndoesTheBatch) {
   MakeBase(41, 2);
