@@ -371,6 +371,33 @@ TEST_F(LedgerFaultTest, PowerLossAtAnyPointKeepsEveryAppliedBatch) {
   }
 }
 
+// Blocks read from a peer whose reindex has not run yet are replayed by the next batch, which
+// runs under cached updates.
+TEST_F(LedgerFaultTest, BatchAfterAPeerReadWithoutItsReindexKeepsBoth) {
+  MakeBase(51, 3);
+  const std::string stream = PeerStream(52);
+  CopyBase();
+  {
+    TBlockchain node;
+    Open(node, Work());
+    node.RememberCount();
+    std::istringstream in(stream);
+    node.ReadFrom(in);
+    ASSERT_EQ(MasterCount(node), FPeerCount);
+    node.SetCachedUpdates(true);
+    EXPECT_NO_THROW(node.ApplyUpdates());
+    ASSERT_TRUE(node.Opened());
+    node.SetCachedUpdates(false);
+    EXPECT_EQ(MasterCount(node), FPeerCount);
+    node.Reindex();
+    ExpectConsistent(node);
+  }
+  TBlockchain node;
+  Open(node, Work());
+  EXPECT_EQ(MasterCount(node), FPeerCount);
+  ExpectConsistent(node);
+}
+
 // The same for a peer read and its reindex, and for the recovery of an interrupted batch in Open.
 TEST_F(LedgerFaultTest, PowerLossDuringAPeerReadOrARecoveryReopensConsistent) {
   MakeBase(41, 3);
