@@ -9,6 +9,8 @@
 // same time; callers hold it across several calls (RememberCount, ReadFrom, Reindex) as well.
 // The contract engine and the queries ask for a chain by its type (Chain<T>) under the caller's
 // own serialisation, and hold it no longer than that: a failed batch replaces the chain objects.
+// Chain<T> takes no lock: a serving or catch-up thread reads through the entry points, or holds
+// Monitor() around its own chain reads.
 //
 // Crash safety: a batch and the replay of the state chains for it are one crash unit under the
 // crash journal (LedgerJournal.h). ApplyUpdates journals the file sizes before it and, once its
