@@ -332,6 +332,9 @@ TEST_F(LedgerFaultTest, EveryFaultPointOfTheRecoveryInOpen) {
     fs::copy(interrupted, Work(), fs::copy_options::recursive);
     try {
       Open(node, Work());
+    } catch (const EPanicException& e) {
+      // A failing disk is not a corrupted ledger.
+      EXPECT_NE(e.Code(), kPanicChainIntegrity) << e.what();
     } catch (const std::exception&) {
     }
     return FBaseCount;
