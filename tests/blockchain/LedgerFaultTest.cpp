@@ -401,6 +401,36 @@ TEST_F(LedgerFaultTest, BatchAfterAPeerReadWithoutItsReindexKeepsBoth) {
   ExpectConsistent(node);
 }
 
+// A journal that cannot be written is an I/O error of the ledger, with its path, like any other.
+TEST_F(LedgerFaultTest, FailedJournalWriteIsAnInOutError) {
+  MakeBase(61, 1);
+  for (const TFaultOp op : {TFaultOp::Write, TFaultOp::Sync, TFaultOp::Rename}) {
+    SCOPED_TRACE(static_cast<int>(op));
+    CopyBase();
+    TFaultFileEnv env;
+    TBlockchain node;
+    Open(node, Work());
+    test::TLedgerGenerator generator(62);
+    generator.LoadBalances(node);
+    node.RememberCount();
+    node.SetCachedUpdates(true);
+    generator.Execute(node, 2);
+    env.FailAt(op, 1, false, ENOSPC);
+    try {
+      node.ApplyUpdates();
+      ADD_FAILURE() << "no error";
+    } catch (const EInOutError& e) {
+      EXPECT_EQ(e.Error(), ENOSPC) << e.what();
+      EXPECT_FALSE(e.Path().empty()) << e.what();
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << typeid(e).name() << ": " << e.what();
+    }
+    env.Heal();
+    node.SetCachedUpdates(false);
+    EXPECT_EQ(MasterCount(node), FBaseCount);
+  }
+}
+
 // The same for a peer read and its reindex, and for the recovery of an interrupted batch in Open.
 TEST_F(LedgerFaultTest, PowerLossDuringAPeerReadOrARecoveryReopensConsistent) {
   MakeBase(41, 3);
