@@ -277,6 +277,16 @@ TChain& TBlockchain::ChainByID(int32_t ID) const {
 
 void TBlockchain::SetCachedUpdates(bool Value) {
   std::lock_guard lock(FMonitor);
+  // Blocks read from a peer and still waiting for their reindex are replayed before the node
+  // works on the state they change: the replay cannot run under cached updates.
+  if (Value && !FCachedUpdates && FBatchOpen) {
+    try {
+      FinishReplay();
+    } catch (const std::exception& e) {
+      UndoBatch(e.what());
+      throw;
+    }
+  }
   FCachedUpdates = Value;
   for (const auto& chain : FChains) chain->SetCachedUpdates(Value);
 }

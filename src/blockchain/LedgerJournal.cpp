@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
+#include <system_error>
 
 #include "lib/AtomicFile.h"
 #include "lib/FileEnv.h"
@@ -105,8 +106,14 @@ std::string JournalText(const TJournalState& state) {
   return text;
 }
 
+// The atomic file raises std::system_error; the ledger reports its I/O failures as EInOutError.
 void WriteText(const std::string& fileName, const std::string& text) {
-  WriteFileAtomic(fileName, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+  try {
+    WriteFileAtomic(fileName, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+  } catch (const std::system_error& e) {
+    throw EInOutError(std::string("Cannot write ledger journal: ") + e.what(), fileName,
+                      e.code().value());
+  }
 }
 
 }  // namespace
@@ -148,7 +155,12 @@ std::optional<std::vector<TJournalEntry>> TLedgerJournal::Read() const {
 
 std::optional<TJournalState> TLedgerJournal::ReadState() const {
   std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(FFileName, bytes)) return std::nullopt;
+  try {
+    if (!ReadWholeFile(FFileName, bytes)) return std::nullopt;
+  } catch (const std::system_error& e) {
+    throw EInOutError(std::string("Cannot read ledger journal: ") + e.what(), FFileName,
+                      e.code().value());
+  }
   const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   const std::string broken = "ledger journal is broken: " + FFileName;
   PanicIf(!text.starts_with(kHeader) && !text.starts_with(kHeaderV1), broken);

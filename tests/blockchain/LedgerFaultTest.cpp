@@ -332,6 +332,9 @@ TEST_F(LedgerFaultTest, EveryFaultPointOfTheRecoveryInOpen) {
     fs::copy(interrupted, Work(), fs::copy_options::recursive);
     try {
       Open(node, Work());
+    } catch (const EPanicException& e) {
+      // A failing disk is not a corrupted ledger.
+      EXPECT_NE(e.Code(), kPanicChainIntegrity) << e.what();
     } catch (const std::exception&) {
     }
     return FBaseCount;
@@ -368,6 +371,125 @@ TEST_F(LedgerFaultTest, PowerLossAtAnyPointKeepsEveryAppliedBatch) {
     EXPECT_EQ(MasterCount(node), expected);
     ExpectConsistent(node);
     if (HasFailure() || !crashed) break;
+  }
+}
+
+// Blocks read from a peer whose reindex has not run yet are replayed by the next batch, which
+// runs under cached updates.
+TEST_F(LedgerFaultTest, BatchAfterAPeerReadWithoutItsReindexKeepsBoth) {
+  MakeBase(51, 3);
+  const std::string stream = PeerStream(52);
+  CopyBase();
+  {
+    TBlockchain node;
+    Open(node, Work());
+    node.RememberCount();
+    std::istringstream in(stream);
+    node.ReadFrom(in);
+    ASSERT_EQ(MasterCount(node), FPeerCount);
+    node.SetCachedUpdates(true);
+    EXPECT_NO_THROW(node.ApplyUpdates());
+    ASSERT_TRUE(node.Opened());
+    node.SetCachedUpdates(false);
+    EXPECT_EQ(MasterCount(node), FPeerCount);
+    node.Reindex();
+    ExpectConsistent(node);
+  }
+  TBlockchain node;
+  Open(node, Work());
+  EXPECT_EQ(MasterCount(node), FPeerCount);
+  ExpectConsistent(node);
+}
+
+// A journal that cannot be written is an I/O error of the ledger, with its path, like any other.
+TEST_F(LedgerFaultTest, FailedJournalWriteIsAnInOutError) {
+  MakeBase(61, 1);
+  for (const TFaultOp op : {TFaultOp::Write, TFaultOp::Sync, TFaultOp::Rename}) {
+    SCOPED_TRACE(static_cast<int>(op));
+    CopyBase();
+    TFaultFileEnv env;
+    TBlockchain node;
+    Open(node, Work());
+    test::TLedgerGenerator generator(62);
+    generator.LoadBalances(node);
+    node.RememberCount();
+    node.SetCachedUpdates(true);
+    generator.Execute(node, 2);
+    env.FailAt(op, 1, false, ENOSPC);
+    try {
+      node.ApplyUpdates();
+      ADD_FAILURE() << "no error";
+    } catch (const EInOutError& e) {
+      EXPECT_EQ(e.Error(), ENOSPC) << e.what();
+      EXPECT_FALSE(e.Path().empty()) << e.what();
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << typeid(e).name() << ": " << e.what();
+    }
+    env.Heal();
+    node.SetCachedUpdates(false);
+    EXPECT_EQ(MasterCount(node), FBaseCount);
+  }
+}
+
+// The same for a peer read and its reindex, and for the recovery of an interrupted batch in Open.
+TEST_F(LedgerFaultTest, PowerLossDuringAPeerReadOrARecoveryReopensConsistent) {
+  MakeBase(41, 3);
+  const std::string stream = PeerStream(42);
+  const std::string interrupted = FDir / "interrupted";
+  {
+    fs::copy(Base(), interrupted, fs::copy_options::recursive);
+    TFaultFileEnv env;
+    TBlockchain node;
+    Open(node, interrupted);
+    test::TLedgerGenerator generator(43);
+    generator.LoadBalances(node);
+    node.SetCachedUpdates(true);
+    generator.Execute(node, 4);
+    env.CrashAfter(8);
+    EXPECT_THROW(node.ApplyUpdates(), std::exception);
+  }
+  for (const bool recovery : {false, true}) {
+    for (int n = 0;; ++n) {
+      SCOPED_TRACE(::testing::Message() << (recovery ? "recovery" : "peer read")
+                                        << ": power lost after " << n << " calls");
+      fs::remove_all(Work());
+      fs::copy(recovery ? interrupted : Base(), Work(), fs::copy_options::recursive);
+      int64_t expected = FBaseCount;
+      bool crashed = false;
+      {
+        TFaultFileEnv env;
+        auto node = std::make_unique<TBlockchain>();
+        if (recovery) {
+          env.CrashAfter(n);
+          try {
+            Open(*node, Work());
+          } catch (const std::exception&) {
+          }
+        } else {
+          Open(*node, Work());
+          node->RememberCount();
+          env.CrashAfter(n);
+          std::istringstream in(stream);
+          try {
+            node->ReadFrom(in);
+            node->Reindex();
+            expected = FPeerCount;
+          } catch (const std::exception&) {
+          }
+        }
+        node.reset();
+        crashed = env.Injected() > 0;
+        env.DropUnsynced();
+      }
+      TBlockchain node;
+      ASSERT_NO_THROW(Open(node, Work()));
+      if (expected == FPeerCount)
+        EXPECT_EQ(MasterCount(node), expected);
+      else
+        EXPECT_TRUE(MasterCount(node) == FBaseCount || MasterCount(node) == FPeerCount);
+      ExpectConsistent(node);
+      if (HasFailure() || !crashed) break;
+    }
   }
 }
 
