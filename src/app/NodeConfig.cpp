@@ -129,20 +129,18 @@ TCloudConfig ReadCloudConfig(const TNodeConfigDocument* Config) {
 
 TImportConfig ReadImportConfig(const TNodeConfigDocument* Config) {
   TImportConfig result;
-  const TJson* import = LenientObject(Config, "import");
-  if (import == nullptr) return result;
-  result.AuthPath = ConfigOptString(import, "authpath");
-  result.BalancePath = ConfigOptString(import, "balancepath");
-  result.ImportPath = ConfigOptString(import, "importpath");
+  if (LenientObject(Config, "import") == nullptr) return result;
+  result.AuthPath = ConfigOptString(Config, "import.authpath");
+  result.BalancePath = ConfigOptString(Config, "import.balancepath");
+  result.ImportPath = ConfigOptString(Config, "import.importpath");
   return result;
 }
 
 TMinerConfig ReadMinerConfig(const TNodeConfigDocument* Config) {
   TMinerConfig result;
-  const TJson* miner = LenientObject(Config, "miner");
-  if (miner == nullptr) return result;
-  result.UseStaking = ConfigBool(miner, "use_staking", false);
-  result.StakingRewardPeriod = ConfigInt(miner, "staking_reward_period", 3600);
+  if (LenientObject(Config, "miner") == nullptr) return result;
+  result.UseStaking = ConfigBool(Config, "miner.use_staking", false);
+  result.StakingRewardPeriod = ConfigInt(Config, "miner.staking_reward_period", 3600);
   return result;
 }
 
@@ -163,10 +161,9 @@ bool ReadShowServerAddress(const TNodeConfigDocument* Config) {
 
 TAutoLoginConfig ReadAutoLoginConfig(const TNodeConfigDocument* Config) {
   TAutoLoginConfig result;
-  const TJson* autologin = LenientObject(Config, "autologin");
-  if (autologin == nullptr) return result;
-  result.Name = ConfigString(autologin, "name", {});
-  result.Password = ConfigString(autologin, "password", {});
+  if (LenientObject(Config, "autologin") == nullptr) return result;
+  result.Name = ConfigString(Config, "autologin.name", {});
+  result.Password = ConfigString(Config, "autologin.password", {});
   return result;
 }
 

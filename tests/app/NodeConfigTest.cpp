@@ -135,7 +135,7 @@ TEST(NodeConfig, WrongTypesRaiseNamingTheKey) {
       {R"({"ui":{"show_server_address":"true"}})", [](auto c) { ReadShowServerAddress(c); },
        "config \"ui.show_server_address\": boolean expected, found string"},
       {R"({"miner":{"staking_reward_period":"60"}})", [](auto c) { ReadMinerConfig(c); },
-       "config \"staking_reward_period\": integer expected, found string"},
+       "config \"miner.staking_reward_period\": integer expected, found string"},
   };
   for (const Case& c : cases) {
     const TNodeConfigDocument config = Doc(c.Text);
