@@ -22,6 +22,9 @@ namespace norvex {
 
 namespace {
 
+// The core whose sink is installed: a core freed after a newer one was made leaves that one's.
+TAppCore* SinkOwner = nullptr;
+
 void RegisterContractsOnce() {
   static std::once_flag once;
   std::call_once(once, [] { RegisterContracts(); });
@@ -31,6 +34,7 @@ void RegisterContractsOnce() {
 
 TAppCore::TAppCore(TAppCoreSettings Settings) : FSettings(std::move(Settings)) {
   SetExceptionSink([this](std::exception_ptr error) { HandleApplicationException(error); });
+  SinkOwner = this;
   FUptimeTimer = std::make_unique<TTimer>(1000);
   FUptimeTimer->SetOnTimer([this] { UptimeTick(); });
   FDataPath = FSettings.DataPath.empty() ? TFolder::Combine(TFolder::GetDataPath(), "networks")
@@ -39,7 +43,10 @@ TAppCore::TAppCore(TAppCoreSettings Settings) : FSettings(std::move(Settings)) {
 
 // The Part's order, except that the contract engine goes before the queries it holds.
 TAppCore::~TAppCore() {
-  SetExceptionSink(nullptr);
+  if (SinkOwner == this) {
+    SetExceptionSink(nullptr);
+    SinkOwner = nullptr;
+  }
   FUptimeTimer.reset();
   FreeNetExchange();
   FNetRating.reset();

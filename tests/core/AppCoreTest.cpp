@@ -388,6 +388,23 @@ TEST_F(AppCoreTest, DoExceptionFromAWorkerThreadShowsOnTheMainThread) {
   EXPECT_EQ(Ui->CallsOf("ShowException"), Strings{"ShowException(\"from a worker\")"});
 }
 
+// The uptime timer ticks while connected; after the link drops it ticks once more and stops.
+TEST_F(AppCoreTest, UptimeTicksWhileConnectedAndOnceAfter) {
+  Core->Init();
+  Ui->Clear();
+  Core->SetConnected(true, "127.0.0.1");
+  EXPECT_EQ(Ui->CallsOf("ShowConnected"), Strings{"ShowConnected(true, \"127.0.0.1\")"});
+  EXPECT_TRUE(ProcessEventsUntil([&] { return Ui->Called("SetUptime"); }, std::chrono::seconds(3)));
+  EXPECT_NE(Ui->CallsOf("SetUptime").back().find(", true)"), std::string::npos);
+  Core->SetConnected(false, {});
+  const std::size_t ticks = Ui->CallsOf("SetUptime").size();
+  EXPECT_TRUE(ProcessEventsUntil([&] { return Ui->CallsOf("SetUptime").size() > ticks; },
+                                 std::chrono::seconds(3)));
+  EXPECT_NE(Ui->CallsOf("SetUptime").back().find(", false)"), std::string::npos);
+  ProcessEventsUntil([] { return false; }, std::chrono::milliseconds(1300));
+  EXPECT_EQ(Ui->CallsOf("SetUptime").size(), ticks + 1);
+}
+
 TEST_F(AppCoreTest, AccountOperationsWhileSignedOut) {
   Core->Init();
   Ui->Clear();
