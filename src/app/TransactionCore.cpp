@@ -175,11 +175,12 @@ TTransactionCore::TBytes TTransactionCore::GetRequestCrowdsale(
   Require(FiatCurrency == 1 || FiatCurrency == 2, "incorrect asset fiat code");
   const auto decimals = static_cast<uint8_t>(Decimals);
   const TAmount max = MaxIntValue(decimals);
-  Require(Amount <= static_cast<long double>(max),
+  // Whole tokens against whole tokens: the maximum is kept in the smallest unit.
+  Require(Amount <= SafeGet(max, decimals),
           "amount overflow: max=" + AmountToString(max, decimals));
   TIcoBlock like{};
-  Require(!Blockchain.Chain<TIcoChain>().GetLikeBySymbol(Symbol, like),
-          "duplicate asset " + like.Data.Symbol.ToString());
+  const bool duplicate = Blockchain.Chain<TIcoChain>().GetLikeBySymbol(Symbol, like);
+  Require(!duplicate, "duplicate asset " + like.Data.Symbol.ToString());
 
   TDataIcoCategory data;
   data.Name = Name;
