@@ -1,4 +1,4 @@
-// Stakes of an account as the screens see them.
+// Stakes, their rewards and the choices the staking screens offer.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +9,6 @@
 
 namespace norvex {
 
-// One reward of a stake.
 struct TProfit {
   TDateTime D = 0;  // local time
   long double Amount = 0;
@@ -17,7 +16,7 @@ struct TProfit {
 
 struct TStaking {
   int64_t ID = 0;   // the staking block's number
-  int32_t Num = 0;  // position among the account's stakes in order of ID, from 1
+  int32_t Num = 0;  // position among the account's stakes by ID, from 1
   int64_t DelegateAccountID = 0;
   long double Amount = 0;
   std::string Symbol;
@@ -29,11 +28,11 @@ struct TStaking {
   long double DailyProfit = 0;  // rewards of the current day
   std::vector<TProfit> Profits;
   long double APY = 0;
-  int32_t StakeDays = 0;
+  int32_t StakeDays = 0;  // 0: none given
 };
 using TStakings = std::vector<TStaking>;
 
-using TMiners = std::vector<int64_t>;
-using TStakingPeriods = std::vector<int32_t>;
+using TMiners = std::vector<int64_t>;          // account IDs stakes may be delegated to
+using TStakingPeriods = std::vector<int32_t>;  // stake terms in months
 
 }  // namespace norvex
