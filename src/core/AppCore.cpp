@@ -7,7 +7,10 @@
 #include <mutex>
 #include <system_error>
 
+#include "app/AccountsCore.h"
 #include "app/AppRefs.h"
+#include "app/BalancesCore.h"
+#include "app/TransactionCore.h"
 #include "blockchain/Blockchain.h"
 #include "contracts/ContractCore.h"
 #include "lib/ExceptionHandler.h"
@@ -41,7 +44,7 @@ TAppCore::TAppCore(TAppCoreSettings Settings) : FSettings(std::move(Settings)) {
                                          : FSettings.DataPath;
 }
 
-// The Part's order, except that the contract engine goes before the queries it holds.
+// The Part's order, except that the services holding the queries go before them.
 TAppCore::~TAppCore() {
   if (SinkOwner == this) {
     SetExceptionSink(nullptr);
@@ -50,6 +53,9 @@ TAppCore::~TAppCore() {
   FUptimeTimer.reset();
   FreeNetExchange();
   FNetRating.reset();
+  FTransactionCore.reset();
+  FAccountsCore.reset();
+  FBalancesCore.reset();
   FContractCore.reset();
   FQueriesCore.reset();
   FBlockchain.reset();
@@ -65,6 +71,9 @@ void TAppCore::Init() {
   FValuesStorage = std::make_unique<TValuesStorage>();
   FBlockchain = std::make_unique<TBlockchain>();
   FQueriesCore = std::make_unique<TQueriesCore>(*FBlockchain);
+  FAccountsCore = std::make_unique<TAccountsCore>(*FQueriesCore);
+  FBalancesCore = std::make_unique<TBalancesCore>(*FBlockchain);
+  FTransactionCore = std::make_unique<TTransactionCore>(*FBlockchain, *FQueriesCore);
   FContractCore = std::make_unique<TContractCore>(*FBlockchain, *FQueriesCore);
   FNetRating = std::make_unique<TNetRating>(*FQueriesCore, *FValuesStorage);
   CreateNodeLink();
@@ -115,7 +124,7 @@ void TAppCore::DropConnections() {
 }
 
 int64_t TAppCore::GetAccountID() {
-  return FAccountID;
+  return FAccountsCore ? FAccountsCore->AccountID() : 0;
 }
 bool TAppCore::IsConnected() {
   return FConnected;

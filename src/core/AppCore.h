@@ -26,6 +26,9 @@ class TQueriesCore;
 class TTimer;
 class TValuesStorage;
 class TNodeLinkEvents;
+class TAccountsCore;
+class TBalancesCore;
+class TTransactionCore;
 
 // Where the core keeps its data and how it reaches the network; the defaults are the program's.
 struct TAppCoreSettings {
@@ -412,8 +415,6 @@ class TAppCore : public IAppCore {
   bool FDBConnectionStatus = false;
   bool FDeleteBlockChain = false;
   bool FBlocksReceived = false;
-  int64_t FAccountID = 0;  // the signed-in account until the accounts service takes it over
-  std::string FAccountName;
   std::function<void()> FAfterBlocksReceivedProc;
   std::function<void()> FNftForgeAfterUploadedProc;
   std::function<void()> FNftForgeConfirmationProc;
@@ -425,6 +426,9 @@ class TAppCore : public IAppCore {
   std::unique_ptr<TValuesStorage> FValuesStorage;
   std::unique_ptr<TBlockchain> FBlockchain;
   std::unique_ptr<TQueriesCore> FQueriesCore;
+  std::unique_ptr<TAccountsCore> FAccountsCore;
+  std::unique_ptr<TBalancesCore> FBalancesCore;
+  std::unique_ptr<TTransactionCore> FTransactionCore;
   std::unique_ptr<TContractCore> FContractCore;
   std::unique_ptr<TNetRating> FNetRating;
   // The node link stands in for the network exchange, which owns it once that is built.

@@ -1,12 +1,20 @@
 // Confirmation answers, the sign-in check, sign-out, the lock screen, registration and the choice
 // of account.
 #include <algorithm>
+#include <climits>
+#include <stdexcept>
 
+#include "app/AccountsCore.h"
 #include "app/AppRefs.h"
+#include "app/BalancesCore.h"
+#include "app/TransactionCore.h"
 #include "core/AppCore.h"
 #include "core/CoreTexts.h"
+#include "crypto/AccountCode.h"
 #include "lib/TextChecks.h"
 #include "lib/Types.h"
+#include "queries/QueriesAccount.h"
+#include "queries/QueriesCore.h"
 
 namespace norvex {
 
@@ -83,23 +91,56 @@ void TAppCore::DoRegistration(const std::string& Email, const std::string& Passw
     DoRegistrationLight(Email, Password, PassPhrase, Referrer);
     return;
   }
-  // Sending needs the accounts service and the request builders.
-  ThrowRequire("operation not available yet: DoRegistration", 0);
+  RunAfterBlocksReceived([this, Email, Password, PassPhrase, Referrer] {
+    Require(FQueriesCore->Account().GetByEmail(Email).AccountID == 0, "duplicate user");
+    FAccountsCore->SetCandidate(Email, Password);
+    const int32_t candidate = FAccountsCore->AccountID();
+    FTransactionCore->SetPrivateKey(candidate, FAccountsCore->GetPrivateKey());
+    int64_t refer = 0;
+    try {
+      std::size_t used = 0;
+      refer = std::stoll(Referrer, &used);
+      if (used != Referrer.size()) throw std::invalid_argument(Referrer);
+    } catch (const std::logic_error&) {
+      refer = FQueriesCore->Account().GetByAddress(Referrer);
+    }
+    if (refer <= 0 || refer > INT32_MAX) refer = 1;
+    SendTransaction(FTransactionCore->GetRequestRegistrationLight(
+        candidate, FAccountsCore->UserRandomKey(), Email, Password, PassPhrase,
+        static_cast<int32_t>(refer)));
+    FWaitData.insert(TWaitItem::WaitRegistration);
+    UI->WaitLock();
+  });
 }
 
 void TAppCore::ShowMenu() {
   UI->ShowMenu();
 }
 
-// The services that follow the account (cloud, staking reward, accounts, results, staking,
-// balances, NFT) are not composed yet; the core's own part of the choice is made here.
+void TAppCore::DoSetAccountAddress(const std::string& Address) {
+  const int32_t account = static_cast<int32_t>(GetAccountID());
+  const std::string address =
+      Address.empty() ? EncodeCode(static_cast<uint64_t>(account), 32) : Address;
+  SendTransaction(FTransactionCore->GetRequestSetAccountAddress(account, address));
+  FWaitData.insert(TWaitItem::WaitSetAddress);
+  UI->ShowMenu();
+}
+
+// The cloud client, the staking reward task, the contract results, the staking service and the
+// NFT service follow the account once they are composed; accounts and balances do here.
 void TAppCore::SetAccount(const std::string& AccountName) {
-  FAccountName = AccountName;
+  FAccountsCore->SetAccount(AccountName);
+  FBalancesCore->SetAccount(GetAccountID());
   if (GetAccountID() == 0) FUnlockPassword.clear();
   UI->WaitCancel();
-  UI->SetAccount(GetAccountID() != 0 ? FAccountName : std::string());
+  UI->SetAccount(FAccountsCore->AccountName());
   UI->WaitUnlock();
   FTransactions.clear();
+}
+
+void TAppCore::DoUpdate(const std::string& NodeIdentity, const std::string& UpdatePath) {
+  SendTransaction(FTransactionCore->GetRequestUpdate(static_cast<int32_t>(GetAccountID()),
+                                                     NodeIdentity, UpdatePath));
 }
 
 }  // namespace norvex

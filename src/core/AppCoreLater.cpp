@@ -1,8 +1,7 @@
 // The operations whose services come with later work: each raises one clear error until its
 // service is composed and the operation is built. None of them pretends to work.
 //
-// Waiting for their services: DoMoveApp, DoSetAccountAddress, DoUpdate (update service, request
-// builders) and every operation listed below.
+// DoMoveApp waits for the update service.
 #include "core/AppCore.h"
 #include "lib/Types.h"
 
@@ -18,14 +17,6 @@ namespace {
 
 std::string TAppCore::DoMoveApp(const std::string&) {
   NotAvailable("DoMoveApp");
-}
-
-void TAppCore::DoSetAccountAddress(const std::string&) {
-  NotAvailable("DoSetAccountAddress");
-}
-
-void TAppCore::DoUpdate(const std::string&, const std::string&) {
-  NotAvailable("DoUpdate");
 }
 
 void TAppCore::DoAddStorage(const std::string&, int64_t) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "app/AccountsCore.h"
 #include "app/AppRefs.h"
 #include "blockchain/Blockchain.h"
 #include "contracts/ContractCore.h"
@@ -132,6 +133,7 @@ void TAppCore::DoSwitchNetwork(const std::string& NetworkName) {
   SetLogFolder({});
   SetLogFolder(TFolder::Combine(netFolder, "logs"));
   FValuesStorage->Open(TFolder::Combine(netFolder, "values"));
+  FAccountsCore->DoSwitchNetwork(NetworkName, netFolder, FNodeMode);
   FBlockchain->Open(NetworkName, TFolder::Combine(netFolder, "data"), jsConfig, FNodeMode);
   if (FDeleteBlockChain) {
     DoCorrupted({});
