@@ -26,7 +26,17 @@ TWhiteStorage::TWhiteStorage(const std::string& storageIdentity, IStorageQueries
   StorageLog("Create WhiteStorage: " + Num(FStorageID) + " (" + FStorageIdentity + ") " +
              storage.EndPoint);
   FServer.SetOnAccept([this](TTCPSocket&) { Accepted(); });
+  // The socket reports a failure to listen through its exception slot; the node cannot exist
+  // without its port.
+  std::exception_ptr listenError;
+  FServer.SetOnExcept([&listenError](TTCPSocket& s) { listenError = s.Exception(); });
   FServer.Start(settings.WhitePort, settings.WhiteBindAddress);
+  FServer.SetOnExcept(
+      [](TTCPSocket& s) { StorageLog("Server Exception: " + s.ExceptionText()); });
+  if (!FServer.Connected()) {
+    if (listenError) std::rethrow_exception(listenError);
+    throw ESocketError("Cannot listen on port " + Num(settings.WhitePort));
+  }
 }
 
 TWhiteStorage::~TWhiteStorage() {
