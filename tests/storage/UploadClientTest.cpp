@@ -107,8 +107,9 @@ TEST_F(UploadClientTest, ALocalCopyThatDoesNotMatchTheLedgerIsNeverSent) {
     file.FileSize = c.size;
     if (!c.sameHash) file.FileHash = TFileHash::Create(MarkedContent(2500, 6)).ToString();
     WriteFileBytes(Upload(std::to_string(fileID)), content);
+    const size_t ended = events.UploadEnds.size();
     client->UploadQueue();
-    ASSERT_TRUE(WaitEnd(events.UploadEnds.size() + 1)) << c.name;
+    ASSERT_TRUE(WaitEnd(ended + 1)) << c.name;
     EXPECT_FALSE(events.UploadEnds.back().second) << c.name;
     EXPECT_TRUE(std::filesystem::exists(Upload(std::to_string(fileID)))) << c.name;
   }
