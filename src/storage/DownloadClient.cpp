@@ -233,6 +233,12 @@ void TStorageDownloadClient::ConnectLocate() {
                        BlocksDownloaded[static_cast<size_t>(locate.BlockIndex)];
   if (!written && !locate.EndPoint.empty()) {
     DownloadLog("Connect to " + locate.EndPoint);
+    // Already connected there: what the socket would do after resolving the name again.
+    if (FClient.Connected() && locate.EndPoint == FEndPoint) {
+      Request();
+      return;
+    }
+    FEndPoint = locate.EndPoint;
     FConnecting = true;
     FClient.Connect(locate.EndPoint);
     return;

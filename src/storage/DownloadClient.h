@@ -56,6 +56,7 @@ class TStorageDownloadClient {
   bool CurrentLocateValid() const;
 
   TStreamSocket FClient;
+  std::string FEndPoint;  // of the last connect
   IStorageQueries& Queries;
   IStorageEvents& Events;
   TStorageSettings FSettings;

@@ -224,6 +224,12 @@ void TStorageUploadClient::ConnectLocate() {
   }
   const std::string& endPoint = FFile.Locates[static_cast<size_t>(LocateIndex)].EndPoint;
   UploadLog("Connect to " + endPoint);
+  // Already connected there: what the socket would do after resolving the name again.
+  if (FClient.Connected() && endPoint == FEndPoint) {
+    Send();
+    return;
+  }
+  FEndPoint = endPoint;
   FClient.Connect(endPoint);
 }
 

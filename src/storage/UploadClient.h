@@ -58,6 +58,7 @@ class TStorageUploadClient {
 
   std::string FUploadDirectory;
   TStreamSocket FClient;
+  std::string FEndPoint;  // of the last connect
   IStorageQueries& Queries;
   IStorageEvents& Events;
   TStorageSettings FSettings;
