@@ -92,7 +92,8 @@ void BM_StorageRoundtrip(benchmark::State& state) {
   const std::vector<uint8_t> content = Content();
   {
     std::ofstream(TFolder::Combine(root, "local.bin"), std::ios::binary)
-        .write(reinterpret_cast<const char*>(content.data()), static_cast<std::streamsize>(content.size()));
+        .write(reinterpret_cast<const char*>(content.data()),
+               static_cast<std::streamsize>(content.size()));
   }
   BenchLedger ledger;
   for (int32_t id : {11, 12}) {

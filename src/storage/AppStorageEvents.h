@@ -32,9 +32,7 @@ class TAppStorageEvents : public IStorageEvents {
   void DoEndDownloadFile(int64_t fileID, const std::string& localFileName) override {
     FAppCore.DoEndDownloadFile(fileID, localFileName);
   }
-  void SetStorageScope(const queries::TStorage& storage) override {
-    FUI.SetStorageScope(storage);
-  }
+  void SetStorageScope(const queries::TStorage& storage) override { FUI.SetStorageScope(storage); }
 
  private:
   IAppCore& FAppCore;

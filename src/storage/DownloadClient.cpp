@@ -19,10 +19,12 @@
 namespace norvex {
 namespace {
 
-std::string Num(int64_t value) { return std::to_string(value); }
+std::string Num(int64_t value) {
+  return std::to_string(value);
+}
 
 bool Exists(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   return ::lstat(path.c_str(), &st) == 0;
 }
 
@@ -30,8 +32,7 @@ bool Exists(const std::string& path) {
 std::string MakeTempFile(const std::string& folder, const std::string& base) {
   std::string pattern = TFolder::Combine(folder, "." + base + ".part-XXXXXX");
   TFileDescriptor fd(::mkstemp(pattern.data()));
-  if (!fd.Valid())
-    throw EInOutError("Cannot create file \"" + pattern + "\"", pattern, errno);
+  if (!fd.Valid()) throw EInOutError("Cannot create file \"" + pattern + "\"", pattern, errno);
   return pattern;
 }
 
@@ -53,7 +54,8 @@ std::string LinkUnderFreeName(const std::string& source, const std::string& fold
       ::unlink(source.c_str());
       return candidate;
     }
-    if (errno != EEXIST) throw EInOutError("Cannot create file \"" + candidate + "\"", candidate, errno);
+    if (errno != EEXIST)
+      throw EInOutError("Cannot create file \"" + candidate + "\"", candidate, errno);
   }
   throw EInOutError("No free file name for \"" + name + "\"", folder, EEXIST);
 }
@@ -113,8 +115,8 @@ bool TStorageDownloadClient::IsDownloading(int64_t fileID) const {
 std::string TStorageDownloadClient::LocalName(const queries::TStorageFile& file) const {
   if (FCached) return Num(file.FileID);
   // The ledger's name is outside input: only its last component, without separators, is used.
-  std::string name = TFolder::GetValidFileName(
-      std::filesystem::path(file.FileName).filename().string());
+  std::string name =
+      TFolder::GetValidFileName(std::filesystem::path(file.FileName).filename().string());
   if (name.empty() || name == "." || name == "..") name = Num(file.FileID);
   return name;
 }
@@ -258,8 +260,8 @@ void TStorageDownloadClient::Request() {
     NextLocate();
     return;
   }
-  DownloadLog("Request File Data (FileID=" + Num(FFile.FileID) + " PartID=" +
-              Num(locate.BlockIndex) + ") Storage=" + Num(locate.StorageID));
+  DownloadLog("Request File Data (FileID=" + Num(FFile.FileID) +
+              " PartID=" + Num(locate.BlockIndex) + ") Storage=" + Num(locate.StorageID));
   TDataTransfer header;
   header.Whom = locate.StorageID;
   header.IDFile = FFile.FileID;
@@ -342,8 +344,8 @@ void TStorageDownloadClient::ReceivePart(const TPackage& package) {
   const auto header = ReadRecord<TDataTransfer>(package.obj);
   if (!header) return;
   const auto data = std::span<const uint8_t>(package.obj).subspan(sizeof(TDataTransfer));
-  DownloadLog("Receive File Data (FileID=" + Num(header->IDFile) + " PartID=" +
-              Num(header->IDPart) + ")");
+  DownloadLog("Receive File Data (FileID=" + Num(header->IDFile) +
+              " PartID=" + Num(header->IDPart) + ")");
   FWaiting = false;
   const queries::TLocate& locate = FFile.Locates[static_cast<size_t>(LocateIndex)];
   // Only the part asked for, at most one block long, may be written: anything else from this
@@ -364,7 +366,7 @@ void TStorageDownloadClient::ReceivePart(const TPackage& package) {
     if (written.Done < data.size())
       throw EInOutError("Cannot write file", DestinationFile,
                         written.Error != 0 ? written.Error : ENOSPC);
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd.Get(), &st) == 0 && st.st_size > FFile.FileSize)
       if (::ftruncate(fd.Get(), FFile.FileSize) != 0)
         throw EInOutError("Cannot write file", DestinationFile, errno);

@@ -7,7 +7,9 @@
 namespace norvex {
 namespace {
 
-std::string Num(int64_t value) { return std::to_string(value); }
+std::string Num(int64_t value) {
+  return std::to_string(value);
+}
 
 }  // namespace
 

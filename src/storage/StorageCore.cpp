@@ -90,8 +90,7 @@ void TStorageCore::DoSwitchNetwork(const std::string&, const std::string& dataDi
   DistributedStorage.reset();
   DownloadCacheClient.reset();
   FUploadDirectory = uploadDirectory;
-  PanicIfCode(!MakeFolder(uploadDirectory), "can't create upload directory " + uploadDirectory,
-              0);
+  PanicIfCode(!MakeFolder(uploadDirectory), "can't create upload directory " + uploadDirectory, 0);
   FUploadClient->SetUploadDirectory(uploadDirectory);
   DownloadCacheClient = std::make_unique<TStorageDownloadClient>(Queries, Events, true, FSettings);
   DownloadCacheClient->SetDownloadDirectory(cacheDirectory);
@@ -99,7 +98,7 @@ void TStorageCore::DoSwitchNetwork(const std::string&, const std::string& dataDi
 }
 
 void TStorageCore::StorageCreating() {
-  struct stat st{};
+  struct stat st {};
   Require(::stat(IdentityFile().c_str(), &st) != 0, "storage already exists");
   const std::string temp = IdentityFile() + ".tmp";
   {
@@ -123,8 +122,8 @@ void TStorageCore::ChangeStorage() {
 void TStorageCore::StartWhite() {
   if (!SyncStorage || WhiteStorage || !DistributedStorage) return;
   try {
-    WhiteStorage = std::make_unique<TWhiteStorage>(FStorageIdentity, Queries, *DistributedStorage,
-                                                   FSettings);
+    WhiteStorage =
+        std::make_unique<TWhiteStorage>(FStorageIdentity, Queries, *DistributedStorage, FSettings);
     FListenReported = false;
     ListenRetryTimer.SetInterval(FSettings.ListenRetryMs);
   } catch (const ESocketError& e) {
@@ -133,8 +132,8 @@ void TStorageCore::StartWhite() {
       FListenReported = true;
       HandleUIException(std::current_exception());
     } else {
-      ListenRetryTimer.SetInterval(std::min(ListenRetryTimer.Interval() * 2,
-                                            std::max(FSettings.ListenRetryMaxMs, 1)));
+      ListenRetryTimer.SetInterval(
+          std::min(ListenRetryTimer.Interval() * 2, std::max(FSettings.ListenRetryMaxMs, 1)));
     }
     ListenRetryTimer.SetEnabled(true);
   }
@@ -159,7 +158,8 @@ void TStorageCore::StartNode(const queries::TStorage& storage) {
 
 void TStorageCore::Apply(const queries::TStorage& storage) {
   if (storage.StorageID == 0) return;
-  if (!DistributedStorage) DistributedStorage = std::make_unique<TDistributedStorage>(FDataDirectory);
+  if (!DistributedStorage)
+    DistributedStorage = std::make_unique<TDistributedStorage>(FDataDirectory);
   switch (storage.Flags) {
     case kFlagActive:
       StartNode(storage);
@@ -187,7 +187,9 @@ void TStorageCore::AddFile(const std::string& identity, const std::string& local
   FUploadClient->AddFile(identity, localFileName, password);
 }
 
-void TStorageCore::Upload() { FUploadClient->UploadQueue(); }
+void TStorageCore::Upload() {
+  FUploadClient->UploadQueue();
+}
 
 void TStorageCore::Download(int64_t fileID, const std::string& password) {
   RequestPermissionsExternalStorage([&](bool granted) {
@@ -200,7 +202,9 @@ void TStorageCore::DownloadCache(int64_t fileID, const std::string& password) {
   DownloadCacheClient->Download(fileID, password);
 }
 
-void TStorageCore::CancelDownload(int64_t fileID) { FDownloadClient->Cancel(fileID); }
+void TStorageCore::CancelDownload(int64_t fileID) {
+  FDownloadClient->Cancel(fileID);
+}
 
 void TStorageCore::CancelDownloadCache(int64_t fileID) {
   if (DownloadCacheClient) DownloadCacheClient->Cancel(fileID);
@@ -210,8 +214,12 @@ bool TStorageCore::IsDownloadingCache(int64_t fileID) const {
   return DownloadCacheClient && DownloadCacheClient->IsDownloading(fileID);
 }
 
-std::string TStorageCore::GetUploadPath() const { return FUploadDirectory; }
-std::string TStorageCore::GetDownloadPath() const { return FDownloadClient->GetDownloadPath(); }
+std::string TStorageCore::GetUploadPath() const {
+  return FUploadDirectory;
+}
+std::string TStorageCore::GetDownloadPath() const {
+  return FDownloadClient->GetDownloadPath();
+}
 std::string TStorageCore::GetCachePath() const {
   return DownloadCacheClient ? DownloadCacheClient->GetDownloadPath() : std::string();
 }

@@ -22,9 +22,17 @@ std::vector<uint8_t> PartDataPayload(const TDataTransfer& request, std::span<con
   return payload;
 }
 
-void StorageLog(std::string_view text) noexcept { Log("storage", text); }
-void UploadLog(std::string_view text) noexcept { Log("upload", text); }
-void DownloadLog(std::string_view text) noexcept { Log("download", text); }
-void SyncLog(std::string_view text) noexcept { Log("sync", text); }
+void StorageLog(std::string_view text) noexcept {
+  Log("storage", text);
+}
+void UploadLog(std::string_view text) noexcept {
+  Log("upload", text);
+}
+void DownloadLog(std::string_view text) noexcept {
+  Log("download", text);
+}
+void SyncLog(std::string_view text) noexcept {
+  Log("sync", text);
+}
 
 }  // namespace norvex

@@ -11,14 +11,14 @@
 
 namespace norvex {
 
-inline constexpr int32_t kPackageStoreData = 600;      // client -> white, white -> gray
-inline constexpr int32_t kPackageGrayHello = 650;      // gray -> white, once per connect
-inline constexpr int32_t kPackageFindGray = 651;       // client -> white
-inline constexpr int32_t kPackagePartData = 700;       // the part's bytes
-inline constexpr int32_t kPackagePartNotFound = 701;   // a TDataResponse with Code 0
-inline constexpr int32_t kPackageGrayFound = 750;      // answer to 651
-inline constexpr int32_t kPackageRequestData = 800;    // header only
-inline constexpr int32_t kPackageStoreResult = 900;    // a TDataResponse
+inline constexpr int32_t kPackageStoreData = 600;     // client -> white, white -> gray
+inline constexpr int32_t kPackageGrayHello = 650;     // gray -> white, once per connect
+inline constexpr int32_t kPackageFindGray = 651;      // client -> white
+inline constexpr int32_t kPackagePartData = 700;      // the part's bytes
+inline constexpr int32_t kPackagePartNotFound = 701;  // a TDataResponse with Code 0
+inline constexpr int32_t kPackageGrayFound = 750;     // answer to 651
+inline constexpr int32_t kPackageRequestData = 800;   // header only
+inline constexpr int32_t kPackageStoreResult = 900;   // a TDataResponse
 
 struct TDataTransfer {
   int32_t Whom = 0;

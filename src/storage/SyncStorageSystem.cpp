@@ -7,7 +7,9 @@
 namespace norvex {
 namespace {
 
-std::string Num(int64_t value) { return std::to_string(value); }
+std::string Num(int64_t value) {
+  return std::to_string(value);
+}
 
 bool BlockLess(const queries::TStorageBlock& a, const queries::TStorageBlock& b) {
   if (a.FileId != b.FileId) return a.FileId < b.FileId;
@@ -32,8 +34,7 @@ TSyncStorageSystem::TSyncStorageSystem(const queries::TStorage& storage, IStorag
             Num(StoragesList[static_cast<size_t>(NumStorage)].StorageID));
     AskMissingBlock();
   });
-  Client.SetOnConnect(
-      [](TTCPSocket& s) { SyncLog("Connected to Server: " + s.RemoteAddress()); });
+  Client.SetOnConnect([](TTCPSocket& s) { SyncLog("Connected to Server: " + s.RemoteAddress()); });
   Client.SetOnReceived([this](TTCPSocket&) { Received(); });
   Client.SetOnExcept([this](TTCPSocket& s) {
     SyncLog("Client Exception: " + s.ExceptionText());
@@ -146,8 +147,7 @@ bool TSyncStorageSystem::SavePart(const TPackage& package) {
   if (!header) return false;
   const queries::TStorageBlock& asked = FMissingBlocks[static_cast<size_t>(NumLoadIndex)];
   const auto data = std::span<const uint8_t>(package.obj).subspan(sizeof(TDataTransfer));
-  SyncLog("SYNCSYSTEM Save data: FileID=" + Num(header->IDFile) + " PartID=" +
-          Num(header->IDPart));
+  SyncLog("SYNCSYSTEM Save data: FileID=" + Num(header->IDFile) + " PartID=" + Num(header->IDPart));
   // Only the part asked for, one block of its file long, goes into the store.
   if (header->IDFile != asked.FileId || header->IDPart != asked.BlockIndex) return false;
   try {

@@ -23,7 +23,9 @@ constexpr const char* kUploadedSuffix = "-uploaded";
 // the plain file) cannot be compared with them.
 constexpr const char* kEncryptedSuffix = "-encrypted";
 
-std::string Num(int64_t value) { return std::to_string(value); }
+std::string Num(int64_t value) {
+  return std::to_string(value);
+}
 
 int64_t ParseID(const std::string& name) {
   int64_t value = 0;
@@ -33,7 +35,7 @@ int64_t ParseID(const std::string& name) {
 }
 
 bool Exists(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   return ::stat(path.c_str(), &st) == 0;
 }
 
@@ -144,7 +146,7 @@ void TStorageUploadClient::StartNext() {
 bool TStorageUploadClient::LocalFileMatches(const std::string& fileName, int64_t fileID) {
   if (FFile.FileID != fileID) return false;
   if (FOwnerID != 0 && FFile.OwnerID != FOwnerID) return false;
-  struct stat st{};
+  struct stat st {};
   if (::stat(fileName.c_str(), &st) != 0 || st.st_size != FFile.FileSize) return false;
   if (Exists(PathOf(Num(fileID) + kEncryptedSuffix))) return true;
   return TFileHash::Create(fileName) == TFileHash::FromHex(FFile.FileHash);
@@ -183,7 +185,7 @@ void TStorageUploadClient::StartFile(int64_t fileID) {
   LocateStates.assign(FFile.Locates.size(), false);
   {
     int64_t index = 0;
-    struct stat st{};
+    struct stat st {};
     ::fstat(BlocksFile.Get(), &st);
     for (int64_t offset = 0; offset + 8 <= st.st_size; offset += 8)
       if (ReadAllAt(BlocksFile.Get(), &index, sizeof(index), offset).Done == sizeof(index) &&
@@ -205,8 +207,8 @@ void TStorageUploadClient::NextLocate() {
   const auto count = static_cast<int64_t>(FFile.Locates.size());
   for (++LocateIndex; LocateIndex < count; ++LocateIndex) {
     const queries::TLocate& locate = FFile.Locates[static_cast<size_t>(LocateIndex)];
-    const bool partValid = locate.BlockIndex >= 0 &&
-                           static_cast<size_t>(locate.BlockIndex) < BlocksUploaded.size();
+    const bool partValid =
+        locate.BlockIndex >= 0 && static_cast<size_t>(locate.BlockIndex) < BlocksUploaded.size();
     if (!partValid || BlocksUploaded[static_cast<size_t>(locate.BlockIndex)] >= kCopies) continue;
     if (std::find(BadStorages.begin(), BadStorages.end(), locate.StorageID) != BadStorages.end())
       continue;
@@ -261,8 +263,8 @@ void TStorageUploadClient::Send() {
   std::memcpy(buffer.data(), &header, sizeof(header));
   FWaiting = true;
   FClient.SendPackage(buffer, kPackageStoreData);
-  UploadLog("Upload FileID=" + Num(FFileID) + " PartID=" + Num(locate.BlockIndex) +
-            " to Storage " + Num(locate.StorageID));
+  UploadLog("Upload FileID=" + Num(FFileID) + " PartID=" + Num(locate.BlockIndex) + " to Storage " +
+            Num(locate.StorageID));
   Events.DoProcessUploadFile(FFileID, static_cast<int64_t>(FFile.Locates.size()), LocateIndex);
 }
 

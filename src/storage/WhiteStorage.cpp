@@ -9,7 +9,9 @@
 namespace norvex {
 namespace {
 
-std::string Num(int64_t value) { return std::to_string(value); }
+std::string Num(int64_t value) {
+  return std::to_string(value);
+}
 
 std::span<const uint8_t> After(const TPackage& package, size_t offset) {
   return std::span<const uint8_t>(package.obj).subspan(std::min(offset, package.obj.size()));
@@ -31,8 +33,7 @@ TWhiteStorage::TWhiteStorage(const std::string& storageIdentity, IStorageQueries
   std::exception_ptr listenError;
   FServer.SetOnExcept([&listenError](TTCPSocket& s) { listenError = s.Exception(); });
   FServer.Start(settings.WhitePort, settings.WhiteBindAddress);
-  FServer.SetOnExcept(
-      [](TTCPSocket& s) { StorageLog("Server Exception: " + s.ExceptionText()); });
+  FServer.SetOnExcept([](TTCPSocket& s) { StorageLog("Server Exception: " + s.ExceptionText()); });
   if (!FServer.Connected()) {
     if (listenError) std::rethrow_exception(listenError);
     throw ESocketError("Cannot listen on port " + Num(settings.WhitePort));
@@ -202,8 +203,8 @@ void TWhiteStorage::RouteBack(TStreamSocket& from, const TPackage& package) {
   ActiveConnections.erase(relay);
   TConnection* connection = Find(*client);
   if (!connection) return;
-  StorageLog("Redirect data from GrayStorage=" + Num(header->FromWhom) + " to Connection=" +
-             Num(header->Whom) + " (" + client->RemoteAddress() + ")");
+  StorageLog("Redirect data from GrayStorage=" + Num(header->FromWhom) +
+             " to Connection=" + Num(header->Whom) + " (" + client->RemoteAddress() + ")");
   connection->WaitsOn = nullptr;
   client->SendPackage(package.obj, package.typ);
 }
@@ -220,8 +221,8 @@ void TWhiteStorage::Closed(TStreamSocket& client) {
   if (grayID <= 0) {
     StorageLog("Disconnect Client");
   } else {
-    if (auto gray = GrayConnections.find(grayID); gray != GrayConnections.end() &&
-                                                  gray->second == &client)
+    if (auto gray = GrayConnections.find(grayID);
+        gray != GrayConnections.end() && gray->second == &client)
       GrayConnections.erase(gray);
     std::vector<std::unique_ptr<TStreamSocket>> dropped;
     for (auto it = Connections.begin(); it != Connections.end();) {

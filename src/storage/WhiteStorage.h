@@ -35,8 +35,8 @@ class TWhiteStorage {
  private:
   struct TConnection {
     std::unique_ptr<TStreamSocket> Socket;
-    int32_t GrayID = 0;                   // set by its 650
-    TStreamSocket* WaitsOn = nullptr;     // the gray connection a relayed request waits on
+    int32_t GrayID = 0;                // set by its 650
+    TStreamSocket* WaitsOn = nullptr;  // the gray connection a relayed request waits on
   };
   struct TRelay {
     TStreamSocket* Client = nullptr;

@@ -34,8 +34,9 @@ class DownloadClientTest : public MainLoopTest {
   void Place(int32_t fileID, const std::vector<uint8_t>& bytes,
              const std::vector<WhiteNode*>& nodes) {
     for (size_t offset = 0, part = 0; offset < bytes.size(); offset += 1024, ++part) {
-      std::vector<uint8_t> block(bytes.begin() + static_cast<ptrdiff_t>(offset),
-                                 bytes.begin() + static_cast<ptrdiff_t>(std::min(offset + 1024, bytes.size())));
+      std::vector<uint8_t> block(
+          bytes.begin() + static_cast<ptrdiff_t>(offset),
+          bytes.begin() + static_cast<ptrdiff_t>(std::min(offset + 1024, bytes.size())));
       block.resize(1024, 0);
       for (WhiteNode* node : nodes) node->Store.Put(fileID, static_cast<int32_t>(part), block);
     }
@@ -148,7 +149,8 @@ TEST_F(DownloadClientTest, AnAnswerForAnotherPartOrTooLongIsNotWritten) {
     });
     listener.Start(0, "127.0.0.1");
     ledger.AddStorage(30).EndPoint = "127.0.0.1:" + std::to_string(listener.Port());
-    ledger.AddFile(8, std::vector<uint8_t>(content.begin(), content.begin() + 1000), 1024, {30, 11});
+    ledger.AddFile(8, std::vector<uint8_t>(content.begin(), content.begin() + 1000), 1024,
+                   {30, 11});
     Place(8, std::vector<uint8_t>(content.begin(), content.begin() + 1000), {a.get()});
     events.DownloadEnds.clear();
     std::filesystem::remove_all(dir / "downloads");

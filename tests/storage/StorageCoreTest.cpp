@@ -101,8 +101,7 @@ TEST_F(StorageCoreTest, ANetworkSwitchReadsTheIdentityOfTheNewNetwork) {
   core->DoSwitchNetwork("mainnet", dir / "main/data-storage", dir / "main/upload",
                         dir / "main/cache");
   EXPECT_NE(core->StorageIdentity(), first);
-  core->DoSwitchNetwork("testnet", dir / "net/data-storage", dir / "net/upload",
-                        dir / "net/cache");
+  core->DoSwitchNetwork("testnet", dir / "net/data-storage", dir / "net/upload", dir / "net/cache");
   EXPECT_EQ(core->StorageIdentity(), first);
   EXPECT_EQ(core->GetUploadPath(), dir / "net/upload");
   EXPECT_EQ(core->GetCachePath(), dir / "net/cache");
@@ -116,8 +115,7 @@ TEST_F(StorageCoreTest, ABusyPortIsReportedOnceAndRetried) {
   const uint16_t port = blocker->Port();
   settings.WhitePort = port;
   core = std::make_unique<TStorageCore>(ledger, events, settings);
-  core->DoSwitchNetwork("testnet", dir / "net/data-storage", dir / "net/upload",
-                        dir / "net/cache");
+  core->DoSwitchNetwork("testnet", dir / "net/data-storage", dir / "net/upload", dir / "net/cache");
   Register("127.0.0.1:" + std::to_string(port));
   EXPECT_NO_THROW(core->ChangeStorage());
   EXPECT_EQ(core->White(), nullptr);

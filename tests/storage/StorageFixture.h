@@ -36,7 +36,8 @@ class FakeStorageQueries : public IStorageQueries {
   }
   queries::TStorageFile GetStorageFile(int32_t fileID) override {
     auto found = Files.find(fileID);
-    if (found == Files.end()) throw ERequireException("storage: wrong FileID " + std::to_string(fileID));
+    if (found == Files.end())
+      throw ERequireException("storage: wrong FileID " + std::to_string(fileID));
     queries::TStorageFile file = found->second;
     for (auto& locate : file.Locates) locate.EndPoint = Find(locate.StorageID).EndPoint;
     return file;
@@ -132,8 +133,7 @@ inline TStorageSettings LoopbackSettings() {
 // A white storage node on loopback with its own store; its end point goes into the ledger.
 class WhiteNode {
  public:
-  WhiteNode(FakeStorageQueries& ledger, int32_t id, const std::string& folder)
-      : Store(folder) {
+  WhiteNode(FakeStorageQueries& ledger, int32_t id, const std::string& folder) : Store(folder) {
     Store.Allocate(ledger.Find(id).SizeKb);
     WaitFileAllocations();
     Node = std::make_unique<TWhiteStorage>(ledger.Find(id).Identity, ledger, Store,
@@ -160,8 +160,12 @@ class PackageClient {
     Socket.SetOnClose([this](TTCPSocket&) { ++Closes; });
     Socket.Connect(endPoint);
   }
-  bool WaitConnected() { return WaitUntil([&] { return Socket.Connected(); }); }
-  bool WaitPackages(size_t count) { return WaitUntil([&] { return Received.size() >= count; }); }
+  bool WaitConnected() {
+    return WaitUntil([&] { return Socket.Connected(); });
+  }
+  bool WaitPackages(size_t count) {
+    return WaitUntil([&] { return Received.size() >= count; });
+  }
 
   TStreamSocket Socket;
   TPackages Received;

@@ -61,7 +61,8 @@ TEST_F(SyncStorageSystemTest, ANodeHoldingEverythingEndsNoPass) {
   TSyncStorageSystem sync(ledger.Find(12), ledger, b.Store, LoopbackSettings());
   int ends = 0;
   sync.SetOnEndSynchronization([&] { ++ends; });
-  ASSERT_TRUE(WaitUntil([&] { return SyncLogText().find("No missing blocks") != std::string::npos; }));
+  ASSERT_TRUE(
+      WaitUntil([&] { return SyncLogText().find("No missing blocks") != std::string::npos; }));
   EXPECT_EQ(ends, 0);
   EXPECT_EQ(sync.TimerInterval(), 600000);
 }

@@ -98,7 +98,8 @@ TEST_F(UploadClientTest, ALocalCopyThatDoesNotMatchTheLedgerIsNeverSent) {
     bool sameHash;
     int32_t owner;
   };
-  const Case cases[] = {{"size", 2400, true, 1}, {"hash", 2500, false, 1}, {"owner", 2500, true, 2}};
+  const Case cases[] = {
+      {"size", 2400, true, 1}, {"hash", 2500, false, 1}, {"owner", 2500, true, 2}};
   int32_t fileID = 20;
   for (const Case& c : cases) {
     ++fileID;

@@ -76,7 +76,7 @@ TEST_F(WhiteStorageTest, RefusesPartsTheLedgerDoesNotPlaceHere) {
     size_t size;
   };
   const Case cases[] = {
-      {"unknown file", 99, 0, 1024},     {"part not placed", 5, 3, 1024},
+      {"unknown file", 99, 0, 1024},        {"part not placed", 5, 3, 1024},
       {"other storage's file", 7, 0, 1024}, {"shorter than a block", 5, 0, 1000},
       {"longer than a block", 5, 0, 1025},
   };
