@@ -9,7 +9,7 @@ namespace norvex {
 
 namespace {
 
-int CompareFloat(TExtended a, TExtended b) {
+int CompareFloat(long double a, long double b) {
   return a < b ? -1 : (a > b ? 1 : 0);
 }
 

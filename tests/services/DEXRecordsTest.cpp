@@ -8,7 +8,8 @@
 namespace norvex::test {
 namespace {
 
-TDexPair Pair(const char* base, TExtended ratio, TExtended volume = 0, TExtended percent = 0) {
+TDexPair Pair(const char* base, long double ratio, long double volume = 0,
+              long double percent = 0) {
   TDexPair p;
   p.SymbolBase = base;
   p.SymbolCounter = "KOB";
@@ -25,6 +26,15 @@ std::vector<std::string> Bases(const TDexPairs& pairs) {
 }
 
 using Sort = TDexPairs (*)(const TDexPairs&, bool);
+
+bool Same(const TDexPairs& a, const TDexPairs& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i].SymbolBase != b[i].SymbolBase || a[i].Ratio != b[i].Ratio ||
+        a[i].Volume != b[i].Volume || a[i].Percent != b[i].Percent)
+      return false;
+  return true;
+}
 
 TEST(DEXRecordsTest, PairSorts) {
   struct Case {
@@ -68,10 +78,10 @@ TEST(DEXRecordsTest, PairSorts) {
     const TDexPairs before = c.input;
     TDexPairs sorted = c.sort(c.input, c.asc);
     EXPECT_EQ(Bases(sorted), c.expected);
-    EXPECT_EQ(c.input, before);  // receiver unchanged
+    EXPECT_TRUE(Same(c.input, before));  // receiver unchanged
     if (!sorted.empty()) {
       sorted[0].SymbolBase = "changed";
-      EXPECT_EQ(c.input, before);  // result is an independent copy
+      EXPECT_TRUE(Same(c.input, before));  // result is an independent copy
     }
   }
 }
