@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -446,6 +448,20 @@ TEST_F(DEXClientTest, OverlongMessageClosesTheConnection) {
   EXPECT_FALSE(client.Connected());
   EXPECT_FALSE(client.IsReady());
   EXPECT_TRUE(client.ReconnectArmed());
+}
+
+TEST(DEXClientTimeTest, ServerTimesBecomeLocal) {
+  const char* old = std::getenv("TZ");
+  const std::string saved = old ? old : "";
+  setenv("TZ", "XYZ-3", 1);  // three hours east of UTC, no daylight saving
+  tzset();
+  EXPECT_DOUBLE_EQ(DexUTCToLocal(45000.0), 45000.125);
+  EXPECT_DOUBLE_EQ(DexUTCToLocal(45000.5), 45000.625);
+  if (old)
+    setenv("TZ", saved.c_str(), 1);
+  else
+    unsetenv("TZ");
+  tzset();
 }
 
 }  // namespace
