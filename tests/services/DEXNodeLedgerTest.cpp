@@ -7,6 +7,8 @@
 #include "QueryLedger.h"
 #include "crypto/HashValues.h"
 #include "queries/QueriesCore.h"
+#include "services/DEXNodeWallet.h"
+#include "support/Raises.h"
 
 namespace norvex::test {
 namespace {
@@ -59,6 +61,19 @@ TEST(DEXNodeLedgerTest, ReadsTheChains) {
   EXPECT_FALSE(ledger.FindToken(alice, "zorb").has_value()) << "letter case counts";
   EXPECT_FALSE(ledger.FindToken(bob, "ZORB").has_value()) << "another owner";
   EXPECT_EQ(ledger.AccountByAddress("no such address"), 0);
+}
+
+TEST(DEXNodeLedgerTest, WalletSignInChecksTheCredentials) {
+  TQueryLedger t;
+  t.AddAccount("dex@mail.test", "operator-pass", {}, "");
+  t.Reindex();
+  TQueriesCore queries(t.L);
+  TDEXNodeAppWallet wallet(t.L, queries);
+  TempDir data;
+  wallet.DoSwitchNetwork("devnet", data.Path().string());
+  EXPECT_RAISES(wallet.SignIn("nobody@mail.test", "operator-pass"), ERequireException,
+                "unknown account");
+  EXPECT_RAISES(wallet.SignIn("dex@mail.test", "wrong"), ERequireException, "Wrong password");
 }
 
 }  // namespace
