@@ -69,11 +69,14 @@ void TCloudCore::SendRequestTransfer(const std::string& Symbol, const std::strin
     DoBeginProc = [=, this] {
       FClient->SendRequestSendTo(Address, Amount, Commission, Confirms, port);
     };
-    DoSendToProc = [this, port] { FClient->SendRequestInfo(port); };
-    DoInfoProc = [this, Symbol](const TCloudResponseInfo& info) {
-      WaitEnded([&] {
-        FHost.SetCloudBalance(info.Address, CloudPortToSymbol(info.Port, Symbol), info.Amount);
-      });
+    // Only the wallet's info asked for after the send-out ends the request.
+    DoSendToProc = [this, port, Symbol] {
+      DoInfoProc = [this, Symbol](const TCloudResponseInfo& info) {
+        WaitEnded([&] {
+          FHost.SetCloudBalance(info.Address, CloudPortToSymbol(info.Port, Symbol), info.Amount);
+        });
+      };
+      FClient->SendRequestInfo(port);
     };
     if (port.empty()) return FailRequest("forbidden coin");
     BeginRequest();

@@ -277,6 +277,27 @@ TEST_F(CloudCoreTest, BalancesForbiddenCoinsAndMissingAddresses) {
   EXPECT_EQ(Host.Calls.back(), "SetCloudBalance tu TRON_USDT 7");
 }
 
+TEST_F(CloudCoreTest, ASendOutEndsWithTheWalletsNewBalanceAskedForAfterIt) {
+  LoggedIn();
+  Core->SendRequestTransfer("HVN", "addr", 1, 0, 3);
+  EXPECT_EQ(Host.Exceptions, std::vector<std::string>{"forbidden coin"});
+
+  Core->SendRequestTransfer("BTC", "addr", 0.5L, 0.0001L, 3);
+  ASSERT_TRUE(WaitForWord("SendFromTo2"));
+  EXPECT_EQ(Service->Lines.back(), "SendFromTo2 conn1 tok9 addr 0.5 0.0001 3 18332");
+  Service->Push("GetWaletFullInfo conn1 * stale=9 18332");  // not asked for yet
+  Settle();
+  EXPECT_EQ(Core->QueueLength(), 1u);
+  EXPECT_EQ(Host.Count("SetCloudBalance"), 0u);
+
+  Service->Answer("GetWaletFullInfo", {"GetWaletFullInfo conn1 * b1=0,25 18332"});
+  Service->Push("SendFrom conn1 * tx1");
+  ASSERT_TRUE(WaitUntil([&] { return Host.Count("SetCloudBalance") == 1; }));
+  EXPECT_EQ(Host.Calls.back(), "SetCloudBalance b1 BTC 0.25");
+  EXPECT_EQ(Core->QueueLength(), 0u);
+  EXPECT_EQ(Host.Locks, Host.Unlocks);
+}
+
 TEST_F(CloudCoreTest, AnErrorReplyReachesTheApplicationAndTheQueueMovesOn) {
   LoggedIn();
   Service->Answer("GetCrRatio", {"URKError conn1 * 20"});
