@@ -67,6 +67,7 @@ TEST_F(CloudClientTest, RequestLinesCarryConnectionIDAndTokenButLogCopiesNeverTh
   Client->SendRequestRatio();  // no token yet: "*", which is not masked
   ASSERT_TRUE(WaitForLine(2));
   EXPECT_EQ(Service->Lines[1], "GetCrRatio conn1 *");
+  EXPECT_EQ(Recorder.EventTexts(TCloudEvent::EVENT_REQUEST)[1], "GetCrRatio conn1 *");
   Login();
   const std::size_t before = Service->Lines.size();
   Client->SendRequestSendTo("addr", 0.5L, 0, 3, "18332");

@@ -157,9 +157,10 @@ TEST_F(CloudCoreTest, LinesOfTheServiceNeverEndTheRequestInFlight) {
   ASSERT_TRUE(WaitForWord("GetCrRatio"));
   for (const char* line : {"NotifyEvent conn1 * 1 1 4", "ChangeBalance conn1 * e1=2 5555",
                            "GetAccountBalance conn1 * x", "_SetNotifications conn1 * 1",
-                           "ResponseCommission conn1 1 2 3"})
+                           "ResponseCommission conn1 1 2 3", "UTransfer conn1 5 KOB 1",
+                           "_Exchange conn1 5 KOB 1 1", "UForging2 conn1 5 KOB 1"})
     Service->Push(line);
-  ASSERT_TRUE(WaitForWord("_GetAccountBalance"));
+  ASSERT_TRUE(WaitForWord("_UForging2"));
   Settle();
   EXPECT_EQ(Core->QueueLength(), 2u);
   EXPECT_EQ(Host.Count("SetCloudDynamicCommission"), 0u);  // not the reply in flight
@@ -167,7 +168,11 @@ TEST_F(CloudCoreTest, LinesOfTheServiceNeverEndTheRequestInFlight) {
   EXPECT_EQ(Host.Count("SetCloudBalance e1 ETH 2"), 1u);  // the change itself is passed on
   const auto words = Service->Words();
   EXPECT_EQ(std::count(words.begin(), words.end(), "GetCommission"), 0);
-  EXPECT_EQ(Service->Lines.back(), "_GetAccountBalance conn1 tok9 100 5");
+  const std::vector<std::string> answers(Service->Lines.end() - 4, Service->Lines.end());
+  EXPECT_EQ(answers,
+            (std::vector<std::string>{
+                "_GetAccountBalance conn1 tok9 100 5", "_UTransfer conn1 tok9",
+                "URKError conn1 tok9 1404 \"no exchange pending\"", "_UForging2 conn1 tok9 5 1"}));
 
   Service->Push("_GetCrRatio conn1 1 2 3 4");
   ASSERT_TRUE(WaitForWord("GetCommission"));
