@@ -442,6 +442,18 @@ TEST_F(AppCoreTest, RegistrationChecksInOrder) {
                   c.Error);
 }
 
+// In full mode the registration waits for the network's first blocks: nothing is sent before.
+TEST_F(AppCoreTest, RegistrationBeforeTheFirstBlocksWaits) {
+  WriteNetwork("devnet", kLoopbackConfig);
+  Core->Init();
+  Core->DoSwitchNetwork("devnet");
+  Ui->Clear();
+  Core->DoRegistration("a@example.com", "pw", "pw", "", "0");
+  EXPECT_TRUE(Core->HasAfterBlocksReceived());
+  EXPECT_TRUE(Ui->Calls().empty());
+  EXPECT_TRUE(Core->WaitData().empty());
+}
+
 TEST_F(AppCoreTest, OperationsOfLaterServicesSayTheyAreNotAvailable) {
   Core->Init();
   EXPECT_RAISES(Core->DoTransfer("KOB", "addr", 1), ERequireException,
