@@ -102,11 +102,38 @@ function(norvex_check_layers)
   endforeach()
 endfunction()
 
+# What test code is compiled with beyond norvex_options: NORVEX_TEST_FLAGS (the ci preset lowers
+# the optimisation of test code only; the libraries under test keep the build type's). Test
+# executables and compiled test helpers link it.
+add_library(norvex_test_options INTERFACE)
+target_link_libraries(norvex_test_options INTERFACE norvex_options)
+if(NORVEX_TEST_FLAGS)
+  separate_arguments(norvex_test_flags UNIX_COMMAND "${NORVEX_TEST_FLAGS}")
+  target_compile_options(norvex_test_options INTERFACE ${norvex_test_flags})
+  # GCC 12's size and bounds warnings misread libstdc++'s vector code at -O1 under the
+  # sanitizers (bounds of 2^64 - 11); ASan checks the real accesses of the tests at run time.
+  if(NORVEX_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(norvex_test_options INTERFACE
+      -Wno-stringop-overflow -Wno-stringop-overread -Wno-array-bounds)
+  endif()
+endif()
+# One precompiled header serves every test only when all are compiled alike: Qt makes its users
+# position independent, so test code always is (GCC refuses a header built otherwise).
+if(NORVEX_TEST_PCH)
+  target_compile_options(norvex_test_options INTERFACE -fPIC)
+endif()
+
 # norvex_test(<name> SOURCES ... DEPS ...): one GoogleTest executable registered with CTest.
+# With NORVEX_TEST_PCH, it reuses the precompiled GoogleTest and JSON headers of
+# norvex_test_pch (tests/support).
 function(norvex_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE norvex_options ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE norvex_test_options ${ARG_DEPS} GTest::gmock
+                                        GTest::gtest_main)
+  if(NORVEX_TEST_PCH AND TARGET norvex_test_pch)
+    target_precompile_headers(${name} REUSE_FROM norvex_test_pch)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
 endfunction()

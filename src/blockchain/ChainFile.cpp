@@ -44,7 +44,11 @@ void TChainFile64::OpenWith(int flags) {
   if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0)
     RaiseOsError("Cannot open file", FFileName, errno == EWOULDBLOCK ? EBUSY : errno);
   struct stat st {};
-  if (::fstat(fd.Get(), &st) != 0) RaiseOsError("Cannot open file", FFileName, errno);
+  if (::fstat(fd.Get(), &st) != 0) {
+    const int error = errno;
+    ::flock(fd.Get(), LOCK_UN);
+    RaiseOsError("Cannot open file", FFileName, error);
+  }
   FFd = std::move(fd);
   FPosition = 0;
   FSize = st.st_size;
@@ -67,7 +71,11 @@ void TChainFile64::Open() {
 
 void TChainFile64::Close() {
   if (!FFd.Valid()) return;
-  FFd.Reset();  // releases the lock too
+  // The lock belongs to the open file, which outlives this close while anyone else holds it (a
+  // forked child, or another process looking at the descriptor in /proc at this moment): drop
+  // the lock first, so the next opening finds it free.
+  ::flock(FFd.Get(), LOCK_UN);
+  FFd.Reset();
   FPosition = 0;
   FSize = 0;
 }

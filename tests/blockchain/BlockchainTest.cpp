@@ -18,6 +18,7 @@
 #include "blockchain/RawTransactionChain.h"
 #include "blockchain/StorageChains.h"
 #include "lib/StreamUtils.h"
+#include "support/Json.h"
 #include "support/TempDir.h"
 
 namespace norvex {
@@ -124,7 +125,7 @@ TEST_F(BlockchainTest, ConfigurationSwitchesDiscard) {
                         {R"({"blockchain":{"discard":true}})", true}};
   TBlockchain ledger;
   for (const Case& c : cases) {
-    const auto config = nlohmann::json::parse(c.Config);
+    const auto config = test::ParsePlainJson(c.Config);
     ledger.Open("testnet", Data(), &config, false);
     EXPECT_EQ(ledger.Sparse(), c.Sparse) << c.Config;
   }

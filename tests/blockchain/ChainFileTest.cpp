@@ -1,8 +1,11 @@
 #include "blockchain/ChainFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -84,6 +87,34 @@ TEST(ChainFileTest, OpenIsExclusiveAndMissingFileFails) {
   EXPECT_THROW(second.Open(), EInOutError);  // held by `first`
   first.Close();
   EXPECT_NO_THROW(second.Open());
+}
+
+// A second holder of the open file (here a forked child; in the wild another process that
+// looks at the descriptor in /proc while it is closed) must not keep the lock after Close.
+TEST(ChainFileTest, CloseFreesTheLockWhileAnotherHolderKeepsTheFile) {
+  TempDir dir;
+  TChainFile64 file(dir / "c", kSize);
+  file.Rewrite();
+  int gate[2];
+  ASSERT_EQ(::pipe(gate), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Keeps its copy of the descriptor until the parent has reopened the file.
+    ::close(gate[1]);
+    char byte = 0;
+    while (::read(gate[0], &byte, 1) < 0 && errno == EINTR) {
+    }
+    ::_exit(0);
+  }
+  ::close(gate[0]);
+  file.Close();
+  TChainFile64 again(dir / "c", kSize);
+  EXPECT_NO_THROW(again.Open());
+  ::close(gate[1]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 TEST(ChainFileTest, RefusesNegativeOrOverflowingPositions) {

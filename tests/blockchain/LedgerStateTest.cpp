@@ -15,6 +15,7 @@
 #include "blockchain/StakingChains.h"
 #include "blockchain/Token.h"
 #include "blockchain/Transfer.h"
+#include "support/Json.h"
 #include "support/TempDir.h"
 
 namespace norvex {
@@ -192,7 +193,7 @@ TEST_F(LedgerStateTest, DiscardKeepsTheNewestRecordsOnlyWhenConfigured) {
   L.Discard();  // discard not configured: nothing
   EXPECT_EQ(ReadFile(File("master")), masterBytes);
 
-  const auto config = nlohmann::json::parse(R"({"blockchain":{"discard":true}})");
+  const auto config = test::ParsePlainJson(R"({"blockchain":{"discard":true}})");
   L.Open("testnet", FDir / "data", &config, false);
   ASSERT_TRUE(L.Sparse());
   L.Discard();

@@ -4,9 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
+#include <vector>
 
 #include "ContractLedger.h"
 #include "FixedGameRandom.h"
@@ -22,24 +21,10 @@ class TGameLedger : public TContractLedger {
   using TContractLedger::TContractLedger;
 
   // Registers a contract record at URI under Owner (root for system addresses); its number.
-  int64_t AddContract(const std::string& URI, int64_t Owner = kRoot) {
-    TDataContract data;
-    data.Name = URI;
-    data.URI = URI;
-    data.SourceHash = std::string(64, '0');
-    Send(Owner, "Contract", "AddContract", DataContractToParams(data));
-    return Ledger.Chain<TContractsChain>().GetCount() - 1;
-  }
-
+  int64_t AddContract(const std::string& URI, int64_t Owner = kRoot);
   void Play(int64_t Player, int64_t ContractID, const std::string& Method,
-            const std::vector<std::string>& Params) {
-    Send(Player, "#" + std::to_string(ContractID), Method, JoinParams(Params));
-  }
-
-  TDataBlock<TBlockContractResult> LastResult() {
-    auto& results = Ledger.Chain<TContractsResultChain>();
-    return results.Get(results.GetCount() - 1);
-  }
+            const std::vector<std::string>& Params);
+  TDataBlock<TBlockContractResult> LastResult();
   template <class T>
   T LastResultAs() {
     return FromResultData<T>(LastResult().Data.ResultData);
@@ -55,13 +40,6 @@ class TGameLedger : public TContractLedger {
 
 // The coin's salt takes the second of the request's raw block: start right after a second turns,
 // so the test knows it.
-inline int32_t FreshSecond() {
-  using namespace std::chrono;
-  for (;;) {
-    const auto ms = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-    if (ms % 1000 < 50) return static_cast<int32_t>((ms / 1000) % 60);
-    std::this_thread::sleep_for(milliseconds(1000 - ms % 1000));
-  }
-}
+int32_t FreshSecond();
 
 }  // namespace norvex::test

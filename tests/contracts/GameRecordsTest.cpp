@@ -7,6 +7,7 @@
 #include "contracts/GameResults.h"
 #include "contracts/LotteryNumbers.h"
 #include "contracts/LotteryRecords.h"
+#include "support/Json.h"
 #include "support/Raises.h"
 
 namespace norvex::test {
@@ -40,16 +41,15 @@ TEST(GameRecordsTest, RecordsKeepTheirBytesInTheResultData) {
 }
 
 TEST(GameRecordsTest, LottoNumbersForms) {
-  const TLottoNumbers numbers = TLottoNumbers::FromJson(ordered_json::parse("[1,2,3,4,5,6]"));
+  const TLottoNumbers numbers = TLottoNumbers::FromJson(ParseJson("[1,2,3,4,5,6]"));
   EXPECT_EQ(numbers.ToString(), "[1,2,3,4,5,6]");
-  EXPECT_EQ(numbers.ToJson().dump(), "[1,2,3,4,5,6]");
+  EXPECT_EQ(DumpJson(numbers.ToJson()), "[1,2,3,4,5,6]");
   EXPECT_TRUE(numbers.Contains(4));
   EXPECT_FALSE(numbers.Contains(7));
   EXPECT_EQ(TLottoNumbers::FromBytes(std::vector<uint8_t>{1, 2, 3, 4, 5, 6}), numbers);
-  EXPECT_RAISES(TLottoNumbers::FromJson(ordered_json::parse("[1,2,3]")), ERequireException,
+  EXPECT_RAISES(TLottoNumbers::FromJson(ParseJson("[1,2,3]")), ERequireException, "wrong numbers");
+  EXPECT_RAISES(TLottoNumbers::FromJson(ParseJson("[1,2,3,4,5,\"x\"]")), ERequireException,
                 "wrong numbers");
-  EXPECT_RAISES(TLottoNumbers::FromJson(ordered_json::parse("[1,2,3,4,5,\"x\"]")),
-                ERequireException, "wrong numbers");
   EXPECT_RAISES(TLottoNumbers::FromBytes(std::vector<uint8_t>{1, 2}), ERequireException,
                 "wrong number data");
 }
@@ -67,11 +67,11 @@ TEST(GameRecordsTest, LottoTicketsAreSetsOfNumbers) {
       {"[1,2,3,4,5,261]", false},  // 261 is 5 as a byte: a repeat
   };
   for (const Case& c : cases)
-    EXPECT_EQ(TLottoNumbers::FromJson(ordered_json::parse(c.Json)).IsValid(), c.Valid) << c.Json;
+    EXPECT_EQ(TLottoNumbers::FromJson(ParseJson(c.Json)).IsValid(), c.Valid) << c.Json;
 
-  const auto win = TLottoNumbers::FromJson(ordered_json::parse("[1,7,13,20,33,49]"));
-  EXPECT_EQ(TLottoNumbers::FromJson(ordered_json::parse("[7,7,7,7,7,7]")) * win, 1);
-  EXPECT_EQ(TLottoNumbers::FromJson(ordered_json::parse("[1,7,13,2,3,4]")) * win, 3);
+  const auto win = TLottoNumbers::FromJson(ParseJson("[1,7,13,20,33,49]"));
+  EXPECT_EQ(TLottoNumbers::FromJson(ParseJson("[7,7,7,7,7,7]")) * win, 1);
+  EXPECT_EQ(TLottoNumbers::FromJson(ParseJson("[1,7,13,2,3,4]")) * win, 3);
   EXPECT_EQ(win * win, 6);
 }
 
@@ -82,17 +82,17 @@ TEST(GameRecordsTest, DigitAndSymbolNumbers) {
   EXPECT_EQ(TTessaroNumbers::FromString("1234567").ToString(), "1234567");
   EXPECT_EQ(TTessaroNumbers{}.ToString(), "");
 
-  const auto dorvita = TDorvitaNumbers::FromJson(ordered_json::parse(R"([1,2,3,4,5,6,"Z"])"));
+  const auto dorvita = TDorvitaNumbers::FromJson(ParseJson(R"([1,2,3,4,5,6,"Z"])"));
   EXPECT_EQ(dorvita.Data[6], 90);
-  EXPECT_EQ(dorvita.ToJson().dump(), R"([1,2,3,4,5,6,"Z"])");
+  EXPECT_EQ(DumpJson(dorvita.ToJson()), R"([1,2,3,4,5,6,"Z"])");
   EXPECT_TRUE(dorvita.IsValid());
-  EXPECT_RAISES(TDorvitaNumbers::FromJson(ordered_json::parse("[1,2,3,4,5,6]")), ERequireException,
+  EXPECT_RAISES(TDorvitaNumbers::FromJson(ParseJson("[1,2,3,4,5,6]")), ERequireException,
                 "wrong win_numbers");
   EXPECT_RAISES(TDorvitaNumbers::FromBytes(std::vector<uint8_t>{1}), ERequireException,
                 "wrong number data");
   for (const char* invalid :
        {R"([1,1,1,1,1,1,"Z"])", R"([1,2,3,4,5,17,"Z"])", R"([1,2,3,4,5,6,"X"])"})
-    EXPECT_FALSE(TDorvitaNumbers::FromJson(ordered_json::parse(invalid)).IsValid()) << invalid;
+    EXPECT_FALSE(TDorvitaNumbers::FromJson(ParseJson(invalid)).IsValid()) << invalid;
 }
 
 TEST(GameRecordsTest, ScreenResultsOfCoinAndDice) {

@@ -9,6 +9,7 @@
 #include "contracts/LotteryRecords.h"
 #include "contracts/PaymentTypes.h"
 #include "lib/Encodings.h"
+#include "support/Json.h"
 #include "support/Raises.h"
 
 namespace norvex::test {
@@ -40,7 +41,7 @@ class LotteryTest : public ::testing::Test {
   // A purchase; the invoice's block index (the first record it writes).
   int64_t Buy(int64_t Lottery, int64_t Start, const ordered_json& Json) {
     const int64_t invoice = Results();
-    L.Play(kRoot, Lottery, "DoBuy", {"buy", std::to_string(Start), Json.dump()});
+    L.Play(kRoot, Lottery, "DoBuy", {"buy", std::to_string(Start), DumpJson(Json)});
     return invoice;
   }
   void PayInvoice(int64_t Payer, int64_t Invoice, const std::string& Identity = "buy") {
@@ -87,16 +88,16 @@ TEST_F(LotteryTest, LottoEditionFromStartToCarryOver) {
   EXPECT_EQ(startRecord.Edition, 1);
 
   // Three matches, two (the price back), one; the holder has no holding of the currency yet.
-  const ordered_json tickets = ordered_json::parse(
-      R"([{"id":1,"numbers":[1,2,3,40,41,42]},{"id":2,"numbers":[1,2,30,31,32,33]},)"
-      R"({"id":3,"numbers":[1,20,30,31,32,33]}])");
+  const ordered_json tickets =
+      ParseJson(R"([{"id":1,"numbers":[1,2,3,40,41,42]},{"id":2,"numbers":[1,2,30,31,32,33]},)"
+                R"({"id":3,"numbers":[1,20,30,31,32,33]}])");
   const int64_t invoice = Buy(lotto, start, Purchase(Buyer, 30, 1, tickets, Holder));
   PayInvoice(Buyer, invoice);
   ASSERT_EQ(LastPaymentStatus(), kPaymentPaid);
   // Not paid: never matched.
-  const int64_t unpaid = Buy(
-      lotto, start,
-      Purchase(Buyer, 10, 1, ordered_json::parse(R"([{"id":4,"numbers":[1,2,3,4,5,6]}])"), Holder));
+  const int64_t unpaid =
+      Buy(lotto, start,
+          Purchase(Buyer, 10, 1, ParseJson(R"([{"id":4,"numbers":[1,2,3,4,5,6]}])"), Holder));
   (void)unpaid;
   ASSERT_EQ(L.Balance(Holder, "LOT"), 0u);
 
@@ -149,16 +150,16 @@ TEST_F(LotteryTest, LottoRefusesWhatWouldMiscountOrMispay) {
   };
   const Case cases[] = {
       {start, "DoBuy",
-       Purchase(Buyer, 10, 1, ordered_json::parse(R"([{"id":1,"numbers":[7,7,7,7,7,7]}])")).dump(),
+       DumpJson(Purchase(Buyer, 10, 1, ParseJson(R"([{"id":1,"numbers":[7,7,7,7,7,7]}])"))),
        "wrong numbers"},
       {start, "DoBuy",
-       Purchase(Buyer, 10, 1, ordered_json::parse(R"([{"id":1,"numbers":[1,2,3,4,5,50]}])")).dump(),
+       DumpJson(Purchase(Buyer, 10, 1, ParseJson(R"([{"id":1,"numbers":[1,2,3,4,5,50]}])"))),
        "wrong numbers"},
       {start, "DoBuy",
-       Purchase(Buyer, 10, 1, ordered_json::parse(R"([{"id":1,"numbers":[1,2,3]}])")).dump(),
+       DumpJson(Purchase(Buyer, 10, 1, ParseJson(R"([{"id":1,"numbers":[1,2,3]}])"))),
        "wrong numbers"},
-      {start, "DoBuy", Purchase(Buyer, 10, 2, ordered_json::array()).dump(), "wrong edition"},
-      {foreign, "DoBuy", Purchase(Buyer, 10, 1, ordered_json::array()).dump(), "wrong contract"},
+      {start, "DoBuy", DumpJson(Purchase(Buyer, 10, 2, ordered_json::array())), "wrong edition"},
+      {foreign, "DoBuy", DumpJson(Purchase(Buyer, 10, 1, ordered_json::array())), "wrong contract"},
       {0, "DoStart", R"({"edition":2,"jackpot":0,"currency":"LOTLOTX"})", "wrong currency"},
       {0, "DoStart",
        R"({"edition":2,"jackpot":0,"currency":"LOT","win_numbers":")" + longCommitment + "\"}",
@@ -168,8 +169,7 @@ TEST_F(LotteryTest, LottoRefusesWhatWouldMiscountOrMispay) {
       // Floats beyond any integer.
       {0, "DoStart", R"({"edition":1e30,"jackpot":0,"currency":"LOT"})", "wrong json: edition"},
       {start, "DoBuy",
-       Purchase(Buyer, 10, 1, ordered_json::parse(R"([{"id":1,"numbers":[1e300,2,3,4,5,6]}])"))
-           .dump(),
+       DumpJson(Purchase(Buyer, 10, 1, ParseJson(R"([{"id":1,"numbers":[1e300,2,3,4,5,6]}])"))),
        "wrong numbers"},
   };
   for (const Case& c : cases) {
@@ -236,8 +236,8 @@ TEST_F(LotteryTest, ReferralShareAndTheOperatorsOwnTicket) {
                              {"l", "0",
                               R"({"edition":1,"jackpot":0,"currency":"LOT",)"
                               R"("win_numbers":[1,2,3,4,5,6]})"});
-  const auto tickets = ordered_json::parse(
-      R"([{"id":1,"numbers":[1,2,3,40,41,42]},{"id":2,"numbers":[1,2,30,31,32,33]}])");
+  const auto tickets =
+      ParseJson(R"([{"id":1,"numbers":[1,2,3,40,41,42]},{"id":2,"numbers":[1,2,30,31,32,33]}])");
   PayInvoice(Buyer, Buy(lotto, start, Purchase(Buyer, 100, 1, tickets, kRoot)));
   const TAmount operatorBefore = L.Balance(kRoot, "LOT");
   Call(lotto, "DoDraw", {"d", std::to_string(start), "{}"});
@@ -260,8 +260,8 @@ TEST_F(LotteryTest, TessaroJokerAndEditionNumbers) {
                 "wrong edition number");
 
   ordered_json purchase = Purchase(Buyer, 20, 1,
-                                   ordered_json::parse(R"([{"id":1,"numbers":"1234560"},)"
-                                                       R"({"id":2,"numbers":"0000007"}])"));
+                                   ParseJson(R"([{"id":1,"numbers":"1234560"},)"
+                                             R"({"id":2,"numbers":"0000007"}])"));
   // Ten times the multiplier must fit its byte.
   for (const long double winMul : {25.6L, -0.1L, 1e30L}) {
     purchase["data"]["winmul"] = static_cast<double>(winMul);
@@ -334,12 +334,11 @@ TEST_F(LotteryTest, DorvitaCategoriesAndTickets) {
            {"d", R"({"edition":1,"currency":"LOT","win_numbers":[1,2,3,4,5,6,"Z"]})"});
   EXPECT_EQ(L.LastResultAs<TDorvitaStartData>().HashLen, 135);
   for (const char* numbers : {R"([1,2,3,4,5,6])", R"([1,1,1,1,1,1,"Z"])", R"([1,2,3,4,5,6,"X"])"}) {
-    const auto tickets =
-        ordered_json::array({{{"id", 1}, {"numbers", ordered_json::parse(numbers)}}});
+    const auto tickets = ordered_json::array({{{"id", 1}, {"numbers", ParseJson(numbers)}}});
     EXPECT_RAISES(Buy(dorvita, start, Purchase(Buyer, 1, 1, tickets)), ERequireException,
                   std::string(numbers) == "[1,2,3,4,5,6]" ? "wrong win_numbers" : "wrong numbers");
   }
-  const auto tickets = ordered_json::parse(
+  const auto tickets = ParseJson(
       R"([{"id":1,"numbers":[1,2,3,4,5,6,"Z"]},{"id":2,"numbers":[1,2,3,9,10,11,"O"]},)"
       R"({"id":3,"numbers":[7,8,9,10,11,12,"Z"]},{"id":4,"numbers":[7,8,9,10,11,12,"O"]},)"
       R"({"id":5,"numbers":[1,2,3,9,10,11,"Z"]}])");
