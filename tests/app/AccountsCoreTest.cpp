@@ -160,6 +160,21 @@ TEST_F(AccountsCoreTest, AFailingRewriteOfAKeyFileKeepsTheOldOne) {
   }
 }
 
+TEST_F(AccountsCoreTest, AFailingCandidateWriteKeepsThePoolKeyAndLeavesNoFile) {
+  FillPool();
+  for (const TFaultOp op : {TFaultOp::Write, TFaultOp::Rename}) {
+    SCOPED_TRACE(static_cast<int>(op));
+    TFaultFileEnv env;
+    env.FailAt(op, 1);
+    EXPECT_THROW(Accounts.SetCandidate("c@mail.test", "pw"), EInOutError);
+    EXPECT_TRUE(Accounts.HasPoolPrivateKey());
+    EXPECT_EQ(Accounts.Candidate(), "");
+    EXPECT_TRUE(fs::is_empty(Accounts.AccountsPath()));
+  }
+  Accounts.SetCandidate("c@mail.test", "pw");
+  EXPECT_TRUE(fs::exists(KeyPath("c@mail.test")));
+}
+
 TEST_F(AccountsCoreTest, DamagedOrForeignKeyFilesAreRefusedOnLoad) {
   const int64_t id = AddAccount("a@mail.test", "pw", 0);
   const std::string path = (fs::path(Net.Path()) / "accounts" / std::to_string(id)).string();
