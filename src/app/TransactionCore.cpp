@@ -55,16 +55,6 @@ TBlockDataNftItemState ItemState(TBlockchain& chain, int64_t ItemID) {
 
 }  // namespace
 
-long double GetContractPrice() {
-  return 1000.0L;
-}
-std::string GetContractPriceCurrency() {
-  return "KOB";
-}
-int64_t GetContractPaymentAccount(const std::string& /*Network*/) {
-  return 3;
-}
-
 TUnixTime LocalDateTimeToUnix(TDateTime Value) {
   // The local wall-clock time as if it were UTC, then mktime finds the real instant.
   const auto wall = static_cast<time_t>(std::llround((Value - kUnixEpochDays) * 86400.0));

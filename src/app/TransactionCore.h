@@ -10,17 +10,13 @@
 
 #include "app/StakingTypes.h"
 #include "blockchain/NftTypes.h"
+#include "contracts/ServicePrices.h"  // the payment contract's price and receiver
 #include "lib/UnixTime.h"
 
 namespace norvex {
 
 class TBlockchain;
 class TQueriesCore;
-
-// The price of registering a payment contract, its currency and the account that receives it.
-long double GetContractPrice();
-std::string GetContractPriceCurrency();
-int64_t GetContractPaymentAccount(const std::string& Network);
 
 // Local date-time values (days since 1899-12-30) to and from Unix seconds.
 TUnixTime LocalDateTimeToUnix(TDateTime Value);

@@ -1,0 +1,199 @@
+#include "core/AppCore.h"
+#include "core/NodeLinkEvents.h"
+
+#include <cassert>
+#include <cerrno>
+#include <filesystem>
+#include <mutex>
+#include <system_error>
+
+#include "app/AccountsCore.h"
+#include "app/AppRefs.h"
+#include "app/BalancesCore.h"
+#include "app/TransactionCore.h"
+#include "blockchain/Blockchain.h"
+#include "contracts/ContractCore.h"
+#include "lib/ExceptionHandler.h"
+#include "lib/Folder.h"
+#include "lib/ValuesStorage.h"
+#include "net/MainThread.h"
+#include "net/NetRating.h"
+#include "net/Timer.h"
+#include "queries/QueriesCore.h"
+
+namespace norvex {
+
+namespace {
+
+// The core whose sink is installed: a core freed after a newer one was made leaves that one's.
+TAppCore* SinkOwner = nullptr;
+
+void RegisterContractsOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { RegisterContracts(); });
+}
+
+}  // namespace
+
+TAppCore::TAppCore(TAppCoreSettings Settings) : FSettings(std::move(Settings)) {
+  SetExceptionSink([this](std::exception_ptr error) { HandleApplicationException(error); });
+  SinkOwner = this;
+  FUptimeTimer = std::make_unique<TTimer>(1000);
+  FUptimeTimer->SetOnTimer([this] { UptimeTick(); });
+  FDataPath = FSettings.DataPath.empty() ? TFolder::Combine(TFolder::GetDataPath(), "networks")
+                                         : FSettings.DataPath;
+}
+
+// The Part's order, except that the services holding the queries go before them.
+TAppCore::~TAppCore() {
+  if (SinkOwner == this) {
+    SetExceptionSink(nullptr);
+    SinkOwner = nullptr;
+  }
+  FUptimeTimer.reset();
+  FreeNetExchange();
+  FNetRating.reset();
+  FTransactionCore.reset();
+  FAccountsCore.reset();
+  FBalancesCore.reset();
+  FContractCore.reset();
+  FQueriesCore.reset();
+  FBlockchain.reset();
+  FValuesStorage.reset();
+}
+
+void TAppCore::Init() {
+  RegisterContractsOnce();
+  std::error_code error;
+  std::filesystem::create_directories(FDataPath, error);
+  if (error)
+    throw EInOutError("can't create data directory " + FDataPath, FDataPath, error.value());
+  FValuesStorage = std::make_unique<TValuesStorage>();
+  FBlockchain = std::make_unique<TBlockchain>();
+  FQueriesCore = std::make_unique<TQueriesCore>(*FBlockchain);
+  FAccountsCore = std::make_unique<TAccountsCore>(*FQueriesCore);
+  FBalancesCore = std::make_unique<TBalancesCore>(*FBlockchain);
+  FTransactionCore = std::make_unique<TTransactionCore>(*FBlockchain, *FQueriesCore);
+  FContractCore = std::make_unique<TContractCore>(*FBlockchain, *FQueriesCore);
+  FNetRating = std::make_unique<TNetRating>(*FQueriesCore, *FValuesStorage);
+  CreateNodeLink();
+  ShowStartScreen();
+}
+
+void TAppCore::Shutdown() {
+  FAfterBlocksReceivedProc = nullptr;
+  FNftForgeAfterUploadedProc = nullptr;
+  FNftForgeConfirmationProc = nullptr;
+  FNftBurnConfirmationProc = nullptr;
+  FExchangeConfirmProc = nullptr;
+  AppCore.reset();
+}
+
+void TAppCore::UptimeTick() {
+  FUptimeTimer->SetEnabled(FConnected);
+  auto elapsed = FUptimeElapsed;
+  if (FUptimeStart) elapsed += std::chrono::steady_clock::now() - *FUptimeStart;
+  if (UI) UI->SetUptime(std::chrono::duration_cast<TTimeSpan>(elapsed), FConnected);
+}
+
+void TAppCore::SetConnected(bool Connected, const std::string& ServerAddress) {
+  FConnected = Connected;
+  if (UI) UI->ShowConnected(Connected, ServerAddress);
+  if (Connected) {
+    if (!FUptimeStart) FUptimeStart = std::chrono::steady_clock::now();
+  } else if (FUptimeStart) {
+    FUptimeElapsed += std::chrono::steady_clock::now() - *FUptimeStart;
+    FUptimeStart.reset();
+  }
+  FUptimeTimer->SetEnabled(true);
+}
+
+void TAppCore::DoSetConnected(bool Active) {
+  if (FNetExchange) FNetExchange->SetConnected(Active);
+  FUptimeElapsed = {};
+  FUptimeStart.reset();
+  if (FConnected) FUptimeStart = std::chrono::steady_clock::now();
+}
+
+void TAppCore::Terminate() {
+  if (UI) UI->Terminate();
+}
+
+void TAppCore::DropConnections() {
+  if (FNetExchange) FNetExchange->DropConnections();
+}
+
+int64_t TAppCore::GetAccountID() {
+  return FAccountsCore ? FAccountsCore->AccountID() : 0;
+}
+bool TAppCore::IsConnected() {
+  return FConnected;
+}
+bool TAppCore::IsScreenLocked() {
+  return FScreenLocked;
+}
+std::string TAppCore::GetExternalAddress() {
+  return FNetExchange ? FNetExchange->GetExternalAddress() : std::string();
+}
+std::string TAppCore::GetServerAddress() {
+  return FNetExchange ? FNetExchange->GetServerAddress() : std::string();
+}
+std::string TAppCore::GetNetServers() {
+  return FNetExchange ? FNetExchange->GetNetServers() : std::string();
+}
+std::string TAppCore::GetNetServices() {
+  return FNetExchange ? FNetExchange->GetNetServices() : std::string();
+}
+std::string TAppCore::GetNetClients() {
+  return FNetExchange ? FNetExchange->GetNetClients() : std::string();
+}
+void TAppCore::SetNodeMode(bool Value) {
+  FNodeMode = Value;
+}
+bool TAppCore::GetNodeMode() {
+  return FNodeMode;
+}
+TTransactions TAppCore::GetTransactions() {
+  return FTransactions;
+}
+TBalances TAppCore::GetBalances() {
+  return FBalances;
+}
+bool TAppCore::GetBalancesLoaded() {
+  return FBalancesLoaded;
+}
+bool TAppCore::GetTransactionsLoaded() {
+  return FTransactionsLoaded;
+}
+void TAppCore::SetBalancesLoaded(bool Value) {
+  FBalancesLoaded = Value;
+}
+void TAppCore::SetTransactionsLoaded(bool Value) {
+  FTransactionsLoaded = Value;
+}
+int64_t TAppCore::GetContractID() {
+  return FContractID;
+}
+void TAppCore::SetMasterMode(bool Value) {
+  FMasterMode = Value;
+}
+bool TAppCore::GetMasterMode() {
+  return FMasterMode;
+}
+void TAppCore::SetDBConnectionStatus(bool Value) {
+  FDBConnectionStatus = Value;
+}
+bool TAppCore::GetDBConnectionStatus() {
+  return FDBConnectionStatus;
+}
+void TAppCore::SetDeleteBlockChain(bool Value) {
+  FDeleteBlockChain = Value;
+}
+bool TAppCore::GetDeleteBlockChain() {
+  return FDeleteBlockChain;
+}
+void TAppCore::DoSecondMenuItem() {}
+void TAppCore::Reserved1() {}
+void TAppCore::Reserved2() {}
+
+}  // namespace norvex

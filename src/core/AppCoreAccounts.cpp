@@ -1,0 +1,146 @@
+// Confirmation answers, the sign-in check, sign-out, the lock screen, registration and the choice
+// of account.
+#include <algorithm>
+#include <climits>
+#include <stdexcept>
+
+#include "app/AccountsCore.h"
+#include "app/AppRefs.h"
+#include "app/BalancesCore.h"
+#include "app/TransactionCore.h"
+#include "core/AppCore.h"
+#include "core/CoreTexts.h"
+#include "crypto/AccountCode.h"
+#include "lib/TextChecks.h"
+#include "lib/Types.h"
+#include "queries/QueriesAccount.h"
+#include "queries/QueriesCore.h"
+
+namespace norvex {
+
+void TAppCore::DoConfirmation(bool Confirmed, int32_t ActionID) {
+  switch (ActionID) {
+    case kActionCloudExchange: {
+      auto proc = std::move(FExchangeConfirmProc);
+      FExchangeConfirmProc = nullptr;
+      if (Confirmed && proc) {
+        proc();
+        FExchangeWait = true;
+      }
+      break;
+    }
+    case kActionNftForge:
+      // Kept: its own flow releases it.
+      if (Confirmed && FNftForgeConfirmationProc) FNftForgeConfirmationProc();
+      break;
+    case kActionNftBurn: {
+      auto proc = std::move(FNftBurnConfirmationProc);
+      FNftBurnConfirmationProc = nullptr;
+      if (Confirmed && proc) proc();
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void TAppCore::CheckLoggedIn() {
+  Require(GetAccountID() != 0, "must logged in");
+}
+
+void TAppCore::DoLogout() {
+  if (GetAccountID() == 0) return;
+  ContractsChainCount = 0;
+  IcoDetailChainCount = 0;
+  IcoChainCount = 0;
+  SetAccount({});
+  UI->DoLogout();
+  FTransactions.clear();
+  FBalances.clear();
+  FBalancesLoaded = true;
+  FTransactionsLoaded = true;
+  FPayments.clear();
+  FPaymentsLoaded = true;
+  FStakingsLoaded = true;
+}
+
+void TAppCore::DoLockScreen() {
+  if (GetAccountID() == 0) return;
+  FScreenLocked = true;
+  UI->DoLockScreen();
+}
+
+void TAppCore::DoUnlockScreen(const std::string& Password) {
+  Require(Password == FUnlockPassword, texts::kWrongPassword);
+  FScreenLocked = false;
+  UI->DoUnlockScreen();
+}
+
+void TAppCore::DoRegistration(const std::string& Email, const std::string& Password,
+                              const std::string& ConfirmPassword, const std::string& PassPhrase,
+                              const std::string& Referrer) {
+  if (FWaitData.contains(TWaitItem::WaitRegistration)) return;
+  const auto hasBlank = [](const std::string& text) {
+    return std::any_of(text.begin(), text.end(), [](char c) { return c == ' '; });
+  };
+  Require(!hasBlank(Email) && IsValidEmail(Email), texts::kWrongEmail);
+  Require(!Password.empty(), texts::kEmptyPassword);
+  Require(!hasBlank(Password), texts::kWrongPassword);
+  Require(Password == ConfirmPassword, texts::kDifferentPasswords);
+  if (FNodeMode) {
+    DoRegistrationLight(Email, Password, PassPhrase, Referrer);
+    return;
+  }
+  RunAfterBlocksReceived([this, Email, Password, PassPhrase, Referrer] {
+    Require(FQueriesCore->Account().GetByEmail(Email).AccountID == 0, "duplicate user");
+    FAccountsCore->SetCandidate(Email, Password);
+    const int32_t candidate = FAccountsCore->AccountID();
+    FTransactionCore->SetPrivateKey(candidate, FAccountsCore->GetPrivateKey());
+    int64_t refer = 0;
+    try {
+      std::size_t used = 0;
+      refer = std::stoll(Referrer, &used);
+      if (used != Referrer.size()) throw std::invalid_argument(Referrer);
+    } catch (const std::logic_error&) {
+      refer = FQueriesCore->Account().GetByAddress(Referrer);
+    }
+    if (refer <= 0 || refer > INT32_MAX) refer = 1;
+    SendTransaction(FTransactionCore->GetRequestRegistrationLight(
+        candidate, FAccountsCore->UserRandomKey(), Email, Password, PassPhrase,
+        static_cast<int32_t>(refer)));
+    FWaitData.insert(TWaitItem::WaitRegistration);
+    UI->WaitLock();
+  });
+}
+
+void TAppCore::ShowMenu() {
+  UI->ShowMenu();
+}
+
+void TAppCore::DoSetAccountAddress(const std::string& Address) {
+  const int32_t account = static_cast<int32_t>(GetAccountID());
+  const std::string address =
+      Address.empty() ? EncodeCode(static_cast<uint64_t>(account), 32) : Address;
+  SendTransaction(FTransactionCore->GetRequestSetAccountAddress(account, address));
+  FWaitData.insert(TWaitItem::WaitSetAddress);
+  UI->ShowMenu();
+}
+
+// The cloud client, the staking reward task, the contract results, the staking service and the
+// NFT service follow the account once they are composed; accounts and balances do here.
+void TAppCore::SetAccount(const std::string& AccountName) {
+  FAccountsCore->SetAccount(AccountName);
+  FBalancesCore->SetAccount(GetAccountID());
+  if (GetAccountID() == 0) FUnlockPassword.clear();
+  UI->WaitCancel();
+  UI->SetAccount(FAccountsCore->AccountName());
+  UI->WaitUnlock();
+  FTransactions.clear();
+}
+
+void TAppCore::DoUpdate(const std::string& NodeIdentity, const std::string& UpdatePath) {
+  SendTransaction(FTransactionCore->GetRequestUpdate(static_cast<int32_t>(GetAccountID()),
+                                                     NodeIdentity, UpdatePath));
+}
+
+}  // namespace norvex

@@ -1,0 +1,825 @@
+// The operations whose services come with later work: each raises one clear error until its
+// service is composed and the operation is built. None of them pretends to work.
+//
+// DoMoveApp waits for the update service.
+#include "core/AppCore.h"
+#include "lib/Types.h"
+
+namespace norvex {
+
+namespace {
+
+[[noreturn]] void NotAvailable(const char* Name) {
+  ThrowRequire(std::string("operation not available yet: ") + Name, 0);
+}
+
+}  // namespace
+
+std::string TAppCore::DoMoveApp(const std::string&) {
+  NotAvailable("DoMoveApp");
+}
+
+void TAppCore::DoAddStorage(const std::string&, int64_t) {
+  NotAvailable("DoAddStorage");
+}
+
+void TAppCore::DoChangeStorage(int64_t) {
+  NotAvailable("DoChangeStorage");
+}
+
+void TAppCore::DoEnableStorage(bool) {
+  NotAvailable("DoEnableStorage");
+}
+
+void TAppCore::DoDeleteStorage() {
+  NotAvailable("DoDeleteStorage");
+}
+
+void TAppCore::DoAddFile(const std::string&, const std::string&, const std::string&,
+                         const std::string&, queries::TFileCategory, std::string&) {
+  NotAvailable("DoAddFile");
+}
+
+void TAppCore::DoAddNote(const std::string&, const std::string&, int32_t) {
+  NotAvailable("DoAddNote");
+}
+
+void TAppCore::GetNews(bool) {
+  NotAvailable("GetNews");
+}
+
+void TAppCore::SetAvailableUpdate(const std::string&, const std::string&, TDateTime) {
+  NotAvailable("SetAvailableUpdate");
+}
+
+void TAppCore::ShowUpdate() {
+  NotAvailable("ShowUpdate");
+}
+
+void TAppCore::DoGetUpdates(bool) {
+  NotAvailable("DoGetUpdates");
+}
+
+void TAppCore::DoStartUpdate(bool, bool) {
+  NotAvailable("DoStartUpdate");
+}
+
+void TAppCore::DoCancelUpdate() {
+  NotAvailable("DoCancelUpdate");
+}
+
+void TAppCore::ShowStorageFile(int32_t) {
+  NotAvailable("ShowStorageFile");
+}
+
+void TAppCore::DoUpdateWallets() {
+  NotAvailable("DoUpdateWallets");
+}
+
+void TAppCore::DoStakingReward() {
+  NotAvailable("DoStakingReward");
+}
+
+void TAppCore::DoCrowdsale(const std::string&, const std::string&, const std::string&, int32_t,
+                           int64_t, long double, TDateTime, TDateTime, long double, int32_t,
+                           int32_t) {
+  NotAvailable("DoCrowdsale");
+}
+
+void TAppCore::DoIcoDetail(const std::string&, long double, int32_t, int32_t) {
+  NotAvailable("DoIcoDetail");
+}
+
+void TAppCore::DoMineCoin(const std::string&, long double) {
+  NotAvailable("DoMineCoin");
+}
+
+void TAppCore::DoBurnToken(const std::string&, long double) {
+  NotAvailable("DoBurnToken");
+}
+
+void TAppCore::DoTransferToken(const std::string&, const std::string&, const std::string&, int32_t,
+                               int32_t, long double) {
+  NotAvailable("DoTransferToken");
+}
+
+void TAppCore::DoTransfer(const std::string&, const std::string&, long double) {
+  NotAvailable("DoTransfer");
+}
+
+void TAppCore::DoStakeToken(const std::string&, int64_t, int32_t, long double) {
+  NotAvailable("DoStakeToken");
+}
+
+void TAppCore::DoUnstakeToken(int64_t) {
+  NotAvailable("DoUnstakeToken");
+}
+
+void TAppCore::DoForgingBySymbol(int64_t, const std::string&, long double, long double,
+                                 long double) {
+  NotAvailable("DoForgingBySymbol");
+}
+
+void TAppCore::DoForging(int32_t, int32_t, int64_t, long double, long double) {
+  NotAvailable("DoForging");
+}
+
+void TAppCore::DoRoyalty(int64_t, const std::string&) {
+  NotAvailable("DoRoyalty");
+}
+
+void TAppCore::DoSignInto(const std::string&, const std::string&) {
+  NotAvailable("DoSignInto");
+}
+
+void TAppCore::DoAddContract(const std::string&, const std::string&, const std::string&) {
+  NotAvailable("DoAddContract");
+}
+
+void TAppCore::DoAddPaymentContract(const std::string&, const std::string&, const std::string&) {
+  NotAvailable("DoAddPaymentContract");
+}
+
+void TAppCore::DoContract(const std::string&, const std::string&, const std::string&,
+                          const std::string&) {
+  NotAvailable("DoContract");
+}
+
+void TAppCore::DoContractAsOwner(const std::string&, const std::string&, const std::string&,
+                                 const std::string&) {
+  NotAvailable("DoContractAsOwner");
+}
+
+void TAppCore::DoPayment(int64_t, TPaymentStatus) {
+  NotAvailable("DoPayment");
+}
+
+queries::TContracts TAppCore::GetOwnedContracts() {
+  NotAvailable("GetOwnedContracts");
+}
+
+void TAppCore::DoDiceGame(const TBytes&, long double, const std::string&) {
+  NotAvailable("DoDiceGame");
+}
+
+void TAppCore::DoCoinGame(TCoinSide, const std::string&, int64_t, int64_t, long double) {
+  NotAvailable("DoCoinGame");
+}
+
+void TAppCore::ShowImportPrivateKey() {
+  NotAvailable("ShowImportPrivateKey");
+}
+
+void TAppCore::DoUpdateBalances() {
+  NotAvailable("DoUpdateBalances");
+}
+
+void TAppCore::DoUpdatePayments() {
+  NotAvailable("DoUpdatePayments");
+}
+
+void TAppCore::DoUpdateStakings() {
+  NotAvailable("DoUpdateStakings");
+}
+
+void TAppCore::DownloadFile(int64_t, const std::string&) {
+  NotAvailable("DownloadFile");
+}
+
+void TAppCore::DownloadCache(int64_t, const std::string&) {
+  NotAvailable("DownloadCache");
+}
+
+void TAppCore::DownloadSymbolImage(const std::string&, int64_t) {
+  NotAvailable("DownloadSymbolImage");
+}
+
+std::string TAppCore::GetCacheFileName(int64_t) {
+  NotAvailable("GetCacheFileName");
+}
+
+bool TAppCore::IsDownloadingCache(int64_t) {
+  NotAvailable("IsDownloadingCache");
+}
+
+void TAppCore::BlocksReceived() {
+  NotAvailable("BlocksReceived");
+}
+
+void TAppCore::Unzip(const std::string&) {
+  NotAvailable("Unzip");
+}
+
+void TAppCore::DoDownload() {
+  NotAvailable("DoDownload");
+}
+
+void TAppCore::ShowRegistration() {
+  NotAvailable("ShowRegistration");
+}
+
+void TAppCore::DoBeginDownloadFile(int64_t) {
+  NotAvailable("DoBeginDownloadFile");
+}
+
+void TAppCore::DoProcessDownloadFile(int64_t, int64_t, int64_t) {
+  NotAvailable("DoProcessDownloadFile");
+}
+
+void TAppCore::DoEndDownloadFile(int64_t, const std::string&) {
+  NotAvailable("DoEndDownloadFile");
+}
+
+void TAppCore::CancelDownload(int64_t) {
+  NotAvailable("CancelDownload");
+}
+
+void TAppCore::DoUploadFileIdentity(const std::string&, int64_t) {
+  NotAvailable("DoUploadFileIdentity");
+}
+
+void TAppCore::DoBeginUploadFile(int64_t) {
+  NotAvailable("DoBeginUploadFile");
+}
+
+void TAppCore::DoProcessUploadFile(int64_t, int64_t, int64_t) {
+  NotAvailable("DoProcessUploadFile");
+}
+
+void TAppCore::DoEndUploadFile(int64_t, bool) {
+  NotAvailable("DoEndUploadFile");
+}
+
+std::string TAppCore::GetInstallPath() {
+  NotAvailable("GetInstallPath");
+}
+
+std::string TAppCore::GetExplorerURL(const std::string&) {
+  NotAvailable("GetExplorerURL");
+}
+
+int64_t TAppCore::GetFreeSpace() {
+  NotAvailable("GetFreeSpace");
+}
+
+TStringArray TAppCore::GetNetworks() {
+  NotAvailable("GetNetworks");
+}
+
+long double TAppCore::GetRate(const std::string&, const std::string&) {
+  NotAvailable("GetRate");
+}
+
+long double TAppCore::GetBalance(const std::string&, bool) {
+  NotAvailable("GetBalance");
+}
+
+void TAppCore::CheckBalance(const std::string&, long double) {
+  NotAvailable("CheckBalance");
+}
+
+void TAppCore::CheckTransferBalance(const std::string&, long double) {
+  NotAvailable("CheckTransferBalance");
+}
+
+std::string TAppCore::GetTokenName(const std::string&) {
+  NotAvailable("GetTokenName");
+}
+
+std::string TAppCore::GetCloudTokenName(const std::string&) {
+  NotAvailable("GetCloudTokenName");
+}
+
+std::string TAppCore::FormatAmount(const std::string&, bool, long double) {
+  NotAvailable("FormatAmount");
+}
+
+std::string TAppCore::FormatCloudAmount(const std::string&, bool, long double) {
+  NotAvailable("FormatCloudAmount");
+}
+
+std::string TAppCore::GetCloudDisplaySymbol(const std::string&) {
+  NotAvailable("GetCloudDisplaySymbol");
+}
+
+std::string TAppCore::GetStakingSymbol() {
+  NotAvailable("GetStakingSymbol");
+}
+
+TStringArray TAppCore::GetCoins() {
+  NotAvailable("GetCoins");
+}
+
+TStringArray TAppCore::GetExchangeCoins() {
+  NotAvailable("GetExchangeCoins");
+}
+
+std::vector<queries::TFileItem> TAppCore::GetFiles() {
+  NotAvailable("GetFiles");
+}
+
+queries::TIcos TAppCore::GetOwnedIco() {
+  NotAvailable("GetOwnedIco");
+}
+
+queries::TIco TAppCore::GetIco(int32_t) {
+  NotAvailable("GetIco");
+}
+
+std::string TAppCore::GetAppVersion() {
+  NotAvailable("GetAppVersion");
+}
+
+TDateTime TAppCore::GetAppDate() {
+  NotAvailable("GetAppDate");
+}
+
+queries::TLocalFiles TAppCore::GetLocalFiles() {
+  NotAvailable("GetLocalFiles");
+}
+
+std::string TAppCore::ExportPrivateKey(const std::string&) {
+  NotAvailable("ExportPrivateKey");
+}
+
+void TAppCore::ImportPrivateKey(const std::string&, const std::string&) {
+  NotAvailable("ImportPrivateKey");
+}
+
+TBytes TAppCore::GetPrivateKeyFileData(const std::string&) {
+  NotAvailable("GetPrivateKeyFileData");
+}
+
+std::string TAppCore::LoadPrivateKeyFile(const std::string&) {
+  NotAvailable("LoadPrivateKeyFile");
+}
+
+void TAppCore::SetAccounts() {
+  NotAvailable("SetAccounts");
+}
+
+void TAppCore::ImportTokenAuth(const std::string&, const std::string&, const std::string&) {
+  NotAvailable("ImportTokenAuth");
+}
+
+void TAppCore::ImportTokenAuth2fa(const std::string&) {
+  NotAvailable("ImportTokenAuth2fa");
+}
+
+TImportTokenBalance TAppCore::ImportTokenGetBalance() {
+  NotAvailable("ImportTokenGetBalance");
+}
+
+TBytes TAppCore::SignedData(const TBytes&) {
+  NotAvailable("SignedData");
+}
+
+void TAppCore::CheckAccountSign(int32_t, const TBytes&, const TBytes&) {
+  NotAvailable("CheckAccountSign");
+}
+
+void TAppCore::ImportTokenStart() {
+  NotAvailable("ImportTokenStart");
+}
+
+void TAppCore::SetCloudConnected(bool) {
+  NotAvailable("SetCloudConnected");
+}
+
+void TAppCore::SetCloudConnecting() {
+  NotAvailable("SetCloudConnecting");
+}
+
+void TAppCore::SetCloudLogin() {
+  NotAvailable("SetCloudLogin");
+}
+
+void TAppCore::SetCloudError(const std::string&, const std::string&) {
+  NotAvailable("SetCloudError");
+}
+
+void TAppCore::CloudRequestBalance(const std::string&) {
+  NotAvailable("CloudRequestBalance");
+}
+
+void TAppCore::SetCloudBalance(const std::string&, const std::string&, long double) {
+  NotAvailable("SetCloudBalance");
+}
+
+void TAppCore::CloudRequestBalances() {
+  NotAvailable("CloudRequestBalances");
+}
+
+void TAppCore::CloudRequestCommission() {
+  NotAvailable("CloudRequestCommission");
+}
+
+void TAppCore::SetCloudDynamicCommission(long double, long double, long double) {
+  NotAvailable("SetCloudDynamicCommission");
+}
+
+void TAppCore::SetCloudStaticCommission(long double, long double, long double) {
+  NotAvailable("SetCloudStaticCommission");
+}
+
+void TAppCore::CloudRequestTransfer(const std::string&, const std::string&, int32_t, long double,
+                                    long double) {
+  NotAvailable("CloudRequestTransfer");
+}
+
+void TAppCore::CloudRequestRatio() {
+  NotAvailable("CloudRequestRatio");
+}
+
+void TAppCore::SetCloudRatio(long double, long double, long double, long double) {
+  NotAvailable("SetCloudRatio");
+}
+
+void TAppCore::DoCloudExchange(const std::string&, bool, long double, long double) {
+  NotAvailable("DoCloudExchange");
+}
+
+void TAppCore::DoCloudExchangeTransfer(const std::string&, const std::string&, long double) {
+  NotAvailable("DoCloudExchangeTransfer");
+}
+
+void TAppCore::SetCloudExchangeResult(const std::string&) {
+  NotAvailable("SetCloudExchangeResult");
+}
+
+void TAppCore::SetTronTxs(const std::string&, const TTransactions&) {
+  NotAvailable("SetTronTxs");
+}
+
+void TAppCore::SetTxs(const std::string&, const TTransactions&) {
+  NotAvailable("SetTxs");
+}
+
+void TAppCore::GetTronTransactions(const std::string&, const std::string&) {
+  NotAvailable("GetTronTransactions");
+}
+
+void TAppCore::GetWalletTransactions(const std::string&, const std::string&) {
+  NotAvailable("GetWalletTransactions");
+}
+
+void TAppCore::LoadNewsImages(float) {
+  NotAvailable("LoadNewsImages");
+}
+
+void TAppCore::SetHiddenWallets(const std::string&) {
+  NotAvailable("SetHiddenWallets");
+}
+
+void TAppCore::SendTransaction(const TBytes&) {
+  NotAvailable("SendTransaction");
+}
+
+void TAppCore::DEXRequestPairs() {
+  NotAvailable("DEXRequestPairs");
+}
+
+void TAppCore::DEXRequestSubscription(const std::string&) {
+  NotAvailable("DEXRequestSubscription");
+}
+
+void TAppCore::DEXRequestUnSubscription() {
+  NotAvailable("DEXRequestUnSubscription");
+}
+
+void TAppCore::DEXRequestOrder(const TDexOrder&, const std::string&, const std::string&,
+                               long double, long double) {
+  NotAvailable("DEXRequestOrder");
+}
+
+void TAppCore::DEXRequestOrderBook(const std::string&) {
+  NotAvailable("DEXRequestOrderBook");
+}
+
+void TAppCore::DEXRequestOrderCancel(int32_t) {
+  NotAvailable("DEXRequestOrderCancel");
+}
+
+bool TAppCore::IsDEXReady() {
+  NotAvailable("IsDEXReady");
+}
+
+void TAppCore::DEXRequestActiveOrders(const std::string&) {
+  NotAvailable("DEXRequestActiveOrders");
+}
+
+void TAppCore::DEXRequestHistoryOrders(const std::string&) {
+  NotAvailable("DEXRequestHistoryOrders");
+}
+
+void TAppCore::DEXRequestTrades(const std::string&) {
+  NotAvailable("DEXRequestTrades");
+}
+
+void TAppCore::DEXConnectAndLogin() {
+  NotAvailable("DEXConnectAndLogin");
+}
+
+void TAppCore::DEXRequestCandles(const std::string&, int32_t, int32_t, int32_t) {
+  NotAvailable("DEXRequestCandles");
+}
+
+void TAppCore::DEXDisconnect() {
+  NotAvailable("DEXDisconnect");
+}
+
+void TAppCore::DEXRequestCountActiveOrders() {
+  NotAvailable("DEXRequestCountActiveOrders");
+}
+
+void TAppCore::DEXRequestPairConfig(const std::string&) {
+  NotAvailable("DEXRequestPairConfig");
+}
+
+void TAppCore::DEXRequestAddListing(const std::string&, const std::string&, const TDexConfig&) {
+  NotAvailable("DEXRequestAddListing");
+}
+
+void TAppCore::DEXRequestUnListing(const std::string&, const std::string&) {
+  NotAvailable("DEXRequestUnListing");
+}
+
+void TAppCore::DEXRequestViewListing() {
+  NotAvailable("DEXRequestViewListing");
+}
+
+void TAppCore::SetDEXReady(const std::string&) {
+  NotAvailable("SetDEXReady");
+}
+
+void TAppCore::SetDEXPairs(const TDexPairs&, const TDexConfig&, const TDexCounters&) {
+  NotAvailable("SetDEXPairs");
+}
+
+void TAppCore::SetDEXOrderBook(const std::string&, const TDexOrderBook&) {
+  NotAvailable("SetDEXOrderBook");
+}
+
+void TAppCore::SetDEXOrder(const std::string&) {
+  NotAvailable("SetDEXOrder");
+}
+
+void TAppCore::SetDEXOrderCancel(const std::string&) {
+  NotAvailable("SetDEXOrderCancel");
+}
+
+void TAppCore::SetDEXActiveOrders(const std::string&, const TDexInfoOrders&) {
+  NotAvailable("SetDEXActiveOrders");
+}
+
+void TAppCore::SetDEXHistoryOrders(const std::string&, const TDexInfoOrders&) {
+  NotAvailable("SetDEXHistoryOrders");
+}
+
+void TAppCore::SetDEXHistoryTrades(const std::string&, const TDexTrades&) {
+  NotAvailable("SetDEXHistoryTrades");
+}
+
+void TAppCore::SetDEXCandles(const std::string&, int32_t, int32_t, int32_t, const TDexCandles&) {
+  NotAvailable("SetDEXCandles");
+}
+
+void TAppCore::SetDEXCandleUpdate(const TDexCandleUpdate&) {
+  NotAvailable("SetDEXCandleUpdate");
+}
+
+void TAppCore::SetDEXOrderAlert() {
+  NotAvailable("SetDEXOrderAlert");
+}
+
+void TAppCore::SetDEXTradeAlert() {
+  NotAvailable("SetDEXTradeAlert");
+}
+
+void TAppCore::SetDEXOrderAndTradeAlert() {
+  NotAvailable("SetDEXOrderAndTradeAlert");
+}
+
+void TAppCore::SetDEXPairConfig(const TDexPairConfig&) {
+  NotAvailable("SetDEXPairConfig");
+}
+
+void TAppCore::SetDEXTokenNew() {
+  NotAvailable("SetDEXTokenNew");
+}
+
+void TAppCore::SetDEXEditTokens(const TDexTokens&) {
+  NotAvailable("SetDEXEditTokens");
+}
+
+void TAppCore::SetDEXTokenDel() {
+  NotAvailable("SetDEXTokenDel");
+}
+
+void TAppCore::SetDEXCountActiveOrders(int32_t) {
+  NotAvailable("SetDEXCountActiveOrders");
+}
+
+void TAppCore::SetJOVSwapAPIToken(const std::string&) {
+  NotAvailable("SetJOVSwapAPIToken");
+}
+
+std::string TAppCore::GetJOVSwapAPIToken() {
+  NotAvailable("GetJOVSwapAPIToken");
+}
+
+void TAppCore::JOVSwapSetTransactionsListParams(int32_t, int32_t) {
+  NotAvailable("JOVSwapSetTransactionsListParams");
+}
+
+void TAppCore::JOVSwapBuy(const std::string&, const std::string&, const std::string&,
+                          const std::string&, long double) {
+  NotAvailable("JOVSwapBuy");
+}
+
+void TAppCore::JOVSwapSell(const std::string&, const std::string&, const std::string&,
+                           long double) {
+  NotAvailable("JOVSwapSell");
+}
+
+void TAppCore::JOVSwapSetActive(bool) {
+  NotAvailable("JOVSwapSetActive");
+}
+
+void TAppCore::JOVSwapGetBuyGates(bool) {
+  NotAvailable("JOVSwapGetBuyGates");
+}
+
+void TAppCore::JOVSwapGetSellGates(bool) {
+  NotAvailable("JOVSwapGetSellGates");
+}
+
+void TAppCore::JOVSwapGetTransactions() {
+  NotAvailable("JOVSwapGetTransactions");
+}
+
+void TAppCore::JOVSwapSetStatusWaiting(bool) {
+  NotAvailable("JOVSwapSetStatusWaiting");
+}
+
+void TAppCore::DoChangeUploadFiles(const std::vector<int64_t>&) {
+  NotAvailable("DoChangeUploadFiles");
+}
+
+TNftCreated TAppCore::GetNftCreated(int64_t) {
+  NotAvailable("GetNftCreated");
+}
+
+TNftItem TAppCore::GetNftItem(int64_t) {
+  NotAvailable("GetNftItem");
+}
+
+void TAppCore::SetNftWebhook(const std::string&) {
+  NotAvailable("SetNftWebhook");
+}
+
+void TAppCore::DoNftForge(const std::string&, const std::string&, const std::string&,
+                          const std::string&, bool, bool, bool, long double, const TCoautors&,
+                          uint64_t, const std::string&, int64_t, const std::string&, int64_t,
+                          const std::string&, int64_t, const std::string&) {
+  NotAvailable("DoNftForge");
+}
+
+void TAppCore::DoNftForgeItem(int64_t, uint64_t, const std::string&) {
+  NotAvailable("DoNftForgeItem");
+}
+
+void TAppCore::DoNftBurn(int64_t) {
+  NotAvailable("DoNftBurn");
+}
+
+void TAppCore::DoNftTransfer(int64_t, const std::string&) {
+  NotAvailable("DoNftTransfer");
+}
+
+void TAppCore::DoNftAddBid(int64_t, int64_t, const std::string&, long double, long double,
+                           const std::string&, const std::string&) {
+  NotAvailable("DoNftAddBid");
+}
+
+void TAppCore::DoNftSetAvailable(int64_t, bool) {
+  NotAvailable("DoNftSetAvailable");
+}
+
+void TAppCore::DoNftApprove(int64_t) {
+  NotAvailable("DoNftApprove");
+}
+
+void TAppCore::DoNftReject(int64_t) {
+  NotAvailable("DoNftReject");
+}
+
+void TAppCore::DoNftSetSale(int64_t) {
+  NotAvailable("DoNftSetSale");
+}
+
+void TAppCore::DoNftCancel(int64_t) {
+  NotAvailable("DoNftCancel");
+}
+
+void TAppCore::DoNftBuy(int32_t, int64_t, const std::string&, int64_t, const std::string&, int64_t,
+                        const std::string&, long double) {
+  NotAvailable("DoNftBuy");
+}
+
+void TAppCore::DoNftAddPayment(int32_t, int64_t, const std::string&, int64_t, const std::string&,
+                               long double) {
+  NotAvailable("DoNftAddPayment");
+}
+
+TMiners TAppCore::GetMiners() {
+  NotAvailable("GetMiners");
+}
+
+void TAppCore::SetPaymentsWebhook(const std::string&, const std::string&) {
+  NotAvailable("SetPaymentsWebhook");
+}
+
+void TAppCore::SetGamesWebhook(const std::string&, const std::string&, const std::string&) {
+  NotAvailable("SetGamesWebhook");
+}
+
+void TAppCore::RequestLightTransactions(const std::string&) {
+  NotAvailable("RequestLightTransactions");
+}
+
+void TAppCore::DoLightTransactionsData(const TTransactions&) {
+  NotAvailable("DoLightTransactionsData");
+}
+
+void TAppCore::RequestLightBalances(const std::string&) {
+  NotAvailable("RequestLightBalances");
+}
+
+void TAppCore::DoLightBalancesData(const TBalances&) {
+  NotAvailable("DoLightBalancesData");
+}
+
+void TAppCore::DoStartNode(const std::string&) {
+  NotAvailable("DoStartNode");
+}
+
+void TAppCore::DoLightAccountData(const TAccountData&) {
+  NotAvailable("DoLightAccountData");
+}
+
+void TAppCore::DoLightPubKeyData(const TAccountData&) {
+  NotAvailable("DoLightPubKeyData");
+}
+
+void TAppCore::DoRegistrationLight(const std::string&, const std::string&, const std::string&,
+                                   const std::string&) {
+  NotAvailable("DoRegistrationLight");
+}
+
+void TAppCore::ImportPrivateKeyLight(const std::string&, const std::string&) {
+  NotAvailable("ImportPrivateKeyLight");
+}
+
+void TAppCore::DoTransferLight(const std::string&, const std::string&, long double) {
+  NotAvailable("DoTransferLight");
+}
+
+void TAppCore::DoLightTokenData(const TTokenData&) {
+  NotAvailable("DoLightTokenData");
+}
+
+void TAppCore::DoLightAccountRegistration(const TAccountData&) {
+  NotAvailable("DoLightAccountRegistration");
+}
+
+void TAppCore::DoLightPaymentsData(const TPayments&, int64_t) {
+  NotAvailable("DoLightPaymentsData");
+}
+
+void TAppCore::RequestLightPayments(int64_t) {
+  NotAvailable("RequestLightPayments");
+}
+
+void TAppCore::DoContractLight(const std::string&, const std::string&, const std::string&,
+                               int64_t) {
+  NotAvailable("DoContractLight");
+}
+
+void TAppCore::DoLightStakingsData(const TStakings&, const TStakingInfo&) {
+  NotAvailable("DoLightStakingsData");
+}
+
+void TAppCore::RequestLightCoinData(const TLightCoinData&) {
+  NotAvailable("RequestLightCoinData");
+}
+
+void TAppCore::DoLightCoinData(const TLightCoinData&) {
+  NotAvailable("DoLightCoinData");
+}
+
+TStakingPeriods TAppCore::GetStakingPeriods() {
+  NotAvailable("GetStakingPeriods");
+}
+
+}  // namespace norvex

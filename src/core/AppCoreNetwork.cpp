@@ -1,0 +1,181 @@
+// The choice of network at start-up, the network switch and the automatic sign-in.
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "app/AccountsCore.h"
+#include "app/AppRefs.h"
+#include "blockchain/Blockchain.h"
+#include "contracts/ContractCore.h"
+#include "core/AppCore.h"
+#include "core/CoreTexts.h"
+#include "core/NodeLinkEvents.h"
+#include "lib/AtomicFile.h"
+#include "lib/Folder.h"
+#include "lib/Log.h"
+#include "lib/Lookup.h"
+#include "lib/ValuesStorage.h"
+#include "net/NetRating.h"
+#include "queries/QueriesCore.h"
+
+namespace norvex {
+
+namespace {
+
+const char* const kKnownNetworks[] = {"testnet", "mainnet"};
+
+bool IsKnownNetwork(const std::string& Name) {
+  return std::any_of(std::begin(kKnownNetworks), std::end(kKnownNetworks),
+                     [&](const char* known) { return SameTextAscii(Name, known); });
+}
+
+// A network name becomes a folder of the data root: it must name one folder inside it.
+bool IsSafeFolderName(const std::string& Name) {
+  return Name != "." && Name != ".." && Name.find('/') == std::string::npos &&
+         Name.find('\0') == std::string::npos;
+}
+
+// The whole file; none when it cannot be read.
+std::optional<std::string> ReadText(const std::string& Path) {
+  std::vector<uint8_t> bytes;
+  if (!ReadWholeFile(Path, bytes)) return std::nullopt;
+  return std::string(bytes.begin(), bytes.end());
+}
+
+}  // namespace
+
+void TNodeLinkEvents::Connect(bool Active, const std::string& ConnectionText) {
+  FCore.SetConnected(Active, ConnectionText);
+}
+
+void TAppCore::CreateNodeLink() {
+  FNodeLinkEvents = std::make_unique<TNodeLinkEvents>(*this);
+  FNetExchange = std::make_unique<TNetCore>(FNetRating.get(), FSettings.NetCore);
+  FNetExchange->SetEvents(FNodeLinkEvents.get());
+}
+
+void TAppCore::FreeNetExchange() {
+  FNetExchange.reset();
+  FNodeLinkEvents.reset();
+}
+
+std::string TAppCore::ReadSelectedNetwork() const {
+  const std::string path = TFolder::Combine(FDataPath, "use");
+  if (!std::filesystem::exists(path)) return {};
+  std::string text = ReadText(path).value_or(std::string());
+  if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+  return text == "devnet" ? std::string() : text;
+}
+
+void TAppCore::ShowStartScreen() {
+  const std::string name = ReadSelectedNetwork();
+  if (name.empty()) {
+    UI->ShowWelcome();
+  } else {
+    UI->ShowBlockchainStatus();
+    UI->SetNetwork(name, nullptr);
+  }
+}
+
+void TAppCore::ShowBlockchainStatus() {
+  const std::string name = ReadSelectedNetwork();
+  UI->ShowBlockchainStatus();
+  UI->SetNetwork(name, nullptr);
+}
+
+void TAppCore::DoStartFullNode(const std::string& NetworkName) {
+  UI->DoStartWork();
+  if (NetworkName.empty())
+    UI->ShowNetworkSelect();
+  else
+    DoSwitchNetwork(NetworkName);
+}
+
+void TAppCore::DoSwitchNetwork(const std::string& NetworkName) {
+  if (NetworkName == FNetwork) return;
+  const std::string usePath = TFolder::Combine(FDataPath, "use");
+  if (NetworkName.empty()) {
+    std::filesystem::remove(usePath);
+    PanicIfCode(true, texts::kRestartApplication, kPanicGeneral);
+  }
+  const std::string unknown = "unknown network \"" + NetworkName + "\"";
+  Require(IsSafeFolderName(NetworkName), unknown);
+  const std::string netFolder = TFolder::Combine(FDataPath, NetworkName);
+  const std::string configPath = TFolder::Combine(netFolder, "config");
+  FTransactions.clear();
+
+  std::optional<TNodeConfigDocument> config;
+  if (std::filesystem::exists(configPath)) {
+    if (const auto text = ReadText(configPath)) config = ParseNodeConfig(*text);
+    Require(config.has_value(), NetworkName + ": error reading node configuration");
+  } else {
+    Require(IsKnownNetwork(NetworkName), unknown);
+  }
+  const TNodeConfigDocument* jsConfig = config ? &*config : nullptr;
+  const nlohmann::json plainConfig = config ? nlohmann::json(*config) : nlohmann::json();
+  const nlohmann::json* jsPlain = config ? &plainConfig : nullptr;
+
+  WriteFileAtomic(
+      usePath, std::span(reinterpret_cast<const uint8_t*>(NetworkName.data()), NetworkName.size()));
+  FAfterBlocksReceivedProc = [this] { AutoLogin(); };
+  FBlocksReceived = FNodeMode;
+  FShowDisconnected = false;
+  FShowCloudDisconnected = false;
+  FNetwork = NetworkName;
+  FNetDataPath = netFolder;
+  FBlockchain->Close();
+  MapSymbols.clear();
+  MapFiles.clear();
+  FAutoLoginName.clear();
+  FAutoLoginPassword.clear();
+  DoLogout();
+  SetLogFolder({});
+  SetLogFolder(TFolder::Combine(netFolder, "logs"));
+  FValuesStorage->Open(TFolder::Combine(netFolder, "values"));
+  FAccountsCore->DoSwitchNetwork(NetworkName, netFolder, FNodeMode);
+  FBlockchain->Open(NetworkName, TFolder::Combine(netFolder, "data"), jsConfig, FNodeMode);
+  if (FDeleteBlockChain) {
+    DoCorrupted({});
+    return;
+  }
+  HookChains();
+  FBlockchain->Discard();
+  if (FNetExchange) FNetExchange->DoSwitchNetwork(NetworkName, jsPlain, FNodeMode);
+  FContractCore->DoSwitchNetwork();
+  FQueriesCore->DoSwitchNetwork(NetworkName, jsConfig);
+  UI->SetNetwork(FNetwork, jsConfig);
+  const TAutoLoginConfig autoLogin = ReadAutoLoginConfig(jsConfig);
+  FAutoLoginName = autoLogin.Name;
+  FAutoLoginPassword = autoLogin.Password;
+  FShowDisconnected = true;
+  UI->WaitLock();
+}
+
+void TAppCore::AutoLogin() {
+  if (FAutoLoginName.empty()) {
+    UI->WaitUnlock();
+    return;
+  }
+  const std::string prefix = "autologin: ";
+  try {
+    UI->SetAccount(FAutoLoginName);
+    UI->ShowAutoLogin(FAutoLoginName);
+    DoSignInto(FAutoLoginName, FAutoLoginPassword);
+  } catch (const EPanicException& e) {
+    throw EPanicException(prefix + e.what(), e.Code());
+  } catch (const ERequireException& e) {
+    throw ERequireException(prefix + e.what(), e.Code());
+  } catch (const std::exception& e) {
+    throw Exception(prefix + e.what());
+  }
+}
+
+void TAppCore::RunAfterBlocksReceived(std::function<void()> Proc) {
+  if (FBlocksReceived)
+    Proc();
+  else
+    FAfterBlocksReceivedProc = std::move(Proc);
+}
+
+}  // namespace norvex

@@ -1,0 +1,18 @@
+// The core's user-facing texts, in English until the text table of the screens exists.
+#pragma once
+
+namespace norvex::texts {
+
+inline constexpr const char* kChainWillBeDeleted =
+    "The blockchain will be deleted and loaded again when the program starts";  // 301
+inline constexpr const char* kVersionNotAllowed =
+    "The current version of the program does not allow you to work in this network. To continue "
+    "working, update the program.";                                        // 448
+inline constexpr const char* kCannotStartServer = "Cannot start server.";  // 450
+inline constexpr const char* kRestartApplication = "Restart application";  // 534
+inline constexpr const char* kWrongPassword = "Wrong password";            // 544
+inline constexpr const char* kEmptyPassword = "Empty password";            // 545
+inline constexpr const char* kWrongEmail = "Wrong email";                  // 546
+inline constexpr const char* kDifferentPasswords = "Different passwords";  // 547
+
+}  // namespace norvex::texts
