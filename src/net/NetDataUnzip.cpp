@@ -25,19 +25,29 @@ struct EntryCloser {
 
 std::string MethodName(uint16_t method) {
   switch (method) {
-    case ZIP_CM_STORE: return "Stored";
-    case ZIP_CM_SHRINK: return "Shrunk";
+    case ZIP_CM_STORE:
+      return "Stored";
+    case ZIP_CM_SHRINK:
+      return "Shrunk";
     case ZIP_CM_REDUCE_1:
     case ZIP_CM_REDUCE_2:
     case ZIP_CM_REDUCE_3:
-    case ZIP_CM_REDUCE_4: return "Reduced";
-    case ZIP_CM_IMPLODE: return "Imploded";
-    case ZIP_CM_DEFLATE64: return "Deflate64";
-    case ZIP_CM_BZIP2: return "BZIP2";
-    case ZIP_CM_LZMA: return "LZMA";
-    case ZIP_CM_XZ: return "XZ";
-    case ZIP_CM_PPMD: return "PPMd";
-    default: return "method " + std::to_string(method);
+    case ZIP_CM_REDUCE_4:
+      return "Reduced";
+    case ZIP_CM_IMPLODE:
+      return "Imploded";
+    case ZIP_CM_DEFLATE64:
+      return "Deflate64";
+    case ZIP_CM_BZIP2:
+      return "BZIP2";
+    case ZIP_CM_LZMA:
+      return "LZMA";
+    case ZIP_CM_XZ:
+      return "XZ";
+    case ZIP_CM_PPMD:
+      return "PPMd";
+    default:
+      return "method " + std::to_string(method);
   }
 }
 
@@ -100,12 +110,12 @@ void TNetDataUnzip::ExtractTo(const std::string& zipFile, const std::string& tar
       throw EInOutError("Cannot read archive: " + ZipError(archive.get()), zipFile);
     const std::string name = stat.name ? stat.name : "";
     if (stat.comp_method != ZIP_CM_DEFLATE)
-      ThrowRequire("Support for compression method not registered: " +
-                       MethodName(stat.comp_method),
+      ThrowRequire("Support for compression method not registered: " + MethodName(stat.comp_method),
                    0);
     Require(SafeEntryName(name), "Archive entry outside the folder: " + name);
     const bool folder = name.back() == '/';
-    entries.push_back({static_cast<zip_uint64_t>(i), name, static_cast<int64_t>(stat.size), folder});
+    entries.push_back(
+        {static_cast<zip_uint64_t>(i), name, static_cast<int64_t>(stat.size), folder});
     totalSize += static_cast<int64_t>(stat.size);
   }
 
@@ -147,8 +157,8 @@ void TNetDataUnzip::ExtractTo(const std::string& zipFile, const std::string& tar
 void TNetDataUnzip::InstallStaged(const std::string& unzipPath) {
   const fs::path staging = StagingPath(unzipPath);
   fs::create_directories(unzipPath);
-  for (auto it = fs::recursive_directory_iterator(staging); it != fs::recursive_directory_iterator();
-       ++it) {
+  for (auto it = fs::recursive_directory_iterator(staging);
+       it != fs::recursive_directory_iterator(); ++it) {
     const fs::path relative = fs::relative(it->path(), staging);
     const fs::path target = fs::path(unzipPath) / relative;
     if (it->is_directory()) {

@@ -41,9 +41,9 @@ class TNetDataUnzip {
 
   // The checks and the extraction themselves, on the calling thread. Progress may return false
   // to abort (EAbort). Nothing is written when an entry fails its checks.
-  using TProgress = std::function<bool(int64_t totalSize, int64_t position,
-                                       const std::string& fileName, int64_t fileSize,
-                                       int64_t filePosition)>;
+  using TProgress =
+      std::function<bool(int64_t totalSize, int64_t position, const std::string& fileName,
+                         int64_t fileSize, int64_t filePosition)>;
   static void ExtractTo(const std::string& zipFile, const std::string& targetPath,
                         const TProgress& progress);
 
