@@ -7,6 +7,12 @@
 #include <sstream>
 
 #include "ContractLedger.h"
+#include "support/HttpStandIn.h"
+
+#include <zip.h>
+
+#include <filesystem>
+#include <fstream>
 #include "LedgerGenerator.h"
 #include "NetTestSupport.h"
 #include "blockchain/Master.h"
@@ -83,6 +89,24 @@ void Generate(TBlockchain& ledger, TLedgerGenerator& generator, int transfers) {
   generator.ExecuteTransfers(ledger, transfers);
   ledger.ApplyUpdates();
   ledger.SetCachedUpdates(false);
+}
+
+// The chain files of a closed ledger folder as a Deflate archive.
+std::string ZipFolder(const std::filesystem::path& folder) {
+  std::string bytes;
+  const std::string path = (folder.parent_path() / "snapshot.zip").string();
+  int error = 0;
+  zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (!entry.is_regular_file() || entry.path().filename() == ".lock") continue;
+    zip_source_t* source = zip_source_file(archive, entry.path().c_str(), 0, -1);
+    const zip_int64_t index =
+        zip_file_add(archive, entry.path().filename().c_str(), source, ZIP_FL_ENC_UTF_8);
+    zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1);
+  }
+  zip_close(archive);
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 class NetExchangeTest : public MainLoopTest {};
@@ -211,6 +235,45 @@ TEST_F(NetExchangeTest, RejectedRequestsLeaveNothingBehind) {
   EXPECT_EQ(ledger.Balance(user), userBefore + TContractLedger::Units(12));
   EXPECT_NO_THROW(ledger.Ledger.Validate());
   ledger.Ledger.SetCachedUpdates(true);  // the fixture's own helpers work cached
+}
+
+// The snapshot replaces the chain files with the ledger closed; the catch-up goes on from there.
+TEST_F(NetExchangeTest, SnapshotIsInstalledAndTheLedgerReopened) {
+  TempDir source;
+  std::string archive;
+  int64_t snapshotCount = 0;
+  {
+    TBlockchain ledger;
+    ledger.Open("localnet", source / "data", nullptr, false);
+    TLedgerGenerator generator(5);
+    Generate(ledger, generator, 4000);
+    snapshotCount = ledger.Chain<TMasterChain>().Count();
+    ledger.Close();
+    archive = ZipFolder(source.Path() / "data");
+  }
+  HttpStandIn http;
+  http.Set("/chain.zip", StandInReply::Of(200, archive));
+  http.Set("/data.json", StandInReply::Of(200, R"({"localnet": {"path": ")" +
+                                                   http.Url("/chain.zip") +
+                                                   R"(", "master-count": 4000}})"));
+  LedgerNode node;
+  TNetExchangeSettings settings = Settings(25807);
+  settings.SnapshotManifestURL = http.Url("/data.json");
+  settings.SnapshotHttp.AllowHttp = true;
+  node.Exchange = std::make_unique<TNetExchange>(node.Ledger, *node.Engine, nullptr, settings);
+  node.Exchange->SetEvents(&node.Events);
+  const json config = NodeConfig("127.0.0.2", false);
+  node.Exchange->DoSwitchNetwork("localnet", &config, node.Dir / "temp", false);
+  node.Exchange->SourceDownload().GetSource(false);
+  ASSERT_TRUE(WaitUntil([&] { return node.Exchange->SourceDownload().MasterCount() == 4000; }));
+  node.Exchange->DoDownload();
+  ASSERT_TRUE(WaitUntil(
+      [&] { return node.MasterCount() == snapshotCount || !node.Events.Errors.empty(); }, 20s));
+  ASSERT_TRUE(node.Events.Errors.empty()) << node.Events.Errors[0];
+  EXPECT_TRUE(node.Ledger.Opened());
+  EXPECT_NO_THROW(node.Ledger.Validate());
+  EXPECT_FALSE(std::filesystem::exists(node.Dir / "temp/chain.zip"));
+  EXPECT_FALSE(std::filesystem::exists(node.Dir / "data.unzip"));
 }
 
 TEST_F(NetExchangeTest, CommandsAndDroppedFullBlocks) {
