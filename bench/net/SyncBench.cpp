@@ -114,8 +114,8 @@ double LoopbackCopy(const std::string& bytes) {
 int Run() {
   const char* records = std::getenv("NORVEX_SYNC_RECORDS");
   const int transfers = records != nullptr ? std::atoi(records) : 200000;
-  const fs::path root = fs::temp_directory_path() / ("norvex-bench-sync-" +
-                                                     std::to_string(::getpid()));
+  const fs::path root =
+      fs::temp_directory_path() / ("norvex-bench-sync-" + std::to_string(::getpid()));
   fs::remove_all(root);
   RegisterContracts();
   int result = 0;
@@ -138,16 +138,16 @@ int Run() {
         std::chrono::minutes(10));
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     if (!done) {
-      std::printf("catch-up did not finish: %lld of %lld\n",
-                  static_cast<long long>(client.Count()), static_cast<long long>(target));
+      std::printf("catch-up did not finish: %lld of %lld\n", static_cast<long long>(client.Count()),
+                  static_cast<long long>(target));
       result = 1;
     } else {
       const double copy = LoopbackCopy(parts);
       std::printf("catch-up records/s: %.0f\n", static_cast<double>(target) / seconds);
       std::printf("catch-up: %lld master records, %zu part bytes, %.3f s; raw copy %.4f s\n",
                   static_cast<long long>(target), parts.size(), seconds, copy);
-      bench::PrintRatio("catch_up_speed", "catch_up", "raw_loopback_copy",
-                        bench::TBetter::Higher, copy / seconds, 4);
+      bench::PrintRatio("catch_up_speed", "catch_up", "raw_loopback_copy", bench::TBetter::Higher,
+                        copy / seconds, 4);
     }
   }
   fs::remove_all(root);

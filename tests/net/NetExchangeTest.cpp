@@ -253,9 +253,9 @@ TEST_F(NetExchangeTest, SnapshotIsInstalledAndTheLedgerReopened) {
   }
   HttpStandIn http;
   http.Set("/chain.zip", StandInReply::Of(200, archive));
-  http.Set("/data.json", StandInReply::Of(200, R"({"localnet": {"path": ")" +
-                                                   http.Url("/chain.zip") +
-                                                   R"(", "master-count": 4000}})"));
+  http.Set("/data.json",
+           StandInReply::Of(200, R"({"localnet": {"path": ")" + http.Url("/chain.zip") +
+                                     R"(", "master-count": 4000}})"));
   LedgerNode node;
   TNetExchangeSettings settings = Settings(25807);
   settings.SnapshotManifestURL = http.Url("/data.json");

@@ -91,8 +91,7 @@ TEST_F(SnapshotTest, GoodArchiveIsStagedThenInstalled) {
   int64_t lastPosition = 0, total = 0;
   unzip.FOnUnziped = [&] { done = true; };
   unzip.FOnException = [&](std::exception_ptr e) { FAIL() << ExceptionMessage(e); };
-  unzip.FOnUnzip = [&](int64_t totalSize, int64_t position, const std::string&, int64_t,
-                       int64_t) {
+  unzip.FOnUnzip = [&](int64_t totalSize, int64_t position, const std::string&, int64_t, int64_t) {
     total = totalSize;
     lastPosition = position;
   };
@@ -101,10 +100,10 @@ TEST_F(SnapshotTest, GoodArchiveIsStagedThenInstalled) {
   // Nothing of the data folder changed before the install.
   EXPECT_EQ(ReadAll(Data / "master"), "old master");
   TNetDataUnzip::InstallStaged(Data.string());
-  EXPECT_EQ(FolderContent(Data), (std::map<std::string, std::string>{{"keep", "untouched"},
-                                                                      {"master", "new master"},
-                                                                      {"sub/part", big},
-                                                                      {"token", "t"}}));
+  EXPECT_EQ(
+      FolderContent(Data),
+      (std::map<std::string, std::string>{
+          {"keep", "untouched"}, {"master", "new master"}, {"sub/part", big}, {"token", "t"}}));
   EXPECT_FALSE(fs::exists(TNetDataUnzip::StagingPath(Data.string())));
   WaitUntil([&] { return lastPosition == total; });
   EXPECT_EQ(total, static_cast<int64_t>(big.size() + 11));
@@ -123,9 +122,13 @@ TEST_F(SnapshotTest, BadArchivesLeaveTheDataFolderUnchanged) {
        {{"master", "new"}, {"token", "stored", true}},
        false,
        "Support for compression method not registered: Stored"},
-      {"parent step", {{"master", "new"}, {"../x", "escape"}}, false,
+      {"parent step",
+       {{"master", "new"}, {"../x", "escape"}},
+       false,
        "Archive entry outside the folder: ../x"},
-      {"inner parent step", {{"a/../../x", "escape"}}, false,
+      {"inner parent step",
+       {{"a/../../x", "escape"}},
+       false,
        "Archive entry outside the folder: a/../../x"},
       {"absolute path", {{"/tmp/x", "escape"}}, false, "Archive entry outside the folder: /tmp/x"},
       {"damaged CRC", {{"master", std::string(5000, 'n')}}, true, ""},
