@@ -99,6 +99,8 @@ bool StartsWithIgnoringCase(const std::string& text, const std::string& prefix) 
 }  // namespace
 
 int TUpdateCore::CompareVersions(const std::string& a, const std::string& b) {
+  // No version known yet (an unread manifest) is no reason to change anything.
+  if (a.empty() || b.empty()) return 0;
   const std::vector<std::string> left = SplitVersion(a);
   const std::vector<std::string> right = SplitVersion(b);
   const size_t count = std::max(left.size(), right.size());
@@ -117,12 +119,10 @@ int TUpdateCore::CompareVersions(const std::string& a, const std::string& b) {
 }
 
 bool TUpdateCore::VerifyPackage(const std::string& publisherKeyPem, const std::string& version,
-                                const std::string& package,
-                                const std::vector<uint8_t>& signature) {
+                                const std::string& package, const std::vector<uint8_t>& signature) {
   if (publisherKeyPem.empty() || signature.empty()) return false;
   std::unique_ptr<BIO, decltype(&BIO_free)> bio(
-      BIO_new_mem_buf(publisherKeyPem.data(), static_cast<int>(publisherKeyPem.size())),
-      &BIO_free);
+      BIO_new_mem_buf(publisherKeyPem.data(), static_cast<int>(publisherKeyPem.size())), &BIO_free);
   if (!bio) return false;
   std::unique_ptr<EVP_PKEY, PKeyDeleter> key(
       PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr));
@@ -171,11 +171,11 @@ TUpdateCore::~TUpdateCore() {
   *FAlive = false;
   FReceiveAbort = true;
   // Progress calls of a download wait for the main thread: keep serving them until it ends.
-  ProcessEventsUntil([this] { return FRunning == 0; }, std::chrono::minutes(1));
+  ProcessEventsUntil([this] { return *FRunning == 0; }, std::chrono::minutes(1));
 }
 
 bool TUpdateCore::WaitIdle(std::chrono::milliseconds timeout) {
-  return ProcessEventsUntil([this] { return FRunning == 0; }, timeout);
+  return ProcessEventsUntil([this] { return *FRunning == 0; }, timeout);
 }
 
 bool TUpdateCore::RunFromDownloads(const std::string& firstArgument) const {
@@ -245,7 +245,8 @@ void TUpdateCore::AfterReadUpdates(std::exception_ptr error) {
 
 void TUpdateCore::ScheduleCheck() {
   if (!FCheckTimer) return;
-  const int interval = CompareVersions(FAvailableVersion, FAppVersion) != 0 ? kDayMs : kTenMinutesMs;
+  const int interval =
+      CompareVersions(FAvailableVersion, FAppVersion) != 0 ? kDayMs : kTenMinutesMs;
   FCheckTimer->SetInterval(interval);
   UpdateLog("Start check with interval: " + std::to_string(interval) + " ms");
   FCheckTimer->SetEnabled(true);
@@ -268,22 +269,16 @@ void TUpdateCore::DoGetUpdatesAsync(bool silent) {
   SilentUpdate = silent;
   AfterReadUpdatesProc = nullptr;
   auto manifest = std::make_shared<TManifest>();
-  ++FRunning;
+  ++*FRunning;
   std::weak_ptr<bool> alive = FAlive;
-  TWorkerThread::Start(
-      [this, manifest] {
-        struct Done {
-          std::atomic<int>& Running;
-          ~Done() { --Running; }
-        } done{FRunning};
-        *manifest = ReadUpdates();
-      },
-      [this, alive, manifest](std::exception_ptr error) {
-        const auto living = alive.lock();
-        if (!living || !*living) return;
-        if (!error) ApplyManifest(*manifest);
-        AfterReadUpdates(error);
-      });
+  TWorkerThread::Start([this, manifest] { *manifest = ReadUpdates(); },
+                       [this, alive, manifest, running = FRunning](std::exception_ptr error) {
+                         --*running;
+                         const auto living = alive.lock();
+                         if (!living || !*living) return;
+                         if (!error) ApplyManifest(*manifest);
+                         AfterReadUpdates(error);
+                       });
 }
 
 void TUpdateCore::DoStartUpdate(bool force, bool silent) {
@@ -309,23 +304,17 @@ void TUpdateCore::DoUpdateAsync() {
   }
   FDownloadState.clear();
   FReceiveAbort = false;
-  ++FRunning;
+  ++*FRunning;
   std::weak_ptr<bool> alive = FAlive;
   const bool force = ForceUpdate;
   const bool silent = SilentUpdate;
-  TWorkerThread::Start(
-      [this, force, silent] {
-        struct Done {
-          std::atomic<int>& Running;
-          ~Done() { --Running; }
-        } done{FRunning};
-        DownloadPackageFile(force, silent);
-      },
-      [this, alive](std::exception_ptr error) {
-        const auto living = alive.lock();
-        if (!living || !*living) return;
-        AfterUpdate(error);
-      });
+  TWorkerThread::Start([this, force, silent] { DownloadPackageFile(force, silent); },
+                       [this, alive, running = FRunning](std::exception_ptr error) {
+                         --*running;
+                         const auto living = alive.lock();
+                         if (!living || !*living) return;
+                         AfterUpdate(error);
+                       });
 }
 
 void TUpdateCore::DownloadPackageFile(bool force, bool silent) {
@@ -408,8 +397,7 @@ void TUpdateCore::InstallPackage() {
   if (!in) throw EInOutError("Cannot open file", FDownloadPackage, errno);
   const std::string package((std::istreambuf_iterator<char>(in)), {});
   in.close();
-  if (!VerifyPackage(FSettings.PublisherKeyPem, FAvailableVersion, package,
-                     FAvailableSignature)) {
+  if (!VerifyPackage(FSettings.PublisherKeyPem, FAvailableVersion, package, FAvailableSignature)) {
     std::error_code ec;
     fs::remove(FDownloadPackage, ec);
     UpdateLog("Package signature check failed: " + FDownloadPackage);

@@ -27,8 +27,7 @@ class IUpdateEvents {
   virtual void Terminate() {}
   virtual void ShowMessage(const std::string& /*text*/) {}
   // Download progress; setting abort cancels the download.
-  virtual void DoReceiveUpdate(int64_t /*contentLength*/, int64_t /*readCount*/,
-                               bool& /*abort*/) {}
+  virtual void DoReceiveUpdate(int64_t /*contentLength*/, int64_t /*readCount*/, bool& /*abort*/) {}
   virtual void DoInstallAction(const std::string& /*text*/) {}
 };
 
@@ -61,7 +60,8 @@ class TUpdateCore {
   void SetEvents(IUpdateEvents* events) { FEvents = events; }
 
   // Dotted versions, part by part: numeric parts as numbers, others as text; a missing part
-  // counts as 0, so 1.2.1 is newer than 1.2 and 1.2 equals 1.2.0.
+  // counts as 0, so 1.2.1 is newer than 1.2 and 1.2 equals 1.2.0. An empty version (nothing
+  // read yet) equals every version.
   static int CompareVersions(const std::string& a, const std::string& b);
   // The detached signature over the version text, a line feed and the package bytes.
   static bool VerifyPackage(const std::string& publisherKeyPem, const std::string& version,
@@ -126,7 +126,8 @@ class TUpdateCore {
   bool SilentUpdate = false;
   // Tells late worker ends that this object is gone.
   std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
-  std::atomic<int> FRunning{0};
+  // Reads and downloads whose end handler has not run yet.
+  std::shared_ptr<std::atomic<int>> FRunning = std::make_shared<std::atomic<int>>(0);
 };
 
 }  // namespace norvex
