@@ -53,7 +53,8 @@ class TBaseChainCore : public TChain {
  public:
   void OpenChain() override;
   void CloseChain() noexcept override;
-  int32_t OpenCount() const noexcept { return FOpenCount; }
+  // Opens by callers still to be closed; the batch's hold (SetHoldOpen) is not one.
+  int32_t OpenCount() const noexcept { return FOpenCount - (FHeld ? 1 : 0); }
 
   // Bounds of the next enumeration only: each enumeration takes them and resets both to 0.
   // An end of 0 means the last record.
