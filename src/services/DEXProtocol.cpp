@@ -187,8 +187,13 @@ std::string DexJsonText(const TJson& value) {
 }
 
 TJson DexParseJson(std::string_view text) {
+  // Our writer and reader recurse per level; a peer's message must not run the stack out.
+  const TJson::parser_callback_t limitDepth = [](int depth, TJson::parse_event_t, TJson&) {
+    if (depth > kMaxJsonDepth) throw EDEXFormatError("JSON nested too deeply");
+    return true;
+  };
   try {
-    return TJson::parse(text);
+    return TJson::parse(text, limitDepth);
   } catch (const TJson::exception& e) {
     throw EDEXFormatError(e.what());
   }

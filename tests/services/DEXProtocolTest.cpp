@@ -78,6 +78,22 @@ TEST(DEXProtocolTest, InvalidEnvelopesFail) {
   }
 }
 
+// A server message may nest arrays as deep as its length allows; re-serialising the result must
+// fail cleanly instead of running the stack out.
+TEST(DEXProtocolTest, DeeplyNestedResultFails) {
+  const std::size_t depth = 200000;
+  const std::string nested = std::string(depth, '[') + std::string(depth, ']');
+  EXPECT_THROW(
+      TDEXResponse::FromString(R"({"method":"pair_list","error":"","result":)" + nested + "}"),
+      EDEXFormatError);
+  EXPECT_THROW(TDEXRequest::FromString(R"({"method":"n.b","params":)" + nested + "}"),
+               EDEXFormatError);
+  EXPECT_THROW(TDexServerTokens::FromString(R"({"items":[)" + nested + "]}"), EDEXFormatError);
+  // Ordinary nesting still reads.
+  EXPECT_EQ(TDEXResponse::FromString(R"({"method":"m","result":{"a":[[[1]]]}})").Data,
+            R"({"a":[[[1]]]})");
+}
+
 TEST(DEXProtocolTest, FloatText) {
   const std::pair<double, const char*> cases[] = {
       {0.1, "0.1"}, {1e-7, "1E-7"}, {1e20, "1E20"},
