@@ -74,6 +74,7 @@ class TDEXMessageSplitter {
  private:
   std::string FData;
   std::size_t FOffset = 0;
+  std::size_t FScan = 0;  // no CR in [FOffset, FScan)
   std::size_t FMaxMessage;
   bool FTooLong = false;
 };

@@ -277,6 +277,30 @@ TEST(DEXProtocolTest, SplitterCapStopsAnOverlongMessage) {
   EXPECT_EQ(message, "ok");
 }
 
+// Whatever the read sizes, the splitter yields the messages of the whole stream split at once;
+// the reads straddle the buffer's compaction and long partial messages.
+TEST(DEXProtocolTest, SplitterIsIndependentOfReadSizes) {
+  std::string stream;
+  std::vector<std::string> expected;
+  for (int i = 0; i < 300; ++i) {
+    std::string message = "{\"method\":\"m" + std::to_string(i) + "\",\"pad\":\"" +
+                          std::string(static_cast<std::size_t>(i * 37 % 500), 'x') + "\"}";
+    expected.push_back((i == 0 ? "" : "\n") + message);
+    stream += message + "\r\n";
+  }
+  for (const std::size_t read : {1u, 7u, 64u, 1000u, 4096u}) {
+    SCOPED_TRACE(read);
+    TDEXMessageSplitter splitter;
+    std::vector<std::string> got;
+    for (std::size_t at = 0; at < stream.size(); at += read) {
+      splitter.Append(std::string_view(stream).substr(at, read));
+      for (auto& m : Drain(splitter)) got.push_back(m);
+    }
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(splitter.Buffered(), 1u);
+  }
+}
+
 TEST(DEXProtocolTest, SplitterStaysLinearOverManyMessages) {
   TDEXMessageSplitter splitter;
   std::size_t count = 0;
