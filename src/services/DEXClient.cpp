@@ -91,6 +91,9 @@ void TDEXClient::SetNetwork(const std::string& networkName, const TJson* /*confi
 }
 
 void TDEXClient::SetAuth(const std::string& email, const std::string& password, int64_t accountID) {
+  // The open session was logged in as the previous account: close it so the next connect logs in
+  // as this one.
+  if (accountID != FAccountID || password != FPassword) Disconnect();
   FEmail = email;
   FPassword = password;
   FAccountID = accountID;

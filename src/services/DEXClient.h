@@ -47,6 +47,7 @@ class TDEXClient {
   // Closes a connection to the old network's server and forgets its login; the configuration is
   // not read.
   void SetNetwork(const std::string& networkName, const TJson* config);
+  // Another account (or password) closes a session logged in as the previous one.
   void SetAuth(const std::string& email, const std::string& password, int64_t accountID);
   // Forgets the signed-in account's credentials and closes the connection, so no reconnect logs
   // in as that user again.

@@ -74,7 +74,10 @@ void TDEXNode::DoSwitchNetwork(const std::string& networkName, const std::string
   FLastTransaction = FLedger.TransferCount();
   // Its own mark: a network whose transfer chain is still empty reports from its first transfer.
   FInitialised = true;
-  if (!config) return;
+  if (!config) {
+    Stop();
+    return;
+  }
   const auto section = config->find("dex");
   const TJson* dex = section != config->end() && section->is_object() ? &*section : nullptr;
   FDexServer = ConfigString(dex, "server", "127.0.0.1");
@@ -84,9 +87,21 @@ void TDEXNode::DoSwitchNetwork(const std::string& networkName, const std::string
   FEmail = ConfigString(dex, "email", "");
   FPassword = ConfigString(dex, "pass", "");
   FDexAccount = ConfigInteger(dex, "account_id", 0);
-  if (FDexServer.empty() || FDexKey.empty() || FEmail.empty() || FPassword.empty()) return;
+  if (FDexServer.empty() || FDexKey.empty() || FEmail.empty() || FPassword.empty()) {
+    Stop();
+    return;
+  }
   Connect();
   FWallet.DoSwitchNetwork(networkName, dataPath);
+}
+
+void TDEXNode::Stop() {
+  // A session with the previous network's exchange must not hear of this network's transfers
+  // nor pay out of it.
+  FTimer->SetEnabled(false);
+  FIsLogin = false;
+  FTCPSocket->Disconnect();
+  FRecvBuf.Reset();
 }
 
 void TDEXNode::OnConnect() {

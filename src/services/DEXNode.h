@@ -31,8 +31,9 @@ class TDEXNode {
   TDEXNode(const TDEXNode&) = delete;
   TDEXNode& operator=(const TDEXNode&) = delete;
 
-  // Only transfers after the switch are reported. Without a configuration nothing else happens;
-  // with complete settings the node connects (an open connection is not closed).
+  // Only transfers after the switch are reported. With complete settings the node connects (an
+  // open connection is not closed); without them it closes a connection left from the previous
+  // network and stays idle.
   void DoSwitchNetwork(const std::string& networkName, const std::string& dataPath,
                        const TJson* config);
   // Reports the new transfers of the exchange's account to the server ("n.t").
@@ -57,6 +58,7 @@ class TDEXNode {
   void OnConnect();
   void OnReceived();
   void Connect();
+  void Stop();
 
   IDEXNodeLedger& FLedger;
   IDEXNodeWallet& FWallet;

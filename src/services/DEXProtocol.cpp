@@ -1,5 +1,6 @@
 #include "services/DEXProtocol.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -187,8 +188,13 @@ std::string DexJsonText(const TJson& value) {
 }
 
 TJson DexParseJson(std::string_view text) {
+  // Our writer and reader recurse per level; a peer's message must not run the stack out.
+  const TJson::parser_callback_t limitDepth = [](int depth, TJson::parse_event_t, TJson&) {
+    if (depth > kMaxJsonDepth) throw EDEXFormatError("JSON nested too deeply");
+    return true;
+  };
   try {
-    return TJson::parse(text);
+    return TJson::parse(text, limitDepth);
   } catch (const TJson::exception& e) {
     throw EDEXFormatError(e.what());
   }
@@ -228,6 +234,7 @@ std::string DexMethodCode(std::string_view name) {
 void TDEXMessageSplitter::Append(std::string_view bytes) {
   if (FOffset > 0 && FOffset >= FData.size() / 2) {
     FData.erase(0, FOffset);
+    FScan = FScan > FOffset ? FScan - FOffset : 0;
     FOffset = 0;
   }
   FData.append(bytes);
@@ -235,8 +242,10 @@ void TDEXMessageSplitter::Append(std::string_view bytes) {
 
 TDEXMessageSplitter::TNext TDEXMessageSplitter::Next(std::string& message) {
   while (!FTooLong) {
-    const auto cr = FData.find('\r', FOffset);
+    // Bytes already searched hold no CR: a message arriving in many reads is scanned once.
+    const auto cr = FData.find('\r', std::max(FOffset, FScan));
     if (cr == std::string::npos) {
+      FScan = FData.size();
       if (FData.size() - FOffset > FMaxMessage) {
         FTooLong = true;
         break;
@@ -258,6 +267,7 @@ TDEXMessageSplitter::TNext TDEXMessageSplitter::Next(std::string& message) {
 void TDEXMessageSplitter::Reset() {
   FData.clear();
   FOffset = 0;
+  FScan = 0;
   FTooLong = false;
 }
 

@@ -45,7 +45,9 @@ struct TDEXResponse {
 std::string DexJsonText(const TJson& value);
 // The text of a double as the writers put it ("0.5", "1E-7", "42").
 std::string DexFloatText(double value);
-// A JSON parse that raises EDEXFormatError with the reader's message.
+// A JSON parse that raises EDEXFormatError with the reader's message, also on nesting deeper
+// than kMaxJsonDepth.
+inline constexpr int kMaxJsonDepth = 64;
 TJson DexParseJson(std::string_view text);
 
 // The code of the first method-table entry named exactly Name; "101010" when none is.
@@ -72,6 +74,7 @@ class TDEXMessageSplitter {
  private:
   std::string FData;
   std::size_t FOffset = 0;
+  std::size_t FScan = 0;  // no CR in [FOffset, FScan)
   std::size_t FMaxMessage;
   bool FTooLong = false;
 };

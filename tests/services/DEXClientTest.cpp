@@ -437,6 +437,25 @@ TEST_F(DEXClientTest, SignOutNeverReconnectsAsThePreviousUser) {
   EXPECT_EQ(logins, 1u);
 }
 
+// A live session belongs to the account that logged in; another account's requests must not
+// travel on it.
+TEST_F(DEXClientTest, SignInAsAnotherAccountLogsInAgain) {
+  Server.On("\"login\"", Reply("login", "", "NVX"));
+  Server.On("pair_list", Reply("pair_list", "", kPairs));
+  TDEXClient client(Events, Servers());
+  LoggedIn(client);
+  client.SetAuth("user@mail.test", "secret", 42);  // the same account again keeps the session
+  EXPECT_TRUE(client.IsReady());
+  EXPECT_TRUE(client.Connected());
+
+  client.SetAuth("other@mail.test", "other-secret", 43);
+  EXPECT_FALSE(client.IsReady());
+  client.ConnectAndLogin();
+  ASSERT_TRUE(WaitUntil([&] { return Server.Got(R"("id":43)") && client.IsReady(); }));
+  EXPECT_EQ(Server.Accepted, 2);
+  EXPECT_FALSE(Events.Has("ready:Disconnect")) << "closed on purpose, not lost";
+}
+
 TEST_F(DEXClientTest, OverlongMessageClosesTheConnection) {
   Server.On("\"login\"", Reply("login", "", "NVX"));
   Server.On("pair_list", Reply("pair_list", "", kPairs));

@@ -279,6 +279,30 @@ TEST_F(DEXNodeTest, UnanswerableAndBadMessagesAreDropped) {
   EXPECT_TRUE(SinkMessages.empty());
 }
 
+// The exchange of the previous network must neither hear of the new network's transfers nor pay
+// out of the exchange's account there.
+TEST_F(DEXNodeTest, SwitchToANetworkWithoutTheExchangeClosesTheFeed) {
+  for (const bool withConfig : {false, true}) {
+    SCOPED_TRACE(withConfig ? "incomplete settings" : "no configuration");
+    Start();
+    TJson incomplete = Config(Server.Port(), "");
+    Node->DoSwitchNetwork("testnet", "/data/testnet", withConfig ? &incomplete : nullptr);
+    EXPECT_FALSE(Node->IsLogin());
+    EXPECT_FALSE(Node->ReconnectArmed());
+    Ledger.Transfers.push_back({2, 1, 100});  // to the old exchange account's number
+    Node->BlocksReceived();
+    ASSERT_TRUE(WaitUntil([&] { return !Server.HasClient(); }));
+    Server.Push(R"({"method":"n.p","params":{"i":9,"t":"KOB","a":5}})"
+                "\r");
+    WaitUntil([] { return false; }, 100ms);
+    EXPECT_EQ(CountOf("n.t"), 0u);
+    EXPECT_TRUE(Sent.empty());
+    Node.reset();
+    Ledger.Transfers.clear();
+    Server.Requests.clear();
+  }
+}
+
 TEST_F(DEXNodeTest, LostConnectionReconnectsAndReportsTheGap) {
   Start();
   Server.DropClient();

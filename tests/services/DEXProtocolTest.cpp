@@ -78,6 +78,22 @@ TEST(DEXProtocolTest, InvalidEnvelopesFail) {
   }
 }
 
+// A server message may nest arrays as deep as its length allows; re-serialising the result must
+// fail cleanly instead of running the stack out.
+TEST(DEXProtocolTest, DeeplyNestedResultFails) {
+  const std::size_t depth = 200000;
+  const std::string nested = std::string(depth, '[') + std::string(depth, ']');
+  EXPECT_THROW(
+      TDEXResponse::FromString(R"({"method":"pair_list","error":"","result":)" + nested + "}"),
+      EDEXFormatError);
+  EXPECT_THROW(TDEXRequest::FromString(R"({"method":"n.b","params":)" + nested + "}"),
+               EDEXFormatError);
+  EXPECT_THROW(TDexServerTokens::FromString(R"({"items":[)" + nested + "]}"), EDEXFormatError);
+  // Ordinary nesting still reads.
+  EXPECT_EQ(TDEXResponse::FromString(R"({"method":"m","result":{"a":[[[1]]]}})").Data,
+            R"({"a":[[[1]]]})");
+}
+
 TEST(DEXProtocolTest, FloatText) {
   const std::pair<double, const char*> cases[] = {
       {0.1, "0.1"}, {1e-7, "1E-7"}, {1e20, "1E20"},
@@ -259,6 +275,30 @@ TEST(DEXProtocolTest, SplitterCapStopsAnOverlongMessage) {
   splitter.Append("ok\r");
   EXPECT_EQ(splitter.Next(message), TDEXMessageSplitter::TNext::Message);
   EXPECT_EQ(message, "ok");
+}
+
+// Whatever the read sizes, the splitter yields the messages of the whole stream split at once;
+// the reads straddle the buffer's compaction and long partial messages.
+TEST(DEXProtocolTest, SplitterIsIndependentOfReadSizes) {
+  std::string stream;
+  std::vector<std::string> expected;
+  for (int i = 0; i < 300; ++i) {
+    std::string message = "{\"method\":\"m" + std::to_string(i) + "\",\"pad\":\"" +
+                          std::string(static_cast<std::size_t>(i * 37 % 500), 'x') + "\"}";
+    expected.push_back((i == 0 ? "" : "\n") + message);
+    stream += message + "\r\n";
+  }
+  for (const std::size_t read : {1u, 7u, 64u, 1000u, 4096u}) {
+    SCOPED_TRACE(read);
+    TDEXMessageSplitter splitter;
+    std::vector<std::string> got;
+    for (std::size_t at = 0; at < stream.size(); at += read) {
+      splitter.Append(std::string_view(stream).substr(at, read));
+      for (auto& m : Drain(splitter)) got.push_back(m);
+    }
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(splitter.Buffered(), 1u);
+  }
 }
 
 TEST(DEXProtocolTest, SplitterStaysLinearOverManyMessages) {
