@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace norvex {
 
@@ -51,8 +52,10 @@ class TChainValueIndex {
     Forget(count);
     if (FIndexed < count) {
       Chain.SetEnumerationStartIndex(FIndexed);
-      for (auto it = Chain.begin(); it != Chain.end(); ++it)
-        FFirst.try_emplace(KeyOf(*it), it.Index());
+      for (auto it = Chain.begin(); it != Chain.end(); ++it) {
+        const auto [entry, added] = FFirst.try_emplace(KeyOf(*it), it.Index());
+        if (added) FOrder.push_back(&entry->first);
+      }
       FIndexed = count;
     }
     const auto it = FFirst.find(Key);
@@ -61,15 +64,23 @@ class TChainValueIndex {
     return true;
   }
 
-  // Drops what is known of records Count and later.
+  // Drops what is known of records Count and later, at a cost in what is dropped: a batch
+  // forgets its own few records, not the whole ledger.
   void Forget(int64_t Count) {
     if (Count >= FIndexed) return;
-    std::erase_if(FFirst, [Count](const auto& entry) { return entry.second >= Count; });
+    while (!FOrder.empty()) {
+      const auto entry = FFirst.find(*FOrder.back());
+      if (entry->second < Count) break;
+      FOrder.pop_back();
+      FFirst.erase(entry);
+    }
     FIndexed = Count;
   }
 
  private:
   std::unordered_map<TKey, int64_t, THash> FFirst;
+  // The keys of FFirst by rising first index; element addresses survive rehashing.
+  std::vector<const TKey*> FOrder;
   int64_t FIndexed = 0;  // records 0 .. FIndexed - 1 are in FFirst
 };
 

@@ -14,7 +14,9 @@
 #include "blockchain/Account.h"
 #include "blockchain/NodeChains.h"
 #include "blockchain/StorageChains.h"
+#include "contracts/AccountRecord.h"
 #include "lib/Log.h"
+#include "support/FaultFileEnv.h"
 #include "support/TempDir.h"
 
 namespace norvex::test {
@@ -81,6 +83,23 @@ TEST(DetailIndexTest, FollowsAppendsRollbacksAndCachedUpdates) {
          T.Add("other@example.com");
        },
        {{"gone@example.com", -1}, {"other@example.com", 2}, {"kept@example.com", 1}}},
+      {"rolled back over a duplicate: the first stays, the others go",
+       [](TDetails& T) {
+         T.Add("a@example.com");
+         T.Add("b@example.com");
+         T.Chain.SetCachedUpdates(true);
+         EXPECT_EQ(T.Find("b@example.com"), 2);
+         T.Chain.StartTransaction();
+         T.Add("c@example.com");
+         T.Add("A@example.com");
+         T.Add("d@example.com");
+         EXPECT_EQ(T.Find("d@example.com"), 5);
+         T.Chain.RollbackTransaction();
+         T.Add("d@example.com");
+         T.Chain.ApplyUpdates();
+         T.Chain.SetCachedUpdates(false);
+       },
+       {{"a@example.com", 1}, {"b@example.com", 2}, {"c@example.com", -1}, {"d@example.com", 3}}},
       {"cached updates left without applying",
        [](TDetails& T) {
          T.Chain.SetCachedUpdates(true);
@@ -259,6 +278,62 @@ TEST(RegistrationIndexTest, EmailsAreUniqueIgnoringCaseAcrossBatches) {
   const int64_t next = ledger.Register("other@example.com");
   EXPECT_EQ(next, first + 1);
   EXPECT_EQ(ErrorOf([&] { ledger.Register("OTHER@example.com"); }), "duplicate email");
+}
+
+// A batch whose write or sync fails while the batch holds its files open and remembers its reads
+// leaves the ledger as it was: nothing of the request stays readable, in a file, a remembered read
+// or an index, and the same request goes through once the disk works again.
+TEST(BatchFaultTest, FailedWriteOrSyncLeavesTheLedgerAsBefore) {
+  struct TCase {
+    const char* Name;
+    std::function<void(TContractLedger&)> Request;
+  };
+  const std::vector<TCase> cases = {
+      {"a transfer", [](TContractLedger& L) { L.Pay(TContractLedger::kRoot, 4, 5); }},
+      {"a registration", [](TContractLedger& L) { L.Register("late@example.com"); }},
+  };
+  for (const TCase& c : cases) {
+    for (const test::TFaultOp op : {test::TFaultOp::Write, test::TFaultOp::Sync}) {
+      SCOPED_TRACE(::testing::Message() << c.Name << ", op " << static_cast<int>(op));
+      TContractLedger ledger;
+      ledger.Bootstrap();
+      ASSERT_EQ(ledger.Register("first@example.com"), 4);
+      ledger.Pay(TContractLedger::kRoot, 4, 1);
+      const auto counts = ledger.Counts();
+      const TAmount root = ledger.Balance(TContractLedger::kRoot);
+      const TAmount first = ledger.Balance(4);
+      // Every fault point of the batch in turn, on the same ledger: each failure must leave it
+      // exactly as the previous one did.
+      for (int n = 1; n < 200; ++n) {
+        SCOPED_TRACE(n);
+        test::TFaultFileEnv env;
+        env.FailAt(op, n);
+        const std::string error = ErrorOf([&] { c.Request(ledger); });
+        const bool injected = env.Injected() > 0;
+        env.Heal();
+        if (!injected) {
+          ASSERT_EQ(error, "");
+          break;
+        }
+        ASSERT_NE(error, "");
+        ASSERT_TRUE(ledger.Ledger.Opened());
+        ledger.Queries->Tokens().ResetCache();
+        ASSERT_EQ(ledger.Counts(), counts);
+        ASSERT_EQ(ledger.Balance(TContractLedger::kRoot), root);
+        ASSERT_EQ(ledger.Balance(4), first);
+        TAccount account;
+        account.Init(ledger.Ledger, TUnixTime::Get());
+        ASSERT_FALSE(account.GetByEmail("late@example.com"));
+      }
+      EXPECT_NE(ledger.Counts(), counts);
+      TAccount account;
+      account.Init(ledger.Ledger, TUnixTime::Get());
+      EXPECT_EQ(account.GetByEmail("LATE@example.com"), std::string(c.Name) == "a registration");
+      if (std::string(c.Name) == "a transfer") {
+        EXPECT_EQ(ledger.Balance(4), first + TContractLedger::Units(5));
+      }
+    }
+  }
 }
 
 }  // namespace
