@@ -1,8 +1,11 @@
 // The core's handlers of the chains' update-block notifications: they mark the light-mode caches
-// for reloading when a written block concerns the signed-in account. Set after every Open, since
-// closing the ledger frees its chain objects.
+// for reloading when a written block concerns the signed-in account, and end the waits for a
+// registration or an imported key. Set after every Open, since closing the ledger frees its chain
+// objects.
 #include <algorithm>
 
+#include "app/AccountsCore.h"
+#include "app/AppRefs.h"
 #include "blockchain/Account.h"
 #include "blockchain/Blockchain.h"
 #include "blockchain/Contracts.h"
@@ -54,6 +57,35 @@ void TAppCore::HookChains() {
           FStakingsLoaded = false;
           FBalancesLoaded = false;
         }
+      });
+  // The accounts' chains confirm a registration, a new address and an imported key.
+  FBlockchain->Chain<TDetailAccountChain>().SetOnUpdateBlock(
+      [this](TChain&, const TDataBlock<TBlockDetailAccount>& Block) {
+        if (Block.Data.Email.ToString() != FAccountsCore->Candidate()) return;
+        if (FAccountsCore->DoRegistrationLight(Block.Data) &&
+            FWaitData.erase(TWaitItem::WaitRegistration) != 0) {
+          UI->WaitCancel();
+          UI->ShowCongrats();
+          UI->WaitUnlock();
+        }
+      });
+  FBlockchain->Chain<TAddressAccountChain>().SetOnUpdateBlock(
+      [this](TChain&, const TDataBlock<TBlockAddressAccount>& Block) {
+        if (GetAccountID() == 0 || Block.Data.AccountID != GetAccountID()) return;
+        FAccountsCore->DoAddressAccountUpdate(Block.Data.Address.ToString());
+        FBalancesLoaded = false;
+      });
+  // The candidate: the account whose key is being imported, not the signed-in one.
+  FBlockchain->Chain<TKeysAccountChain>().SetOnUpdateBlock(
+      [this](TChain&, const TDataBlock<TBlockKeyAccount>& Block) {
+        if (Block.Data.AccountID != FAccountsCore->CandidateID() ||
+            !FWaitData.contains(TWaitItem::WaitSetKey))
+          return;
+        FAccountsCore->DoKeyAccountUpdate(Block.Data.PublicKey);
+        FWaitData.erase(TWaitItem::WaitSetKey);
+        UI->WaitCancel();
+        UI->ShowImportKeySuccess();
+        UI->WaitUnlock();
       });
 }
 

@@ -11,7 +11,12 @@
 
 #include "app/AppRefs.h"
 #include "app/ExceptionKinds.h"
+#include "blockchain/Account.h"
 #include "blockchain/Blockchain.h"
+#include "blockchain/Contracts.h"
+#include "blockchain/StakingChains.h"
+#include "blockchain/Token.h"
+#include "blockchain/Transfer.h"
 #include "lib/Log.h"
 #include "net/MainThread.h"
 #include "support/Files.h"
@@ -450,6 +455,43 @@ TEST_F(AppCoreTest, RegistrationBeforeTheFirstBlocksWaits) {
   Ui->Clear();
   Core->DoRegistration("a@example.com", "pw", "pw", "", "0");
   EXPECT_TRUE(Core->HasAfterBlocksReceived());
+  EXPECT_TRUE(Ui->Calls().empty());
+  EXPECT_TRUE(Core->WaitData().empty());
+}
+
+// Every open of the ledger creates its chains anew: the switch hooks all nine, the accounts'
+// confirmations included.
+TEST_F(AppCoreTest, SwitchHooksTheNineChains) {
+  WriteNetwork("devnet", kLoopbackConfig);
+  Core->Init();
+  Core->DoSwitchNetwork("devnet");
+  TBlockchain& chains = *Core->Blockchain();
+  const std::pair<const char*, bool> hooked[] = {
+      {"transfer", bool(chains.Chain<TTransferChain>().OnUpdateBlock())},
+      {"detail account", bool(chains.Chain<TDetailAccountChain>().OnUpdateBlock())},
+      {"address account", bool(chains.Chain<TAddressAccountChain>().OnUpdateBlock())},
+      {"account", bool(chains.Chain<TAccountChain>().OnUpdateBlock())},
+      {"keys account", bool(chains.Chain<TKeysAccountChain>().OnUpdateBlock())},
+      {"owned token", bool(chains.Chain<TOwnedTokenChain>().OnUpdateBlock())},
+      {"contracts result", bool(chains.Chain<TContractsResultChain>().OnUpdateBlock())},
+      {"staking", bool(chains.Chain<TStakingChain>().OnUpdateBlock())},
+      {"unstaking", bool(chains.Chain<TUnstakingChain>().OnUpdateBlock())},
+  };
+  for (const auto& [chain, set] : hooked) EXPECT_TRUE(set) << chain;
+
+  // Nobody registers, imports a key or is signed in: the blocks of others change nothing.
+  Ui->Clear();
+  TDataBlock<TBlockDetailAccount> detail{};
+  detail.Data.AccountID = 7;
+  detail.Data.Email = decltype(detail.Data.Email)::FromString("other@example.com");
+  chains.Chain<TDetailAccountChain>().OnUpdateBlock()(chains.Chain<TDetailAccountChain>(), detail);
+  TDataBlock<TBlockAddressAccount> address{};
+  address.Data.AccountID = 7;
+  chains.Chain<TAddressAccountChain>().OnUpdateBlock()(chains.Chain<TAddressAccountChain>(),
+                                                       address);
+  TDataBlock<TBlockKeyAccount> key{};
+  key.Data.AccountID = 7;
+  chains.Chain<TKeysAccountChain>().OnUpdateBlock()(chains.Chain<TKeysAccountChain>(), key);
   EXPECT_TRUE(Ui->Calls().empty());
   EXPECT_TRUE(Core->WaitData().empty());
 }
