@@ -131,6 +131,9 @@ void TAccountsCore::DoSwitchNetwork(const std::string& NetworkName, const std::s
   const std::string oldPath = TFolder::Combine(DataPath, "config");
   if (IsFolder(oldPath) && FileEnv().Rename(oldPath, FAccountsPath) != 0) FAccountsPath = oldPath;
 
+  // A folder of earlier versions was readable by others while it held clear keys.
+  if (IsFolder(FAccountsPath)) ::chmod(FAccountsPath.c_str(), 0700);
+
   FAccountsFile = TFolder::Combine(FAccountsPath, "accounts");
   FRecoveryPath = TFolder::GetShareDataPath();
   FRecoveryFile = TFolder::Combine(FRecoveryPath, "." + NetworkName + ".recovery");

@@ -33,7 +33,10 @@ std::string Text(const nlohmann::json& answer, const char* key) {
 }  // namespace
 
 TImportTokenCore::TImportTokenCore(IAppCore& AppCore, IUI& UI, TImportTokenSettings Settings)
-    : AppCore(AppCore), UI(UI), Settings(std::move(Settings)) {}
+    : AppCore(AppCore),
+      UI(UI),
+      Settings(std::move(Settings)),
+      FSelf(std::make_shared<TImportTokenCore*>(this)) {}
 
 void TImportTokenCore::DoSwitchNetwork(const std::string& NetworkName,
                                        const nlohmann::ordered_json* jsConfig) {
@@ -124,11 +127,13 @@ void TImportTokenCore::StartImport() {
         const nlohmann::json answer = nlohmann::json::parse(response.Body);
         if (!answer.at("success").get<bool>()) throw Exception(Text(answer, "message"));
       },
-      [this](std::exception_ptr error) {
+      [self = std::weak_ptr<TImportTokenCore*>(FSelf)](std::exception_ptr error) {
+        const auto owner = self.lock();
+        if (!owner) return;
         if (error)
-          AppCore.HandleException(error);
+          (*owner)->AppCore.HandleException(error);
         else
-          UI.ShowImportPWZ5();
+          (*owner)->UI.ShowImportPWZ5();
       });
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,6 +32,8 @@ struct TImportTokenSettings {
 class TImportTokenCore {
  public:
   TImportTokenCore(IAppCore& AppCore, IUI& UI, TImportTokenSettings Settings = {});
+  TImportTokenCore(const TImportTokenCore&) = delete;
+  TImportTokenCore& operator=(const TImportTokenCore&) = delete;
 
   void DoSwitchNetwork(const std::string& NetworkName, const nlohmann::ordered_json* jsConfig);
   void Auth(const std::string& Identity, const std::string& Password, const std::string& Code);
@@ -55,6 +58,8 @@ class TImportTokenCore {
   std::string FTokenKey;
   std::string AuthEmail;
   std::string AuthPassword;
+  // A running import ends on the main thread; it reaches the service only while this lives.
+  std::shared_ptr<TImportTokenCore*> FSelf;
 };
 
 }  // namespace norvex

@@ -46,6 +46,9 @@ void TStakingRewardTask::DoSwitchNetwork(const std::string& /*NetworkName*/,
   FInitDateTime = StartOfWeekUtc(Now());
   LastRewardID = 0;
   FTaskEnable = false;
+  // Timers of the network left behind would keep sending its reward requests on this one.
+  TimerTask->SetEnabled(false);
+  TimerRestart->SetEnabled(false);
   if (jsConfig == nullptr || !jsConfig->is_object() || !jsConfig->contains("miner")) return;
   const auto& miner = (*jsConfig)["miner"];
   if (!miner.is_object()) return;
@@ -56,7 +59,6 @@ void TStakingRewardTask::DoSwitchNetwork(const std::string& /*NetworkName*/,
                                                                  : kDefaultPeriod;
   // The delay divides by the period: a period that is not positive falls back to the default.
   if (FPeriod <= 0) FPeriod = kDefaultPeriod;
-  TimerTask->SetEnabled(false);
 }
 
 int TStakingRewardTask::DelayMs() const {
@@ -68,7 +70,11 @@ int TStakingRewardTask::DelayMs() const {
 void TStakingRewardTask::SetAccount(int64_t AccountID) {
   if (!FTaskEnable) return;
   TimerTask->SetEnabled(false);
-  if (AccountID == 0) return;
+  if (AccountID == 0) {
+    // Signed out: retries would send for nobody every 5 minutes.
+    TimerRestart->SetEnabled(false);
+    return;
+  }
   TokenID = QueriesCore.Tokens().GetToken(AccountID, "KOB").TokenID;
   TimerTask->SetInterval(DelayMs());
   TimerTask->SetEnabled(true);

@@ -316,6 +316,20 @@ TEST_F(AccountsCoreTest, OldConfigFolderBecomesTheAccountsFolder) {
   EXPECT_TRUE(fs::is_directory(other.Path() / "users"));
 }
 
+TEST_F(AccountsCoreTest, FoldersOfEarlierVersionsBecomePrivate) {
+  for (const char* name : {"config", "accounts"}) {
+    SCOPED_TRACE(name);
+    TempDir other;
+    const fs::path folder = other.Path() / name;
+    fs::create_directories(folder);
+    fs::permissions(folder, fs::perms(0755));
+    WriteFileBytes((folder / "12").string(), Key(0));
+    TAccountsCore accounts(Q);
+    accounts.DoSwitchNetwork("testnet", other.Path().string(), false);
+    EXPECT_EQ(ModeOf(accounts.AccountsPath()), 0700u);
+  }
+}
+
 TEST_F(AccountsCoreTest, CandidateScanConfirmsFilesLeftFromEarlierRuns) {
   const int64_t id = AddAccount("Scan@Mail.test", "pw", 1);
   fs::create_directories(Accounts.AccountsPath());

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "app/AppTestSupport.h"
 #include "app/NullAppCore.h"
 #include "app/NullUI.h"
@@ -131,6 +133,33 @@ TEST_F(ImportTokenCoreTest, RefusalsAndFailures) {
   ASSERT_TRUE(WaitUntil([&] { return !App.Errors.empty(); }));
   EXPECT_EQ(App.Errors[0], "already credited");
   EXPECT_EQ(UI.Accepted, 0);
+}
+
+// The program may close while an import waits for the service.
+TEST_F(ImportTokenCoreTest, ImportEndingAfterTheServiceIsFreedTouchesNothing) {
+  const struct {
+    const char* Name;
+    StandInReply Reply;
+  } cases[] = {
+      {"accepted", Json(R"({"success":true})")},
+      {"refused", Json(R"({"success":false,"message":"already credited"})")},
+  };
+  size_t sent = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    StandInReply slow = c.Reply;
+    slow.Delay = 300ms;
+    Server.Set("/credit", slow);
+    auto core = std::make_unique<TImportTokenCore>(App, UI, Settings);
+    const nlohmann::ordered_json config = {{"import", {{"importpath", Server.Url("/credit")}}}};
+    core->DoSwitchNetwork("testnet", &config);
+    core->StartImport();
+    core.reset();
+    ASSERT_TRUE(WaitForWorkers(10s));
+    EXPECT_EQ(Server.Requests("/credit").size(), ++sent);
+  }
+  EXPECT_EQ(UI.Accepted, 0);
+  EXPECT_TRUE(App.Errors.empty());
 }
 
 }  // namespace

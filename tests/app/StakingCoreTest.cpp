@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 #include "app/AppTestSupport.h"
@@ -208,6 +209,31 @@ TEST_F(StakingRewardTaskTest, ConfigurationWithoutMinerOrWithABadPeriod) {
   Task.DoSwitchNetwork("testnet", &zero);
   EXPECT_EQ(Task.Period(), TStakingRewardTask::kDefaultPeriod);
   EXPECT_GT(Task.DelayMs(), 0);
+}
+
+TEST_F(StakingRewardTaskTest, SignOutAndASwitchAwayFromAMinerStopBothTimers) {
+  AddReward(Clock - 60, Pool);  // another miner's reward only
+  T.Reindex();
+  const nlohmann::ordered_json miner = {{"miner", {{"use_staking", true}}}};
+  const nlohmann::ordered_json other = nlohmann::ordered_json::object();
+  const struct {
+    const char* Name;
+    std::function<void()> Leave;
+  } cases[] = {
+      {"sign-out", [&] { Task.SetAccount(0); }},
+      {"network without configuration", [&] { Task.DoSwitchNetwork("devnet", nullptr); }},
+      {"network without a miner", [&] { Task.DoSwitchNetwork("devnet", &other); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Task.DoSwitchNetwork("testnet", &miner);
+    Task.SetAccount(Alice);  // no reward yet: sent at once, retries armed
+    ASSERT_TRUE(Task.TaskTimerEnabled());
+    ASSERT_TRUE(Task.RestartTimerEnabled());
+    c.Leave();
+    EXPECT_FALSE(Task.TaskTimerEnabled());
+    EXPECT_FALSE(Task.RestartTimerEnabled());
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "app/AppTestSupport.h"
+#include "blockchain/NftChains.h"
 #include "blockchain/NftItemChains.h"
 #include "crypto/HashValues.h"
 #include "crypto/Rsa.h"
@@ -399,6 +400,45 @@ TEST_F(TransactionCoreTest, NftConditionMovesFollowTheItemState) {
       TRequest::FromBytes(TRequestSign::FromBytes(Core.GetRequestNftBurn(a, 4)).Request);
   EXPECT_EQ(burn.Method, "Burn");
   EXPECT_EQ(burn.Params, "4");
+}
+
+// An NFT of 10 items with 5 minted: a count that only fits because the sum wraps is refused.
+TEST_F(TransactionCoreTest, NftItemCountStaysWithinTheSupplyWithoutWrapping) {
+  auto nft = TNftChain::NewBlock();
+  nft.Data.AuthorID = Alice;
+  nft.Data.TotalSupply = 10;
+  const int64_t id = T.L.Chain<TNftChain>().Add(nft);
+  auto& states = T.L.Chain<TNftStateChain>();
+  while (states.GetCount() <= id) {
+    auto empty = TNftStateChain::NewBlock();
+    states.Add(empty);
+  }
+  auto state = states.Get(id);
+  state.Data.LastItemNumber = 5;
+  states.Update(id, state);
+  const int32_t a = static_cast<int32_t>(Alice);
+
+  const struct {
+    uint64_t Amount;
+    bool Built;
+  } cases[] = {
+      {5, true},
+      {6, false},
+      {UINT64_MAX - 4, false},  // 5 + this wraps to 0
+      {UINT64_MAX - 2, false},  // wraps to 2, inside the supply
+      {UINT64_MAX, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Amount);
+    if (c.Built) {
+      const TRequest request = TRequest::FromBytes(
+          TRequestSign::FromBytes(Core.GetRequestNftForgeItem(a, id, c.Amount, "")).Request);
+      EXPECT_EQ(request.Method, "ForgeItem");
+    } else {
+      EXPECT_RAISES(Core.GetRequestNftForgeItem(a, id, c.Amount, ""), ERequireException,
+                    "limited supply");
+    }
+  }
 }
 
 }  // namespace
