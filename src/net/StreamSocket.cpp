@@ -1,13 +1,19 @@
 #include "net/StreamSocket.h"
 
+#include <cstring>
+
 namespace norvex {
 
 void TStreamSocket::SendStream(const TNetStream& stream) {
   const uint64_t length = stream.Size();
   WriteLog("Send " + std::to_string(length) + " bytes to " + RemoteAddress());
-  uint8_t prefix[8];
-  for (int i = 0; i < 8; ++i) prefix[i] = static_cast<uint8_t>(length >> (8 * i));
-  if (Send(prefix, 8) == 8 && length > 0) Send(stream.Bytes().data(), static_cast<int>(length));
+  // Length and body leave in one write: a separate small write of the length makes the body wait
+  // for the peer's delayed acknowledgement (Nagle), tens of milliseconds per message.
+  std::vector<uint8_t> message(8 + length);
+  for (int i = 0; i < 8; ++i)
+    message[static_cast<size_t>(i)] = static_cast<uint8_t>(length >> (8 * i));
+  if (length > 0) std::memcpy(message.data() + 8, stream.Bytes().data(), length);
+  Send(message.data(), static_cast<int>(message.size()));
   WriteLog("End Send");
 }
 

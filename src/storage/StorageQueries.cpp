@@ -30,6 +30,11 @@ bool PartAssignedTo(IStorageQueries& queries, int32_t storageID, int32_t fileID,
   } catch (const std::exception&) {
     return false;
   }
+  return PartAssignedTo(file, storageID, fileID, partID, partSize);
+}
+
+bool PartAssignedTo(const queries::TStorageFile& file, int32_t storageID, int32_t fileID,
+                    int32_t partID, size_t partSize) {
   if (file.FileID != fileID || file.BlockSize <= 0) return false;
   if (static_cast<int64_t>(partSize) != file.BlockSize) return false;
   return std::any_of(file.Locates.begin(), file.Locates.end(), [&](const queries::TLocate& l) {

@@ -41,5 +41,8 @@ class TLedgerStorageQueries : public IStorageQueries {
 // of the file long. A file the ledger does not know places nothing.
 bool PartAssignedTo(IStorageQueries& queries, int32_t storageID, int32_t fileID, int32_t partID,
                     size_t partSize);
+// The same against a record already read; also false when the record is of another file.
+bool PartAssignedTo(const queries::TStorageFile& file, int32_t storageID, int32_t fileID,
+                    int32_t partID, size_t partSize);
 
 }  // namespace norvex

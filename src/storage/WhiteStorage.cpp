@@ -112,7 +112,14 @@ void TWhiteStorage::Process(TStreamSocket& client, const TPackage& package) {
 }
 
 bool TWhiteStorage::MayStore(const TDataTransfer& header, size_t size) {
-  if (!PartAssignedTo(Queries, FStorageID, header.IDFile, header.IDPart, size)) return false;
+  if (!PartAssignedTo(FLastFile, FStorageID, header.IDFile, header.IDPart, size)) {
+    try {
+      FLastFile = Queries.GetStorageFile(header.IDFile);
+    } catch (const std::exception&) {
+      FLastFile = {};
+    }
+    if (!PartAssignedTo(FLastFile, FStorageID, header.IDFile, header.IDPart, size)) return false;
+  }
   const queries::TStorage storage = Queries.GetStorage(FStorageIdentity);
   if (storage.StorageID != FStorageID) return false;
   const int64_t used = DistributedStorage.EngagedKb() * 1024;

@@ -63,6 +63,9 @@ class TWhiteStorage {
   std::map<int32_t, TRelay> ActiveConnections;
   std::vector<TConnection> Connections;
   int32_t RelayCounter = 0;
+  // The ledger's record of the file last stored to: a file's parts arrive one after another and
+  // reading the record walks all of its assignments. Read again whenever it does not place a part.
+  queries::TStorageFile FLastFile;
 };
 
 }  // namespace norvex

@@ -98,6 +98,25 @@ TEST_F(WhiteStorageTest, RefusesPartsTheLedgerDoesNotPlaceHere) {
   ASSERT_EQ(white->Store.GetBlockDescriptors().size(), 1u);
 }
 
+// The node keeps the record of the file it last stored to; a part the ledger placed after that
+// record was read must still be taken.
+TEST_F(WhiteStorageTest, APartPlacedAfterTheFileWasLastReadIsTaken) {
+  ledger.AddFile(8, MarkedContent(2048, 6), 1024, {12});
+  PackageClient client(EndPoint());
+  ASSERT_TRUE(client.WaitConnected());
+  client.Socket.SendPackage(Request(11, 5, 0, MarkedContent(1024, 1)), kPackageStoreData);
+  client.Socket.SendPackage(Request(11, 8, 1, MarkedContent(1024, 2)), kPackageStoreData);
+  ASSERT_TRUE(client.WaitPackages(2));
+  ledger.Files[8].Locates.push_back({1, 11, {}});
+  client.Socket.SendPackage(Request(11, 8, 1, MarkedContent(1024, 2)), kPackageStoreData);
+  client.Socket.SendPackage(Request(11, 5, 1, MarkedContent(1024, 3)), kPackageStoreData);
+  ASSERT_TRUE(client.WaitPackages(4));
+  const uint8_t codes[] = {1, 0, 1, 1};
+  for (size_t i = 0; i < 4; ++i)
+    EXPECT_EQ(ReadRecord<TDataResponse>(client.Received[i].obj)->Code, codes[i]) << i;
+  EXPECT_EQ(white->Store.GetBlockDescriptors().size(), 3u);
+}
+
 TEST_F(WhiteStorageTest, RequestsForAGrayStorageThatIsNotConnectedAreAnsweredAtOnce) {
   PackageClient client(EndPoint());
   ASSERT_TRUE(client.WaitConnected());
