@@ -2,10 +2,14 @@
 
 #include <zip.h>
 
+#include <fcntl.h>
+
 #include <filesystem>
-#include <fstream>
+#include <set>
 #include <vector>
 
+#include "lib/FileEnv.h"
+#include "lib/PosixFile.h"
 #include "lib/Types.h"
 #include "net/MainThread.h"
 #include "net/WorkerThread.h"
@@ -130,8 +134,9 @@ void TNetDataUnzip::ExtractTo(const std::string& zipFile, const std::string& tar
     fs::create_directories(target.parent_path());
     std::unique_ptr<zip_file_t, EntryCloser> file(zip_fopen_index(archive.get(), entry.Index, 0));
     if (!file) throw EInOutError("Cannot read archive: " + ZipError(archive.get()), zipFile);
-    std::ofstream out(target, std::ios::binary | std::ios::trunc);
-    if (!out) throw EInOutError("Cannot create file", target.string(), errno);
+    TFileDescriptor out(
+        FileEnv().Open(target.string(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (!out.Valid()) throw EInOutError("Cannot create file", target.string(), errno);
     int64_t position = 0;
     if (progress && !progress(totalSize, done, entry.Name, entry.Size, 0)) throw EAbort();
     for (;;) {
@@ -141,15 +146,17 @@ void TNetDataUnzip::ExtractTo(const std::string& zipFile, const std::string& tar
         throw EInOutError("Cannot read archive: " + std::string(zip_file_strerror(file.get())),
                           zipFile);
       if (read == 0) break;
-      out.write(buffer.data(), static_cast<std::streamsize>(read));
-      if (!out) throw EInOutError("Cannot write file", target.string(), errno);
+      const TIoResult written = WriteAll(out.Get(), buffer.data(), static_cast<size_t>(read));
+      if (written.Done != static_cast<size_t>(read))
+        throw EInOutError("Cannot write file", target.string(), written.Error);
       position += read;
       if (progress && !progress(totalSize, done + position, entry.Name, entry.Size, position))
         throw EAbort();
     }
     Require(position == entry.Size, "Archive entry has the wrong size: " + entry.Name);
-    out.close();
-    if (!out) throw EInOutError("Cannot write file", target.string(), errno);
+    // The install renames these over the chain files: their bytes must be on disk first.
+    if (FileEnv().Sync(out.Get()) != 0 || !out.Close())
+      throw EInOutError("Cannot write file", target.string(), errno);
     done += position;
   }
 }
@@ -157,6 +164,7 @@ void TNetDataUnzip::ExtractTo(const std::string& zipFile, const std::string& tar
 void TNetDataUnzip::InstallStaged(const std::string& unzipPath) {
   const fs::path staging = StagingPath(unzipPath);
   fs::create_directories(unzipPath);
+  std::set<std::string> folders{fs::path(unzipPath).string()};
   for (auto it = fs::recursive_directory_iterator(staging);
        it != fs::recursive_directory_iterator(); ++it) {
     const fs::path relative = fs::relative(it->path(), staging);
@@ -166,8 +174,13 @@ void TNetDataUnzip::InstallStaged(const std::string& unzipPath) {
       continue;
     }
     // Each file replaces its old version in one rename.
-    fs::rename(it->path(), target);
+    if (FileEnv().Rename(it->path().string(), target.string()) != 0)
+      throw EInOutError("Cannot install file", target.string(), errno);
+    folders.insert(target.parent_path().string());
   }
+  // The new names reach the disk before the staging folder goes.
+  for (const std::string& folder : folders)
+    if (FileEnv().SyncFolder(folder) != 0) throw EInOutError("Cannot sync folder", folder, errno);
   fs::remove_all(staging);
 }
 

@@ -90,11 +90,12 @@ TNetExchange::~TNetExchange() {
 }
 
 void TNetExchange::StopCatchUp() {
-  std::shared_ptr<TPartRun> run = std::move(FThread);
+  std::vector<std::shared_ptr<TPartRun>> runs = std::move(FReplacedRuns);
+  FReplacedRuns.clear();
+  if (FThread) runs.push_back(std::move(FThread));
   FThread.reset();
-  if (!run) return;
-  run->Run.Aborted = true;
-  run->Run.Wait();
+  for (const auto& run : runs) run->Run.Aborted = true;
+  for (const auto& run : runs) run->Run.Wait();
 }
 
 void TNetExchange::HandleException(std::exception_ptr error) {
@@ -125,6 +126,9 @@ void TNetExchange::DoSwitchNetwork(const std::string& networkName, const nlohman
 
 void TNetExchange::DoAccumulatedTransactionsReceived(const TData& data) {
   NetLog("Execute accumulated transactions: " + std::to_string(data.size()));
+  // The contracts read and write the chains directly, which take no locks of their own: a part
+  // thread must not read blocks into the ledger in the middle of the batch.
+  std::lock_guard lock(Blockchain.Monitor());
   Blockchain.RememberCount();
   Blockchain.SetCachedUpdates(true);
   for (const auto& package : data) {
@@ -168,7 +172,9 @@ void TNetExchange::DoBlocksReceived(const TData& data) {
 }
 
 void TNetExchange::DoPartBlocksReceived(const TData& data) {
-  // A batch still in flight is left to end; the newer one replaces it in FThread.
+  // A batch still in flight is left to end; the newer one replaces it in FThread, and the
+  // older stays known so a stop still waits for it.
+  if (FThread) FReplacedRuns.push_back(std::move(FThread));
   auto run = std::make_shared<TPartRun>();
   FThread = run;
   TBlockchain* blockchain = &Blockchain;
@@ -206,7 +212,9 @@ void TNetExchange::DoPartBlocksTerminate(const std::shared_ptr<TPartRun>& run,
                                          std::exception_ptr error) {
   // Switched, stopped or replaced meanwhile: the batch's end changes nothing. The run may
   // outlive this object only when it was stopped, so the check comes before any member.
-  if (run->Run.Aborted || FThread != run) return;
+  if (run->Run.Aborted) return;
+  std::erase(FReplacedRuns, run);
+  if (FThread != run) return;
   if (NetDataDownload->Active()) return;
   FThread.reset();
   if (error) {

@@ -82,7 +82,7 @@ class TNetExchange : private INetCoreEvents {
   void DoDownload();
   void Unzip(const std::string& dataPath);
 
-  // Ends a running batch of parts and waits for its thread; the application core calls it
+  // Ends every running batch of parts and waits for its thread; the application core calls it
   // before it closes, switches or frees the ledger (the switch and the destructor do it too).
   void StopCatchUp();
 
@@ -140,6 +140,8 @@ class TNetExchange : private INetCoreEvents {
   bool FUseRequestPartBlocks = false;
   int64_t FPartMasterChainCount = 0;
   std::shared_ptr<TPartRun> FThread;
+  // Earlier batches a newer answer replaced while they were still applied.
+  std::vector<std::shared_ptr<TPartRun>> FReplacedRuns;
   std::vector<std::pair<std::chrono::steady_clock::time_point, int64_t>> FWaitingTimes;
   std::unique_ptr<TNetSourceDownload> NetSourceDownload;
   std::unique_ptr<TNetDataDownload> NetDataDownload;

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <thread>
 
 #include "ContractLedger.h"
 #include "support/HttpStandIn.h"
@@ -189,6 +191,44 @@ TEST_F(NetExchangeTest, ClosingTheLedgerDuringACatchUpIsClean) {
   client.Ledger.Open("localnet", client.Dir / "data", nullptr, false);
   EXPECT_LT(client.MasterCount(), server.MasterCount());
   EXPECT_NO_THROW(client.Ledger.Validate());
+}
+
+// A part answer that arrives while an earlier one still waits replaces it; a stop must end both,
+// so neither reaches the ledger nor the freed exchange afterwards.
+TEST_F(NetExchangeTest, StoppingEndsEveryBatchStillInFlight) {
+  LedgerNode source;
+  TLedgerGenerator generator(17);
+  Generate(source.Ledger, generator, 2000);
+  std::string part;
+  {
+    std::lock_guard lock(source.Ledger.Monitor());
+    std::ostringstream stream(std::ios::binary);
+    source.Ledger.GetPartBlocks(0, stream);
+    part = std::move(stream).str();
+  }
+  const TData data{std::vector<uint8_t>(part.begin(), part.end())};
+  LedgerNode node;
+  node.Join(25808, "127.0.0.2", false);
+  const int64_t before = node.MasterCount();
+
+  // The monitor held by another thread keeps both batches waiting until the stop.
+  std::promise<void> held;
+  std::thread holder([&] {
+    std::lock_guard lock(node.Ledger.Monitor());
+    held.set_value();
+    std::this_thread::sleep_for(300ms);
+  });
+  held.get_future().wait();
+  node.Exchange->DoPartBlocksReceived(data);
+  node.Exchange->DoPartBlocksReceived(data);
+  node.Exchange->StopCatchUp();
+  holder.join();
+  node.Exchange.reset();
+  // A batch left running would apply its part now and end on the freed exchange.
+  std::this_thread::sleep_for(300ms);
+  ProcessEventsUntil([] { return false; }, 200ms);
+  EXPECT_EQ(node.MasterCount(), before);
+  EXPECT_TRUE(node.Events.Errors.empty());
 }
 
 // A request that fails in the server batch leaves no trace and does not stop the batch.

@@ -9,6 +9,7 @@
 #include "NetTestSupport.h"
 #include "net/NetDataDownload.h"
 #include "net/NetDataUnzip.h"
+#include "support/FaultFileEnv.h"
 #include "support/Files.h"
 #include "support/HttpStandIn.h"
 #include "support/TempDir.h"
@@ -155,6 +156,45 @@ TEST_F(SnapshotTest, BadArchivesLeaveTheDataFolderUnchanged) {
     EXPECT_EQ(FolderContent(Data), before);
     EXPECT_FALSE(fs::exists(TNetDataUnzip::StagingPath(Data.string())));
     EXPECT_FALSE(fs::exists(Dir.Path() / "x"));
+  }
+}
+
+// The staged files replace the chain files by rename, so their bytes must be on disk first: a
+// failing sync fails the extraction, and a power loss after the install keeps the new files.
+TEST_F(SnapshotTest, StagedFilesAreDurableBeforeTheyReplaceTheChainFiles) {
+  const std::string big(100000, 'y');
+  const std::string zip = MakeZip(Dir, "chain.zip", {{"master", "new master"}, {"sub/part", big}});
+  const auto before = FolderContent(Data);
+  {
+    TFaultFileEnv env;
+    env.FailAt(TFaultOp::Sync, 1, true);
+    TNetDataUnzip unzip;
+    std::string failure;
+    bool ended = false;
+    unzip.FOnUnziped = [&] { ended = true; };
+    unzip.FOnException = [&](std::exception_ptr e) {
+      failure = ExceptionMessage(e);
+      ended = true;
+    };
+    unzip.Unzip(zip, Data.string());
+    ASSERT_TRUE(WaitUntil([&] { return ended; }));
+    EXPECT_NE(failure.find("Cannot write file"), std::string::npos) << failure;
+    EXPECT_EQ(FolderContent(Data), before);
+    EXPECT_FALSE(fs::exists(TNetDataUnzip::StagingPath(Data.string())));
+  }
+  {
+    TFaultFileEnv env;
+    TNetDataUnzip unzip;
+    bool done = false;
+    unzip.FOnUnziped = [&] { done = true; };
+    unzip.FOnException = [&](std::exception_ptr e) { FAIL() << ExceptionMessage(e); };
+    unzip.Unzip(zip, Data.string());
+    ASSERT_TRUE(WaitUntil([&] { return done; }));
+    TNetDataUnzip::InstallStaged(Data.string());
+    env.DropUnsynced();
+    EXPECT_EQ(FolderContent(Data),
+              (std::map<std::string, std::string>{
+                  {"keep", "untouched"}, {"master", "new master"}, {"sub/part", big}}));
   }
 }
 
