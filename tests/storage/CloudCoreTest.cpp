@@ -303,6 +303,19 @@ TEST_F(CloudCoreTest, ASendOutEndsWithTheWalletsNewBalanceAskedForAfterIt) {
   EXPECT_EQ(Host.Locks, Host.Unlocks);
 }
 
+TEST_F(CloudCoreTest, ARepeatedGreetingOrLoginReplyNeverSendsTheRequestInFlightAgain) {
+  LoggedIn();
+  Core->SendRequestTransfer("BTC", "addr", 0.5L, 0, 3);
+  ASSERT_TRUE(WaitForWord("SendFromTo"));
+  for (const char* line : {"_StartClient conn1 tok9 1 77", "c2 conn1", "_RegLight conn1 77"})
+    Service->Push(line);
+  ASSERT_TRUE(WaitForWord("CheckPW", 3));
+  Settle();
+  const auto words = Service->Words();
+  EXPECT_EQ(std::count(words.begin(), words.end(), "SendFromTo"), 1);
+  EXPECT_EQ(Core->QueueLength(), 1u);  // still waiting for its own reply
+}
+
 TEST_F(CloudCoreTest, AnErrorReplyReachesTheApplicationAndTheQueueMovesOn) {
   LoggedIn();
   Service->Answer("GetCrRatio", {"URKError conn1 * 20"});
