@@ -316,6 +316,29 @@ TEST_F(CloudCoreTest, ARepeatedGreetingOrLoginReplyNeverSendsTheRequestInFlightA
   EXPECT_EQ(Core->QueueLength(), 1u);  // still waiting for its own reply
 }
 
+TEST_F(CloudCoreTest, AnOfferIsSentOnceWhateverOfferAccountRepliesFollow) {
+  LoggedIn();
+  Service->Answer("GetOfferAccount", {"_GetOfferAccount conn1 55"});
+  Core->SendRequestCreateOffer(1, "BTC", "ETH", 2, 0.5L, 0);
+  ASSERT_TRUE(WaitForWord("CreateOffer"));
+  Service->Push("_GetOfferAccount conn1 55");
+  Settle();
+  auto words = Service->Words();
+  EXPECT_EQ(std::count(words.begin(), words.end(), "CreateOffer"), 1);
+  Service->Push("_CreateOffer conn1 * 9");
+  ASSERT_TRUE(WaitUntil([&] { return Core->QueueLength() == 0; }));
+
+  // The offer account is known now: the offer goes out at once, and a late account reply
+  // does not send it again.
+  Core->SendRequestCreateOffer(1, "BTC", "ETH", 3, 0.5L, 0);
+  ASSERT_TRUE(WaitForWord("CreateOffer", 2));
+  Service->Push("_GetOfferAccount conn1 55");
+  Settle();
+  words = Service->Words();
+  EXPECT_EQ(std::count(words.begin(), words.end(), "CreateOffer"), 2);
+  EXPECT_EQ(std::count(words.begin(), words.end(), "GetOfferAccount"), 1);
+}
+
 TEST_F(CloudCoreTest, AnErrorReplyReachesTheApplicationAndTheQueueMovesOn) {
   LoggedIn();
   Service->Answer("GetCrRatio", {"URKError conn1 * 20"});
