@@ -173,7 +173,8 @@ void TCloudCore::BeginRequest() {
 
 void TCloudCore::RunBeginProc() {
   const TProc begin = DoBeginProc;
-  if (!begin) return;
+  if (!begin || FBeginDone) return;
+  FBeginDone = true;
   try {
     begin();
   } catch (const ERequireException& e) {
@@ -207,6 +208,7 @@ void TCloudCore::ReportCloudError(const TCloudResponseError& Error) {
 void TCloudCore::StartRequest(const std::string& LogLine, bool Lock) {
   if (!LogLine.empty()) CloudLog(LogLine);
   if (Lock) FHost.WaitLock();
+  FBeginDone = false;
   DoConnectProc = DoLoginProc;
   DoErrorProc = DoErrorProcDefault;
 }

@@ -168,6 +168,9 @@ class TCloudCore : public TCloudDelegate {
   int64_t FTransferChainIndex = 0;
   bool FWaitNotifyTransactions = false;
   bool FLoggedIn = false;  // this connection's login was answered with a token
+  // The send step of the request in flight ran: a repeated greeting or login reply must not
+  // send it again (a second send-out would pay twice).
+  bool FBeginDone = false;
   TPendingExchange FPendingExchange;
 
   TProc DoRegistrationProc;

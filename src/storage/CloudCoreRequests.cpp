@@ -160,6 +160,9 @@ void TCloudCore::SendRequestCreateOffer(int32_t Direction, const std::string& Sy
     const int32_t id1 = SymbolToCloudID(Symbol1, 0);
     const int32_t id2 = SymbolToCloudID(Symbol2, 0);
     DoCreateOfferProc = [=, this] {
+      // The offer goes out once: a later account reply finds no step to repeat it.
+      DoOfferAccountProc = nullptr;
+      DoCreateOfferProc = nullptr;
       try {
         FClient->SendRequestCreateOffer(Direction, id1, id2, Amount, Ratio, EndDate);
       } catch (const std::exception& e) {

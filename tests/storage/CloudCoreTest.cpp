@@ -303,6 +303,42 @@ TEST_F(CloudCoreTest, ASendOutEndsWithTheWalletsNewBalanceAskedForAfterIt) {
   EXPECT_EQ(Host.Locks, Host.Unlocks);
 }
 
+TEST_F(CloudCoreTest, ARepeatedGreetingOrLoginReplyNeverSendsTheRequestInFlightAgain) {
+  LoggedIn();
+  Core->SendRequestTransfer("BTC", "addr", 0.5L, 0, 3);
+  ASSERT_TRUE(WaitForWord("SendFromTo"));
+  for (const char* line : {"_StartClient conn1 tok9 1 77", "c2 conn1", "_RegLight conn1 77"})
+    Service->Push(line);
+  ASSERT_TRUE(WaitForWord("CheckPW", 3));
+  Settle();
+  const auto words = Service->Words();
+  EXPECT_EQ(std::count(words.begin(), words.end(), "SendFromTo"), 1);
+  EXPECT_EQ(Core->QueueLength(), 1u);  // still waiting for its own reply
+}
+
+TEST_F(CloudCoreTest, AnOfferIsSentOnceWhateverOfferAccountRepliesFollow) {
+  LoggedIn();
+  Service->Answer("GetOfferAccount", {"_GetOfferAccount conn1 55"});
+  Core->SendRequestCreateOffer(1, "BTC", "ETH", 2, 0.5L, 0);
+  ASSERT_TRUE(WaitForWord("CreateOffer"));
+  Service->Push("_GetOfferAccount conn1 55");
+  Settle();
+  auto words = Service->Words();
+  EXPECT_EQ(std::count(words.begin(), words.end(), "CreateOffer"), 1);
+  Service->Push("_CreateOffer conn1 * 9");
+  ASSERT_TRUE(WaitUntil([&] { return Core->QueueLength() == 0; }));
+
+  // The offer account is known now: the offer goes out at once, and a late account reply
+  // does not send it again.
+  Core->SendRequestCreateOffer(1, "BTC", "ETH", 3, 0.5L, 0);
+  ASSERT_TRUE(WaitForWord("CreateOffer", 2));
+  Service->Push("_GetOfferAccount conn1 55");
+  Settle();
+  words = Service->Words();
+  EXPECT_EQ(std::count(words.begin(), words.end(), "CreateOffer"), 2);
+  EXPECT_EQ(std::count(words.begin(), words.end(), "GetOfferAccount"), 1);
+}
+
 TEST_F(CloudCoreTest, AnErrorReplyReachesTheApplicationAndTheQueueMovesOn) {
   LoggedIn();
   Service->Answer("GetCrRatio", {"URKError conn1 * 20"});
