@@ -10,6 +10,8 @@
 #include "app/AccountsCore.h"
 #include "app/AppRefs.h"
 #include "app/BalancesCore.h"
+#include "app/StakingCore.h"
+#include "app/StakingRewardTask.h"
 #include "app/TransactionCore.h"
 #include "blockchain/Blockchain.h"
 #include "contracts/ContractCore.h"
@@ -20,6 +22,15 @@
 #include "net/NetRating.h"
 #include "net/Timer.h"
 #include "queries/QueriesCore.h"
+#include "services/DEXEvents.h"
+#include "services/DEXNode.h"
+#include "services/DEXNodeLedger.h"
+#include "services/DEXNodeWallet.h"
+#include "storage/AppStorageEvents.h"
+#include "storage/CloudAppHost.h"
+#include "storage/CloudLedger.h"
+#include "storage/StorageCore.h"
+#include "storage/StorageQueries.h"
 
 namespace norvex {
 
@@ -44,7 +55,8 @@ TAppCore::TAppCore(TAppCoreSettings Settings) : FSettings(std::move(Settings)) {
                                          : FSettings.DataPath;
 }
 
-// The Part's order, except that the services holding the queries go before them.
+// The lifecycle's order, except that the services holding the ledger or the queries go before
+// them.
 TAppCore::~TAppCore() {
   if (SinkOwner == this) {
     SetExceptionSink(nullptr);
@@ -53,9 +65,22 @@ TAppCore::~TAppCore() {
   FUptimeTimer.reset();
   FreeNetExchange();
   FNetRating.reset();
+  FStorageCore.reset();
+  FStorageEvents.reset();
+  FStorageQueries.reset();
   FTransactionCore.reset();
   FAccountsCore.reset();
   FBalancesCore.reset();
+  FCloudCore.reset();
+  FCloudHost.reset();
+  FCloudLedger.reset();
+  FStakingCore.reset();
+  FStakingRewardTask.reset();
+  FDEXNode.reset();
+  FDEXNodeWallet.reset();
+  FDEXNodeLedger.reset();
+  FDEXClient.reset();
+  FDEXEvents.reset();
   FContractCore.reset();
   FQueriesCore.reset();
   FBlockchain.reset();
@@ -77,6 +102,23 @@ void TAppCore::Init() {
   FContractCore = std::make_unique<TContractCore>(*FBlockchain, *FQueriesCore);
   FNetRating = std::make_unique<TNetRating>(*FQueriesCore, *FValuesStorage);
   CreateNodeLink();
+  FDEXNodeLedger = std::make_unique<TDEXNodeChainLedger>(*FBlockchain, *FQueriesCore);
+  FDEXNodeWallet = std::make_unique<TDEXNodeAppWallet>(*FBlockchain, *FQueriesCore);
+  FDEXNode = std::make_unique<TDEXNode>(
+      *FDEXNodeLedger, *FDEXNodeWallet,
+      [this](const std::vector<uint8_t>& Transaction) { SendTransaction(Transaction); });
+  FDEXEvents = std::make_unique<TDEXAppCoreEvents>(*this);
+  FDEXClient = std::make_unique<TDEXClient>(*FDEXEvents, FSettings.DEX);
+  FCloudLedger = std::make_unique<TCloudChainLedger>(*FBlockchain);
+  FCloudHost = std::make_unique<TCloudAppHost>();
+  FCloudCore = std::make_unique<TCloudCore>(*FCloudHost, FCloudLedger.get(), FSettings.Cloud);
+  FStorageQueries = std::make_unique<TLedgerStorageQueries>(FQueriesCore->Storage());
+  FStorageEvents = std::make_unique<TAppStorageEvents>(*this, *UI);
+  FStorageCore =
+      std::make_unique<TStorageCore>(*FStorageQueries, *FStorageEvents, FSettings.Storage);
+  FStakingCore = std::make_unique<TStakingCore>(*FBlockchain, *FQueriesCore, *UI);
+  FStakingRewardTask = std::make_unique<TStakingRewardTask>(*FBlockchain, *FQueriesCore,
+                                                            [this] { DoStakingReward(); });
   ShowStartScreen();
 }
 

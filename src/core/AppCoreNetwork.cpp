@@ -6,6 +6,8 @@
 
 #include "app/AccountsCore.h"
 #include "app/AppRefs.h"
+#include "app/StakingCore.h"
+#include "app/StakingRewardTask.h"
 #include "blockchain/Blockchain.h"
 #include "contracts/ContractCore.h"
 #include "core/AppCore.h"
@@ -18,6 +20,8 @@
 #include "lib/ValuesStorage.h"
 #include "net/NetRating.h"
 #include "queries/QueriesCore.h"
+#include "services/DEXNode.h"
+#include "storage/StorageCore.h"
 
 namespace norvex {
 
@@ -141,9 +145,17 @@ void TAppCore::DoSwitchNetwork(const std::string& NetworkName) {
   }
   HookChains();
   FBlockchain->Discard();
+  FCloudCore->SetNetwork(NetworkName, jsConfig);
+  FStorageCore->DoSwitchNetwork(NetworkName, TFolder::Combine(netFolder, "data-storage"),
+                                TFolder::Combine(netFolder, "upload"),
+                                TFolder::Combine(netFolder, "cache"));
   if (FNetExchange) FNetExchange->DoSwitchNetwork(NetworkName, jsPlain, FNodeMode);
+  FStakingRewardTask->DoSwitchNetwork(NetworkName, jsConfig);
   FContractCore->DoSwitchNetwork();
+  FStakingCore->DoSwitchNetwork(NetworkName);
   FQueriesCore->DoSwitchNetwork(NetworkName, jsConfig);
+  FDEXNode->DoSwitchNetwork(NetworkName, netFolder, jsConfig);
+  FDEXClient->SetNetwork(NetworkName, jsConfig);
   UI->SetNetwork(FNetwork, jsConfig);
   const TAutoLoginConfig autoLogin = ReadAutoLoginConfig(jsConfig);
   FAutoLoginName = autoLogin.Name;
