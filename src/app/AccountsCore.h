@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/LightNodeTypes.h"
 #include "crypto/BinaryValues.h"
 #include "crypto/TextValues.h"
 #include "queries/AccountTypes.h"
@@ -48,11 +49,19 @@ class TAccountsCore {
   // PassHash and the account's number and address as the remote node gave them.
   bool AuthLocal_Light(std::string_view Password, int64_t Account, const std::string& Address,
                        std::string_view PassHash);
+  bool AuthLocal_Light(std::string_view Password, const TAccountData& AccountData) {
+    return AuthLocal_Light(Password, AccountData.Account, AccountData.Address,
+                           AccountData.PassHash);
+  }
   void AuthLocalWeb(const std::string& Email, std::string_view Password, int32_t AAccountID);
 
   queries::TAccount ImportPrivateKey(std::span<const uint8_t> PrivateKey);
   void ImportPrivateKeyLight(std::span<const uint8_t> PrivateKey, int64_t Account,
                              const std::string& Email);
+
+  void ImportPrivateKeyLight(std::span<const uint8_t> PrivateKey, const TAccountData& AccountData) {
+    ImportPrivateKeyLight(PrivateKey, AccountData.Account, AccountData.Email);
+  }
 
   bool DoKeyAccountUpdate(const TPublicKey& APublicKey);
   void DoAddressAccountUpdate(const std::string& AAddress);

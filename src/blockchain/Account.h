@@ -8,7 +8,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
+#include "blockchain/ChainLookup.h"
 #include "blockchain/DataChain.h"
 #include "blockchain/DynamicChain.h"
 #include "blockchain/SparseDataChain.h"
@@ -114,9 +117,22 @@ class TAccountChain : public TDataChain<TBlockAccount> {
   using TDataChain::TDataChain;
 };
 
-class TDetailAccountChain : public TDataChain<TBlockDetailAccount> {
+// Lookup by e-mail address is answered from a value index kept in step with the chain.
+class TDetailAccountChain
+    : public TIndexedChain<TDataChain<TBlockDetailAccount>, TDetailAccountChain> {
  public:
-  using TDataChain::TDataChain;
+  using TIndexedChain::TIndexedChain;
+
+  // The lowest-indexed detail whose e-mail equals Email (as UTF-16) ignoring ASCII case; a miss
+  // leaves Block as it was.
+  bool GetByEmail(std::u16string_view Email, TDataBlock<TBlockDetailAccount>& Block);
+
+ private:
+  friend TIndexedChain;
+  void ForgetIndexed(int64_t Count) { FByEmail.Forget(Count); }
+
+  // Key: the address with ASCII letters in upper case.
+  TChainValueIndex<std::u16string> FByEmail;
 };
 
 class TKeysAccountChain : public TDataChain<TBlockKeyAccount> {

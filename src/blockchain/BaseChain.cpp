@@ -37,10 +37,22 @@ void TBaseChainCore::OpenChain() {
     }
   }
   ++FOpenCount;
+  if (FHoldOpen && !FHeld) {
+    FHeld = true;
+    ++FOpenCount;
+  }
 }
 
 void TBaseChainCore::CloseChain() noexcept {
   if (FOpenCount > 0 && --FOpenCount == 0) CloseChainFile();
+}
+
+void TBaseChainCore::SetHoldOpen(bool Value) noexcept {
+  FHoldOpen = Value;
+  if (FHeld) {
+    FHeld = false;
+    CloseChain();
+  }
 }
 
 void TBaseChainCore::OpenChainFile() {

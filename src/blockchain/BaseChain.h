@@ -22,6 +22,7 @@
 #include <string>
 #include <tuple>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -52,7 +53,8 @@ class TBaseChainCore : public TChain {
  public:
   void OpenChain() override;
   void CloseChain() noexcept override;
-  int32_t OpenCount() const noexcept { return FOpenCount; }
+  // Opens by callers still to be closed; the batch's hold (SetHoldOpen) is not one.
+  int32_t OpenCount() const noexcept { return FOpenCount - (FHeld ? 1 : 0); }
 
   // Bounds of the next enumeration only: each enumeration takes them and resets both to 0.
   // An end of 0 means the last record.
@@ -100,10 +102,17 @@ class TBaseChainCore : public TChain {
   // enumeration bounds.
   void CheckStreamEnd(int64_t Count);
 
+  // Under cached updates the file stays open from its first use until the mode changes (the
+  // batch is applied or left): every request of a batch reads the same chains, and an open is
+  // several system calls. Closing waits for the last guard as usual.
+  void SetHoldOpen(bool Value) noexcept;
+
   std::unique_ptr<TChainFile> F;
   int64_t FRangeStart = 0;
   int64_t FRangeEnd = 0;
   int32_t FOpenCount = 0;
+  bool FHoldOpen = false;  // keep the file open once it is opened
+  bool FHeld = false;      // FOpenCount includes the hold
   int64_t FEnumerationStartIndex = 0;
   int64_t FEnumerationEndIndex = 0;
   // Changes whenever records an enumerator may have read ahead can change.
@@ -231,7 +240,15 @@ class TBaseChain : public TBaseChainCore {
   TCache<TBlock> Cache;
   TUpdateBlockNotifyEvent FOnUpdateBlock;
 
+  // Records read from the file under cached updates. The file does not change in that mode
+  // (changes go to the cache, which is looked at first), so a batch reads a record once; the
+  // memo goes whenever the mode changes or the file is replaced.
+  void ForgetReads() noexcept { FReadMemo.clear(); }
+
  private:
+  static constexpr size_t kReadMemoLimit = 512;
+  std::unordered_map<int64_t, TBlock> FReadMemo;
+
   void NoteAppended(int64_t Index, const TBlock& Block) {
     if constexpr (HashLinkedBlock<TBlock>) {
       FLastHash = Block.GetHash();

@@ -47,10 +47,17 @@ int64_t TBaseChain<TBlock>::Add(TBlock& Block) {
 
 template <ChainBlock TBlock>
 TBlock TBaseChain<TBlock>::Get(int64_t Index) {
-  if (FCachedUpdates)
-    if (const TBlock* cached = Cache.Find(Index)) return *cached;
+  if (!FCachedUpdates) {
+    auto guard = OpenDefer();
+    return ReadBlock(Index);
+  }
+  if (const TBlock* cached = Cache.Find(Index)) return *cached;
+  if (const auto known = FReadMemo.find(Index); known != FReadMemo.end()) return known->second;
   auto guard = OpenDefer();
-  return ReadBlock(Index);
+  const TBlock block = ReadBlock(Index);
+  if (FReadMemo.size() >= kReadMemoLimit) FReadMemo.clear();
+  FReadMemo.emplace(Index, block);
+  return block;
 }
 
 template <ChainBlock TBlock>
@@ -88,6 +95,8 @@ void TBaseChain<TBlock>::SetCachedUpdates(bool Value) {
     FLastHashIndex = -1;
   }
   FCachedUpdates = Value;
+  ForgetReads();
+  SetHoldOpen(Value);
   ++FGeneration;
 }
 

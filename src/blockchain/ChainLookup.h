@@ -5,9 +5,19 @@
 #include <cstdint>
 #include <functional>
 #include <iterator>
+#include <string_view>
 #include <unordered_map>
 
 namespace norvex {
+
+// Hash of a plain fixed-size value by its bytes (identities, addresses).
+struct TBytesHash {
+  template <typename T>
+  size_t operator()(const T& Value) const noexcept {
+    return std::hash<std::string_view>{}(
+        std::string_view(reinterpret_cast<const char*>(&Value), sizeof Value));
+  }
+};
 
 // The plain scan in index order, from the chain's enumeration bounds.
 template <typename TChainType, typename TPredicate>

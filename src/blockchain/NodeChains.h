@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "blockchain/ChainLookup.h"
 #include "blockchain/DataChain.h"
 #include "blockchain/DynamicChain.h"
 #include "blockchain/SparseDataChain.h"
@@ -54,9 +55,23 @@ extern template class TBaseChain<TDynamicBlock<TBlockNodeState>>;
 extern template class TDynamicChain<TBlockNodeState>;
 
 // "nodes", chain ID 8.
-class TNodesChain : public TDataChain<TBlockNode> {
+// Lookup by identity is answered from a value index kept in step with the chain.
+class TNodesChain : public TIndexedChain<TDataChain<TBlockNode>, TNodesChain> {
  public:
-  using TDataChain<TBlockNode>::TDataChain;
+  using TIndexedChain::TIndexedChain;
+
+  // The lowest-indexed node with that identity, record 0 included; a miss leaves Block alone.
+  bool GetByIdentity(const TIdentity& Identity, TDataBlock<TBlockNode>& Block) {
+    return FByIdentity.Find(
+        *this, Identity, [](const TDataBlock<TBlockNode>& block) { return block.Data.Identity; },
+        Block);
+  }
+
+ private:
+  friend TIndexedChain;
+  void ForgetIndexed(int64_t Count) { FByIdentity.Forget(Count); }
+
+  TChainValueIndex<TIdentity, TBytesHash> FByIdentity;
 };
 
 // "nodes-update", chain ID 9; discarded without a filter.

@@ -180,6 +180,7 @@ void TSparseDataChain<T>::CopyPositions(TReplacementFile& File, int64_t From, in
 
 template <ChainPayload T>
 void TSparseDataChain<T>::Replace(TReplacementFile& File) {
+  this->ForgetReads();
   File.Commit();
   this->F->Close();
   this->F->Open();

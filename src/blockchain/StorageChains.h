@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "blockchain/ChainLookup.h"
 #include "blockchain/DataChain.h"
 #include "blockchain/DynamicChain.h"
 #include "crypto/FixedStrings.h"
@@ -68,9 +69,27 @@ extern template class TBaseChain<TDynamicBlock<TBlockStorageState>>;
 extern template class TDynamicChain<TBlockStorageState>;
 
 // "storages", chain ID 10.
-class TStoragesChain : public TDataChain<TBlockStorage> {
+// Lookup by identity is answered from a value index kept in step with the chain.
+class TStoragesChain : public TIndexedChain<TDataChain<TBlockStorage>, TStoragesChain> {
  public:
-  using TDataChain<TBlockStorage>::TDataChain;
+  using TIndexedChain::TIndexedChain;
+
+  // The lowest-indexed storage with that identity from record 1 on; a miss leaves Block alone.
+  bool GetByIdentity(const TIdentity& Identity, TDataBlock<TBlockStorage>& Block) {
+    if (Identity == TIdentity{})  // record 0 holds it too: look past it
+      return FindFirst(*this, Block, [&](const TDataBlock<TBlockStorage>& block) {
+        return block.ID > 0 && block.Data.Identity == Identity;
+      });
+    return FByIdentity.Find(
+        *this, Identity, [](const TDataBlock<TBlockStorage>& block) { return block.Data.Identity; },
+        Block);
+  }
+
+ private:
+  friend TIndexedChain;
+  void ForgetIndexed(int64_t Count) { FByIdentity.Forget(Count); }
+
+  TChainValueIndex<TIdentity, TBytesHash> FByIdentity;
 };
 
 // "storages_settings", chain ID 16.

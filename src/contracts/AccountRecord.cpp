@@ -38,16 +38,35 @@ void TAccount::Clear() {
 
 bool TAccount::GetByEmail(const std::string& Email) {
   const auto stored = TString<40>::FromString(Email);
+  const std::u16string wanted(stored.ToUtf16());
   auto& details = Blockchain->Chain<TDetailAccountChain>();
-  auto guard = details.OpenDefer();
-  for (const auto& state : Blockchain->Chain<TStateAccountChain>()) {
-    if (state.Data.LastAccount == 0) continue;
-    const auto detail = details.Get(state.Data.LastAccount);
-    if (!SameTextIgnoringAsciiCase(detail.Data.Email.ToUtf16(), stored.ToUtf16())) continue;
+  auto& states = Blockchain->Chain<TStateAccountChain>();
+  // Every current detail is in the index, so a miss there is a miss. Details grow in step with
+  // the accounts, so the first detail of an address is the lowest account's while it is still
+  // that account's current detail; otherwise the scan decides.
+  TDataBlock<TBlockDetailAccount> detail;
+  if (!details.GetByEmail(wanted, detail)) {
+    Clear();
+    return false;
+  }
+  TDynamicBlock<TBlockStateAccount> state;
+  if (detail.ID == detail.Data.AccountID && states.TryGet(detail.Data.AccountID, state) &&
+      state.Data.LastAccount == detail.ID) {
     Account = Blockchain->Chain<TAccountChain>().Get(state.ID);
     LoadSignInto(state.Data.LastSignInto);
     StateAccount = state;
     DetailAccount = detail;
+    return true;
+  }
+  auto guard = details.OpenDefer();
+  for (const auto& current : states) {
+    if (current.Data.LastAccount == 0) continue;
+    const auto found = details.Get(current.Data.LastAccount);
+    if (!SameTextIgnoringAsciiCase(found.Data.Email.ToUtf16(), wanted)) continue;
+    Account = Blockchain->Chain<TAccountChain>().Get(current.ID);
+    LoadSignInto(current.Data.LastSignInto);
+    StateAccount = current;
+    DetailAccount = found;
     return true;
   }
   Clear();

@@ -39,14 +39,9 @@ int64_t TContractStorage::GetBlockSize(int64_t FileSize) {
 
 void TContractStorage::AddStorage(const TDataStorage& Data) {
   const TIdentity identity = TIdentity::FromString(Data.Identity);
-  auto& storages = Blockchain().Chain<TStoragesChain>();
-  bool exists = false;
-  for (const auto& storage : storages)
-    if (storage.ID > 0 && storage.Data.Identity == identity) {
-      exists = true;
-      break;
-    }
-  Require(!exists, "storage already exists");
+  TDataBlock<TBlockStorage> existing;
+  Require(!Blockchain().Chain<TStoragesChain>().GetByIdentity(identity, existing),
+          "storage already exists");
 
   auto storage = TStoragesChain::NewBlock();
   storage.Status = 1;

@@ -17,12 +17,9 @@ void TContractUpdate::SetUpdate(const TDataUpdate& Data) {
   auto& nodes = Blockchain().Chain<TNodesChain>();
   auto& states = Blockchain().Chain<TNodesStateChain>();
 
-  int64_t nodeID = 0;
-  for (const auto& node : nodes)
-    if (node.Data.Identity == identity) {
-      nodeID = node.ID;
-      break;
-    }
+  // Record 0 holds the empty identity: an empty one registers a node like any other.
+  TDataBlock<TBlockNode> known;
+  int64_t nodeID = nodes.GetByIdentity(identity, known) ? known.ID : 0;
   TNodesStateChain::TBlock state{};
   if (nodeID != 0) {
     state = states.Get(nodeID);

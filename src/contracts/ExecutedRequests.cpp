@@ -16,6 +16,7 @@ constexpr int64_t kRememberSeconds = 3 * kRequestTimeWindowSeconds;
 
 void TExecutedRequests::Reset() {
   FEntries.clear();
+  FOwn.clear();
   FDataPath.clear();
   FIndexedCount = -1;
   FForgotAt = 0;
@@ -40,6 +41,7 @@ void TExecutedRequests::CatchUp(TBlockchain& Ledger, TUnixTime Now) {
   const int64_t count = raw.GetCount();
   if (FIndexedCount < 0 || FDataPath != Ledger.DataPath()) {
     FEntries.clear();
+    FOwn.clear();
     FDataPath = Ledger.DataPath();
     auto guard = raw.OpenDefer();
     for (int64_t i = count - 1; i > 0; --i) {
@@ -48,8 +50,12 @@ void TExecutedRequests::CatchUp(TBlockchain& Ledger, TUnixTime Now) {
     }
   } else if (count > FIndexedCount) {
     auto guard = raw.OpenDefer();
-    for (int64_t i = FIndexedCount; i < count; ++i) Learn(Ledger, i);
+    for (int64_t i = FIndexedCount; i < count; ++i) {
+      const auto own = FOwn.find(i);
+      if (own == FOwn.end() || !(raw.Get(i).Data.HashRawTx == own->second)) Learn(Ledger, i);
+    }
   }
+  if (!FOwn.empty()) std::erase_if(FOwn, [count](const auto& Own) { return Own.first < count; });
   FIndexedCount = count;
   Forget(Now);
 }
@@ -80,7 +86,8 @@ void TExecutedRequests::Add(TBlockchain& Ledger, const TBlockHash& RequestHash, 
   const auto block = raw.Get(RawIndex);
   FEntries[RequestHash] = {RawIndex, block.Data.HashRawTx, block.TimeEvent.Data};
   // The read mark stays where it is: when this request is rolled back, the block that takes its
-  // index next may come from another node and must still be read.
+  // index next may come from another node and must still be read. Its hash tells the two apart.
+  if (FIndexedCount >= 0 && RawIndex >= FIndexedCount) FOwn[RawIndex] = block.Data.HashRawTx;
 }
 
 }  // namespace norvex

@@ -50,6 +50,9 @@ class TExecutedRequests {
   void Forget(TUnixTime Now);
 
   std::unordered_map<TBlockHash, TEntry, THash> FEntries;
+  // Raw blocks this node wrote past the read mark, by index, with their HashRawTx: the catch-up
+  // skips them while they are still there instead of reading and hashing their bytes again.
+  std::unordered_map<int64_t, TBlockHash> FOwn;
   std::string FDataPath;       // the ledger the entries belong to
   int64_t FIndexedCount = -1;  // raw blocks below this were read; -1 before the first read
   int64_t FForgotAt = 0;       // node time of the last Forget

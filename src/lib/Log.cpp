@@ -1,8 +1,14 @@
 #include "lib/Log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <mutex>
 
 #include "lib/Types.h"
@@ -20,6 +26,8 @@ struct LogState {
   std::string CheckedNames;
   Clock::time_point NextReset{};
   LogClock Now = [] { return Clock::now(); };
+  // Files kept open for appending, by category: a line costs one write, not an open and a close.
+  std::map<std::string, int, std::less<>> Files;
 };
 
 LogState& State() {
@@ -30,6 +38,42 @@ LogState& State() {
 void AppendText(const fs::path& file, std::string_view text) {
   std::ofstream out(file, std::ios::binary | std::ios::app);
   out.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+void CloseLogFile(LogState& state, std::string_view category) noexcept {
+  const auto found = state.Files.find(category);
+  if (found == state.Files.end()) return;
+  ::close(found->second);
+  state.Files.erase(found);
+}
+
+void CloseLogFiles(LogState& state) noexcept {
+  for (const auto& [category, fd] : state.Files) ::close(fd);
+  state.Files.clear();
+}
+
+// The open file of a category; opened again when it was deleted meanwhile. -1 when it cannot be
+// opened.
+int LogFileOf(LogState& state, std::string_view category) {
+  const auto found = state.Files.find(category);
+  if (found != state.Files.end()) {
+    struct stat st {};
+    if (::fstat(found->second, &st) == 0 && st.st_nlink > 0) return found->second;
+    CloseLogFile(state, category);
+  }
+  const fs::path file = fs::path(state.Folder) / (std::string(category) + ".log");
+  const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd >= 0) state.Files.emplace(std::string(category), fd);
+  return fd;
+}
+
+void WriteLine(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t done = ::write(fd, text.data(), text.size());
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) return;
+    text.remove_prefix(static_cast<size_t>(done));
+  }
 }
 
 // Rotation and age clean-up of one category. Reads and writes the log state: the caller holds
@@ -51,6 +95,7 @@ void CheckLogFile(LogState& state, std::string_view category) {
     const auto unixTime = std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch());
     const std::string partName =
         std::string(category) + "_" + std::to_string(unixTime.count()) + ".log";
+    CloseLogFile(state, category);  // the open file would follow the rename
     fs::rename(current, folder / partName, ec);
     if (!ec) AppendText(current, "Previous part in file \"" + partName + "\"\r\n");
   }
@@ -88,6 +133,7 @@ void SetLogFolder(const std::string& path) {
   if (!path.empty()) fs::create_directories(path, ec);
   if (ec) throw EInOutError("create folder " + path + ": " + ec.message(), path, ec.value());
   std::lock_guard guard(State().Lock);
+  CloseLogFiles(State());
   State().Folder = path;
 }
 
@@ -103,6 +149,7 @@ void SetLogClock(LogClock clock) {
 
 void ResetLogChecks() {
   std::lock_guard guard(State().Lock);
+  CloseLogFiles(State());
   State().CheckedNames.clear();
   State().NextReset = {};
 }
@@ -119,7 +166,8 @@ void Log(std::string_view category, std::string_view text) noexcept {
     }
     std::string line = "[" + FormatLogTime(state.Now()) + "] ";
     line.append(text).append("\r\n");
-    AppendText(fs::path(state.Folder) / (std::string(category) + ".log"), line);
+    const int fd = LogFileOf(state, category);
+    if (fd >= 0) WriteLine(fd, line);
   } catch (...) {
     // Logging never takes the caller down.
   }

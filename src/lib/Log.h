@@ -1,6 +1,7 @@
 // Plain-text log files, one per category, in the current network's "logs" folder.
 //
-// Every line is written through at once under one process-wide lock, which guards the folder,
+// Every line is written through at once (each category's file stays open for appending; a file
+// deleted meanwhile is created again) under one process-wide lock, which guards the folder,
 // the clock and the rotation state; the functions that touch that state take it themselves, so
 // none of them may be called from the clock function (that runs under the lock). A file above 20
 // MiB is moved aside as "<category>_<unix time>.log" at its first line of a two-day window, and

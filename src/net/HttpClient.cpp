@@ -47,7 +47,9 @@ struct HeaderList {
 struct Transfer {
   const THttpOptions* Options = nullptr;
   THttpResponse* Response = nullptr;
+  std::size_t Received = 0;
   bool TooLarge = false;
+  bool SinkStopped = false;
 };
 
 std::string Trim(std::string text) {
@@ -67,12 +69,17 @@ bool SameText(const std::string& a, const std::string& b) {
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
   auto& transfer = *static_cast<Transfer*>(user);
   const size_t bytes = size * count;
-  std::string& body = transfer.Response->Body;
-  if (body.size() + bytes > transfer.Options->MaxBodySize) {
+  if (transfer.Received + bytes > transfer.Options->MaxBodySize) {
     transfer.TooLarge = true;
     return 0;
   }
-  body.append(data, bytes);
+  transfer.Received += bytes;
+  if (transfer.Options->OnBody) {
+    if (transfer.Options->OnBody(data, bytes)) return bytes;
+    transfer.SinkStopped = true;
+    return 0;
+  }
+  transfer.Response->Body.append(data, bytes);
   return bytes;
 }
 
@@ -199,7 +206,7 @@ THttpResponse THttpClient::Perform(const std::string& url, const std::string* bo
   const CURLcode code = curl_easy_perform(handle);
   // The handle lives on in the thread; it must not keep pointers into this frame.
   curl_easy_setopt(handle, CURLOPT_HTTPHEADER, nullptr);
-  if (code == CURLE_ABORTED_BY_CALLBACK) throw EHttpAborted(url);
+  if (code == CURLE_ABORTED_BY_CALLBACK || transfer.SinkStopped) throw EHttpAborted(url);
   if (transfer.TooLarge || code == CURLE_FILESIZE_EXCEEDED)
     throw EHttpError("response body too large", url);
   if (code != CURLE_OK) throw EHttpError(curl_easy_strerror(code), url);

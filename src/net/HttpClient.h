@@ -41,6 +41,9 @@ struct THttpOptions {
   // Called on the transfer's thread with the announced length (-1 when unknown) and the bytes
   // received so far; returning false aborts the transfer with EHttpAborted.
   std::function<bool(std::int64_t contentLength, std::int64_t received)> OnProgress;
+  // When set, the body goes here chunk by chunk instead of into THttpResponse::Body (the cap
+  // still counts every byte); returning false aborts the transfer with EHttpAborted.
+  std::function<bool(const char* data, std::size_t size)> OnBody;
 };
 
 struct THttpResponse {

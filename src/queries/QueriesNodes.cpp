@@ -38,13 +38,9 @@ TNodeUpdate TQueriesNodes::GetNodeUpdate(int64_t NodeID) {
 TNodeUpdate TQueriesNodes::GetNodeUpdate(std::string_view NodeIdentity) {
   TLedgerLock lock(Blockchain.Monitor());
   const TIdentity identity = TIdentity::FromString(NodeIdentity);
-  TNodeUpdate result;
-  queries::Walk(Blockchain.Chain<TNodesChain>(), [&](const auto& node, int64_t) {
-    if (!(node.Data.Identity == identity)) return false;
-    result = Describe(Blockchain, node);
-    return true;
-  });
-  return result;
+  TDataBlock<TBlockNode> node;
+  if (!Blockchain.Chain<TNodesChain>().GetByIdentity(identity, node)) return {};
+  return Describe(Blockchain, node);
 }
 
 }  // namespace norvex

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <random>
 
 #include "app/AppTestSupport.h"
 #include "app/KeyFile.h"
@@ -160,6 +161,21 @@ TEST_F(AccountsCoreTest, AFailingRewriteOfAKeyFileKeepsTheOldOne) {
   }
 }
 
+TEST_F(AccountsCoreTest, AFailingCandidateWriteKeepsThePoolKeyAndLeavesNoFile) {
+  FillPool();
+  for (const TFaultOp op : {TFaultOp::Write, TFaultOp::Rename}) {
+    SCOPED_TRACE(static_cast<int>(op));
+    TFaultFileEnv env;
+    env.FailAt(op, 1);
+    EXPECT_THROW(Accounts.SetCandidate("c@mail.test", "pw"), EInOutError);
+    EXPECT_TRUE(Accounts.HasPoolPrivateKey());
+    EXPECT_EQ(Accounts.Candidate(), "");
+    EXPECT_TRUE(fs::is_empty(Accounts.AccountsPath()));
+  }
+  Accounts.SetCandidate("c@mail.test", "pw");
+  EXPECT_TRUE(fs::exists(KeyPath("c@mail.test")));
+}
+
 TEST_F(AccountsCoreTest, DamagedOrForeignKeyFilesAreRefusedOnLoad) {
   const int64_t id = AddAccount("a@mail.test", "pw", 0);
   const std::string path = (fs::path(Net.Path()) / "accounts" / std::to_string(id)).string();
@@ -195,6 +211,34 @@ TEST_F(AccountsCoreTest, DamagedOrForeignKeyFilesAreRefusedOnLoad) {
                 "Private key not found");
   EXPECT_RAISES(Accounts.AuthLocal("nobody@mail.test", "pw"), ERequireException, "unknown account");
   EXPECT_RAISES(Accounts.AuthLocal("a@mail.test", "bad"), ERequireException, "Wrong password");
+}
+
+TEST_F(AccountsCoreTest, ARandomlyDamagedOldKeyFileNeverSignsWhatTheChainCannotVerify) {
+  const int64_t id = AddAccount("d@mail.test", "pw", 0);
+  fs::create_directories(Accounts.AccountsPath());
+  const std::string path = KeyPath(std::to_string(id));
+  const std::vector<uint8_t> chainKey = DerivePublicKey(Key(0));
+  std::mt19937 random(23);
+  int refused = 0;
+  for (int round = 0; round < 64; ++round) {
+    std::vector<uint8_t> damaged = Key(0);
+    damaged[random() % damaged.size()] ^= static_cast<uint8_t>(1u << (random() % 8));
+    WriteFileBytes(path, damaged);
+    TAccountsCore fresh(Q);
+    fresh.DoSwitchNetwork("testnet", Net.Path().string(), false);
+    try {
+      fresh.AuthLocal("d@mail.test", "pw");
+    } catch (const ERequireException& e) {
+      EXPECT_EQ(std::string(e.what()), "Private key file is damaged");
+      ++refused;
+      continue;
+    }
+    const std::vector<uint8_t> data{1, 2, 3};
+    EXPECT_EQ(OpenWithPublicKey(chainKey, fresh.SignedData(data)),
+              TBlockHash::Create(data).ToBytes())
+        << "round " << round;
+  }
+  EXPECT_GT(refused, 32) << "most bytes of a key matter";
 }
 
 TEST_F(AccountsCoreTest, SealedKeyOfAnotherSignerOpensOnlyOnceSignedIn) {

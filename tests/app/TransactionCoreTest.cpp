@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "app/AppTestSupport.h"
+#include "blockchain/NftItemChains.h"
 #include "crypto/HashValues.h"
 #include "crypto/Rsa.h"
 #include "requests/ParamHelpers.h"
@@ -358,6 +359,46 @@ TEST_F(TransactionCoreTest, SignerWithoutAccountCarriesItsKeyAndAReplacedKeyIsRe
   T.Reindex();
   EXPECT_RAISES(Core.GetRequestStakingReward(static_cast<int32_t>(Alice)), ERequireException,
                 "Invalid private key\n\nAccount was imported to another device");
+}
+
+TEST_F(TransactionCoreTest, NftConditionMovesFollowTheItemState) {
+  auto& states = T.L.Chain<TNftItemsStateChain>();
+  while (states.GetCount() < 5) {
+    auto empty = TNftItemsStateChain::NewBlock();
+    states.Add(empty);
+  }
+  const auto put = [&](int64_t item, uint8_t condition) {
+    auto state = states.Get(item);
+    state.Data.OwnerID = Alice;
+    state.Data.ConditionCode = condition;
+    states.Update(item, state);
+  };
+  put(3, CONDITION_CODE_SALE);
+  put(4, CONDITION_CODE_AVAILABLE);
+  const int32_t a = static_cast<int32_t>(Alice);
+  const int32_t b = static_cast<int32_t>(Bob);
+
+  EXPECT_RAISES(Core.GetRequestNftSetState(a, 3, CONDITION_CODE_AVAILABLE), ERequireException,
+                "forbidden condition");
+  EXPECT_RAISES(Core.GetRequestNftSetState(a, 4, CONDITION_CODE_REQUEST), Exception, "send bid");
+  EXPECT_RAISES(Core.GetRequestNftSetState(b, 4, CONDITION_CODE_NONE), ERequireException,
+                "not owned");
+  EXPECT_RAISES(Core.GetRequestNftSetState(a, 3, CONDITION_CODE_SOLD), ERequireException,
+                "market contract not found");
+  EXPECT_RAISES(Core.GetRequestNftTransfer(a, 3, b), ERequireException, "condition forbidden");
+  EXPECT_RAISES(Core.GetRequestNftTransfer(a, 4, a), ERequireException, "owned");
+
+  const TRequest state = TRequest::FromBytes(
+      TRequestSign::FromBytes(Core.GetRequestNftSetState(a, 4, CONDITION_CODE_NONE)).Request);
+  EXPECT_EQ(state.Method, "SetCondition");
+  EXPECT_EQ(state.Params, JoinParams({"4", "0"}));
+  const TRequest transfer =
+      TRequest::FromBytes(TRequestSign::FromBytes(Core.GetRequestNftTransfer(a, 4, b)).Request);
+  EXPECT_EQ(transfer.Params, JoinParams({"4", std::to_string(Bob)}));
+  const TRequest burn =
+      TRequest::FromBytes(TRequestSign::FromBytes(Core.GetRequestNftBurn(a, 4)).Request);
+  EXPECT_EQ(burn.Method, "Burn");
+  EXPECT_EQ(burn.Params, "4");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The chain templates under TDetailAccountChain, compiled once.
+// The chain templates under TDetailAccountChain, compiled once, and its e-mail lookup.
 #include "blockchain/Account.h"
 #include "blockchain/DataChainImpl.h"
 
@@ -6,5 +6,26 @@ namespace norvex {
 
 template class TBaseChain<TDataBlock<TBlockDetailAccount>>;
 template class TDataChain<TBlockDetailAccount>;
+
+namespace {
+
+std::u16string EmailKey(std::u16string_view Email) {
+  std::u16string key(Email);
+  for (char16_t& c : key)
+    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - (u'a' - u'A'));
+  return key;
+}
+
+}  // namespace
+
+bool TDetailAccountChain::GetByEmail(std::u16string_view Email,
+                                     TDataBlock<TBlockDetailAccount>& Block) {
+  return FByEmail.Find(
+      *this, EmailKey(Email),
+      [](const TDataBlock<TBlockDetailAccount>& block) {
+        return EmailKey(block.Data.Email.ToUtf16());
+      },
+      Block);
+}
 
 }  // namespace norvex

@@ -1,0 +1,60 @@
+// Client of the legacy-token service's import interface: sign-in (with a second factor when the
+// service asks for one), the legacy balances, and the request to credit them to the signed-in
+// account, proven with the account's signature.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/ImportTokenTypes.h"
+
+namespace norvex {
+
+class IAppCore;
+class IUI;
+
+struct TImportTokenSettings {
+  // Host of the import service; the three addresses are "https://" + Host + their paths.
+  std::string Host;
+  // The key the service issued to this application, sent as "api_key".
+  std::string ApiKey;
+  std::chrono::milliseconds ConnectTimeout{10000};
+  std::chrono::milliseconds TotalTimeout{30000};
+  // Plain http for addresses from the node configuration (loopback test services).
+  bool AllowHttp = false;
+};
+
+class TImportTokenCore {
+ public:
+  TImportTokenCore(IAppCore& AppCore, IUI& UI, TImportTokenSettings Settings = {});
+
+  void DoSwitchNetwork(const std::string& NetworkName, const nlohmann::ordered_json* jsConfig);
+  void Auth(const std::string& Identity, const std::string& Password, const std::string& Code);
+  void Auth2fa(const std::string& Code);
+  TImportTokenBalance GetBalance();
+  void StartImport();
+
+  const std::string& AuthPath() const { return cAuthpath; }
+  const std::string& BalancePath() const { return cBalancepath; }
+  const std::string& ImportPath() const { return cImportpath; }
+  const std::string& TokenKey() const { return FTokenKey; }
+
+ private:
+  using TFields = std::vector<std::pair<std::string, std::string>>;
+
+  IAppCore& AppCore;
+  IUI& UI;
+  TImportTokenSettings Settings;
+  std::string cAuthpath;
+  std::string cBalancepath;
+  std::string cImportpath;
+  std::string FTokenKey;
+  std::string AuthEmail;
+  std::string AuthPassword;
+};
+
+}  // namespace norvex

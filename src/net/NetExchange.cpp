@@ -1,0 +1,385 @@
+#include "net/NetExchange.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <typeinfo>
+
+#include "blockchain/Blockchain.h"
+#include "blockchain/Master.h"
+#include "contracts/ContractCore.h"
+#include "lib/Log.h"
+#include "net/MainThread.h"
+#include "net/WorkerThread.h"
+#include "requests/RequestSign.h"
+
+namespace norvex {
+
+namespace {
+
+std::istringstream ByteStream(const uint8_t* data, size_t size) {
+  return std::istringstream(std::string(reinterpret_cast<const char*>(data), size),
+                            std::ios::binary);
+}
+
+std::string FileNameOf(const std::string& path) {
+  return std::filesystem::path(path).filename().string();
+}
+
+}  // namespace
+
+void INetExchangeEvents::HandleException(std::exception_ptr error) {
+  HandleUIException(error);
+}
+
+// One batch of parts on its thread. Cancelled is read between packages, so a switch or a close
+// of the ledger waits at most for the package being read.
+struct TNetExchange::TPartRun {
+  TWorkerRun Run;
+  std::atomic<int64_t> MasterCount{0};
+};
+
+TNetExchange::TNetExchange(TBlockchain& blockchain, TContractCore& contractCore,
+                           TNetRating* netRating, TNetExchangeSettings settings)
+    : Blockchain(blockchain),
+      ContractCore(contractCore),
+      NetCore(std::make_unique<TNetCore>(netRating, settings.NetCore)),
+      NetSourceDownload(std::make_unique<TNetSourceDownload>(settings.SnapshotManifestURL,
+                                                             settings.SnapshotHttp)),
+      NetDataDownload(std::make_unique<TNetDataDownload>(settings.SnapshotHttp)),
+      NetDataUnzip(std::make_unique<TNetDataUnzip>()) {
+  NetCore->SetEvents(this);
+  NetSourceDownload->FOnReceived = [this] {
+    NetLog("Download information received: " + NetSourceDownload->DataURL() + " (" +
+           std::to_string(NetSourceDownload->MasterCount()) + ")");
+  };
+  NetSourceDownload->FOnException = [](std::exception_ptr error) {
+    try {
+      std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+      NetLog(std::string(typeid(e).name()) + ": " + e.what());
+    } catch (...) {
+      NetLog("unknown exception");
+    }
+  };
+  NetDataDownload->FOnReceiveData = [this](int64_t length, int64_t read) {
+    DoDataReceiveData(length, read);
+  };
+  NetDataDownload->FOnReceived = [this] { DoDataReceived(); };
+  NetDataDownload->FOnException = [this](std::exception_ptr e) { DoDataException(e); };
+  NetDataUnzip->FOnUnzip = [this](int64_t total, int64_t position, const std::string& fileName,
+                                  int64_t, int64_t) {
+    if (FEvents) FEvents->SetWaitingProcess(position, total, FileNameOf(fileName));
+  };
+  NetDataUnzip->FOnUnziped = [this] { DoUnziped(); };
+  NetDataUnzip->FOnException = [this](std::exception_ptr e) { DoUnzipException(e); };
+}
+
+TNetExchange::~TNetExchange() {
+  StopCatchUp();
+  {
+    std::lock_guard lock(Blockchain.Monitor());
+    NetCore.reset();
+  }
+  NetDataUnzip.reset();
+  NetSourceDownload.reset();
+  NetDataDownload.reset();
+}
+
+void TNetExchange::StopCatchUp() {
+  std::shared_ptr<TPartRun> run = std::move(FThread);
+  FThread.reset();
+  if (!run) return;
+  run->Run.Aborted = true;
+  run->Run.Wait();
+}
+
+void TNetExchange::HandleException(std::exception_ptr error) {
+  if (FEvents)
+    FEvents->HandleException(error);
+  else
+    HandleUIException(error);
+}
+
+int64_t TNetExchange::MasterCount() const {
+  return Blockchain.Chain<TMasterChain>().Count();
+}
+
+void TNetExchange::DoSwitchNetwork(const std::string& networkName, const nlohmann::json* jsConfig,
+                                   const std::string& downloadPath, bool lightMode) {
+  FLightMode = lightMode;
+  // The batch of the old network ends before the ledger changes under it.
+  StopCatchUp();
+  std::lock_guard lock(Blockchain.Monitor());
+  NetCore->DoSwitchNetwork(networkName, jsConfig, FLightMode);
+  NetSourceDownload->DoSwitchNetwork(networkName, FLightMode);
+  NetDataDownload->SetDownloadPath(downloadPath);
+  NetDataUnzip->Abort();
+  FWaitingTimes.clear();
+  FShowRequestBlocks = true;
+  FUseRequestPartBlocks = !lightMode;
+}
+
+void TNetExchange::DoAccumulatedTransactionsReceived(const TData& data) {
+  NetLog("Execute accumulated transactions: " + std::to_string(data.size()));
+  Blockchain.RememberCount();
+  Blockchain.SetCachedUpdates(true);
+  for (const auto& package : data) {
+    bool started = false;
+    try {
+      Blockchain.StartTransaction();
+      started = true;
+      ContractCore.DoTransaction(TRequestSign::FromBytes(package));
+      Blockchain.CommitTransaction();
+    } catch (const std::exception& e) {
+      if (started) Blockchain.RollbackTransaction();
+      NetLog(e.what());
+    }
+  }
+  try {
+    Blockchain.ApplyUpdates();
+  } catch (...) {
+    Blockchain.SetCachedUpdates(false);
+    throw;
+  }
+  Blockchain.SetCachedUpdates(false);
+  Blockchain.RangeEndToCount();
+  std::ostringstream stream(std::ios::binary);
+  Blockchain.WriteTo(stream);
+  const std::string bytes = std::move(stream).str();
+  NetCore->SendBlocks(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+}
+
+void TNetExchange::DoBlocksReceived(const TData& data) {
+  if (FUseRequestPartBlocks) return;
+  {
+    std::lock_guard lock(Blockchain.Monitor());
+    Blockchain.RememberCount();
+    for (const auto& package : data) {
+      std::istringstream stream = ByteStream(package.data(), package.size());
+      Blockchain.ReadFrom(stream);
+    }
+    Blockchain.Reindex();
+  }
+  if (!FUseRequestPartBlocks && FEvents) FEvents->BlocksReceived();
+}
+
+void TNetExchange::DoPartBlocksReceived(const TData& data) {
+  // A batch still in flight is left to end; the newer one replaces it in FThread.
+  auto run = std::make_shared<TPartRun>();
+  FThread = run;
+  TBlockchain* blockchain = &Blockchain;
+  TWorkerThread::Start(
+      [run, data, blockchain] {
+        TRunFinisher finisher{std::shared_ptr<TWorkerRun>(run, &run->Run)};
+        std::lock_guard lock(blockchain->Monitor());
+        if (run->Run.Aborted) return;
+        run->MasterCount = 0;
+        blockchain->RememberCount();
+        bool read = false;
+        try {
+          for (const auto& package : data) {
+            if (run->Run.Aborted) break;
+            int64_t master = 0;
+            Require(package.size() >= sizeof master, "part package too short");
+            std::memcpy(&master, package.data(), sizeof master);
+            run->MasterCount = std::max<int64_t>(run->MasterCount, master);
+            std::istringstream stream =
+                ByteStream(package.data() + sizeof master, package.size() - sizeof master);
+            read = true;
+            blockchain->ReadFrom(stream);
+          }
+        } catch (...) {
+          if (read) blockchain->Reindex();
+          throw;
+        }
+        // What was read is always brought into the state, also when the batch was cancelled.
+        if (read) blockchain->Reindex();
+      },
+      [this, run](std::exception_ptr error) { DoPartBlocksTerminate(run, error); });
+}
+
+void TNetExchange::DoPartBlocksTerminate(const std::shared_ptr<TPartRun>& run,
+                                         std::exception_ptr error) {
+  // Switched, stopped or replaced meanwhile: the batch's end changes nothing. The run may
+  // outlive this object only when it was stopped, so the check comes before any member.
+  if (run->Run.Aborted || FThread != run) return;
+  if (NetDataDownload->Active()) return;
+  FThread.reset();
+  if (error) {
+    HandleException(error);
+    return;
+  }
+  FPartMasterChainCount = run->MasterCount;
+  const int64_t a = MasterCount();
+  const int64_t b = FPartMasterChainCount;
+  const int64_t s = NetSourceDownload->MasterCount();
+  const long double la = static_cast<long double>(a);
+  const long double lb = static_cast<long double>(b);
+  const long double ls = static_cast<long double>(s);
+  const double left = GetLeftTime(a, b);
+  if (FEvents) {
+    FEvents->SetWaitingReceivedBlockchain(a, b, left);
+    FEvents->SetWaitingAvailableDownload(lb * 0.8L > la && ls * 0.9L > la && ls > lb * 0.8L);
+  }
+  if (a == b) {
+    FWaitingTimes.clear();
+    FUseRequestPartBlocks = false;
+    if (FEvents) FEvents->BlocksReceived();
+    NetCore->ConnectToServer();
+    // Blocks broadcast while the last part travelled were dropped; asking from the local count
+    // brings them, also when the link stays with the same server and reports no new alive.
+    SendBlockRequest(MasterCount());
+    return;
+  }
+  if (lb * 0.8L > la && s == -1 && !NetSourceDownload->ManifestURL().empty())
+    NetSourceDownload->GetSource(Blockchain.Sparse());
+  SendPartBlockRequest(a);
+}
+
+void TNetExchange::DoAlive() {
+  if (FLightMode) return;
+  if (FUseRequestPartBlocks) {
+    if (NetCore->ConnectToService()) SendPartBlockRequest(MasterCount());
+    return;
+  }
+  SendBlockRequest(MasterCount());
+}
+
+void TNetExchange::SendBlockRequest(int64_t fromIndex) {
+  NetCore->RequestBlocks(fromIndex);
+  if (FShowRequestBlocks) {
+    if (FEvents) FEvents->ShowRequestBlockchain(fromIndex);
+    FShowRequestBlocks = false;
+  }
+}
+
+void TNetExchange::SendPartBlockRequest(int64_t fromIndex) {
+  NetCore->RequestPartBlocks(fromIndex);
+  if (FShowRequestBlocks) {
+    if (FEvents) FEvents->ShowRequestBlockchain(fromIndex);
+    FShowRequestBlocks = false;
+  }
+}
+
+void TNetExchange::RequestBlocks(int64_t masterIndex, std::vector<uint8_t>& blocksStream) {
+  std::ostringstream stream(std::ios::binary);
+  Blockchain.GetBlocks(masterIndex, stream);
+  const std::string bytes = std::move(stream).str();
+  blocksStream.assign(bytes.begin(), bytes.end());
+}
+
+void TNetExchange::RequestPartBlocks(int64_t masterIndex, std::vector<uint8_t>& blocksStream) {
+  std::ostringstream stream(std::ios::binary);
+  Blockchain.GetPartBlocks(masterIndex, stream);
+  const std::string bytes = std::move(stream).str();
+  blocksStream.assign(bytes.begin(), bytes.end());
+}
+
+void TNetExchange::Connected(bool active, const std::string& connectionText) {
+  if (FEvents) FEvents->SetConnected(active, connectionText);
+}
+
+void TNetExchange::DoCommand(const std::string& command) {
+  if (!FEvents) return;
+  if (command == "update")
+    FEvents->DoStartUpdate(false, true);
+  else if (command == "shutdown")
+    FEvents->Terminate();
+}
+
+double TNetExchange::GetLeftTime(int64_t count, int64_t target) {
+  FWaitingTimes.emplace_back(std::chrono::steady_clock::now(), count);
+  const size_t n = FWaitingTimes.size() - 1;
+  if (n < 2) return 0;
+  const int64_t d = count - FWaitingTimes[n - 2].second;
+  double result = 0;
+  if (d > 0) {
+    const std::chrono::duration<double, std::ratio<86400>> span =
+        FWaitingTimes[n].first - FWaitingTimes[n - 2].first;
+    result = span.count() / static_cast<double>(d) * static_cast<double>(target - count);
+  }
+  FWaitingTimes.erase(FWaitingTimes.begin());
+  return result;
+}
+
+void TNetExchange::DoDownload() {
+  FWaitingTimes.clear();
+  NetCore->SetConnected(false);
+  NetLog("Downloading blockchain " + NetSourceDownload->DataURL());
+  NetDataDownload->GetData(NetSourceDownload->DataURL());
+  if (FEvents) FEvents->SetWaitingAvailableDownload(false);
+}
+
+void TNetExchange::Unzip(const std::string& dataPath) {
+  if (!NetDataDownload->Active()) return;
+  NetDataDownload->Abort();
+  NetLog("Unzipping blockchain");
+  FWaitingTimes.clear();
+  FUnzipPath = Blockchain.DataPath();
+  NetDataUnzip->Unzip(dataPath, FUnzipPath);
+  NetCore->SetConnected(false);
+}
+
+void TNetExchange::DoDataReceiveData(int64_t contentLength, int64_t readCount) {
+  const double left = GetLeftTime(readCount, contentLength);
+  if (FEvents) FEvents->SetWaitingReceivedFile(readCount, contentLength, left);
+}
+
+void TNetExchange::DoDataReceived() {
+  NetLog("Unzipping blockchain");
+  FWaitingTimes.clear();
+  FUnzipPath = Blockchain.DataPath();
+  NetDataUnzip->Unzip(NetDataDownload->DownloadedFileName(), FUnzipPath);
+}
+
+void TNetExchange::DoDataException(std::exception_ptr error) {
+  NetDataDownload->DeleteDownloadedFile();
+  FWaitingTimes.clear();
+  if (FEvents) FEvents->ShowWaitingBlockchain();
+  NetCore->SetConnected(true);
+  HandleException(error);
+}
+
+// The extracted files replace the chain files with the ledger closed; the ledger then opens
+// them as they are and discards what a sparse store does not keep.
+void TNetExchange::ReopenWithStaged() {
+  StopCatchUp();
+  std::lock_guard lock(Blockchain.Monitor());
+  const std::string network = Blockchain.Network();
+  const std::string dataPath = Blockchain.DataPath();
+  const bool sparse = Blockchain.Sparse();
+  const bool lightMode = Blockchain.LightMode();
+  Blockchain.Close();
+  TNetDataUnzip::InstallStaged(FUnzipPath.empty() ? dataPath : FUnzipPath);
+  nlohmann::json config = {{"blockchain", {{"discard", sparse}}}};
+  Blockchain.Open(network, dataPath, &config, lightMode);
+  ContractCore.DoSwitchNetwork();
+  Blockchain.Discard();
+}
+
+void TNetExchange::DoUnziped() {
+  NetLog("Blockchain unzipped");
+  NetDataDownload->DeleteDownloadedFile();
+  if (FEvents) FEvents->ShowWaitingBlockchain();
+  std::exception_ptr failure;
+  try {
+    ReopenWithStaged();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  NetCore->SetConnected(true);
+  if (failure) HandleException(failure);
+}
+
+void TNetExchange::DoUnzipException(std::exception_ptr error) {
+  NetDataDownload->DeleteDownloadedFile();
+  if (FEvents) FEvents->ShowWaitingBlockchain();
+  NetCore->SetConnected(true);
+  HandleException(error);
+}
+
+}  // namespace norvex

@@ -1,0 +1,133 @@
+// TUpdateCore: reads the update manifest ("updates.json") on a timer or on request, offers a
+// newer version, downloads this platform's package into the downloads folder and, once its
+// detached signature verifies against the publisher key, hands it to the system's default
+// handler, after which the application ends.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "net/HttpClient.h"
+#include "net/Timer.h"
+
+namespace norvex {
+
+// What the update service tells the application core and the screens, on the main thread.
+class IUpdateEvents {
+ public:
+  virtual ~IUpdateEvents() = default;
+  virtual void SetAvailableUpdate(const std::string& /*version*/,
+                                  const std::string& /*description*/, int64_t /*unixTime*/) {}
+  virtual void HandleException(std::exception_ptr /*error*/) {}
+  virtual void DoCancelUpdate() {}
+  virtual void Terminate() {}
+  virtual void ShowMessage(const std::string& /*text*/) {}
+  // Download progress; setting abort cancels the download.
+  virtual void DoReceiveUpdate(int64_t /*contentLength*/, int64_t /*readCount*/, bool& /*abort*/) {}
+  virtual void DoInstallAction(const std::string& /*text*/) {}
+};
+
+struct TUpdateSettings {
+  // The manifest address (path "/updates.json"); the update server's credentials; the
+  // publisher's public key (PEM, Ed25519 or RSA, checked with PSS and SHA-256). None has a
+  // built-in value.
+  std::string ManifestURL;
+  std::string UserName;
+  std::string Password;
+  std::string PublisherKeyPem;
+  // This platform's package in the manifest.
+  std::string PackageName = "linux-desktop-x64-main";
+  THttpOptions Http;
+  // Empty: taken from the system (the executable, its version, the user's folders).
+  std::string AppPath;
+  std::string AppVersion;
+  std::string DownloadsPath;
+  std::string LocalTempPath;
+};
+
+class TUpdateCore {
+ public:
+  explicit TUpdateCore(TUpdateSettings settings);
+  // Stops a running download; waits for running reads and downloads.
+  ~TUpdateCore();
+  TUpdateCore(const TUpdateCore&) = delete;
+  TUpdateCore& operator=(const TUpdateCore&) = delete;
+
+  void SetEvents(IUpdateEvents* events) { FEvents = events; }
+
+  // Dotted versions, part by part: numeric parts as numbers, others as text; a missing part
+  // counts as 0, so 1.2.1 is newer than 1.2 and 1.2 equals 1.2.0. An empty version (nothing
+  // read yet) equals every version.
+  static int CompareVersions(const std::string& a, const std::string& b);
+  // The detached signature over the version text, a line feed and the package bytes.
+  static bool VerifyPackage(const std::string& publisherKeyPem, const std::string& version,
+                            const std::string& package, const std::vector<uint8_t>& signature);
+
+  static bool AppRunAsUpdater() { return false; }
+  bool RunFromDownloads(const std::string& firstArgument) const;
+  void DoLaunch() {}
+  void DoSwitchNetwork();
+  void DoGetUpdatesSync(bool silent);
+  void DoGetUpdatesAsync(bool silent);
+  // A silent run (the remote command) only reads the manifest and offers the version.
+  void DoStartUpdate(bool force, bool silent);
+  void DoCancelUpdate() { FReceiveAbort = true; }
+  void DoTerminate() { FReceiveAbort = true; }
+  void DoMoveApp(const std::string& toPath, const std::string& dataPath, std::string& movedApp);
+
+  const std::string& AvailableVersion() const { return FAvailableVersion; }
+  const std::string& AvailableDescription() const { return FAvailableDescription; }
+  int64_t AvailableDate() const { return FAvailableDate; }
+  const std::string& DownloadPackage() const { return FDownloadPackage; }
+  const std::string& AppVersion() const { return FAppVersion; }
+  TTimer& CheckTimer() { return *FCheckTimer; }
+  // Waits, running main-thread events, until no read or download runs.
+  bool WaitIdle(std::chrono::milliseconds timeout);
+
+ private:
+  struct TManifest {
+    std::string Path;
+    std::string Version;
+    int64_t Timestamp = 0;
+    std::string Description;
+    std::vector<uint8_t> Signature;
+  };
+  TManifest ReadUpdates() const;
+  void ApplyManifest(const TManifest& manifest);
+  void AfterReadUpdates(std::exception_ptr error);
+  void ScheduleCheck();
+  void DoUpdateAsync();
+  void DownloadPackageFile(bool force, bool silent);
+  void AfterUpdate(std::exception_ptr error);
+  void InstallPackage();
+  void Report(std::exception_ptr error);
+
+  TUpdateSettings FSettings;
+  IUpdateEvents* FEvents = nullptr;
+  std::string FAppPath;
+  std::string FAppVersion;
+  std::string FAvailableVersion;
+  std::string FAvailableDescription;
+  int64_t FAvailableDate = 0;
+  std::vector<uint8_t> FAvailableSignature;
+  std::string FDownloadsPath;
+  std::string FLocalTempPath;
+  std::string FDownloadState;
+  std::string FDownloadPackage;
+  std::string URIPackage;
+  std::function<void()> AfterReadUpdatesProc;
+  std::unique_ptr<TTimer> FCheckTimer;
+  std::atomic<bool> FReceiveAbort{false};
+  bool ForceUpdate = false;
+  bool SilentUpdate = false;
+  // Tells late worker ends that this object is gone.
+  std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
+  // Reads and downloads whose end handler has not run yet.
+  std::shared_ptr<std::atomic<int>> FRunning = std::make_shared<std::atomic<int>>(0);
+};
+
+}  // namespace norvex

@@ -1,0 +1,315 @@
+#include "net/NetExchange.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "ContractLedger.h"
+#include "support/HttpStandIn.h"
+
+#include <zip.h>
+
+#include <filesystem>
+#include <fstream>
+#include "LedgerGenerator.h"
+#include "NetTestSupport.h"
+#include "blockchain/Master.h"
+#include "blockchain/RawTransactionChain.h"
+#include "contracts/ContractCore.h"
+#include "queries/QueriesCore.h"
+
+namespace norvex::test {
+namespace {
+
+using nlohmann::json;
+
+json NodeConfig(const std::string& ip4, bool serverEnabled) {
+  json config = json::object();
+  config["servers"] = {"127.0.0.1"};
+  config["net"] = {{"ip4", ip4}, {"server-enabled", serverEnabled}};
+  return config;
+}
+
+TNetExchangeSettings Settings(uint16_t port) {
+  TNetExchangeSettings settings;
+  settings.NetCore.SeedHosts.clear();
+  settings.NetCore.Port = port;
+  settings.NetCore.ConnectionIntervalMs = 20;
+  settings.NetCore.AccumulatedIntervalMs = 20;
+  return settings;
+}
+
+struct RecordedEvents : INetExchangeEvents {
+  int Blocks = 0;
+  std::vector<std::string> Calls;
+  std::vector<std::string> Errors;
+  void BlocksReceived() override { ++Blocks; }
+  void HandleException(std::exception_ptr error) override {
+    Errors.push_back(ExceptionMessage(error));
+  }
+  void DoStartUpdate(bool force, bool silent) override {
+    Calls.push_back(std::string("update ") + (force ? "forced" : "normal") + " " +
+                    (silent ? "silent" : "shown"));
+  }
+  void Terminate() override { Calls.push_back("terminate"); }
+};
+
+// A ledger of its own with the engine over it, on one network node.
+struct LedgerNode {
+  TempDir Dir;
+  TBlockchain Ledger;
+  std::unique_ptr<TQueriesCore> Queries;
+  std::unique_ptr<TContractCore> Engine;
+  RecordedEvents Events;
+  std::unique_ptr<TNetExchange> Exchange;
+
+  LedgerNode() {
+    RegisterContracts();
+    Ledger.Open("localnet", Dir / "data", nullptr, false);
+    Queries = std::make_unique<TQueriesCore>(Ledger);
+    Engine = std::make_unique<TContractCore>(Ledger, *Queries);
+  }
+  ~LedgerNode() {
+    Exchange.reset();
+    Ledger.Close();
+  }
+  void Join(uint16_t port, const std::string& ip4, bool serverEnabled) {
+    Exchange = std::make_unique<TNetExchange>(Ledger, *Engine, nullptr, Settings(port));
+    Exchange->SetEvents(&Events);
+    const json config = NodeConfig(ip4, serverEnabled);
+    Exchange->DoSwitchNetwork("localnet", &config, (Dir / "temp"), false);
+  }
+  int64_t MasterCount() { return Ledger.Chain<TMasterChain>().Count(); }
+};
+
+void Generate(TBlockchain& ledger, TLedgerGenerator& generator, int transfers) {
+  ledger.SetCachedUpdates(true);
+  generator.ExecuteTransfers(ledger, transfers);
+  ledger.ApplyUpdates();
+  ledger.SetCachedUpdates(false);
+}
+
+// The chain files of a closed ledger folder as a Deflate archive.
+std::string ZipFolder(const std::filesystem::path& folder) {
+  std::string bytes;
+  const std::string path = (folder.parent_path() / "snapshot.zip").string();
+  int error = 0;
+  zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (!entry.is_regular_file() || entry.path().filename() == ".lock") continue;
+    zip_source_t* source = zip_source_file(archive, entry.path().c_str(), 0, -1);
+    const zip_int64_t index =
+        zip_file_add(archive, entry.path().filename().c_str(), source, ZIP_FL_ENC_UTF_8);
+    zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1);
+  }
+  zip_close(archive);
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class NetExchangeTest : public MainLoopTest {};
+
+// A client starts far behind: it catches up part by part, returns to following its server and
+// then applies what the server broadcasts.
+TEST_F(NetExchangeTest, ClientCatchesUpByPartsThenAppliesBroadcasts) {
+  const uint16_t port = 25801;
+  LedgerNode server;
+  TLedgerGenerator generator(7);
+  Generate(server.Ledger, generator, 25000);
+  const int64_t serverCount = server.MasterCount();
+  ASSERT_GT(serverCount, 2 * 10000);
+  server.Join(port, "127.0.0.1", true);
+
+  LedgerNode client;
+  client.Join(port, "127.0.0.2", false);
+  EXPECT_TRUE(client.Exchange->UseRequestPartBlocks());
+  ASSERT_TRUE(WaitUntil(
+      [&] { return !client.Exchange->UseRequestPartBlocks() || !client.Events.Errors.empty(); },
+      60s));
+  ASSERT_TRUE(client.Events.Errors.empty()) << client.Events.Errors[0];
+  EXPECT_EQ(client.MasterCount(), serverCount);
+  EXPECT_EQ(client.Exchange->PartMasterChainCount(), serverCount);
+  EXPECT_GE(client.Events.Blocks, 1);
+
+  // The server's own batch of new blocks, sent down to its clients.
+  server.Ledger.RememberCount();
+  Generate(server.Ledger, generator, 300);
+  server.Ledger.RangeEndToCount();
+  std::ostringstream stream(std::ios::binary);
+  server.Ledger.WriteTo(stream);
+  const std::string bytes = std::move(stream).str();
+  server.Exchange->Core().SendBlocks(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+  ASSERT_TRUE(WaitUntil([&] { return client.MasterCount() == server.MasterCount(); }, 20s));
+  EXPECT_GT(client.MasterCount(), serverCount);
+  EXPECT_GE(client.Events.Blocks, 2);
+  client.Exchange.reset();
+  EXPECT_NO_THROW(client.Ledger.Validate());
+}
+
+// Blocks the server made while the last part travelled are not lost: the end of the catch-up
+// asks for blocks from the local count.
+TEST_F(NetExchangeTest, BlocksMadeDuringTheLastPartArriveAfterTheCatchUp) {
+  const uint16_t port = 25802;
+  LedgerNode server;
+  TLedgerGenerator generator(11);
+  Generate(server.Ledger, generator, 3000);
+  server.Join(port, "127.0.0.1", true);
+  LedgerNode client;
+  client.Join(port, "127.0.0.2", false);
+  // The server grows after the client asked for its only part, without a broadcast.
+  ASSERT_TRUE(WaitUntil([&] { return client.Exchange->CatchUpRunning(); }, 20s));
+  Generate(server.Ledger, generator, 200);
+  const int64_t target = server.MasterCount();
+  ASSERT_TRUE(WaitUntil([&] { return client.MasterCount() == target; }, 30s))
+      << client.MasterCount() << " of " << target;
+  EXPECT_TRUE(client.Events.Errors.empty());
+}
+
+// Stopping the catch-up before the ledger closes leaves a ledger that opens without recovery
+// work and validates.
+TEST_F(NetExchangeTest, ClosingTheLedgerDuringACatchUpIsClean) {
+  const uint16_t port = 25803;
+  LedgerNode server;
+  TLedgerGenerator generator(13);
+  Generate(server.Ledger, generator, 30000);
+  server.Join(port, "127.0.0.1", true);
+  LedgerNode client;
+  client.Join(port, "127.0.0.2", false);
+  ASSERT_TRUE(WaitUntil([&] { return client.Exchange->CatchUpRunning(); }, 20s));
+  client.Exchange->DoSetConnected(false);
+  client.Exchange->StopCatchUp();
+  EXPECT_FALSE(client.Exchange->CatchUpRunning());
+  client.Ledger.Close();
+  // The batch's end arrives after the close and changes nothing.
+  ProcessEventsUntil([] { return false; }, 200ms);
+  EXPECT_TRUE(client.Events.Errors.empty());
+  client.Exchange.reset();
+  client.Ledger.Open("localnet", client.Dir / "data", nullptr, false);
+  EXPECT_LT(client.MasterCount(), server.MasterCount());
+  EXPECT_NO_THROW(client.Ledger.Validate());
+}
+
+// A request that fails in the server batch leaves no trace and does not stop the batch.
+TEST_F(NetExchangeTest, RejectedRequestsLeaveNothingBehind) {
+  TContractLedger ledger;
+  ledger.Bootstrap();
+  const int64_t user = ledger.Register("user@example.com");
+  TNetExchange exchange(ledger.Ledger, *ledger.Core, nullptr, Settings(25804));
+  RecordedEvents events;
+  exchange.SetEvents(&events);
+
+  auto bytes = [](const TRequestSign& sign) { return sign.ToBytes(); };
+  const TRequestSign good1 =
+      ledger.Sign(ledger.MakeRequest(TContractLedger::kRoot, "Token", "Transfer",
+                                     ledger.TransferParams(TContractLedger::kRoot, user, 5)),
+                  TContractLedger::kRoot);
+  // More than the user holds.
+  const TRequestSign overdrawn =
+      ledger.Sign(ledger.MakeRequest(user, "Token", "Transfer",
+                                     ledger.TransferParams(user, TContractLedger::kRoot, 1000000)),
+                  user);
+  // Signed with another account's key.
+  const TRequestSign forged =
+      ledger.Sign(ledger.MakeRequest(user, "Token", "Transfer",
+                                     ledger.TransferParams(TContractLedger::kRoot, user, 100)),
+                  TContractLedger::kRoot);
+  const TRequestSign good2 =
+      ledger.Sign(ledger.MakeRequest(TContractLedger::kRoot, "Token", "Transfer",
+                                     ledger.TransferParams(TContractLedger::kRoot, user, 7)),
+                  TContractLedger::kRoot);
+
+  const auto rejectedOnly = ledger.Counts();
+  exchange.DoAccumulatedTransactionsReceived({bytes(overdrawn), {1, 2, 3}, bytes(forged)});
+  EXPECT_EQ(ledger.Counts(), rejectedOnly);
+  EXPECT_FALSE(ledger.Ledger.CachedUpdates());
+
+  const int64_t raw = ledger.Ledger.Chain<TRawTransactionChain>().Count();
+  const TAmount userBefore = ledger.Balance(user);
+  ledger.Ledger.SetCachedUpdates(true);
+  exchange.DoAccumulatedTransactionsReceived(
+      {bytes(good1), bytes(overdrawn), {9, 9}, bytes(forged), bytes(good2)});
+  ledger.Queries->Tokens().ResetCache();
+  EXPECT_EQ(ledger.Ledger.Chain<TRawTransactionChain>().Count(), raw + 2);
+  EXPECT_EQ(ledger.Balance(user), userBefore + TContractLedger::Units(12));
+  EXPECT_NO_THROW(ledger.Ledger.Validate());
+  ledger.Ledger.SetCachedUpdates(true);  // the fixture's own helpers work cached
+}
+
+// The snapshot replaces the chain files with the ledger closed; the catch-up goes on from there.
+TEST_F(NetExchangeTest, SnapshotIsInstalledAndTheLedgerReopened) {
+  TempDir source;
+  std::string archive;
+  int64_t snapshotCount = 0;
+  {
+    TBlockchain ledger;
+    ledger.Open("localnet", source / "data", nullptr, false);
+    TLedgerGenerator generator(5);
+    Generate(ledger, generator, 4000);
+    snapshotCount = ledger.Chain<TMasterChain>().Count();
+    ledger.Close();
+    archive = ZipFolder(source.Path() / "data");
+  }
+  HttpStandIn http;
+  http.Set("/chain.zip", StandInReply::Of(200, archive));
+  http.Set("/data.json",
+           StandInReply::Of(200, R"({"localnet": {"path": ")" + http.Url("/chain.zip") +
+                                     R"(", "master-count": 4000}})"));
+  LedgerNode node;
+  TNetExchangeSettings settings = Settings(25807);
+  settings.SnapshotManifestURL = http.Url("/data.json");
+  settings.SnapshotHttp.AllowHttp = true;
+  node.Exchange = std::make_unique<TNetExchange>(node.Ledger, *node.Engine, nullptr, settings);
+  node.Exchange->SetEvents(&node.Events);
+  const json config = NodeConfig("127.0.0.2", false);
+  node.Exchange->DoSwitchNetwork("localnet", &config, node.Dir / "temp", false);
+  node.Exchange->SourceDownload().GetSource(false);
+  ASSERT_TRUE(WaitUntil([&] { return node.Exchange->SourceDownload().MasterCount() == 4000; }));
+  node.Exchange->DoDownload();
+  ASSERT_TRUE(WaitUntil(
+      [&] { return node.MasterCount() == snapshotCount || !node.Events.Errors.empty(); }, 20s));
+  ASSERT_TRUE(node.Events.Errors.empty()) << node.Events.Errors[0];
+  EXPECT_TRUE(node.Ledger.Opened());
+  EXPECT_NO_THROW(node.Ledger.Validate());
+  EXPECT_FALSE(std::filesystem::exists(node.Dir / "temp/chain.zip"));
+  EXPECT_FALSE(std::filesystem::exists(node.Dir / "data.unzip"));
+}
+
+TEST_F(NetExchangeTest, CommandsAndDroppedFullBlocks) {
+  LedgerNode node;
+  node.Join(25805, "127.0.0.2", false);
+  // While catching up by parts, full blocks are not even read (these bytes would not parse).
+  const int64_t before = node.MasterCount();
+  EXPECT_NO_THROW(node.Exchange->DoBlocksReceived({{0xff, 0xff, 0xff}}));
+  EXPECT_EQ(node.MasterCount(), before);
+  EXPECT_EQ(node.Events.Blocks, 0);
+
+  struct Case {
+    const char* Command;
+    std::vector<std::string> Calls;
+  };
+  for (const Case& c : {Case{"update", {"update normal silent"}}, Case{"Update", {}},
+                        Case{"shutdown", {"terminate"}}, Case{"update ", {}}, Case{"", {}}}) {
+    node.Events.Calls.clear();
+    node.Exchange->DoCommand(c.Command);
+    EXPECT_EQ(node.Events.Calls, c.Calls) << c.Command;
+  }
+}
+
+TEST_F(NetExchangeTest, LeftTimeNeedsThreeSamplesAndGrowth) {
+  LedgerNode node;
+  node.Join(25806, "127.0.0.2", false);
+  TNetExchange& exchange = *node.Exchange;
+  EXPECT_EQ(exchange.GetLeftTime(10, 100), 0);
+  EXPECT_EQ(exchange.GetLeftTime(20, 100), 0);
+  std::this_thread::sleep_for(5ms);
+  EXPECT_GT(exchange.GetLeftTime(30, 100), 0);
+  EXPECT_GT(exchange.GetLeftTime(30, 100), 0);
+  // No growth over the last two intervals.
+  EXPECT_EQ(exchange.GetLeftTime(30, 100), 0);
+  EXPECT_EQ(exchange.GetLeftTime(20, 100), 0);
+}
+
+}  // namespace
+}  // namespace norvex::test
