@@ -10,6 +10,8 @@
 #include "app/AccountsCore.h"
 #include "app/AppRefs.h"
 #include "app/BalancesCore.h"
+#include "app/ContractsResultCore.h"
+#include "app/ImportTokenCore.h"
 #include "app/StakingCore.h"
 #include "app/StakingRewardTask.h"
 #include "app/TransactionCore.h"
@@ -74,6 +76,8 @@ TAppCore::~TAppCore() {
   FCloudCore.reset();
   FCloudHost.reset();
   FCloudLedger.reset();
+  FImportTokenCore.reset();
+  FContractsResultCore.reset();
   FStakingCore.reset();
   FStakingRewardTask.reset();
   FDEXNode.reset();
@@ -116,6 +120,9 @@ void TAppCore::Init() {
   FStorageEvents = std::make_unique<TAppStorageEvents>(*this, *UI);
   FStorageCore =
       std::make_unique<TStorageCore>(*FStorageQueries, *FStorageEvents, FSettings.Storage);
+  FImportTokenCore = std::make_unique<TImportTokenCore>(*this, *UI);
+  FContractsResultCore =
+      std::make_unique<TContractsResultCore>(*FBlockchain, *FQueriesCore, *this, *UI);
   FStakingCore = std::make_unique<TStakingCore>(*FBlockchain, *FQueriesCore, *UI);
   FStakingRewardTask = std::make_unique<TStakingRewardTask>(*FBlockchain, *FQueriesCore,
                                                             [this] { DoStakingReward(); });
@@ -151,7 +158,7 @@ void TAppCore::SetConnected(bool Connected, const std::string& ServerAddress) {
 }
 
 void TAppCore::DoSetConnected(bool Active) {
-  if (FNetExchange) FNetExchange->SetConnected(Active);
+  if (FNetExchange) FNetExchange->DoSetConnected(Active);
   FUptimeElapsed = {};
   FUptimeStart.reset();
   if (FConnected) FUptimeStart = std::chrono::steady_clock::now();

@@ -16,6 +16,7 @@
 #include "app/IAppCore.h"
 #include "app/NodeConfig.h"
 #include "net/NetCore.h"
+#include "net/NetExchange.h"
 #include "services/DEXClient.h"
 #include "storage/CloudCore.h"
 #include "storage/StorageSettings.h"
@@ -42,6 +43,8 @@ class TLedgerStorageQueries;
 class TAppStorageEvents;
 class TStorageCore;
 class TStakingCore;
+class TImportTokenCore;
+class TContractsResultCore;
 class TStakingRewardTask;
 
 // Where the core keeps its data and how it reaches the network; the defaults are the program's.
@@ -82,11 +85,14 @@ class TAppCore : public IAppCore {
   const std::string& Network() const { return FNetwork; }
   bool Composed() const { return FBlockchain != nullptr; }
   TBlockchain* Blockchain() const { return FBlockchain.get(); }
-  TNetCore* NodeLink() const { return FNetExchange.get(); }
+  TNetCore* NodeLink() const { return FNetExchange ? &FNetExchange->Core() : nullptr; }
+  TNetExchange* NetExchange() const { return FNetExchange.get(); }
   TStorageCore* StorageCore() const { return FStorageCore.get(); }
   TCloudCore* CloudCore() const { return FCloudCore.get(); }
   TDEXClient* DEXClient() const { return FDEXClient.get(); }
   TDEXNode* DEXNode() const { return FDEXNode.get(); }
+  TContractsResultCore* ContractsResultCore() const { return FContractsResultCore.get(); }
+  TImportTokenCore* ImportTokenCore() const { return FImportTokenCore.get(); }
   TStakingCore* StakingCore() const { return FStakingCore.get(); }
   TStakingRewardTask* StakingRewardTask() const { return FStakingRewardTask.get(); }
   const TWaitData& WaitData() const { return FWaitData; }
@@ -458,9 +464,8 @@ class TAppCore : public IAppCore {
   std::unique_ptr<TTransactionCore> FTransactionCore;
   std::unique_ptr<TContractCore> FContractCore;
   std::unique_ptr<TNetRating> FNetRating;
-  // The node link stands in for the network exchange, which owns it once that is built.
   std::unique_ptr<TNodeLinkEvents> FNodeLinkEvents;
-  std::unique_ptr<TNetCore> FNetExchange;
+  std::unique_ptr<TNetExchange> FNetExchange;
   std::unique_ptr<TDEXNodeChainLedger> FDEXNodeLedger;
   std::unique_ptr<TDEXNodeAppWallet> FDEXNodeWallet;
   std::unique_ptr<TDEXNode> FDEXNode;
@@ -472,6 +477,8 @@ class TAppCore : public IAppCore {
   std::unique_ptr<TLedgerStorageQueries> FStorageQueries;
   std::unique_ptr<TAppStorageEvents> FStorageEvents;
   std::unique_ptr<TStorageCore> FStorageCore;
+  std::unique_ptr<TImportTokenCore> FImportTokenCore;
+  std::unique_ptr<TContractsResultCore> FContractsResultCore;
   std::unique_ptr<TStakingCore> FStakingCore;
   std::unique_ptr<TStakingRewardTask> FStakingRewardTask;
 };

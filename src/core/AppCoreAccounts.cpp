@@ -7,6 +7,7 @@
 #include "app/AccountsCore.h"
 #include "app/AppRefs.h"
 #include "app/BalancesCore.h"
+#include "app/ContractsResultCore.h"
 #include "app/StakingCore.h"
 #include "app/StakingRewardTask.h"
 #include "app/TransactionCore.h"
@@ -130,11 +131,12 @@ void TAppCore::DoSetAccountAddress(const std::string& Address) {
   UI->ShowMenu();
 }
 
-// The contract results and the NFT service follow the account once they are composed.
+// The NFT service follows the account once it is composed.
 void TAppCore::SetAccount(const std::string& AccountName) {
   FCloudCore->SetAuth({}, {}, 0);
   FStakingRewardTask->SetAccount(0);
   FAccountsCore->SetAccount(AccountName);
+  FContractsResultCore->SetAccount(GetAccountID());
   FStakingCore->SetAccount(GetAccountID());
   FBalancesCore->SetAccount(GetAccountID());
   if (GetAccountID() == 0) FUnlockPassword.clear();

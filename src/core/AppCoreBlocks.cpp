@@ -2,6 +2,7 @@
 #include "app/AccountsCore.h"
 #include "app/AppRefs.h"
 #include "app/BalancesCore.h"
+#include "app/ContractsResultCore.h"
 #include "app/StakingCore.h"
 #include "app/StakingRewardTask.h"
 #include "blockchain/Blockchain.h"
@@ -15,8 +16,8 @@
 
 namespace norvex {
 
-// The balance refresh, the light-mode pushes, the contract results and the NFT update join the
-// fan-out once their operations and services exist.
+// The balance refresh, the light-mode pushes and the NFT update join the fan-out once their
+// operations and services exist.
 void TAppCore::BlocksReceived() {
   if (!FBlocksReceived) {
     FBlocksReceived = true;
@@ -59,6 +60,7 @@ void TAppCore::BlocksReceived() {
     ContractsChainCount = contracts;
     UI->DoContractsChange();
   }
+  if (!FNodeMode) FContractsResultCore->DoContractsResult();
   FStorageCore->ChangeStorage();
   FStorageCore->Upload();
   if (!FNodeMode) FStakingCore->DoStaking();

@@ -134,20 +134,8 @@ void TAppCore::DoContractAsOwner(const std::string&, const std::string&, const s
   NotAvailable("DoContractAsOwner");
 }
 
-void TAppCore::DoPayment(int64_t, TPaymentStatus) {
-  NotAvailable("DoPayment");
-}
-
 queries::TContracts TAppCore::GetOwnedContracts() {
   NotAvailable("GetOwnedContracts");
-}
-
-void TAppCore::DoDiceGame(const TBytes&, long double, const std::string&) {
-  NotAvailable("DoDiceGame");
-}
-
-void TAppCore::DoCoinGame(TCoinSide, const std::string&, int64_t, int64_t, long double) {
-  NotAvailable("DoCoinGame");
 }
 
 void TAppCore::ShowImportPrivateKey() {
@@ -158,20 +146,8 @@ void TAppCore::DoUpdateBalances() {
   NotAvailable("DoUpdateBalances");
 }
 
-void TAppCore::DoUpdatePayments() {
-  NotAvailable("DoUpdatePayments");
-}
-
 void TAppCore::DoUpdateStakings() {
   NotAvailable("DoUpdateStakings");
-}
-
-void TAppCore::Unzip(const std::string&) {
-  NotAvailable("Unzip");
-}
-
-void TAppCore::DoDownload() {
-  NotAvailable("DoDownload");
 }
 
 void TAppCore::ShowRegistration() {
@@ -332,10 +308,6 @@ void TAppCore::LoadNewsImages(float) {
 
 void TAppCore::SetHiddenWallets(const std::string&) {
   NotAvailable("SetHiddenWallets");
-}
-
-void TAppCore::SendTransaction(const TBytes&) {
-  NotAvailable("SendTransaction");
 }
 
 void TAppCore::SetJOVSwapAPIToken(const std::string&) {

@@ -6,6 +6,8 @@
 
 #include "app/AccountsCore.h"
 #include "app/AppRefs.h"
+#include "app/ContractsResultCore.h"
+#include "app/ImportTokenCore.h"
 #include "app/StakingCore.h"
 #include "app/StakingRewardTask.h"
 #include "blockchain/Blockchain.h"
@@ -49,13 +51,24 @@ std::optional<std::string> ReadText(const std::string& Path) {
 
 }  // namespace
 
-void TNodeLinkEvents::Connect(bool Active, const std::string& ConnectionText) {
+void TNodeLinkEvents::BlocksReceived() {
+  FCore.BlocksReceived();
+}
+
+void TNodeLinkEvents::SetConnected(bool Active, const std::string& ConnectionText) {
   FCore.SetConnected(Active, ConnectionText);
+}
+
+void TNodeLinkEvents::Terminate() {
+  FCore.Terminate();
 }
 
 void TAppCore::CreateNodeLink() {
   FNodeLinkEvents = std::make_unique<TNodeLinkEvents>(*this);
-  FNetExchange = std::make_unique<TNetCore>(FNetRating.get(), FSettings.NetCore);
+  TNetExchangeSettings settings;
+  settings.NetCore = FSettings.NetCore;
+  FNetExchange =
+      std::make_unique<TNetExchange>(*FBlockchain, *FContractCore, FNetRating.get(), settings);
   FNetExchange->SetEvents(FNodeLinkEvents.get());
 }
 
@@ -128,6 +141,8 @@ void TAppCore::DoSwitchNetwork(const std::string& NetworkName) {
   FShowCloudDisconnected = false;
   FNetwork = NetworkName;
   FNetDataPath = netFolder;
+  // The part thread applies blocks to the ledger that is about to close.
+  if (FNetExchange) FNetExchange->StopCatchUp();
   FBlockchain->Close();
   MapSymbols.clear();
   MapFiles.clear();
@@ -149,9 +164,13 @@ void TAppCore::DoSwitchNetwork(const std::string& NetworkName) {
   FStorageCore->DoSwitchNetwork(NetworkName, TFolder::Combine(netFolder, "data-storage"),
                                 TFolder::Combine(netFolder, "upload"),
                                 TFolder::Combine(netFolder, "cache"));
-  if (FNetExchange) FNetExchange->DoSwitchNetwork(NetworkName, jsPlain, FNodeMode);
+  if (FNetExchange)
+    FNetExchange->DoSwitchNetwork(NetworkName, jsPlain, TFolder::Combine(netFolder, "temp"),
+                                  FNodeMode);
+  FImportTokenCore->DoSwitchNetwork(NetworkName, jsConfig);
   FStakingRewardTask->DoSwitchNetwork(NetworkName, jsConfig);
   FContractCore->DoSwitchNetwork();
+  FContractsResultCore->DoSwitchNetwork(NetworkName);
   FStakingCore->DoSwitchNetwork(NetworkName);
   FQueriesCore->DoSwitchNetwork(NetworkName, jsConfig);
   FDEXNode->DoSwitchNetwork(NetworkName, netFolder, jsConfig);

@@ -144,7 +144,9 @@ TEST_F(AppCoreServicesTest, SwitchReachesEveryService) {
     EXPECT_EQ(Core->StorageCore()->GetUploadPath(), folder + "/upload");
     EXPECT_EQ(Core->StorageCore()->GetCachePath(), folder + "/cache");
     EXPECT_EQ(Core->StakingRewardTask()->TaskEnable(), c.Staking);
-    if (c.Staking) EXPECT_EQ(Core->StakingRewardTask()->Period(), c.Period);
+    if (c.Staking) {
+      EXPECT_EQ(Core->StakingRewardTask()->Period(), c.Period);
+    }
     EXPECT_EQ(Core->DEXNode()->DexPort(), c.DexNodePort);
     EXPECT_EQ(Core->DEXClient()->Server(), c.DexServer);
     EXPECT_EQ(Core->DEXClient()->Port(), c.DexClientPort);
@@ -254,6 +256,15 @@ TEST_F(AppCoreServicesTest, FirstBlocksEndTheWaitOnce) {
   Ui->Clear();
   Core->BlocksReceived();
   EXPECT_FALSE(Ui->Called("HideWaitingBlockchain"));
+}
+
+// A request sent while the link is down stays queued; the user is told once per send.
+TEST_F(AppCoreServicesTest, SendingWithoutALinkShowsNoConnection) {
+  OpenDevnet(FreePort());
+  Core->SetConnected(false, {});
+  Ui->Clear();
+  Core->SendTransaction({1, 2, 3});
+  EXPECT_EQ(Ui->CallsOf("ShowToastMessage"), Strings{"ShowToastMessage(\"no connection\")"});
 }
 
 }  // namespace
