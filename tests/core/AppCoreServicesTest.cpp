@@ -99,15 +99,17 @@ class AppCoreServicesTest : public ::testing::Test {
 };
 
 TEST_F(AppCoreServicesTest, StartComposesEveryServiceAndStopFreesThem) {
-  Core->Init();
+  OpenDevnet(FreePort());
+  EXPECT_EQ(Core->Network(), "devnet");
+  EXPECT_NE(Core->NetExchange(), nullptr);
+  EXPECT_NE(Core->ContractsResultCore(), nullptr);
+  EXPECT_NE(Core->ImportTokenCore(), nullptr);
   EXPECT_NE(Core->StorageCore(), nullptr);
   EXPECT_NE(Core->CloudCore(), nullptr);
   EXPECT_NE(Core->DEXClient(), nullptr);
   EXPECT_NE(Core->DEXNode(), nullptr);
   EXPECT_NE(Core->StakingCore(), nullptr);
   EXPECT_NE(Core->StakingRewardTask(), nullptr);
-  OpenDevnet(FreePort());
-  EXPECT_EQ(Core->Network(), "devnet");
   // The sanitizers report what the stop leaves behind.
   Core.reset();
   AppCore->Shutdown();
@@ -249,13 +251,18 @@ TEST_F(AppCoreServicesTest, FirstBlocksEndTheWaitOnce) {
   OpenDevnet(FreePort());
   ASSERT_TRUE(Core->HasAfterBlocksReceived());
   Core->BlocksReceived();
-  EXPECT_EQ(Ui->Names(), Strings{"HideWaitingBlockchain"});
+  ASSERT_FALSE(Ui->Names().empty());
+  EXPECT_EQ(Ui->Names().front(), "HideWaitingBlockchain");
+  EXPECT_FALSE(Ui->Called("WaitUnlock"));  // the kept sign-in is queued, not run inline
   EXPECT_FALSE(Core->HasAfterBlocksReceived());
   ProcessEventsUntil([&] { return Ui->Called("WaitUnlock"); }, 2s);
   EXPECT_TRUE(Ui->Called("WaitUnlock"));  // no automatic sign-in configured
   Ui->Clear();
   Core->BlocksReceived();
+  // Nothing new in the token and contract chains: the screens are not told again.
   EXPECT_FALSE(Ui->Called("HideWaitingBlockchain"));
+  EXPECT_FALSE(Ui->Called("DoTokensChange"));
+  EXPECT_FALSE(Ui->Called("DoContractsChange"));
 }
 
 // A request sent while the link is down stays queued; the user is told once per send.
