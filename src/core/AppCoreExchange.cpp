@@ -4,18 +4,19 @@
 
 namespace norvex {
 
-// A lost link does not fail the send: the request stays queued for the next server.
+// A lost link does not fail the send: the request stays queued for the next server. After a
+// foreign network identity freed the exchange nothing can be queued any more.
 void TAppCore::SendTransaction(const TBytes& Transaction) {
-  FNetExchange->SendUnconfirmedTransactions(TData{Transaction});
+  if (FNetExchange) FNetExchange->SendUnconfirmedTransactions(TData{Transaction});
   if (!FConnected && FShowDisconnected) UI->ShowToastMessage("no connection");
 }
 
 void TAppCore::Unzip(const std::string& DataPath) {
-  FNetExchange->Unzip(DataPath);
+  if (FNetExchange) FNetExchange->Unzip(DataPath);
 }
 
 void TAppCore::DoDownload() {
-  FNetExchange->DoDownload();
+  if (FNetExchange) FNetExchange->DoDownload();
 }
 
 }  // namespace norvex
