@@ -7,14 +7,10 @@
 #include <string>
 
 #include "lib/Types.h"
+// EAbort, the silent abort: dropped by the sink before anything is logged.
+#include "net/WorkerRun.h"
 
 namespace norvex {
-
-// The silent abort: dropped by the sink before anything is logged.
-class EAbort : public Exception {
- public:
-  EAbort() : Exception("Operation aborted") {}
-};
 
 enum class TExceptionKind : uint8_t {
   Abort,    // EAbort

@@ -10,6 +10,10 @@
 #include "app/AccountsCore.h"
 #include "app/AppRefs.h"
 #include "app/BalancesCore.h"
+#include "app/ContractsResultCore.h"
+#include "app/ImportTokenCore.h"
+#include "app/StakingCore.h"
+#include "app/StakingRewardTask.h"
 #include "app/TransactionCore.h"
 #include "blockchain/Blockchain.h"
 #include "contracts/ContractCore.h"
@@ -20,6 +24,15 @@
 #include "net/NetRating.h"
 #include "net/Timer.h"
 #include "queries/QueriesCore.h"
+#include "services/DEXEvents.h"
+#include "services/DEXNode.h"
+#include "services/DEXNodeLedger.h"
+#include "services/DEXNodeWallet.h"
+#include "storage/AppStorageEvents.h"
+#include "storage/CloudAppHost.h"
+#include "storage/CloudLedger.h"
+#include "storage/StorageCore.h"
+#include "storage/StorageQueries.h"
 
 namespace norvex {
 
@@ -44,7 +57,8 @@ TAppCore::TAppCore(TAppCoreSettings Settings) : FSettings(std::move(Settings)) {
                                          : FSettings.DataPath;
 }
 
-// The Part's order, except that the services holding the queries go before them.
+// The lifecycle's order, except that the services holding the ledger or the queries go before
+// them.
 TAppCore::~TAppCore() {
   if (SinkOwner == this) {
     SetExceptionSink(nullptr);
@@ -53,9 +67,24 @@ TAppCore::~TAppCore() {
   FUptimeTimer.reset();
   FreeNetExchange();
   FNetRating.reset();
+  FStorageCore.reset();
+  FStorageEvents.reset();
+  FStorageQueries.reset();
   FTransactionCore.reset();
   FAccountsCore.reset();
   FBalancesCore.reset();
+  FCloudCore.reset();
+  FCloudHost.reset();
+  FCloudLedger.reset();
+  FImportTokenCore.reset();
+  FContractsResultCore.reset();
+  FStakingCore.reset();
+  FStakingRewardTask.reset();
+  FDEXNode.reset();
+  FDEXNodeWallet.reset();
+  FDEXNodeLedger.reset();
+  FDEXClient.reset();
+  FDEXEvents.reset();
   FContractCore.reset();
   FQueriesCore.reset();
   FBlockchain.reset();
@@ -77,6 +106,26 @@ void TAppCore::Init() {
   FContractCore = std::make_unique<TContractCore>(*FBlockchain, *FQueriesCore);
   FNetRating = std::make_unique<TNetRating>(*FQueriesCore, *FValuesStorage);
   CreateNodeLink();
+  FDEXNodeLedger = std::make_unique<TDEXNodeChainLedger>(*FBlockchain, *FQueriesCore);
+  FDEXNodeWallet = std::make_unique<TDEXNodeAppWallet>(*FBlockchain, *FQueriesCore);
+  FDEXNode = std::make_unique<TDEXNode>(
+      *FDEXNodeLedger, *FDEXNodeWallet,
+      [this](const std::vector<uint8_t>& Transaction) { SendTransaction(Transaction); });
+  FDEXEvents = std::make_unique<TDEXAppCoreEvents>(*this);
+  FDEXClient = std::make_unique<TDEXClient>(*FDEXEvents, FSettings.DEX);
+  FCloudLedger = std::make_unique<TCloudChainLedger>(*FBlockchain);
+  FCloudHost = std::make_unique<TCloudAppHost>();
+  FCloudCore = std::make_unique<TCloudCore>(*FCloudHost, FCloudLedger.get(), FSettings.Cloud);
+  FStorageQueries = std::make_unique<TLedgerStorageQueries>(FQueriesCore->Storage());
+  FStorageEvents = std::make_unique<TAppStorageEvents>(*this, *UI);
+  FStorageCore =
+      std::make_unique<TStorageCore>(*FStorageQueries, *FStorageEvents, FSettings.Storage);
+  FImportTokenCore = std::make_unique<TImportTokenCore>(*this, *UI);
+  FContractsResultCore =
+      std::make_unique<TContractsResultCore>(*FBlockchain, *FQueriesCore, *this, *UI);
+  FStakingCore = std::make_unique<TStakingCore>(*FBlockchain, *FQueriesCore, *UI);
+  FStakingRewardTask = std::make_unique<TStakingRewardTask>(*FBlockchain, *FQueriesCore,
+                                                            [this] { DoStakingReward(); });
   ShowStartScreen();
 }
 
@@ -109,7 +158,7 @@ void TAppCore::SetConnected(bool Connected, const std::string& ServerAddress) {
 }
 
 void TAppCore::DoSetConnected(bool Active) {
-  if (FNetExchange) FNetExchange->SetConnected(Active);
+  if (FNetExchange) FNetExchange->DoSetConnected(Active);
   FUptimeElapsed = {};
   FUptimeStart.reset();
   if (FConnected) FUptimeStart = std::chrono::steady_clock::now();

@@ -16,6 +16,10 @@
 #include "app/IAppCore.h"
 #include "app/NodeConfig.h"
 #include "net/NetCore.h"
+#include "net/NetExchange.h"
+#include "services/DEXClient.h"
+#include "storage/CloudCore.h"
+#include "storage/StorageSettings.h"
 
 namespace norvex {
 
@@ -29,6 +33,19 @@ class TNodeLinkEvents;
 class TAccountsCore;
 class TBalancesCore;
 class TTransactionCore;
+class TDEXNode;
+class TDEXNodeChainLedger;
+class TDEXNodeAppWallet;
+class TDEXAppCoreEvents;
+class TCloudChainLedger;
+class TCloudAppHost;
+class TLedgerStorageQueries;
+class TAppStorageEvents;
+class TStorageCore;
+class TStakingCore;
+class TImportTokenCore;
+class TContractsResultCore;
+class TStakingRewardTask;
 
 // Where the core keeps its data and how it reaches the network; the defaults are the program's.
 struct TAppCoreSettings {
@@ -36,6 +53,12 @@ struct TAppCoreSettings {
   std::string DataPath;
   // The node link's seed hosts, port and limits.
   TNetCoreSettings NetCore;
+  // The distributed storage's ports and intervals.
+  TStorageSettings Storage;
+  // The cloud exchange's hosts without a configuration.
+  TCloudEndpoints Cloud;
+  // The DEX server of each network.
+  TDEXServers DEX = DefaultDEXServers();
 };
 
 // Requests whose confirmation by the chain the core waits for.
@@ -62,7 +85,16 @@ class TAppCore : public IAppCore {
   const std::string& Network() const { return FNetwork; }
   bool Composed() const { return FBlockchain != nullptr; }
   TBlockchain* Blockchain() const { return FBlockchain.get(); }
-  TNetCore* NodeLink() const { return FNetExchange.get(); }
+  TNetCore* NodeLink() const { return FNetExchange ? &FNetExchange->Core() : nullptr; }
+  TNetExchange* NetExchange() const { return FNetExchange.get(); }
+  TStorageCore* StorageCore() const { return FStorageCore.get(); }
+  TCloudCore* CloudCore() const { return FCloudCore.get(); }
+  TDEXClient* DEXClient() const { return FDEXClient.get(); }
+  TDEXNode* DEXNode() const { return FDEXNode.get(); }
+  TContractsResultCore* ContractsResultCore() const { return FContractsResultCore.get(); }
+  TImportTokenCore* ImportTokenCore() const { return FImportTokenCore.get(); }
+  TStakingCore* StakingCore() const { return FStakingCore.get(); }
+  TStakingRewardTask* StakingRewardTask() const { return FStakingRewardTask.get(); }
   const TWaitData& WaitData() const { return FWaitData; }
   const std::string& AutoLoginName() const { return FAutoLoginName; }
   bool HasAfterBlocksReceived() const { return static_cast<bool>(FAfterBlocksReceivedProc); }
@@ -375,6 +407,7 @@ class TAppCore : public IAppCore {
   void CreateNodeLink();
   void UptimeTick();
   void RunAfterBlocksReceived(std::function<void()> Proc);
+  void CloudRequest(const std::function<void()>& Send);
 
   TAppCoreSettings FSettings;
 
@@ -431,9 +464,23 @@ class TAppCore : public IAppCore {
   std::unique_ptr<TTransactionCore> FTransactionCore;
   std::unique_ptr<TContractCore> FContractCore;
   std::unique_ptr<TNetRating> FNetRating;
-  // The node link stands in for the network exchange, which owns it once that is built.
   std::unique_ptr<TNodeLinkEvents> FNodeLinkEvents;
-  std::unique_ptr<TNetCore> FNetExchange;
+  std::unique_ptr<TNetExchange> FNetExchange;
+  std::unique_ptr<TDEXNodeChainLedger> FDEXNodeLedger;
+  std::unique_ptr<TDEXNodeAppWallet> FDEXNodeWallet;
+  std::unique_ptr<TDEXNode> FDEXNode;
+  std::unique_ptr<TDEXAppCoreEvents> FDEXEvents;
+  std::unique_ptr<TDEXClient> FDEXClient;
+  std::unique_ptr<TCloudChainLedger> FCloudLedger;
+  std::unique_ptr<TCloudAppHost> FCloudHost;
+  std::unique_ptr<TCloudCore> FCloudCore;
+  std::unique_ptr<TLedgerStorageQueries> FStorageQueries;
+  std::unique_ptr<TAppStorageEvents> FStorageEvents;
+  std::unique_ptr<TStorageCore> FStorageCore;
+  std::unique_ptr<TImportTokenCore> FImportTokenCore;
+  std::unique_ptr<TContractsResultCore> FContractsResultCore;
+  std::unique_ptr<TStakingCore> FStakingCore;
+  std::unique_ptr<TStakingRewardTask> FStakingRewardTask;
 };
 
 }  // namespace norvex

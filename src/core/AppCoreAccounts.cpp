@@ -7,6 +7,9 @@
 #include "app/AccountsCore.h"
 #include "app/AppRefs.h"
 #include "app/BalancesCore.h"
+#include "app/ContractsResultCore.h"
+#include "app/StakingCore.h"
+#include "app/StakingRewardTask.h"
 #include "app/TransactionCore.h"
 #include "core/AppCore.h"
 #include "core/CoreTexts.h"
@@ -54,6 +57,8 @@ void TAppCore::DoLogout() {
   IcoDetailChainCount = 0;
   IcoChainCount = 0;
   SetAccount({});
+  // The DEX client keeps no credentials of a signed-out user, so no reconnect logs in as them.
+  FDEXClient->SignOut();
   UI->DoLogout();
   FTransactions.clear();
   FBalances.clear();
@@ -126,10 +131,13 @@ void TAppCore::DoSetAccountAddress(const std::string& Address) {
   UI->ShowMenu();
 }
 
-// The cloud client, the staking reward task, the contract results, the staking service and the
-// NFT service follow the account once they are composed; accounts and balances do here.
+// The NFT service follows the account once it is composed.
 void TAppCore::SetAccount(const std::string& AccountName) {
+  FCloudCore->SetAuth({}, {}, 0);
+  FStakingRewardTask->SetAccount(0);
   FAccountsCore->SetAccount(AccountName);
+  FContractsResultCore->SetAccount(GetAccountID());
+  FStakingCore->SetAccount(GetAccountID());
   FBalancesCore->SetAccount(GetAccountID());
   if (GetAccountID() == 0) FUnlockPassword.clear();
   UI->WaitCancel();

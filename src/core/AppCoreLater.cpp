@@ -27,21 +27,9 @@ void TAppCore::DoChangeStorage(int64_t) {
   NotAvailable("DoChangeStorage");
 }
 
-void TAppCore::DoEnableStorage(bool) {
-  NotAvailable("DoEnableStorage");
-}
-
-void TAppCore::DoDeleteStorage() {
-  NotAvailable("DoDeleteStorage");
-}
-
 void TAppCore::DoAddFile(const std::string&, const std::string&, const std::string&,
                          const std::string&, queries::TFileCategory, std::string&) {
   NotAvailable("DoAddFile");
-}
-
-void TAppCore::DoAddNote(const std::string&, const std::string&, int32_t) {
-  NotAvailable("DoAddNote");
 }
 
 void TAppCore::GetNews(bool) {
@@ -66,10 +54,6 @@ void TAppCore::DoStartUpdate(bool, bool) {
 
 void TAppCore::DoCancelUpdate() {
   NotAvailable("DoCancelUpdate");
-}
-
-void TAppCore::ShowStorageFile(int32_t) {
-  NotAvailable("ShowStorageFile");
 }
 
 void TAppCore::DoUpdateWallets() {
@@ -150,20 +134,8 @@ void TAppCore::DoContractAsOwner(const std::string&, const std::string&, const s
   NotAvailable("DoContractAsOwner");
 }
 
-void TAppCore::DoPayment(int64_t, TPaymentStatus) {
-  NotAvailable("DoPayment");
-}
-
 queries::TContracts TAppCore::GetOwnedContracts() {
   NotAvailable("GetOwnedContracts");
-}
-
-void TAppCore::DoDiceGame(const TBytes&, long double, const std::string&) {
-  NotAvailable("DoDiceGame");
-}
-
-void TAppCore::DoCoinGame(TCoinSide, const std::string&, int64_t, int64_t, long double) {
-  NotAvailable("DoCoinGame");
 }
 
 void TAppCore::ShowImportPrivateKey() {
@@ -174,80 +146,12 @@ void TAppCore::DoUpdateBalances() {
   NotAvailable("DoUpdateBalances");
 }
 
-void TAppCore::DoUpdatePayments() {
-  NotAvailable("DoUpdatePayments");
-}
-
 void TAppCore::DoUpdateStakings() {
   NotAvailable("DoUpdateStakings");
 }
 
-void TAppCore::DownloadFile(int64_t, const std::string&) {
-  NotAvailable("DownloadFile");
-}
-
-void TAppCore::DownloadCache(int64_t, const std::string&) {
-  NotAvailable("DownloadCache");
-}
-
-void TAppCore::DownloadSymbolImage(const std::string&, int64_t) {
-  NotAvailable("DownloadSymbolImage");
-}
-
-std::string TAppCore::GetCacheFileName(int64_t) {
-  NotAvailable("GetCacheFileName");
-}
-
-bool TAppCore::IsDownloadingCache(int64_t) {
-  NotAvailable("IsDownloadingCache");
-}
-
-void TAppCore::BlocksReceived() {
-  NotAvailable("BlocksReceived");
-}
-
-void TAppCore::Unzip(const std::string&) {
-  NotAvailable("Unzip");
-}
-
-void TAppCore::DoDownload() {
-  NotAvailable("DoDownload");
-}
-
 void TAppCore::ShowRegistration() {
   NotAvailable("ShowRegistration");
-}
-
-void TAppCore::DoBeginDownloadFile(int64_t) {
-  NotAvailable("DoBeginDownloadFile");
-}
-
-void TAppCore::DoProcessDownloadFile(int64_t, int64_t, int64_t) {
-  NotAvailable("DoProcessDownloadFile");
-}
-
-void TAppCore::DoEndDownloadFile(int64_t, const std::string&) {
-  NotAvailable("DoEndDownloadFile");
-}
-
-void TAppCore::CancelDownload(int64_t) {
-  NotAvailable("CancelDownload");
-}
-
-void TAppCore::DoUploadFileIdentity(const std::string&, int64_t) {
-  NotAvailable("DoUploadFileIdentity");
-}
-
-void TAppCore::DoBeginUploadFile(int64_t) {
-  NotAvailable("DoBeginUploadFile");
-}
-
-void TAppCore::DoProcessUploadFile(int64_t, int64_t, int64_t) {
-  NotAvailable("DoProcessUploadFile");
-}
-
-void TAppCore::DoEndUploadFile(int64_t, bool) {
-  NotAvailable("DoEndUploadFile");
 }
 
 std::string TAppCore::GetInstallPath() {
@@ -382,71 +286,6 @@ void TAppCore::ImportTokenStart() {
   NotAvailable("ImportTokenStart");
 }
 
-void TAppCore::SetCloudConnected(bool) {
-  NotAvailable("SetCloudConnected");
-}
-
-void TAppCore::SetCloudConnecting() {
-  NotAvailable("SetCloudConnecting");
-}
-
-void TAppCore::SetCloudLogin() {
-  NotAvailable("SetCloudLogin");
-}
-
-void TAppCore::SetCloudError(const std::string&, const std::string&) {
-  NotAvailable("SetCloudError");
-}
-
-void TAppCore::CloudRequestBalance(const std::string&) {
-  NotAvailable("CloudRequestBalance");
-}
-
-void TAppCore::SetCloudBalance(const std::string&, const std::string&, long double) {
-  NotAvailable("SetCloudBalance");
-}
-
-void TAppCore::CloudRequestBalances() {
-  NotAvailable("CloudRequestBalances");
-}
-
-void TAppCore::CloudRequestCommission() {
-  NotAvailable("CloudRequestCommission");
-}
-
-void TAppCore::SetCloudDynamicCommission(long double, long double, long double) {
-  NotAvailable("SetCloudDynamicCommission");
-}
-
-void TAppCore::SetCloudStaticCommission(long double, long double, long double) {
-  NotAvailable("SetCloudStaticCommission");
-}
-
-void TAppCore::CloudRequestTransfer(const std::string&, const std::string&, int32_t, long double,
-                                    long double) {
-  NotAvailable("CloudRequestTransfer");
-}
-
-void TAppCore::CloudRequestRatio() {
-  NotAvailable("CloudRequestRatio");
-}
-
-void TAppCore::SetCloudRatio(long double, long double, long double, long double) {
-  NotAvailable("SetCloudRatio");
-}
-
-void TAppCore::DoCloudExchange(const std::string&, bool, long double, long double) {
-  NotAvailable("DoCloudExchange");
-}
-
-void TAppCore::DoCloudExchangeTransfer(const std::string&, const std::string&, long double) {
-  NotAvailable("DoCloudExchangeTransfer");
-}
-
-void TAppCore::SetCloudExchangeResult(const std::string&) {
-  NotAvailable("SetCloudExchangeResult");
-}
-
 void TAppCore::SetTronTxs(const std::string&, const TTransactions&) {
   NotAvailable("SetTronTxs");
 }
@@ -469,155 +308,6 @@ void TAppCore::LoadNewsImages(float) {
 
 void TAppCore::SetHiddenWallets(const std::string&) {
   NotAvailable("SetHiddenWallets");
-}
-
-void TAppCore::SendTransaction(const TBytes&) {
-  NotAvailable("SendTransaction");
-}
-
-void TAppCore::DEXRequestPairs() {
-  NotAvailable("DEXRequestPairs");
-}
-
-void TAppCore::DEXRequestSubscription(const std::string&) {
-  NotAvailable("DEXRequestSubscription");
-}
-
-void TAppCore::DEXRequestUnSubscription() {
-  NotAvailable("DEXRequestUnSubscription");
-}
-
-void TAppCore::DEXRequestOrder(const TDexOrder&, const std::string&, const std::string&,
-                               long double, long double) {
-  NotAvailable("DEXRequestOrder");
-}
-
-void TAppCore::DEXRequestOrderBook(const std::string&) {
-  NotAvailable("DEXRequestOrderBook");
-}
-
-void TAppCore::DEXRequestOrderCancel(int32_t) {
-  NotAvailable("DEXRequestOrderCancel");
-}
-
-bool TAppCore::IsDEXReady() {
-  NotAvailable("IsDEXReady");
-}
-
-void TAppCore::DEXRequestActiveOrders(const std::string&) {
-  NotAvailable("DEXRequestActiveOrders");
-}
-
-void TAppCore::DEXRequestHistoryOrders(const std::string&) {
-  NotAvailable("DEXRequestHistoryOrders");
-}
-
-void TAppCore::DEXRequestTrades(const std::string&) {
-  NotAvailable("DEXRequestTrades");
-}
-
-void TAppCore::DEXConnectAndLogin() {
-  NotAvailable("DEXConnectAndLogin");
-}
-
-void TAppCore::DEXRequestCandles(const std::string&, int32_t, int32_t, int32_t) {
-  NotAvailable("DEXRequestCandles");
-}
-
-void TAppCore::DEXDisconnect() {
-  NotAvailable("DEXDisconnect");
-}
-
-void TAppCore::DEXRequestCountActiveOrders() {
-  NotAvailable("DEXRequestCountActiveOrders");
-}
-
-void TAppCore::DEXRequestPairConfig(const std::string&) {
-  NotAvailable("DEXRequestPairConfig");
-}
-
-void TAppCore::DEXRequestAddListing(const std::string&, const std::string&, const TDexConfig&) {
-  NotAvailable("DEXRequestAddListing");
-}
-
-void TAppCore::DEXRequestUnListing(const std::string&, const std::string&) {
-  NotAvailable("DEXRequestUnListing");
-}
-
-void TAppCore::DEXRequestViewListing() {
-  NotAvailable("DEXRequestViewListing");
-}
-
-void TAppCore::SetDEXReady(const std::string&) {
-  NotAvailable("SetDEXReady");
-}
-
-void TAppCore::SetDEXPairs(const TDexPairs&, const TDexConfig&, const TDexCounters&) {
-  NotAvailable("SetDEXPairs");
-}
-
-void TAppCore::SetDEXOrderBook(const std::string&, const TDexOrderBook&) {
-  NotAvailable("SetDEXOrderBook");
-}
-
-void TAppCore::SetDEXOrder(const std::string&) {
-  NotAvailable("SetDEXOrder");
-}
-
-void TAppCore::SetDEXOrderCancel(const std::string&) {
-  NotAvailable("SetDEXOrderCancel");
-}
-
-void TAppCore::SetDEXActiveOrders(const std::string&, const TDexInfoOrders&) {
-  NotAvailable("SetDEXActiveOrders");
-}
-
-void TAppCore::SetDEXHistoryOrders(const std::string&, const TDexInfoOrders&) {
-  NotAvailable("SetDEXHistoryOrders");
-}
-
-void TAppCore::SetDEXHistoryTrades(const std::string&, const TDexTrades&) {
-  NotAvailable("SetDEXHistoryTrades");
-}
-
-void TAppCore::SetDEXCandles(const std::string&, int32_t, int32_t, int32_t, const TDexCandles&) {
-  NotAvailable("SetDEXCandles");
-}
-
-void TAppCore::SetDEXCandleUpdate(const TDexCandleUpdate&) {
-  NotAvailable("SetDEXCandleUpdate");
-}
-
-void TAppCore::SetDEXOrderAlert() {
-  NotAvailable("SetDEXOrderAlert");
-}
-
-void TAppCore::SetDEXTradeAlert() {
-  NotAvailable("SetDEXTradeAlert");
-}
-
-void TAppCore::SetDEXOrderAndTradeAlert() {
-  NotAvailable("SetDEXOrderAndTradeAlert");
-}
-
-void TAppCore::SetDEXPairConfig(const TDexPairConfig&) {
-  NotAvailable("SetDEXPairConfig");
-}
-
-void TAppCore::SetDEXTokenNew() {
-  NotAvailable("SetDEXTokenNew");
-}
-
-void TAppCore::SetDEXEditTokens(const TDexTokens&) {
-  NotAvailable("SetDEXEditTokens");
-}
-
-void TAppCore::SetDEXTokenDel() {
-  NotAvailable("SetDEXTokenDel");
-}
-
-void TAppCore::SetDEXCountActiveOrders(int32_t) {
-  NotAvailable("SetDEXCountActiveOrders");
 }
 
 void TAppCore::SetJOVSwapAPIToken(const std::string&) {

@@ -6,6 +6,10 @@
 
 #include "app/AccountsCore.h"
 #include "app/AppRefs.h"
+#include "app/ContractsResultCore.h"
+#include "app/ImportTokenCore.h"
+#include "app/StakingCore.h"
+#include "app/StakingRewardTask.h"
 #include "blockchain/Blockchain.h"
 #include "contracts/ContractCore.h"
 #include "core/AppCore.h"
@@ -18,6 +22,8 @@
 #include "lib/ValuesStorage.h"
 #include "net/NetRating.h"
 #include "queries/QueriesCore.h"
+#include "services/DEXNode.h"
+#include "storage/StorageCore.h"
 
 namespace norvex {
 
@@ -45,13 +51,24 @@ std::optional<std::string> ReadText(const std::string& Path) {
 
 }  // namespace
 
-void TNodeLinkEvents::Connect(bool Active, const std::string& ConnectionText) {
+void TNodeLinkEvents::BlocksReceived() {
+  FCore.BlocksReceived();
+}
+
+void TNodeLinkEvents::SetConnected(bool Active, const std::string& ConnectionText) {
   FCore.SetConnected(Active, ConnectionText);
+}
+
+void TNodeLinkEvents::Terminate() {
+  FCore.Terminate();
 }
 
 void TAppCore::CreateNodeLink() {
   FNodeLinkEvents = std::make_unique<TNodeLinkEvents>(*this);
-  FNetExchange = std::make_unique<TNetCore>(FNetRating.get(), FSettings.NetCore);
+  TNetExchangeSettings settings;
+  settings.NetCore = FSettings.NetCore;
+  FNetExchange =
+      std::make_unique<TNetExchange>(*FBlockchain, *FContractCore, FNetRating.get(), settings);
   FNetExchange->SetEvents(FNodeLinkEvents.get());
 }
 
@@ -124,6 +141,8 @@ void TAppCore::DoSwitchNetwork(const std::string& NetworkName) {
   FShowCloudDisconnected = false;
   FNetwork = NetworkName;
   FNetDataPath = netFolder;
+  // The part thread applies blocks to the ledger that is about to close.
+  if (FNetExchange) FNetExchange->StopCatchUp();
   FBlockchain->Close();
   MapSymbols.clear();
   MapFiles.clear();
@@ -141,9 +160,21 @@ void TAppCore::DoSwitchNetwork(const std::string& NetworkName) {
   }
   HookChains();
   FBlockchain->Discard();
-  if (FNetExchange) FNetExchange->DoSwitchNetwork(NetworkName, jsPlain, FNodeMode);
+  FCloudCore->SetNetwork(NetworkName, jsConfig);
+  FStorageCore->DoSwitchNetwork(NetworkName, TFolder::Combine(netFolder, "data-storage"),
+                                TFolder::Combine(netFolder, "upload"),
+                                TFolder::Combine(netFolder, "cache"));
+  if (FNetExchange)
+    FNetExchange->DoSwitchNetwork(NetworkName, jsPlain, TFolder::Combine(netFolder, "temp"),
+                                  FNodeMode);
+  FImportTokenCore->DoSwitchNetwork(NetworkName, jsConfig);
+  FStakingRewardTask->DoSwitchNetwork(NetworkName, jsConfig);
   FContractCore->DoSwitchNetwork();
+  FContractsResultCore->DoSwitchNetwork(NetworkName);
+  FStakingCore->DoSwitchNetwork(NetworkName);
   FQueriesCore->DoSwitchNetwork(NetworkName, jsConfig);
+  FDEXNode->DoSwitchNetwork(NetworkName, netFolder, jsConfig);
+  FDEXClient->SetNetwork(NetworkName, jsConfig);
   UI->SetNetwork(FNetwork, jsConfig);
   const TAutoLoginConfig autoLogin = ReadAutoLoginConfig(jsConfig);
   FAutoLoginName = autoLogin.Name;

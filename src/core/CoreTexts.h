@@ -3,11 +3,14 @@
 
 namespace norvex::texts {
 
+inline constexpr const char* kRemoveStorage = "Remove the storage?";  // 245
 inline constexpr const char* kChainWillBeDeleted =
     "The blockchain will be deleted and loaded again when the program starts";  // 301
 inline constexpr const char* kVersionNotAllowed =
     "The current version of the program does not allow you to work in this network. To continue "
     "working, update the program.";                                        // 448
+inline constexpr const char* kInsufficientFunds = "Insufficient funds";    // 417
+inline constexpr const char* kWrongAmount = "Wrong amount";                // 418
 inline constexpr const char* kCannotStartServer = "Cannot start server.";  // 450
 inline constexpr const char* kRestartApplication = "Restart application";  // 534
 inline constexpr const char* kWrongPassword = "Wrong password";            // 544

@@ -1,36 +1,42 @@
+// What the network exchange reports: block events and the connection state reach the core, the
+// catch-up and snapshot progress the screens.
 #pragma once
 
 #include <string>
-#include <vector>
 
-#include "lib/Log.h"
-#include "net/NetCore.h"
+#include "app/AppRefs.h"
+#include "net/NetExchange.h"
 
 namespace norvex {
 
 class TAppCore;
 
-// What the node link reports, until the network exchange takes these over: the connection state
-// reaches the core; blocks and requests are not applied here.
-class TNodeLinkEvents : public INetCoreEvents {
+class TNodeLinkEvents : public INetExchangeEvents {
  public:
   explicit TNodeLinkEvents(TAppCore& Core) : FCore(Core) {}
-  void AccumulatedTransactionsReceived(const TData&) override { Dropped("transactions"); }
-  void BlocksReceived(const TData&) override { Dropped("blocks"); }
-  void PartBlocksReceived(const TData&) override { Dropped("part blocks"); }
-  void RequestBlocks(int64_t, std::vector<uint8_t>&) override {}
-  void RequestPartBlocks(int64_t, std::vector<uint8_t>&) override {}
-  void Connected(bool Active, const std::string& ConnectionText) override {
-    Connect(Active, ConnectionText);
+  void BlocksReceived() override;
+  void SetConnected(bool Active, const std::string& ConnectionText) override;
+  void Terminate() override;
+  void ShowRequestBlockchain(int64_t FromIndex) override {
+    if (UI) UI->ShowRequestBlockchain(FromIndex);
   }
-  void Alive() override {}
-  void Command(const std::string& Command) override { Dropped("command " + Command); }
+  void ShowWaitingBlockchain() override {
+    if (UI) UI->ShowWaitingBlockchain();
+  }
+  void SetWaitingReceivedBlockchain(int64_t Count, int64_t Target, double LeftDays) override {
+    if (UI) UI->SetWaitingReceivedBlockchain(Count, Target, LeftDays);
+  }
+  void SetWaitingReceivedFile(int64_t ReadCount, int64_t ContentLength, double LeftDays) override {
+    if (UI) UI->SetWaitingReceivedFile(ReadCount, ContentLength, LeftDays);
+  }
+  void SetWaitingProcess(int64_t Position, int64_t Total, const std::string& FileName) override {
+    if (UI) UI->SetWaitingProcess(Position, Total, FileName);
+  }
+  void SetWaitingAvailableDownload(bool Available) override {
+    if (UI) UI->SetWaitingAvailableDownload(Available);
+  }
 
  private:
-  void Connect(bool Active, const std::string& ConnectionText);
-  static void Dropped(const std::string& What) {
-    NetLog("node link: " + What + " not handled: no network exchange");
-  }
   TAppCore& FCore;
 };
 

@@ -15,7 +15,7 @@ namespace norvex {
 // The user or the owner stopped the work; reported to nobody.
 class EAbort : public Exception {
  public:
-  EAbort() : Exception("Aborted") {}
+  EAbort() : Exception("Operation aborted") {}
 };
 
 class TWorkerRun {

@@ -1,0 +1,132 @@
+// The cloud exchange between the screens and the cloud client: the user's requests go out through
+// the client, its reports come back here and go on to the screens.
+#include <cstdlib>
+
+#include "app/AppRefs.h"
+#include "core/AppCore.h"
+#include "core/CoreTexts.h"
+#include "lib/Types.h"
+
+namespace norvex {
+
+namespace {
+
+// The service's code for a transfer that the account cannot pay.
+constexpr int kCloudInsufficientFunds = 782;
+
+// A code that is not a whole number counts as 0.
+int CodeOf(const std::string& Code) {
+  char* end = nullptr;
+  const long value = std::strtol(Code.c_str(), &end, 10);
+  return Code.empty() || *end != '\0' ? 0 : static_cast<int>(value);
+}
+
+}  // namespace
+
+void TAppCore::CloudRequest(const std::function<void()>& Send) {
+  CheckLoggedIn();
+  FShowCloudDisconnected = true;
+  Send();
+}
+
+void TAppCore::SetCloudConnected(bool Connected) {
+  FCloudConnected = Connected;
+  UI->SetCloudConnected(Connected);
+  if (!Connected && FShowCloudDisconnected) UI->ShowToastMessage("no connection");
+  FShowCloudDisconnected = false;
+}
+
+void TAppCore::SetCloudConnecting() {
+  UI->SetCloudConnecting();
+}
+
+void TAppCore::SetCloudLogin() {
+  UI->SetCloudLogin();
+}
+
+void TAppCore::SetCloudError(const std::string& Code, const std::string& Text) {
+  if (FExchangeWait) {
+    FExchangeWait = false;
+    UI->ShowCloudExchangeResult(Text);
+  } else if (CodeOf(Code) == kCloudInsufficientFunds) {
+    UI->ShowException(texts::kInsufficientFunds);
+  } else {
+    UI->ShowException(Text);
+  }
+}
+
+void TAppCore::CloudRequestBalance(const std::string& Symbol) {
+  CloudRequest([&] { FCloudCore->SendRequestBalance(Symbol); });
+}
+
+void TAppCore::SetCloudBalance(const std::string& Address, const std::string& Symbol,
+                               long double Amount) {
+  UI->SetCloudBalance(Symbol, Address, Amount);
+}
+
+void TAppCore::CloudRequestBalances() {
+  CloudRequest([&] { FCloudCore->SendRequestBalances(); });
+}
+
+void TAppCore::CloudRequestCommission() {
+  CloudRequest([&] { FCloudCore->SendRequestCommission(); });
+}
+
+void TAppCore::SetCloudDynamicCommission(long double CommissionBTC, long double CommissionLTC,
+                                         long double CommissionETH) {
+  UI->SetCloudDynamicCommission(CommissionBTC, CommissionLTC, CommissionETH);
+}
+
+void TAppCore::SetCloudStaticCommission(long double CommissionBTC, long double CommissionLTC,
+                                        long double CommissionETH) {
+  UI->SetCloudStaticCommission(CommissionBTC, CommissionLTC, CommissionETH);
+}
+
+void TAppCore::CloudRequestTransfer(const std::string& Symbol, const std::string& Address,
+                                    int32_t Confirms, long double Amount, long double Commission) {
+  Require(Amount > 0, "wrong amount");
+  Require(Commission >= 0, "wrong commission");
+  CloudRequest(
+      [&] { FCloudCore->SendRequestTransfer(Symbol, Address, Amount, Commission, Confirms); });
+}
+
+void TAppCore::CloudRequestRatio() {
+  CloudRequest([&] { FCloudCore->SendRequestRatio(); });
+}
+
+// The rate table and the balances in other currencies follow once the rates service exists.
+void TAppCore::SetCloudRatio(long double RatioBTC, long double RatioLTC, long double RatioETH,
+                             long double) {
+  UI->SetCloudRatio(RatioBTC, RatioLTC, RatioETH);
+}
+
+void TAppCore::DoCloudExchange(const std::string& Symbol, bool Reverse, long double Amount,
+                               long double Commission) {
+  Require(Amount > 0, texts::kWrongAmount);
+  if (Reverse) {
+    // The cloud service holds the funds of a reverse exchange: nothing to check here.
+    FExchangeConfirmProc = [this, Symbol, Amount, Commission] {
+      FCloudCore->SendRequestExchangeBack(Symbol, Amount, Commission);
+    };
+  } else {
+    CheckTransferBalance(Symbol, Amount);
+    FExchangeConfirmProc = [this, Symbol, Amount, Commission] {
+      FCloudCore->SendRequestExchange(Symbol, Amount, Commission);
+    };
+  }
+  UI->ShowCloudExchangeConfirmation(Symbol, Reverse, Amount, kActionCloudExchange);
+}
+
+void TAppCore::DoCloudExchangeTransfer(const std::string& Symbol, const std::string& Address,
+                                       long double Amount) {
+  FExchangeWait = false;
+  DoTransfer(Symbol, Address, Amount);
+  UI->ShowCloudExchangeResult({});
+}
+
+void TAppCore::SetCloudExchangeResult(const std::string& Text) {
+  FExchangeWait = false;
+  UI->ShowCloudExchangeResult(Text);
+}
+
+}  // namespace norvex

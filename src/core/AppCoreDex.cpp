@@ -1,0 +1,182 @@
+// The DEX between the exchange screens and the DEX client: requests go out through the client,
+// its answers come back here and go on to the screens. The core itself pays the DEX account for
+// orders and listings, before the request that they pay for.
+#include "app/AppRefs.h"
+#include "core/AppCore.h"
+
+namespace norvex {
+
+namespace {
+
+constexpr const char* kMainSymbol = "KOB";
+// What the DEX takes per order, in the main token.
+constexpr long double kDEXOrderFee = 2;
+
+}  // namespace
+
+void TAppCore::DEXRequestPairs() {
+  FDEXClient->SendRequestPairs();
+}
+
+void TAppCore::DEXRequestSubscription(const std::string& Pair) {
+  FDEXClient->SendRequestSubscription(Pair);
+}
+
+void TAppCore::DEXRequestUnSubscription() {
+  FDEXClient->SendRequestUnSubscription();
+}
+
+// A failed check of a transfer stops the order; a transfer already sent stays sent.
+void TAppCore::DEXRequestOrder(const TDexOrder& Order, const std::string& SymbolToDEX,
+                               const std::string& Counter, long double Amount,
+                               long double Commission) {
+  const std::string& dex = FDEXClient->AccountDEX();
+  const bool counterMain = Counter == kMainSymbol;
+  if (Order.Side) {
+    if (counterMain) {
+      DoTransfer(SymbolToDEX, dex, Amount + Commission + kDEXOrderFee);
+    } else {
+      DoTransfer(SymbolToDEX, dex, Amount + Commission);
+      DoTransfer(kMainSymbol, dex, kDEXOrderFee);
+    }
+  } else if (!counterMain && SymbolToDEX == kMainSymbol) {
+    DoTransfer(kMainSymbol, dex, Amount + kDEXOrderFee);
+  } else {
+    DoTransfer(SymbolToDEX, dex, Amount);
+    DoTransfer(kMainSymbol, dex, kDEXOrderFee);
+  }
+  FDEXClient->SendRequestOrder(Order);
+}
+
+void TAppCore::DEXRequestOrderBook(const std::string& Pair) {
+  FDEXClient->SendRequestOrderBook(Pair);
+}
+
+void TAppCore::DEXRequestOrderCancel(int32_t OrderID) {
+  FDEXClient->SendRequestOrderCancel(OrderID);
+}
+
+bool TAppCore::IsDEXReady() {
+  return FDEXClient && FDEXClient->IsReady();
+}
+
+void TAppCore::DEXRequestActiveOrders(const std::string& Pair) {
+  FDEXClient->SendRequestActiveOrders(Pair);
+}
+
+void TAppCore::DEXRequestHistoryOrders(const std::string& Pair) {
+  FDEXClient->SendRequestHistoryOrders(Pair);
+}
+
+void TAppCore::DEXRequestTrades(const std::string& Pair) {
+  FDEXClient->SendRequestTrades(Pair);
+}
+
+void TAppCore::DEXConnectAndLogin() {
+  FDEXClient->ConnectAndLogin();
+}
+
+void TAppCore::DEXRequestCandles(const std::string& Pair, int32_t Period, int32_t BeginTime,
+                                 int32_t EndTime) {
+  FDEXClient->SendRequestCandles(Pair, Period, BeginTime, EndTime);
+}
+
+void TAppCore::DEXDisconnect() {
+  FDEXClient->Disconnect();
+}
+
+void TAppCore::DEXRequestCountActiveOrders() {
+  FDEXClient->SendRequestCountActiveOrders();
+}
+
+void TAppCore::DEXRequestPairConfig(const std::string& Pair) {
+  FDEXClient->SendRequestPairConfig(Pair);
+}
+
+void TAppCore::DEXRequestAddListing(const std::string& Token, const std::string& Counter,
+                                    const TDexConfig& Config) {
+  if (Config.ListingPrice > 0 && !Config.ListingCurrency.empty())
+    DoTransfer(Config.ListingCurrency, FDEXClient->AccountDEX(), Config.ListingPrice);
+  FDEXClient->SendRequestAddListing(Token, Counter);
+}
+
+void TAppCore::DEXRequestUnListing(const std::string& Token, const std::string& Counter) {
+  FDEXClient->SendRequestUnListing(Token, Counter);
+}
+
+void TAppCore::DEXRequestViewListing() {
+  FDEXClient->SendRequestViewListing();
+}
+
+void TAppCore::SetDEXReady(const std::string& AError) {
+  UI->SetDEXReady(AError);
+}
+
+// The rate table takes the pairs once the rates service exists.
+void TAppCore::SetDEXPairs(const TDexPairs& DexPairs, const TDexConfig& Config,
+                           const TDexCounters& Counters) {
+  UI->SetDEXPairs(DexPairs, Config, Counters);
+}
+
+void TAppCore::SetDEXOrderBook(const std::string& APair, const TDexOrderBook& DexOrderBook) {
+  UI->SetDEXOrderBook(APair, DexOrderBook);
+}
+
+void TAppCore::SetDEXOrder(const std::string& AError) {
+  UI->SetDEXOrder(AError);
+}
+
+void TAppCore::SetDEXOrderCancel(const std::string& AError) {
+  UI->SetDEXOrderCancel(AError);
+}
+
+void TAppCore::SetDEXActiveOrders(const std::string& APair, const TDexInfoOrders& InfoOrders) {
+  UI->SetDEXActiveOrders(APair, InfoOrders);
+}
+
+void TAppCore::SetDEXHistoryOrders(const std::string& APair, const TDexInfoOrders& InfoOrders) {
+  UI->SetDEXHistoryOrders(APair, InfoOrders);
+}
+
+void TAppCore::SetDEXHistoryTrades(const std::string& APair, const TDexTrades& DexTrades) {
+  UI->SetDEXHistoryTrades(APair, DexTrades);
+}
+
+void TAppCore::SetDEXCandles(const std::string& APair, int32_t APeriod, int32_t ABegin,
+                             int32_t AEnd, const TDexCandles& DexCandles) {
+  UI->SetDEXCandles(APair, APeriod, ABegin, AEnd, DexCandles);
+}
+
+void TAppCore::SetDEXCandleUpdate(const TDexCandleUpdate& DexCandleUpdate) {
+  UI->SetDEXCandleUpdate(DexCandleUpdate);
+}
+
+void TAppCore::SetDEXOrderAlert() {
+  UI->SetDEXOrderAlert();
+}
+
+void TAppCore::SetDEXTradeAlert() {
+  UI->SetDEXTradeAlert();
+}
+
+void TAppCore::SetDEXOrderAndTradeAlert() {
+  UI->SetDEXOrderAndTradeAlert();
+}
+
+void TAppCore::SetDEXPairConfig(const TDexPairConfig& DexPairConfig) {
+  UI->SetDEXPairConfig(DexPairConfig);
+}
+
+void TAppCore::SetDEXTokenNew() {}
+
+void TAppCore::SetDEXEditTokens(const TDexTokens& DexTokens) {
+  UI->SetDEXEditTokens(DexTokens);
+}
+
+void TAppCore::SetDEXTokenDel() {}
+
+void TAppCore::SetDEXCountActiveOrders(int32_t CountOrders) {
+  UI->SetDEXCountActiveOrders(CountOrders);
+}
+
+}  // namespace norvex
