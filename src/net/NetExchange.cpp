@@ -205,13 +205,17 @@ void TNetExchange::DoPartBlocksReceived(const TData& data) {
         // What was read is always brought into the state, also when the batch was cancelled.
         if (read) blockchain->Reindex();
       },
-      [this, run](std::exception_ptr error) { DoPartBlocksTerminate(run, error); });
+      [this, run](std::exception_ptr error) {
+        // A stopped run may outlive the exchange: decide before calling into it at all, since a
+        // member call lets the compiler read the object early.
+        if (run->Run.Aborted) return;
+        DoPartBlocksTerminate(run, error);
+      });
 }
 
 void TNetExchange::DoPartBlocksTerminate(const std::shared_ptr<TPartRun>& run,
                                          std::exception_ptr error) {
-  // Switched, stopped or replaced meanwhile: the batch's end changes nothing. The run may
-  // outlive this object only when it was stopped, so the check comes before any member.
+  // Switched, stopped or replaced meanwhile: the batch's end changes nothing.
   if (run->Run.Aborted) return;
   std::erase(FReplacedRuns, run);
   if (FThread != run) return;

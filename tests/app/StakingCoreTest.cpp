@@ -159,6 +159,8 @@ class StakingRewardTaskTest : public StakingCoreTest {
     Append<TRewardChain>(r, Time);
   }
   int Sends = 0;
+  // The task's timers belong to the main thread, so the application object comes first.
+  QCoreApplication& App = AppTestApp();
   TStakingRewardTask Task{T.L, Q, [this] { ++Sends; }, [this] { return TUnixTime{Clock}; }};
 };
 
