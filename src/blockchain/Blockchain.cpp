@@ -312,7 +312,14 @@ void TBlockchain::ApplyUpdates() {
       throw;
     }
   }
-  BeginBatch();
+  try {
+    BeginBatch();
+  } catch (const std::exception& e) {
+    // The caller is told the batch failed, so its blocks must not stay cached for the next
+    // apply to write. No file has changed yet: emptying the caches is all the undo it needs.
+    DropCaches(e.what());
+    throw;
+  }
   try {
     for (const auto& chain : FChains) chain->ApplyUpdates();
     CommitBatch();
@@ -543,6 +550,17 @@ void TBlockchain::UndoBatch(const std::string& Cause) noexcept {
     CloseAfterFailure(Cause + "; " + e.what());
   } catch (...) {
     CloseAfterFailure(Cause);
+  }
+}
+
+void TBlockchain::DropCaches(const std::string& Cause) noexcept {
+  try {
+    for (const auto& chain : FChains) {
+      chain->SetCachedUpdates(false);
+      chain->SetCachedUpdates(true);
+    }
+  } catch (...) {
+    UndoBatch(Cause);
   }
 }
 

@@ -76,9 +76,11 @@ class TBlockchain {
   bool CachedUpdates() const { return FCachedUpdates; }
   void SetCachedUpdates(bool Value);
   // Writes every chain's cached blocks under the crash journal and syncs them. When any step
-  // fails, the final sync included, the files are cut back to where they were, the chains are
-  // opened again (new objects, still in cached-updates mode, with empty caches) and the error is
-  // raised. When even that fails, the ledger is closed and reports why on every later call.
+  // fails, the final sync included, the batch is dropped and the error is raised: a journal that
+  // cannot be written only empties the caches; after that the files are cut back to where they
+  // were and the chains are opened again (new objects). Either way they stay in cached-updates
+  // mode with empty caches. When even that fails, the ledger is closed and reports why on every
+  // later call.
   void ApplyUpdates();
   void StartTransaction();
   void RestartTransaction();
@@ -152,6 +154,9 @@ class TBlockchain {
   void FinishReplay();
   // Puts the files back as they were before the batch; when that fails, closes the ledger.
   void UndoBatch(const std::string& Cause) noexcept;
+  // Empties every chain's cache when nothing of the batch reached a file; falls back on UndoBatch
+  // when a chain cannot re-enter the mode.
+  void DropCaches(const std::string& Cause) noexcept;
   void SyncChainFiles() const;
   // Cuts every file back to the journal's sizes and the state chains to record 0.
   void Recover(const std::vector<TJournalEntry>& Entries);

@@ -401,7 +401,8 @@ TEST_F(LedgerFaultTest, BatchAfterAPeerReadWithoutItsReindexKeepsBoth) {
   ExpectConsistent(node);
 }
 
-// A journal that cannot be written is an I/O error of the ledger, with its path, like any other.
+// A journal that cannot be written is an I/O error of the ledger, with its path, like any other,
+// and the batch is dropped as on any other failed apply.
 TEST_F(LedgerFaultTest, FailedJournalWriteIsAnInOutError) {
   MakeBase(61, 1);
   for (const TFaultOp op : {TFaultOp::Write, TFaultOp::Sync, TFaultOp::Rename}) {
@@ -426,6 +427,9 @@ TEST_F(LedgerFaultTest, FailedJournalWriteIsAnInOutError) {
       ADD_FAILURE() << typeid(e).name() << ": " << e.what();
     }
     env.Heal();
+    // The failed batch left no cached block behind for the next apply to write.
+    EXPECT_EQ(MasterCount(node), FBaseCount);
+    node.ApplyUpdates();
     node.SetCachedUpdates(false);
     EXPECT_EQ(MasterCount(node), FBaseCount);
   }

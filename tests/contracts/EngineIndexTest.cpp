@@ -280,12 +280,10 @@ TEST(RegistrationIndexTest, EmailsAreUniqueIgnoringCaseAcrossBatches) {
   EXPECT_EQ(ErrorOf([&] { ledger.Register("OTHER@example.com"); }), "duplicate email");
 }
 
-// A batch whose write or sync fails while the batch holds its files open and remembers its reads
-// leaves the ledger as it was: nothing of the request stays readable, in a file, a remembered read
-// or an index, and the same request goes through once the disk works again.
-// Disabled: it finds an open fault. A transfer whose first write fails leaves two records more
-// in one chain than before the batch; the cause is being chased.
-TEST(BatchFaultTest, DISABLED_FailedWriteOrSyncLeavesTheLedgerAsBefore) {
+// A batch whose write, sync or rename fails while the batch holds its files open and remembers its
+// reads leaves the ledger as it was: nothing of the request stays readable, in a file, a remembered
+// read or an index, and the same request goes through once the disk works again.
+TEST(BatchFaultTest, FailedWriteSyncOrRenameLeavesTheLedgerAsBefore) {
   struct TCase {
     const char* Name;
     std::function<void(TContractLedger&)> Request;
@@ -295,7 +293,8 @@ TEST(BatchFaultTest, DISABLED_FailedWriteOrSyncLeavesTheLedgerAsBefore) {
       {"a registration", [](TContractLedger& L) { L.Register("late@example.com"); }},
   };
   for (const TCase& c : cases) {
-    for (const test::TFaultOp op : {test::TFaultOp::Write, test::TFaultOp::Sync}) {
+    for (const test::TFaultOp op :
+         {test::TFaultOp::Write, test::TFaultOp::Sync, test::TFaultOp::Rename}) {
       SCOPED_TRACE(::testing::Message() << c.Name << ", op " << static_cast<int>(op));
       TContractLedger ledger;
       ledger.Bootstrap();
