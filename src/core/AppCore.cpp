@@ -70,6 +70,7 @@ TAppCore::~TAppCore() {
   FStorageCore.reset();
   FStorageEvents.reset();
   FStorageQueries.reset();
+  TransactionCores.clear();
   FTransactionCore.reset();
   FAccountsCore.reset();
   FBalancesCore.reset();

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -59,6 +60,8 @@ struct TAppCoreSettings {
   TCloudEndpoints Cloud;
   // The DEX server of each network.
   TDEXServers DEX = DefaultDEXServers();
+  // The block explorer's web address; each network's pages are under a path of their own.
+  std::string ExplorerURL = "https://explorer.norvex.network";
 };
 
 // Requests whose confirmation by the chain the core waits for.
@@ -95,6 +98,7 @@ class TAppCore : public IAppCore {
   TImportTokenCore* ImportTokenCore() const { return FImportTokenCore.get(); }
   TStakingCore* StakingCore() const { return FStakingCore.get(); }
   TStakingRewardTask* StakingRewardTask() const { return FStakingRewardTask.get(); }
+  TAccountsCore* AccountsCore() const { return FAccountsCore.get(); }
   const TWaitData& WaitData() const { return FWaitData; }
   const std::string& AutoLoginName() const { return FAutoLoginName; }
   bool HasAfterBlocksReceived() const { return static_cast<bool>(FAfterBlocksReceivedProc); }
@@ -407,6 +411,16 @@ class TAppCore : public IAppCore {
   void CreateNodeLink();
   void UptimeTick();
   void RunAfterBlocksReceived(std::function<void()> Proc);
+  int32_t SignedInID();
+  // The core that signs for the account: the signed-in one's own, or one kept per signer.
+  TTransactionCore& GetSignerTransactionCore(int64_t AccountID);
+  // Shows the price and, once the user agrees, checks the funds and sends the request.
+  void SendCharged(TBytes Request, long double Price, const std::string& Currency);
+  void SendTransfer(const std::string& Symbol, const std::string& ToAddress, bool CheckFunds,
+                    long double Amount);
+  void SignIntoFull(const std::string& Email, const std::string& Password);
+  // Light mode: asks the light node for the account; the sign-in goes on with its answer.
+  void CheckLightAccountRegistration(const std::string& Email);
   void CloudRequest(const std::function<void()>& Send);
 
   TAppCoreSettings FSettings;
@@ -434,6 +448,7 @@ class TAppCore : public IAppCore {
   bool FShowCloudDisconnected = false;
   bool FScreenLocked = false;
   std::string FUnlockPassword;  // memory only
+  std::string SavedPassword;    // light sign-in until the remote lookup answers; memory only
   std::unique_ptr<TTimer> FUptimeTimer;
   std::optional<std::chrono::steady_clock::time_point> FUptimeStart;
   std::chrono::steady_clock::duration FUptimeElapsed{};
@@ -462,6 +477,8 @@ class TAppCore : public IAppCore {
   std::unique_ptr<TAccountsCore> FAccountsCore;
   std::unique_ptr<TBalancesCore> FBalancesCore;
   std::unique_ptr<TTransactionCore> FTransactionCore;
+  // Signers other than the signed-in account; emptied on a network switch.
+  std::map<int64_t, std::unique_ptr<TTransactionCore>> TransactionCores;
   std::unique_ptr<TContractCore> FContractCore;
   std::unique_ptr<TNetRating> FNetRating;
   std::unique_ptr<TNodeLinkEvents> FNodeLinkEvents;

@@ -15,6 +15,10 @@ namespace {
 
 }  // namespace
 
+void TAppCore::CheckLightAccountRegistration(const std::string&) {
+  NotAvailable("DoSignInto in light mode");
+}
+
 std::string TAppCore::DoMoveApp(const std::string&) {
   NotAvailable("DoMoveApp");
 }
@@ -60,80 +64,6 @@ void TAppCore::DoUpdateWallets() {
   NotAvailable("DoUpdateWallets");
 }
 
-void TAppCore::DoStakingReward() {
-  NotAvailable("DoStakingReward");
-}
-
-void TAppCore::DoCrowdsale(const std::string&, const std::string&, const std::string&, int32_t,
-                           int64_t, long double, TDateTime, TDateTime, long double, int32_t,
-                           int32_t) {
-  NotAvailable("DoCrowdsale");
-}
-
-void TAppCore::DoIcoDetail(const std::string&, long double, int32_t, int32_t) {
-  NotAvailable("DoIcoDetail");
-}
-
-void TAppCore::DoMineCoin(const std::string&, long double) {
-  NotAvailable("DoMineCoin");
-}
-
-void TAppCore::DoBurnToken(const std::string&, long double) {
-  NotAvailable("DoBurnToken");
-}
-
-void TAppCore::DoTransferToken(const std::string&, const std::string&, const std::string&, int32_t,
-                               int32_t, long double) {
-  NotAvailable("DoTransferToken");
-}
-
-void TAppCore::DoTransfer(const std::string&, const std::string&, long double) {
-  NotAvailable("DoTransfer");
-}
-
-void TAppCore::DoStakeToken(const std::string&, int64_t, int32_t, long double) {
-  NotAvailable("DoStakeToken");
-}
-
-void TAppCore::DoUnstakeToken(int64_t) {
-  NotAvailable("DoUnstakeToken");
-}
-
-void TAppCore::DoForgingBySymbol(int64_t, const std::string&, long double, long double,
-                                 long double) {
-  NotAvailable("DoForgingBySymbol");
-}
-
-void TAppCore::DoForging(int32_t, int32_t, int64_t, long double, long double) {
-  NotAvailable("DoForging");
-}
-
-void TAppCore::DoRoyalty(int64_t, const std::string&) {
-  NotAvailable("DoRoyalty");
-}
-
-void TAppCore::DoSignInto(const std::string&, const std::string&) {
-  NotAvailable("DoSignInto");
-}
-
-void TAppCore::DoAddContract(const std::string&, const std::string&, const std::string&) {
-  NotAvailable("DoAddContract");
-}
-
-void TAppCore::DoAddPaymentContract(const std::string&, const std::string&, const std::string&) {
-  NotAvailable("DoAddPaymentContract");
-}
-
-void TAppCore::DoContract(const std::string&, const std::string&, const std::string&,
-                          const std::string&) {
-  NotAvailable("DoContract");
-}
-
-void TAppCore::DoContractAsOwner(const std::string&, const std::string&, const std::string&,
-                                 const std::string&) {
-  NotAvailable("DoContractAsOwner");
-}
-
 queries::TContracts TAppCore::GetOwnedContracts() {
   NotAvailable("GetOwnedContracts");
 }
@@ -154,80 +84,8 @@ void TAppCore::ShowRegistration() {
   NotAvailable("ShowRegistration");
 }
 
-std::string TAppCore::GetInstallPath() {
-  NotAvailable("GetInstallPath");
-}
-
-std::string TAppCore::GetExplorerURL(const std::string&) {
-  NotAvailable("GetExplorerURL");
-}
-
-int64_t TAppCore::GetFreeSpace() {
-  NotAvailable("GetFreeSpace");
-}
-
-TStringArray TAppCore::GetNetworks() {
-  NotAvailable("GetNetworks");
-}
-
 long double TAppCore::GetRate(const std::string&, const std::string&) {
   NotAvailable("GetRate");
-}
-
-long double TAppCore::GetBalance(const std::string&, bool) {
-  NotAvailable("GetBalance");
-}
-
-void TAppCore::CheckBalance(const std::string&, long double) {
-  NotAvailable("CheckBalance");
-}
-
-void TAppCore::CheckTransferBalance(const std::string&, long double) {
-  NotAvailable("CheckTransferBalance");
-}
-
-std::string TAppCore::GetTokenName(const std::string&) {
-  NotAvailable("GetTokenName");
-}
-
-std::string TAppCore::GetCloudTokenName(const std::string&) {
-  NotAvailable("GetCloudTokenName");
-}
-
-std::string TAppCore::FormatAmount(const std::string&, bool, long double) {
-  NotAvailable("FormatAmount");
-}
-
-std::string TAppCore::FormatCloudAmount(const std::string&, bool, long double) {
-  NotAvailable("FormatCloudAmount");
-}
-
-std::string TAppCore::GetCloudDisplaySymbol(const std::string&) {
-  NotAvailable("GetCloudDisplaySymbol");
-}
-
-std::string TAppCore::GetStakingSymbol() {
-  NotAvailable("GetStakingSymbol");
-}
-
-TStringArray TAppCore::GetCoins() {
-  NotAvailable("GetCoins");
-}
-
-TStringArray TAppCore::GetExchangeCoins() {
-  NotAvailable("GetExchangeCoins");
-}
-
-std::vector<queries::TFileItem> TAppCore::GetFiles() {
-  NotAvailable("GetFiles");
-}
-
-queries::TIcos TAppCore::GetOwnedIco() {
-  NotAvailable("GetOwnedIco");
-}
-
-queries::TIco TAppCore::GetIco(int32_t) {
-  NotAvailable("GetIco");
 }
 
 std::string TAppCore::GetAppVersion() {
@@ -240,50 +98,6 @@ TDateTime TAppCore::GetAppDate() {
 
 queries::TLocalFiles TAppCore::GetLocalFiles() {
   NotAvailable("GetLocalFiles");
-}
-
-std::string TAppCore::ExportPrivateKey(const std::string&) {
-  NotAvailable("ExportPrivateKey");
-}
-
-void TAppCore::ImportPrivateKey(const std::string&, const std::string&) {
-  NotAvailable("ImportPrivateKey");
-}
-
-TBytes TAppCore::GetPrivateKeyFileData(const std::string&) {
-  NotAvailable("GetPrivateKeyFileData");
-}
-
-std::string TAppCore::LoadPrivateKeyFile(const std::string&) {
-  NotAvailable("LoadPrivateKeyFile");
-}
-
-void TAppCore::SetAccounts() {
-  NotAvailable("SetAccounts");
-}
-
-void TAppCore::ImportTokenAuth(const std::string&, const std::string&, const std::string&) {
-  NotAvailable("ImportTokenAuth");
-}
-
-void TAppCore::ImportTokenAuth2fa(const std::string&) {
-  NotAvailable("ImportTokenAuth2fa");
-}
-
-TImportTokenBalance TAppCore::ImportTokenGetBalance() {
-  NotAvailable("ImportTokenGetBalance");
-}
-
-TBytes TAppCore::SignedData(const TBytes&) {
-  NotAvailable("SignedData");
-}
-
-void TAppCore::CheckAccountSign(int32_t, const TBytes&, const TBytes&) {
-  NotAvailable("CheckAccountSign");
-}
-
-void TAppCore::ImportTokenStart() {
-  NotAvailable("ImportTokenStart");
 }
 
 void TAppCore::SetTronTxs(const std::string&, const TTransactions&) {
