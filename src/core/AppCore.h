@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "app/IAppCore.h"
+#include "app/LightNodeClient.h"
+#include "app/NewsCore.h"
 #include "app/NodeConfig.h"
 #include "net/NetCore.h"
 #include "net/NetExchange.h"
@@ -59,6 +61,10 @@ struct TAppCoreSettings {
   TCloudEndpoints Cloud;
   // The DEX server of each network.
   TDEXServers DEX = DefaultDEXServers();
+  // The full nodes that serve light mode, and their port.
+  TLightNodeSettings LightNode;
+  // The news service.
+  TNewsSettings News;
 };
 
 // Requests whose confirmation by the chain the core waits for.
@@ -95,6 +101,11 @@ class TAppCore : public IAppCore {
   TImportTokenCore* ImportTokenCore() const { return FImportTokenCore.get(); }
   TStakingCore* StakingCore() const { return FStakingCore.get(); }
   TStakingRewardTask* StakingRewardTask() const { return FStakingRewardTask.get(); }
+  TAccountsCore* AccountsCore() const { return FAccountsCore.get(); }
+  TNewsCore* NewsCore() const { return FNewsCore.get(); }
+  TLightNodeClient* LightNodeClient() const { return FLightNodeClient.get(); }
+  // The light branch of the sign-in: keeps the password until the remote lookup answers.
+  void DoSignIntoLight(const std::string& Email, const std::string& Password);
   const TWaitData& WaitData() const { return FWaitData; }
   const std::string& AutoLoginName() const { return FAutoLoginName; }
   bool HasAfterBlocksReceived() const { return static_cast<bool>(FAfterBlocksReceivedProc); }
@@ -408,6 +419,8 @@ class TAppCore : public IAppCore {
   void UptimeTick();
   void RunAfterBlocksReceived(std::function<void()> Proc);
   void CloudRequest(const std::function<void()>& Send);
+  void UpdateLightStakings();
+  void DoSignInto_Light(const TAccountData& AccountData);
 
   TAppCoreSettings FSettings;
 
@@ -454,6 +467,9 @@ class TAppCore : public IAppCore {
   std::function<void()> FNftBurnConfirmationProc;
   bool FExchangeWait = false;
   std::function<void()> FExchangeConfirmProc;
+  std::string SavedPassword;  // memory only
+  std::vector<uint8_t> SavedImportPrivateKey;
+  std::vector<uint8_t> SavedImportPublicKey;
 
   // Services, in the order of composition.
   std::unique_ptr<TValuesStorage> FValuesStorage;
@@ -481,6 +497,8 @@ class TAppCore : public IAppCore {
   std::unique_ptr<TContractsResultCore> FContractsResultCore;
   std::unique_ptr<TStakingCore> FStakingCore;
   std::unique_ptr<TStakingRewardTask> FStakingRewardTask;
+  std::unique_ptr<TNewsCore> FNewsCore;
+  std::unique_ptr<TLightNodeClient> FLightNodeClient;
 };
 
 }  // namespace norvex

@@ -32,9 +32,6 @@ void TAppCore::DoAddFile(const std::string&, const std::string&, const std::stri
   NotAvailable("DoAddFile");
 }
 
-void TAppCore::GetNews(bool) {
-  NotAvailable("GetNews");
-}
 
 void TAppCore::SetAvailableUpdate(const std::string&, const std::string&, TDateTime) {
   NotAvailable("SetAvailableUpdate");
@@ -302,9 +299,6 @@ void TAppCore::GetWalletTransactions(const std::string&, const std::string&) {
   NotAvailable("GetWalletTransactions");
 }
 
-void TAppCore::LoadNewsImages(float) {
-  NotAvailable("LoadNewsImages");
-}
 
 void TAppCore::SetHiddenWallets(const std::string&) {
   NotAvailable("SetHiddenWallets");
@@ -434,79 +428,30 @@ void TAppCore::SetGamesWebhook(const std::string&, const std::string&, const std
   NotAvailable("SetGamesWebhook");
 }
 
-void TAppCore::RequestLightTransactions(const std::string&) {
-  NotAvailable("RequestLightTransactions");
-}
 
-void TAppCore::DoLightTransactionsData(const TTransactions&) {
-  NotAvailable("DoLightTransactionsData");
-}
 
-void TAppCore::RequestLightBalances(const std::string&) {
-  NotAvailable("RequestLightBalances");
-}
 
-void TAppCore::DoLightBalancesData(const TBalances&) {
-  NotAvailable("DoLightBalancesData");
-}
 
 void TAppCore::DoStartNode(const std::string&) {
   NotAvailable("DoStartNode");
 }
 
-void TAppCore::DoLightAccountData(const TAccountData&) {
-  NotAvailable("DoLightAccountData");
-}
 
-void TAppCore::DoLightPubKeyData(const TAccountData&) {
-  NotAvailable("DoLightPubKeyData");
-}
 
-void TAppCore::DoRegistrationLight(const std::string&, const std::string&, const std::string&,
-                                   const std::string&) {
-  NotAvailable("DoRegistrationLight");
-}
 
-void TAppCore::ImportPrivateKeyLight(const std::string&, const std::string&) {
-  NotAvailable("ImportPrivateKeyLight");
-}
 
-void TAppCore::DoTransferLight(const std::string&, const std::string&, long double) {
-  NotAvailable("DoTransferLight");
-}
 
-void TAppCore::DoLightTokenData(const TTokenData&) {
-  NotAvailable("DoLightTokenData");
-}
 
-void TAppCore::DoLightAccountRegistration(const TAccountData&) {
-  NotAvailable("DoLightAccountRegistration");
-}
 
-void TAppCore::DoLightPaymentsData(const TPayments&, int64_t) {
-  NotAvailable("DoLightPaymentsData");
-}
 
-void TAppCore::RequestLightPayments(int64_t) {
-  NotAvailable("RequestLightPayments");
-}
 
 void TAppCore::DoContractLight(const std::string&, const std::string&, const std::string&,
                                int64_t) {
   NotAvailable("DoContractLight");
 }
 
-void TAppCore::DoLightStakingsData(const TStakings&, const TStakingInfo&) {
-  NotAvailable("DoLightStakingsData");
-}
 
-void TAppCore::RequestLightCoinData(const TLightCoinData&) {
-  NotAvailable("RequestLightCoinData");
-}
 
-void TAppCore::DoLightCoinData(const TLightCoinData&) {
-  NotAvailable("DoLightCoinData");
-}
 
 TStakingPeriods TAppCore::GetStakingPeriods() {
   NotAvailable("GetStakingPeriods");
