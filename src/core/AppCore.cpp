@@ -78,6 +78,7 @@ TAppCore::~TAppCore() {
   FCloudHost.reset();
   FCloudLedger.reset();
   FImportTokenCore.reset();
+  FNewsCore.reset();
   FContractsResultCore.reset();
   FStakingCore.reset();
   FStakingRewardTask.reset();
@@ -90,6 +91,7 @@ TAppCore::~TAppCore() {
   FQueriesCore.reset();
   FBlockchain.reset();
   FValuesStorage.reset();
+  FLightNodeClient.reset();
 }
 
 void TAppCore::Init() {
@@ -122,11 +124,13 @@ void TAppCore::Init() {
   FStorageCore =
       std::make_unique<TStorageCore>(*FStorageQueries, *FStorageEvents, FSettings.Storage);
   FImportTokenCore = std::make_unique<TImportTokenCore>(*this, *UI);
+  FNewsCore = std::make_unique<TNewsCore>(*UI, FSettings.News);
   FContractsResultCore =
       std::make_unique<TContractsResultCore>(*FBlockchain, *FQueriesCore, *this, *UI);
   FStakingCore = std::make_unique<TStakingCore>(*FBlockchain, *FQueriesCore, *UI);
   FStakingRewardTask = std::make_unique<TStakingRewardTask>(*FBlockchain, *FQueriesCore,
                                                             [this] { DoStakingReward(); });
+  FLightNodeClient = std::make_unique<TLightNodeClient>(*this, FSettings.LightNode);
   ShowStartScreen();
 }
 

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "app/IAppCore.h"
+#include "app/LightNodeClient.h"
+#include "app/NewsCore.h"
 #include "app/NodeConfig.h"
 #include "net/NetCore.h"
 #include "net/NetExchange.h"
@@ -62,6 +64,10 @@ struct TAppCoreSettings {
   TDEXServers DEX = DefaultDEXServers();
   // The block explorer's web address; each network's pages are under a path of their own.
   std::string ExplorerURL = "https://explorer.norvex.network";
+  // The full nodes that serve light mode, and their port.
+  TLightNodeSettings LightNode;
+  // The news service.
+  TNewsSettings News;
 };
 
 // Requests whose confirmation by the chain the core waits for.
@@ -99,6 +105,10 @@ class TAppCore : public IAppCore {
   TStakingCore* StakingCore() const { return FStakingCore.get(); }
   TStakingRewardTask* StakingRewardTask() const { return FStakingRewardTask.get(); }
   TAccountsCore* AccountsCore() const { return FAccountsCore.get(); }
+  TNewsCore* NewsCore() const { return FNewsCore.get(); }
+  TLightNodeClient* LightNodeClient() const { return FLightNodeClient.get(); }
+  // The light branch of the sign-in: keeps the password until the remote lookup answers.
+  void DoSignIntoLight(const std::string& Email, const std::string& Password);
   const TWaitData& WaitData() const { return FWaitData; }
   const std::string& AutoLoginName() const { return FAutoLoginName; }
   bool HasAfterBlocksReceived() const { return static_cast<bool>(FAfterBlocksReceivedProc); }
@@ -412,6 +422,10 @@ class TAppCore : public IAppCore {
   void UptimeTick();
   void RunAfterBlocksReceived(std::function<void()> Proc);
   int32_t SignedInID();
+  void PushWalletBalances();
+  void PushLastTransactions();
+  std::string HiddenWalletsKey() const;
+  std::string GetHiddenWallets() const;
   // The core that signs for the account: the signed-in one's own, or one kept per signer.
   TTransactionCore& GetSignerTransactionCore(int64_t AccountID);
   // Shows the price and, once the user agrees, checks the funds and sends the request.
@@ -419,9 +433,9 @@ class TAppCore : public IAppCore {
   void SendTransfer(const std::string& Symbol, const std::string& ToAddress, bool CheckFunds,
                     long double Amount);
   void SignIntoFull(const std::string& Email, const std::string& Password);
-  // Light mode: asks the light node for the account; the sign-in goes on with its answer.
-  void CheckLightAccountRegistration(const std::string& Email);
   void CloudRequest(const std::function<void()>& Send);
+  void UpdateLightStakings();
+  void DoSignInto_Light(const TAccountData& AccountData);
 
   TAppCoreSettings FSettings;
 
@@ -448,7 +462,6 @@ class TAppCore : public IAppCore {
   bool FShowCloudDisconnected = false;
   bool FScreenLocked = false;
   std::string FUnlockPassword;  // memory only
-  std::string SavedPassword;    // light sign-in until the remote lookup answers; memory only
   std::unique_ptr<TTimer> FUptimeTimer;
   std::optional<std::chrono::steady_clock::time_point> FUptimeStart;
   std::chrono::steady_clock::duration FUptimeElapsed{};
@@ -469,6 +482,9 @@ class TAppCore : public IAppCore {
   std::function<void()> FNftBurnConfirmationProc;
   bool FExchangeWait = false;
   std::function<void()> FExchangeConfirmProc;
+  std::string SavedPassword;  // memory only
+  std::vector<uint8_t> SavedImportPrivateKey;
+  std::vector<uint8_t> SavedImportPublicKey;
 
   // Services, in the order of composition.
   std::unique_ptr<TValuesStorage> FValuesStorage;
@@ -498,6 +514,8 @@ class TAppCore : public IAppCore {
   std::unique_ptr<TContractsResultCore> FContractsResultCore;
   std::unique_ptr<TStakingCore> FStakingCore;
   std::unique_ptr<TStakingRewardTask> FStakingRewardTask;
+  std::unique_ptr<TNewsCore> FNewsCore;
+  std::unique_ptr<TLightNodeClient> FLightNodeClient;
 };
 
 }  // namespace norvex

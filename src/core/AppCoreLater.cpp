@@ -15,10 +15,6 @@ namespace {
 
 }  // namespace
 
-void TAppCore::CheckLightAccountRegistration(const std::string&) {
-  NotAvailable("DoSignInto in light mode");
-}
-
 std::string TAppCore::DoMoveApp(const std::string&) {
   NotAvailable("DoMoveApp");
 }
@@ -34,10 +30,6 @@ void TAppCore::DoChangeStorage(int64_t) {
 void TAppCore::DoAddFile(const std::string&, const std::string&, const std::string&,
                          const std::string&, queries::TFileCategory, std::string&) {
   NotAvailable("DoAddFile");
-}
-
-void TAppCore::GetNews(bool) {
-  NotAvailable("GetNews");
 }
 
 void TAppCore::SetAvailableUpdate(const std::string&, const std::string&, TDateTime) {
@@ -58,30 +50,6 @@ void TAppCore::DoStartUpdate(bool, bool) {
 
 void TAppCore::DoCancelUpdate() {
   NotAvailable("DoCancelUpdate");
-}
-
-void TAppCore::DoUpdateWallets() {
-  NotAvailable("DoUpdateWallets");
-}
-
-queries::TContracts TAppCore::GetOwnedContracts() {
-  NotAvailable("GetOwnedContracts");
-}
-
-void TAppCore::ShowImportPrivateKey() {
-  NotAvailable("ShowImportPrivateKey");
-}
-
-void TAppCore::DoUpdateBalances() {
-  NotAvailable("DoUpdateBalances");
-}
-
-void TAppCore::DoUpdateStakings() {
-  NotAvailable("DoUpdateStakings");
-}
-
-void TAppCore::ShowRegistration() {
-  NotAvailable("ShowRegistration");
 }
 
 long double TAppCore::GetRate(const std::string&, const std::string&) {
@@ -114,14 +82,6 @@ void TAppCore::GetTronTransactions(const std::string&, const std::string&) {
 
 void TAppCore::GetWalletTransactions(const std::string&, const std::string&) {
   NotAvailable("GetWalletTransactions");
-}
-
-void TAppCore::LoadNewsImages(float) {
-  NotAvailable("LoadNewsImages");
-}
-
-void TAppCore::SetHiddenWallets(const std::string&) {
-  NotAvailable("SetHiddenWallets");
 }
 
 void TAppCore::SetJOVSwapAPIToken(const std::string&) {
@@ -248,78 +208,13 @@ void TAppCore::SetGamesWebhook(const std::string&, const std::string&, const std
   NotAvailable("SetGamesWebhook");
 }
 
-void TAppCore::RequestLightTransactions(const std::string&) {
-  NotAvailable("RequestLightTransactions");
-}
-
-void TAppCore::DoLightTransactionsData(const TTransactions&) {
-  NotAvailable("DoLightTransactionsData");
-}
-
-void TAppCore::RequestLightBalances(const std::string&) {
-  NotAvailable("RequestLightBalances");
-}
-
-void TAppCore::DoLightBalancesData(const TBalances&) {
-  NotAvailable("DoLightBalancesData");
-}
-
 void TAppCore::DoStartNode(const std::string&) {
   NotAvailable("DoStartNode");
-}
-
-void TAppCore::DoLightAccountData(const TAccountData&) {
-  NotAvailable("DoLightAccountData");
-}
-
-void TAppCore::DoLightPubKeyData(const TAccountData&) {
-  NotAvailable("DoLightPubKeyData");
-}
-
-void TAppCore::DoRegistrationLight(const std::string&, const std::string&, const std::string&,
-                                   const std::string&) {
-  NotAvailable("DoRegistrationLight");
-}
-
-void TAppCore::ImportPrivateKeyLight(const std::string&, const std::string&) {
-  NotAvailable("ImportPrivateKeyLight");
-}
-
-void TAppCore::DoTransferLight(const std::string&, const std::string&, long double) {
-  NotAvailable("DoTransferLight");
-}
-
-void TAppCore::DoLightTokenData(const TTokenData&) {
-  NotAvailable("DoLightTokenData");
-}
-
-void TAppCore::DoLightAccountRegistration(const TAccountData&) {
-  NotAvailable("DoLightAccountRegistration");
-}
-
-void TAppCore::DoLightPaymentsData(const TPayments&, int64_t) {
-  NotAvailable("DoLightPaymentsData");
-}
-
-void TAppCore::RequestLightPayments(int64_t) {
-  NotAvailable("RequestLightPayments");
 }
 
 void TAppCore::DoContractLight(const std::string&, const std::string&, const std::string&,
                                int64_t) {
   NotAvailable("DoContractLight");
-}
-
-void TAppCore::DoLightStakingsData(const TStakings&, const TStakingInfo&) {
-  NotAvailable("DoLightStakingsData");
-}
-
-void TAppCore::RequestLightCoinData(const TLightCoinData&) {
-  NotAvailable("RequestLightCoinData");
-}
-
-void TAppCore::DoLightCoinData(const TLightCoinData&) {
-  NotAvailable("DoLightCoinData");
 }
 
 TStakingPeriods TAppCore::GetStakingPeriods() {

@@ -177,6 +177,7 @@ void TAppCore::DoSwitchNetwork(const std::string& NetworkName) {
   FQueriesCore->DoSwitchNetwork(NetworkName, jsConfig);
   FDEXNode->DoSwitchNetwork(NetworkName, netFolder, jsConfig);
   FDEXClient->SetNetwork(NetworkName, jsConfig);
+  FLightNodeClient->DoSwitchNetwork(NetworkName);
   UI->SetNetwork(FNetwork, jsConfig);
   const TAutoLoginConfig autoLogin = ReadAutoLoginConfig(jsConfig);
   FAutoLoginName = autoLogin.Name;

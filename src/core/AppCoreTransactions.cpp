@@ -199,15 +199,14 @@ void TAppCore::DoRoyalty(int64_t TokenID, const std::string& HoldersSymbol) {
 
 void TAppCore::DoSignInto(const std::string& Email, const std::string& Password) {
   Require(!Password.empty(), texts::kEmptyPassword);
+  if (FNodeMode) {
+    DoSignIntoLight(Email, Password);
+    return;
+  }
   FBalancesLoaded = false;
   FTransactionsLoaded = false;
   FPaymentsLoaded = false;
   FStakingsLoaded = false;
-  if (FNodeMode) {
-    SavedPassword = Password;
-    CheckLightAccountRegistration(Email);
-    return;
-  }
   RunAfterBlocksReceived([this, Email, Password] { SignIntoFull(Email, Password); });
 }
 

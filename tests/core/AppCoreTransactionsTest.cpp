@@ -103,7 +103,7 @@ class AppCoreTransactionsTest : public ::testing::Test {
       Kob = T.AddToken(Root1, "KOB", TTokenType::Coin, 8, 0);
       Tok = T.AddToken(Bob, "TOK", TTokenType::Token, 2, 100000);
       AliceKob = T.AddHolding(Alice, Kob, 10000000000);  // 100 KOB
-      T.AddHolding(Root1, Kob, 10000000000);
+      RootKob = T.AddHolding(Root1, Kob, 10000000000);
       BobKob = T.AddHolding(Bob, Kob, 50000000);  // 0.5 KOB
       T.AddHolding(Bob, Tok, 10000);              // 100 TOK
       T.AddContract(Bob, "Shop", "user://shop");
@@ -155,15 +155,18 @@ class AppCoreTransactionsTest : public ::testing::Test {
 
   test::TempDir Dir;
   std::string Root;
-  int64_t Root1 = 0, Alice = 0, Bob = 0, Kob = 0, Tok = 0, AliceKob = 0, BobKob = 0;
+  int64_t Root1 = 0, RootKob = 0, Alice = 0, Bob = 0, Kob = 0, Tok = 0, AliceKob = 0, BobKob = 0;
   std::size_t Sent = 0;
   std::shared_ptr<THeadlessUI> Ui;
   std::shared_ptr<TAppCore> Core;
 };
 
 TEST_F(AppCoreTransactionsTest, EachOperationQueuesItsRequest) {
+  // A contract's owner signs with a key opened earlier in this session.
+  SignIn("bob@mail.test");
+  Core->DoLogout();
   SignIn("alice@mail.test");
-  const std::string alice = std::to_string(Alice), bob = std::to_string(Bob);
+  const std::string bob = std::to_string(Bob);
   const std::string aliceKob = std::to_string(AliceKob), bobKob = std::to_string(BobKob);
   const struct {
     const char* Name;
@@ -175,11 +178,11 @@ TEST_F(AppCoreTransactionsTest, EachOperationQueuesItsRequest) {
   } cases[] = {
       {"transfer to an account number", [&] { Core->DoTransfer("KOB", bob, 2); }, Alice, "Token",
        "Transfer", aliceKob + "|" + bobKob + "|" + bob + "|2|"},
-      {"transfer to an address", [&] { Core->DoTransfer("KOB", "ALICE-ADDR", 1); }, Alice, "Token",
-       "Transfer", aliceKob + "|" + aliceKob + "|" + alice + "|1|"},
+      {"transfer to an address", [&] { Core->DoTransfer("KOB", "ROOT-ADDR", 1); }, Alice, "Token",
+       "Transfer", aliceKob + "|" + std::to_string(RootKob) + "|" + std::to_string(Root1) + "|1|"},
       {"stake", [&] { Core->DoStakeToken("KOB", 0, 180, 10); }, Alice, "Token", "Stake",
        aliceKob + "|10|0|180"},
-      {"unstake", [&] { Core->DoUnstakeToken(7); }, Alice, "Token", "Unstake", "7"},
+      {"burn", [&] { Core->DoBurnToken("KOB", 1); }, Alice, "Token", "Burn", aliceKob + "|1"},
       {"mine", [&] { Core->DoMineCoin("KOB", 5); }, Alice, "Token", "Mine", std::to_string(Kob)},
       {"add contract", [&] { Core->DoAddContract("N", "user://n", ""); }, Alice, "Contract",
        "AddContract", "N|user://n|"},
@@ -258,14 +261,14 @@ TEST_F(AppCoreTransactionsTest, ChargedOperationsAskFirstExceptForTheRootAccount
 
   // Agreed, but 2000 KOB are more than Alice has: refused after the dialog, nothing sent.
   Ui->OKCancelAnswer = true;
-  Core->DoCrowdsale("New", "Nw", "NEW", 2, 1000, 0, 45000, 45100, 1, 0, 0);
+  Core->DoCrowdsale("New", "Nw", "NEW", 2, 1000, 0, 45000, 45100, 1, 1, 0);
   ProcessEventsUntil([] { return false; }, std::chrono::milliseconds(20));
   EXPECT_TRUE(Taken().empty());
   EXPECT_FALSE(Ui->Called("Backward"));
 
   Core->DoLogout();
   SignIn("root@mail.test");
-  Core->DoCrowdsale("New", "Nw", "NEW", 2, 1000, 0, 45000, 45100, 1, 0, 0);
+  Core->DoCrowdsale("New", "Nw", "NEW", 2, 1000, 0, 45000, 45100, 1, 1, 0);
   ASSERT_EQ(Ui->CallsOf("ShowMessageOKCancel").size(), 1u);
   EXPECT_NE(Ui->CallsOf("ShowMessageOKCancel")[0].find("true"), std::string::npos)
       << "no dialog at price 0";
