@@ -18,6 +18,7 @@
 #include "app/LightNodeClient.h"
 #include "app/NewsCore.h"
 #include "app/NodeConfig.h"
+#include "lib/Folder.h"
 #include "net/NetCore.h"
 #include "net/NetExchange.h"
 #include "services/DEXClient.h"
@@ -62,6 +63,8 @@ struct TAppCoreSettings {
   TCloudEndpoints Cloud;
   // The DEX server of each network.
   TDEXServers DEX = DefaultDEXServers();
+  // Free space of the volume holding a path, in KiB.
+  std::function<int64_t(const std::string&)> FreeSpaceKb = GetFreeSpaceKb;
   // The block explorer's web address; each network's pages are under a path of their own.
   std::string ExplorerURL = "https://explorer.norvex.network";
   // The full nodes that serve light mode, and their port.

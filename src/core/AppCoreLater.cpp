@@ -19,18 +19,8 @@ std::string TAppCore::DoMoveApp(const std::string&) {
   NotAvailable("DoMoveApp");
 }
 
-void TAppCore::DoAddStorage(const std::string&, int64_t) {
-  NotAvailable("DoAddStorage");
-}
 
-void TAppCore::DoChangeStorage(int64_t) {
-  NotAvailable("DoChangeStorage");
-}
 
-void TAppCore::DoAddFile(const std::string&, const std::string&, const std::string&,
-                         const std::string&, queries::TFileCategory, std::string&) {
-  NotAvailable("DoAddFile");
-}
 
 void TAppCore::SetAvailableUpdate(const std::string&, const std::string&, TDateTime) {
   NotAvailable("SetAvailableUpdate");

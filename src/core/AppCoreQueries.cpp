@@ -65,7 +65,7 @@ std::string TAppCore::GetExplorerURL(const std::string& Path) {
 }
 
 int64_t TAppCore::GetFreeSpace() {
-  return GetFreeSpaceKb(FDataPath);
+  return FSettings.FreeSpaceKb(FDataPath);
 }
 
 TStringArray TAppCore::GetNetworks() {

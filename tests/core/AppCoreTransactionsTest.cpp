@@ -12,6 +12,7 @@
 #include "app/AccountsCore.h"
 #include "app/AppRefs.h"
 #include "app/KeyFile.h"
+#include "app/SizeText.h"
 #include "core/AppCore.h"
 #include "crypto/Rsa.h"
 #include "lib/Encodings.h"
@@ -89,6 +90,7 @@ class AppCoreTransactionsTest : public ::testing::Test {
     settings.Cloud = {"127.0.0.1", "127.0.0.1"};
     settings.DEX = {{"devnet", {"127.0.0.1", FreePort()}}};
     settings.ExplorerURL = "https://explorer.test";
+    settings.FreeSpaceKb = [this](const std::string&) { return FreeKb; };
     fs::create_directories(Root + "/devnet");
     const std::string config = R"({"servers":["127.0.0.1"],"net":{"server-enabled":false},)"
                                R"("cloud":{"host":"127.0.0.1","port":)" +
@@ -107,6 +109,7 @@ class AppCoreTransactionsTest : public ::testing::Test {
       BobKob = T.AddHolding(Bob, Kob, 50000000);  // 0.5 KOB
       T.AddHolding(Bob, Tok, 10000);              // 100 TOK
       T.AddContract(Bob, "Shop", "user://shop");
+      for (int i = 0; i < 20; ++i) T.AddFile("file-" + std::to_string(i), Bob, "f", 1, 10);
       T.Reindex();
     }
     Ui = std::make_shared<THeadlessUI>();
@@ -157,6 +160,7 @@ class AppCoreTransactionsTest : public ::testing::Test {
   std::string Root;
   int64_t Root1 = 0, RootKob = 0, Alice = 0, Bob = 0, Kob = 0, Tok = 0, AliceKob = 0, BobKob = 0;
   std::size_t Sent = 0;
+  int64_t FreeKb = 1048576;
   std::shared_ptr<THeadlessUI> Ui;
   std::shared_ptr<TAppCore> Core;
 };
@@ -335,6 +339,66 @@ TEST_F(AppCoreTransactionsTest, ExportedKeyImportsOnANewDeviceAndSignsTheAccount
   EXPECT_EQ(queued[0].Method, "SetKey");
   EXPECT_TRUE(Core->WaitData().contains(TWaitItem::WaitSetKey));
   EXPECT_TRUE(fs::exists(accounts + "/alice@mail.test")) << "the new device key is kept";
+}
+
+TEST(FormatSizeKBTest, UnitsAndOneDecimal) {
+  const std::pair<int64_t, const char*> cases[] = {
+      {0, "0 Kb"},        {1023, "1023 Kb"},    {1024, "1 Mb"},    {1536, "1.5 Mb"},
+      {197600, "193 Mb"}, {1048575, "1024 Mb"}, {1048576, "1 Gb"}, {1572864, "1.5 Gb"},
+  };
+  for (const auto& [size, text] : cases) EXPECT_EQ(FormatSizeKB(size), text) << size;
+}
+
+TEST_F(AppCoreTransactionsTest, StorageSizeIsBoundByTheFreeSpace) {
+  SignIn("alice@mail.test");
+  FreeKb = 300000;  // room for 102400 .. 197600 KiB
+  EXPECT_RAISES(Core->DoAddStorage("S", 102399), ERequireException, "wrong size 100 Mb..193 Mb");
+  EXPECT_RAISES(Core->DoAddStorage("S", 197601), ERequireException, "wrong size 100 Mb..193 Mb");
+  EXPECT_TRUE(Taken().empty());
+  Core->DoAddStorage("S", 197600);
+  const std::vector<TQueued> queued = Taken();
+  ASSERT_EQ(queued.size(), 1u);
+  EXPECT_EQ(queued[0].Method, "AddStorage");
+  EXPECT_NE(queued[0].Params.find("|S||197600"), std::string::npos) << "no external address";
+
+  // Too little room: no size passes, and the text still names both bounds.
+  FreeKb = 150000;
+  EXPECT_RAISES(Core->DoAddStorage("S", 102400), ERequireException, "wrong size 100 Mb..46.5 Mb");
+}
+
+TEST_F(AppCoreTransactionsTest, UploadsTakeTheStoredNameRuleAndStopAtTwentyFiles) {
+  SignIn("alice@mail.test");
+  const std::string local = Dir / "photo.jpg";
+  ASSERT_TRUE(test::WriteFileBytes(local, std::vector<uint8_t>(3000, 7)));
+  const std::pair<const char*, const char*> names[] = {
+      {"  holiday ", "holiday.jpg"}, {"", "photo.jpg"}, {"a.png", "a.png"}};
+  for (const auto& [given, stored] : names) {
+    SCOPED_TRACE(given);
+    std::string identity;
+    Core->DoAddFile(local, given, "d", "pw", queries::TFileCategory(1), identity);
+    EXPECT_EQ(identity.size(), 32u);
+    ASSERT_TRUE(
+        ProcessEventsUntil([&] { return Queue().size() > Sent; }, std::chrono::milliseconds(2000)));
+    const std::vector<TQueued> queued = Taken();
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued[0].Params.substr(0, identity.size() + 1 + std::string(stored).size() + 1),
+              identity + "|" + stored + "|");
+  }
+  EXPECT_NE(Ui->CallsOf("ShowMessageOKCancel")[0].find("You will be charged 0.01 KOB"),
+            std::string::npos);
+
+  const std::string big = Dir / "big.bin";
+  ASSERT_TRUE(test::WriteFileBytes(big, {}));
+  fs::resize_file(big, 51201 * 1024);  // sparse
+  std::string identity;
+  EXPECT_RAISES(Core->DoAddFile(big, "", "", "pw", queries::TFileCategory(1), identity),
+                ERequireException, "too big file: 50 Mb (limit 50 Mb)");
+
+  Core->DoLogout();
+  SignIn("bob@mail.test");  // twenty files already
+  EXPECT_RAISES(Core->DoAddFile(local, "", "", "pw", queries::TFileCategory(1), identity),
+                ERequireException, "limit on the number of uploaded files (20)");
+  EXPECT_TRUE(Taken().empty());
 }
 
 }  // namespace
