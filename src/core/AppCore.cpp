@@ -65,6 +65,7 @@ TAppCore::~TAppCore() {
     SinkOwner = nullptr;
   }
   FUptimeTimer.reset();
+  FNftCore.reset();
   FreeNetExchange();
   FNetRating.reset();
   FStorageCore.reset();
@@ -126,6 +127,7 @@ void TAppCore::Init() {
   FStakingCore = std::make_unique<TStakingCore>(*FBlockchain, *FQueriesCore, *UI);
   FStakingRewardTask = std::make_unique<TStakingRewardTask>(*FBlockchain, *FQueriesCore,
                                                             [this] { DoStakingReward(); });
+  FNftCore = std::make_unique<TNftCore>(*FBlockchain, *FQueriesCore, *UI, FSettings.Nft);
   ShowStartScreen();
 }
 

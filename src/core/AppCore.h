@@ -17,6 +17,7 @@
 #include "app/NodeConfig.h"
 #include "net/NetCore.h"
 #include "net/NetExchange.h"
+#include "nft/NftCore.h"
 #include "services/DEXClient.h"
 #include "storage/CloudCore.h"
 #include "storage/StorageSettings.h"
@@ -59,6 +60,8 @@ struct TAppCoreSettings {
   TCloudEndpoints Cloud;
   // The DEX server of each network.
   TDEXServers DEX = DefaultDEXServers();
+  // The NFT marketplace host.
+  TNftSettings Nft;
 };
 
 // Requests whose confirmation by the chain the core waits for.
@@ -95,6 +98,7 @@ class TAppCore : public IAppCore {
   TImportTokenCore* ImportTokenCore() const { return FImportTokenCore.get(); }
   TStakingCore* StakingCore() const { return FStakingCore.get(); }
   TStakingRewardTask* StakingRewardTask() const { return FStakingRewardTask.get(); }
+  TNftCore* NftCore() const { return FNftCore.get(); }
   const TWaitData& WaitData() const { return FWaitData; }
   const std::string& AutoLoginName() const { return FAutoLoginName; }
   bool HasAfterBlocksReceived() const { return static_cast<bool>(FAfterBlocksReceivedProc); }
@@ -481,6 +485,7 @@ class TAppCore : public IAppCore {
   std::unique_ptr<TContractsResultCore> FContractsResultCore;
   std::unique_ptr<TStakingCore> FStakingCore;
   std::unique_ptr<TStakingRewardTask> FStakingRewardTask;
+  std::unique_ptr<TNftCore> FNftCore;
 };
 
 }  // namespace norvex

@@ -10,14 +10,14 @@
 #include "blockchain/Ico.h"
 #include "core/AppCore.h"
 #include "net/MainThread.h"
+#include "nft/NftCore.h"
 #include "queries/QueriesCore.h"
 #include "services/DEXNode.h"
 #include "storage/StorageCore.h"
 
 namespace norvex {
 
-// The balance refresh, the light-mode pushes and the NFT update join the fan-out once their
-// operations and services exist.
+// The balance refresh and the light-mode pushes join the fan-out once their operations exist.
 void TAppCore::BlocksReceived() {
   if (!FBlocksReceived) {
     FBlocksReceived = true;
@@ -67,6 +67,7 @@ void TAppCore::BlocksReceived() {
   FStakingRewardTask->UpdateTimer();
   FCloudCore->BlocksReceived();
   FDEXNode->BlocksReceived();
+  FNftCore->Update();
 }
 
 }  // namespace norvex

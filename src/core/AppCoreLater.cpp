@@ -352,22 +352,6 @@ void TAppCore::JOVSwapSetStatusWaiting(bool) {
   NotAvailable("JOVSwapSetStatusWaiting");
 }
 
-void TAppCore::DoChangeUploadFiles(const std::vector<int64_t>&) {
-  NotAvailable("DoChangeUploadFiles");
-}
-
-TNftCreated TAppCore::GetNftCreated(int64_t) {
-  NotAvailable("GetNftCreated");
-}
-
-TNftItem TAppCore::GetNftItem(int64_t) {
-  NotAvailable("GetNftItem");
-}
-
-void TAppCore::SetNftWebhook(const std::string&) {
-  NotAvailable("SetNftWebhook");
-}
-
 void TAppCore::DoNftForge(const std::string&, const std::string&, const std::string&,
                           const std::string&, bool, bool, bool, long double, const TCoautors&,
                           uint64_t, const std::string&, int64_t, const std::string&, int64_t,
