@@ -283,6 +283,17 @@ TEST_F(NftCoreTest, ItemFlagsFollowConditionAndOwnership) {
   }
 }
 
+// A burnt item has owner 0, which is not the "account" of nobody signed in.
+TEST_F(NftCoreTest, NobodyOwnsABurntItem) {
+  const int64_t file = Ledger.AddFile("d", kAlice, "a.png", 0, 10);
+  const int64_t item = AddItem(AddNft(kAlice, "Art", 1, file), 1, kAlice);
+  SetOwner(item, 0);
+  Reindex();
+  const TNftItem burnt = Core.GetNftItem(item);
+  EXPECT_FALSE(burnt.IsOwned || burnt.CanSend || burnt.CanDelete || burnt.CanAvailable);
+  EXPECT_EQ(burnt.OpenFileID, 0);
+}
+
 TEST_F(NftCoreTest, ListsAreRebuiltOnlyWhenTheirChainsGrow) {
   const int64_t file = Ledger.AddFile("d", kAlice, "a.png", 0, 10);
   const int64_t nft = AddNft(kAlice, "Art", 5, file);
