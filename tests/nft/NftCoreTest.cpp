@@ -45,14 +45,12 @@ class TNftUI : public test::THeadlessUI {
   std::vector<int64_t> Congratulated, Forged, CreatedUpdates, ItemUpdates;
 };
 
-class TFakeWebhook : public INftWebhook {
+class TFakeWebhook {
  public:
   explicit TFakeWebhook(std::vector<std::string>& Log) : FLog(Log) {}
-  void SetAccount(int64_t AccountID) override {
-    FLog.push_back("SetAccount " + std::to_string(AccountID));
-  }
-  void SetWebhook(const std::string& Url) override { FLog.push_back("SetWebhook " + Url); }
-  void DoWebhook() override { FLog.push_back("DoWebhook"); }
+  void SetAccount(int64_t AccountID) { FLog.push_back("SetAccount " + std::to_string(AccountID)); }
+  void SetWebhook(const std::string& Url) { FLog.push_back("SetWebhook " + Url); }
+  void DoWebhook() { FLog.push_back("DoWebhook"); }
 
  private:
   std::vector<std::string>& FLog;
@@ -458,7 +456,7 @@ TEST_F(NftCoreTest, FinishedUploadsAreAnnouncedOncePerNft) {
 
 TEST_F(NftCoreTest, TheWebhookFollowsTheAccountAndRunsAfterEveryUpdate) {
   std::vector<std::string> log;
-  Core.SetWebhookClient(std::make_unique<TFakeWebhook>(log));
+  Core.SetWebhookClient(std::make_unique<TNftWebhookOf<TFakeWebhook>>(log));
   EXPECT_RAISES(Core.SetWebhook("https://hook.test"), ERequireException, "not logged");
   Core.SetAccount(kAlice);
   Core.Update();
