@@ -65,6 +65,7 @@ TAppCore::~TAppCore() {
     SinkOwner = nullptr;
   }
   FUptimeTimer.reset();
+  FNftCore.reset();
   FreeNetExchange();
   FNetRating.reset();
   FStorageCore.reset();
@@ -131,6 +132,7 @@ void TAppCore::Init() {
   FStakingRewardTask = std::make_unique<TStakingRewardTask>(*FBlockchain, *FQueriesCore,
                                                             [this] { DoStakingReward(); });
   FLightNodeClient = std::make_unique<TLightNodeClient>(*this, FSettings.LightNode);
+  FNftCore = std::make_unique<TNftCore>(*FBlockchain, *FQueriesCore, *UI, FSettings.Nft);
   ShowStartScreen();
 }
 

@@ -21,6 +21,7 @@
 #include "lib/Folder.h"
 #include "net/NetCore.h"
 #include "net/NetExchange.h"
+#include "nft/NftCore.h"
 #include "services/DEXClient.h"
 #include "storage/CloudCore.h"
 #include "storage/StorageSettings.h"
@@ -71,6 +72,8 @@ struct TAppCoreSettings {
   TLightNodeSettings LightNode;
   // The news service.
   TNewsSettings News;
+  // The NFT marketplace host.
+  TNftSettings Nft;
 };
 
 // Requests whose confirmation by the chain the core waits for.
@@ -112,6 +115,7 @@ class TAppCore : public IAppCore {
   TLightNodeClient* LightNodeClient() const { return FLightNodeClient.get(); }
   // The light branch of the sign-in: keeps the password until the remote lookup answers.
   void DoSignIntoLight(const std::string& Email, const std::string& Password);
+  TNftCore* NftCore() const { return FNftCore.get(); }
   const TWaitData& WaitData() const { return FWaitData; }
   const std::string& AutoLoginName() const { return FAutoLoginName; }
   bool HasAfterBlocksReceived() const { return static_cast<bool>(FAfterBlocksReceivedProc); }
@@ -519,6 +523,7 @@ class TAppCore : public IAppCore {
   std::unique_ptr<TStakingRewardTask> FStakingRewardTask;
   std::unique_ptr<TNewsCore> FNewsCore;
   std::unique_ptr<TLightNodeClient> FLightNodeClient;
+  std::unique_ptr<TNftCore> FNftCore;
 };
 
 }  // namespace norvex

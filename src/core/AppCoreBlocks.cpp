@@ -10,6 +10,7 @@
 #include "blockchain/Ico.h"
 #include "core/AppCore.h"
 #include "net/MainThread.h"
+#include "nft/NftCore.h"
 #include "queries/QueriesCore.h"
 #include "services/DEXNode.h"
 #include "storage/StorageCore.h"
@@ -91,6 +92,7 @@ void TAppCore::BlocksReceived() {
   step([this] { FStakingRewardTask->UpdateTimer(); });
   step([this] { FCloudCore->BlocksReceived(); });
   step([this] { FDEXNode->BlocksReceived(); });
+  step([this] { FNftCore->Update(); });
 }
 
 }  // namespace norvex

@@ -19,9 +19,6 @@ std::string TAppCore::DoMoveApp(const std::string&) {
   NotAvailable("DoMoveApp");
 }
 
-
-
-
 void TAppCore::SetAvailableUpdate(const std::string&, const std::string&, TDateTime) {
   NotAvailable("SetAvailableUpdate");
 }
@@ -114,22 +111,6 @@ void TAppCore::JOVSwapGetTransactions() {
 
 void TAppCore::JOVSwapSetStatusWaiting(bool) {
   NotAvailable("JOVSwapSetStatusWaiting");
-}
-
-void TAppCore::DoChangeUploadFiles(const std::vector<int64_t>&) {
-  NotAvailable("DoChangeUploadFiles");
-}
-
-TNftCreated TAppCore::GetNftCreated(int64_t) {
-  NotAvailable("GetNftCreated");
-}
-
-TNftItem TAppCore::GetNftItem(int64_t) {
-  NotAvailable("GetNftItem");
-}
-
-void TAppCore::SetNftWebhook(const std::string&) {
-  NotAvailable("SetNftWebhook");
 }
 
 void TAppCore::DoNftForge(const std::string&, const std::string&, const std::string&,

@@ -16,6 +16,7 @@
 #include "lib/Log.h"
 #include "lib/Types.h"
 #include "net/MainThread.h"
+#include "nft/NftCore.h"
 #include "queries/QueriesAccount.h"
 #include "queries/QueriesContracts.h"
 #include "queries/QueriesCore.h"
@@ -229,6 +230,7 @@ void TAppCore::SignIntoFull(const std::string& Email, const std::string& Passwor
   FContractsResultCore->SetAccount(account);
   FStakingCore->SetAccount(account);
   FBalancesCore->SetAccount(account);
+  FNftCore->SetAccount(account);
   FStakingRewardTask->SetAccount(account);
 
   const std::string address = FAccountsCore->Address();

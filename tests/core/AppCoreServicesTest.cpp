@@ -110,6 +110,7 @@ TEST_F(AppCoreServicesTest, StartComposesEveryServiceAndStopFreesThem) {
   EXPECT_NE(Core->DEXNode(), nullptr);
   EXPECT_NE(Core->StakingCore(), nullptr);
   EXPECT_NE(Core->StakingRewardTask(), nullptr);
+  EXPECT_NE(Core->NftCore(), nullptr);
   // The sanitizers report what the stop leaves behind.
   Core.reset();
   AppCore->Shutdown();
@@ -263,6 +264,18 @@ TEST_F(AppCoreServicesTest, FirstBlocksEndTheWaitOnce) {
   EXPECT_FALSE(Ui->Called("HideWaitingBlockchain"));
   EXPECT_FALSE(Ui->Called("DoTokensChange"));
   EXPECT_FALSE(Ui->Called("DoContractsChange"));
+}
+
+// Every batch of blocks reaches the NFT service of the signed-in account.
+TEST_F(AppCoreServicesTest, BlocksReachTheNftService) {
+  OpenDevnet(FreePort());
+  EXPECT_RAISES(Core->SetNftWebhook("https://hook.test"), ERequireException, "must logged in");
+  Core->BlocksReceived();
+  EXPECT_FALSE(Ui->Called("NftUpdated"));  // nobody signed in
+  Core->NftCore()->SetAccount(5);
+  Ui->Clear();
+  Core->BlocksReceived();
+  EXPECT_TRUE(Ui->Called("NftUpdated"));
 }
 
 // A request sent while the link is down stays queued; the user is told once per send.
