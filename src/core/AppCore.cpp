@@ -28,6 +28,7 @@
 #include "services/DEXNode.h"
 #include "services/DEXNodeLedger.h"
 #include "services/DEXNodeWallet.h"
+#include "services/SwapHost.h"
 #include "storage/AppStorageEvents.h"
 #include "storage/CloudAppHost.h"
 #include "storage/CloudLedger.h"
@@ -85,6 +86,8 @@ TAppCore::~TAppCore() {
   FDEXNodeLedger.reset();
   FDEXClient.reset();
   FDEXEvents.reset();
+  FJOVSwap.reset();
+  FJOVSwapHost.reset();
   FContractCore.reset();
   FQueriesCore.reset();
   FBlockchain.reset();
@@ -126,6 +129,8 @@ void TAppCore::Init() {
   FStakingCore = std::make_unique<TStakingCore>(*FBlockchain, *FQueriesCore, *UI);
   FStakingRewardTask = std::make_unique<TStakingRewardTask>(*FBlockchain, *FQueriesCore,
                                                             [this] { DoStakingReward(); });
+  FJOVSwapHost = std::make_unique<TJOVSwapAppCoreHost>(*this);
+  FJOVSwap = std::make_unique<TJOVSwap>(*FJOVSwapHost, *UI, FSettings.JOVSwap);
   ShowStartScreen();
 }
 

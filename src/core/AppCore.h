@@ -18,6 +18,7 @@
 #include "net/NetCore.h"
 #include "net/NetExchange.h"
 #include "services/DEXClient.h"
+#include "services/SwapClient.h"
 #include "storage/CloudCore.h"
 #include "storage/StorageSettings.h"
 
@@ -37,6 +38,7 @@ class TDEXNode;
 class TDEXNodeChainLedger;
 class TDEXNodeAppWallet;
 class TDEXAppCoreEvents;
+class TJOVSwapAppCoreHost;
 class TCloudChainLedger;
 class TCloudAppHost;
 class TLedgerStorageQueries;
@@ -59,6 +61,8 @@ struct TAppCoreSettings {
   TCloudEndpoints Cloud;
   // The DEX server of each network.
   TDEXServers DEX = DefaultDEXServers();
+  // The swap service's hosts and HTTP options.
+  TJOVSwapSettings JOVSwap;
 };
 
 // Requests whose confirmation by the chain the core waits for.
@@ -91,6 +95,7 @@ class TAppCore : public IAppCore {
   TCloudCore* CloudCore() const { return FCloudCore.get(); }
   TDEXClient* DEXClient() const { return FDEXClient.get(); }
   TDEXNode* DEXNode() const { return FDEXNode.get(); }
+  TJOVSwap* JOVSwap() const { return FJOVSwap.get(); }
   TContractsResultCore* ContractsResultCore() const { return FContractsResultCore.get(); }
   TImportTokenCore* ImportTokenCore() const { return FImportTokenCore.get(); }
   TStakingCore* StakingCore() const { return FStakingCore.get(); }
@@ -471,6 +476,8 @@ class TAppCore : public IAppCore {
   std::unique_ptr<TDEXNode> FDEXNode;
   std::unique_ptr<TDEXAppCoreEvents> FDEXEvents;
   std::unique_ptr<TDEXClient> FDEXClient;
+  std::unique_ptr<TJOVSwapAppCoreHost> FJOVSwapHost;
+  std::unique_ptr<TJOVSwap> FJOVSwap;
   std::unique_ptr<TCloudChainLedger> FCloudLedger;
   std::unique_ptr<TCloudAppHost> FCloudHost;
   std::unique_ptr<TCloudCore> FCloudCore;

@@ -175,6 +175,7 @@ void TAppCore::DoSwitchNetwork(const std::string& NetworkName) {
   FQueriesCore->DoSwitchNetwork(NetworkName, jsConfig);
   FDEXNode->DoSwitchNetwork(NetworkName, netFolder, jsConfig);
   FDEXClient->SetNetwork(NetworkName, jsConfig);
+  FJOVSwap->DoSwitchNetwork(NetworkName);
   UI->SetNetwork(FNetwork, jsConfig);
   const TAutoLoginConfig autoLogin = ReadAutoLoginConfig(jsConfig);
   FAutoLoginName = autoLogin.Name;
