@@ -138,6 +138,7 @@ TJOVSwap::~TJOVSwap() {
     if (thread.joinable()) thread.join();
   FThreads.clear();
   FClient.reset();
+  Log(kLog, "Refresh Thread Terminate");
 }
 
 void TJOVSwap::DoSwitchNetwork(const std::string& networkName) {
