@@ -28,6 +28,7 @@
 #include "services/DEXNode.h"
 #include "services/DEXNodeLedger.h"
 #include "services/DEXNodeWallet.h"
+#include "services/SwapHost.h"
 #include "storage/AppStorageEvents.h"
 #include "storage/CloudAppHost.h"
 #include "storage/CloudLedger.h"
@@ -88,6 +89,8 @@ TAppCore::~TAppCore() {
   FDEXNodeLedger.reset();
   FDEXClient.reset();
   FDEXEvents.reset();
+  FJOVSwap.reset();
+  FJOVSwapHost.reset();
   FContractCore.reset();
   FQueriesCore.reset();
   FBlockchain.reset();
@@ -131,8 +134,10 @@ void TAppCore::Init() {
   FStakingCore = std::make_unique<TStakingCore>(*FBlockchain, *FQueriesCore, *UI);
   FStakingRewardTask = std::make_unique<TStakingRewardTask>(*FBlockchain, *FQueriesCore,
                                                             [this] { DoStakingReward(); });
-  FLightNodeClient = std::make_unique<TLightNodeClient>(*this, FSettings.LightNode);
+  FJOVSwapHost = std::make_unique<TJOVSwapAppCoreHost>(*this);
+  FJOVSwap = std::make_unique<TJOVSwap>(*FJOVSwapHost, *UI, FSettings.JOVSwap);
   FNftCore = std::make_unique<TNftCore>(*FBlockchain, *FQueriesCore, *UI, FSettings.Nft);
+  FLightNodeClient = std::make_unique<TLightNodeClient>(*this, FSettings.LightNode);
   ShowStartScreen();
 }
 

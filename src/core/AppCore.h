@@ -23,6 +23,7 @@
 #include "net/NetExchange.h"
 #include "nft/NftCore.h"
 #include "services/DEXClient.h"
+#include "services/SwapClient.h"
 #include "storage/CloudCore.h"
 #include "storage/StorageSettings.h"
 
@@ -42,6 +43,7 @@ class TDEXNode;
 class TDEXNodeChainLedger;
 class TDEXNodeAppWallet;
 class TDEXAppCoreEvents;
+class TJOVSwapAppCoreHost;
 class TCloudChainLedger;
 class TCloudAppHost;
 class TLedgerStorageQueries;
@@ -74,6 +76,8 @@ struct TAppCoreSettings {
   TNewsSettings News;
   // The NFT marketplace host.
   TNftSettings Nft;
+  // The swap service's hosts and HTTP options.
+  TJOVSwapSettings JOVSwap;
 };
 
 // Requests whose confirmation by the chain the core waits for.
@@ -106,6 +110,7 @@ class TAppCore : public IAppCore {
   TCloudCore* CloudCore() const { return FCloudCore.get(); }
   TDEXClient* DEXClient() const { return FDEXClient.get(); }
   TDEXNode* DEXNode() const { return FDEXNode.get(); }
+  TJOVSwap* JOVSwap() const { return FJOVSwap.get(); }
   TContractsResultCore* ContractsResultCore() const { return FContractsResultCore.get(); }
   TImportTokenCore* ImportTokenCore() const { return FImportTokenCore.get(); }
   TStakingCore* StakingCore() const { return FStakingCore.get(); }
@@ -511,6 +516,8 @@ class TAppCore : public IAppCore {
   std::unique_ptr<TDEXNode> FDEXNode;
   std::unique_ptr<TDEXAppCoreEvents> FDEXEvents;
   std::unique_ptr<TDEXClient> FDEXClient;
+  std::unique_ptr<TJOVSwapAppCoreHost> FJOVSwapHost;
+  std::unique_ptr<TJOVSwap> FJOVSwap;
   std::unique_ptr<TCloudChainLedger> FCloudLedger;
   std::unique_ptr<TCloudAppHost> FCloudHost;
   std::unique_ptr<TCloudCore> FCloudCore;

@@ -71,46 +71,6 @@ void TAppCore::GetWalletTransactions(const std::string&, const std::string&) {
   NotAvailable("GetWalletTransactions");
 }
 
-void TAppCore::SetJOVSwapAPIToken(const std::string&) {
-  NotAvailable("SetJOVSwapAPIToken");
-}
-
-std::string TAppCore::GetJOVSwapAPIToken() {
-  NotAvailable("GetJOVSwapAPIToken");
-}
-
-void TAppCore::JOVSwapSetTransactionsListParams(int32_t, int32_t) {
-  NotAvailable("JOVSwapSetTransactionsListParams");
-}
-
-void TAppCore::JOVSwapBuy(const std::string&, const std::string&, const std::string&,
-                          const std::string&, long double) {
-  NotAvailable("JOVSwapBuy");
-}
-
-void TAppCore::JOVSwapSell(const std::string&, const std::string&, const std::string&,
-                           long double) {
-  NotAvailable("JOVSwapSell");
-}
-
-void TAppCore::JOVSwapSetActive(bool) {
-  NotAvailable("JOVSwapSetActive");
-}
-
-void TAppCore::JOVSwapGetBuyGates(bool) {
-  NotAvailable("JOVSwapGetBuyGates");
-}
-
-void TAppCore::JOVSwapGetSellGates(bool) {
-  NotAvailable("JOVSwapGetSellGates");
-}
-
-void TAppCore::JOVSwapGetTransactions() {
-  NotAvailable("JOVSwapGetTransactions");
-}
-
-void TAppCore::JOVSwapSetStatusWaiting(bool) {
-  NotAvailable("JOVSwapSetStatusWaiting");
 }
 
 void TAppCore::DoNftForge(const std::string&, const std::string&, const std::string&,

@@ -178,6 +178,7 @@ void TAppCore::DoSwitchNetwork(const std::string& NetworkName) {
   FDEXNode->DoSwitchNetwork(NetworkName, netFolder, jsConfig);
   FDEXClient->SetNetwork(NetworkName, jsConfig);
   FLightNodeClient->DoSwitchNetwork(NetworkName);
+  FJOVSwap->DoSwitchNetwork(NetworkName);
   UI->SetNetwork(FNetwork, jsConfig);
   const TAutoLoginConfig autoLogin = ReadAutoLoginConfig(jsConfig);
   FAutoLoginName = autoLogin.Name;

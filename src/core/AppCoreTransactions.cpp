@@ -22,6 +22,7 @@
 #include "queries/QueriesCore.h"
 #include "queries/QueriesTokens.h"
 #include "services/DEXClient.h"
+#include "services/SwapClient.h"
 #include "storage/CloudCore.h"
 
 namespace norvex {
@@ -220,6 +221,7 @@ void TAppCore::SignIntoFull(const std::string& Email, const std::string& Passwor
   FTransactionCore->SetPrivateKey(account, key);
 
   FDEXClient->SetAuth(Email, Password, account);
+  FJOVSwap->Authorization(Email, Password, false);
   FCloudCore->SetAuth(Email, Password, account);
   if (FNetExchange) FNetExchange->SetAccount(account);
   FCloudCore->SetKeepAlive(!FQueriesCore->Tokens().GetOwnedIco(account).empty(), 10000);
