@@ -71,8 +71,6 @@ void TAppCore::GetWalletTransactions(const std::string&, const std::string&) {
   NotAvailable("GetWalletTransactions");
 }
 
-}
-
 void TAppCore::DoNftForge(const std::string&, const std::string&, const std::string&,
                           const std::string&, bool, bool, bool, long double, const TCoautors&,
                           uint64_t, const std::string&, int64_t, const std::string&, int64_t,

@@ -166,7 +166,8 @@ TEST_F(AppCoreLightTest, SignInBalanceAndConfirmedTransfer) {
   // The sign-in asks for the history and the stakes once, and shows the stakes' figures.
   ASSERT_TRUE(WaitUntil([&] { return Ui->Called("DoUpdateStakingProfit"); }));
   ASSERT_TRUE(WaitUntil([&] { return Ui->Called("DoUpdateLastTransactions"); }));
-  EXPECT_EQ(Node.Requests("/api/lightnode/stakingsdata").size(), 1u);
+  // The block event pushes the cached stakes at once; the one request may still be on its way.
+  ASSERT_TRUE(WaitUntil([&] { return Node.Requests("/api/lightnode/stakingsdata").size() == 1; }));
 
   Core->RequestLightBalances("7");
   EXPECT_TRUE(Core->GetBalancesLoaded());
