@@ -237,6 +237,29 @@ void TAccountsCore::SetCandidate(const std::string& AccountName, std::string_vie
   FCandidatePrivateKey = std::move(key);
 }
 
+void TAccountsCore::SetImportCandidate(const std::string& AccountName) {
+  Require(!FPoolPrivateKey.empty(), "generating private key. try again after 3 seconds...");
+  std::vector<uint8_t> content;
+  std::vector<uint8_t> key;
+  if (ReadWholeFile(KeyFilePath(AccountName), content)) {
+    // An import started earlier on this device keeps its key; a sealed file of a registration
+    // under way is not replaced.
+    key = OpenKeyFile(content, {});
+    CheckLoadedKey(key, {});
+  } else {
+    // The import knows only the export PIN, not the account's password, so the new key is
+    // written as a key file of earlier versions: the first sign-in seals it.
+    key = FPoolPrivateKey;
+    WriteKeyFile(AccountName, key);
+    FPoolPrivateKey.clear();
+  }
+  FUserRandomKey = RandomString(32);
+  FAccountID = 0;
+  FDoRegistrationCandidates = true;
+  FCandidate = AccountName;
+  FCandidatePrivateKey = std::move(key);
+}
+
 bool TAccountsCore::DoRegistration() {
   bool result = false;
   if (!FCandidate.empty()) {

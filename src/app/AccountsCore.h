@@ -42,6 +42,9 @@ class TAccountsCore {
   // Password enciphers the candidate's key file; it is the password of the new account.
   void SetCandidate(const std::string& AccountName, std::string_view Password);
 
+  // The candidate of a key import: a new device key for the account that the imported key signs
+  // over to it.
+  void SetImportCandidate(const std::string& AccountName);
   bool DoRegistration();
   bool DoRegistrationLight(const TBlockDetailAccount& DetailAccount);
 

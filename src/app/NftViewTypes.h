@@ -105,6 +105,12 @@ struct TNftMarket {
   bool IsUploading = false;
   bool IsAvailabe = false;  // spelled so by the screens
   bool IsRequest = false;
+  bool IsRejected = false;
+  bool IsApproved = false;
+  bool IsSale = false;
+  bool IsSold = false;
+  bool IsCancelled = false;
+  bool IsOwned = false;
 };
 using TNftsMarket = std::vector<TNftMarket>;
 

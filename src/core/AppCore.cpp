@@ -28,6 +28,7 @@
 #include "services/DEXNode.h"
 #include "services/DEXNodeLedger.h"
 #include "services/DEXNodeWallet.h"
+#include "services/SwapHost.h"
 #include "storage/AppStorageEvents.h"
 #include "storage/CloudAppHost.h"
 #include "storage/CloudLedger.h"
@@ -65,11 +66,13 @@ TAppCore::~TAppCore() {
     SinkOwner = nullptr;
   }
   FUptimeTimer.reset();
+  FNftCore.reset();
   FreeNetExchange();
   FNetRating.reset();
   FStorageCore.reset();
   FStorageEvents.reset();
   FStorageQueries.reset();
+  TransactionCores.clear();
   FTransactionCore.reset();
   FAccountsCore.reset();
   FBalancesCore.reset();
@@ -77,6 +80,7 @@ TAppCore::~TAppCore() {
   FCloudHost.reset();
   FCloudLedger.reset();
   FImportTokenCore.reset();
+  FNewsCore.reset();
   FContractsResultCore.reset();
   FStakingCore.reset();
   FStakingRewardTask.reset();
@@ -85,10 +89,13 @@ TAppCore::~TAppCore() {
   FDEXNodeLedger.reset();
   FDEXClient.reset();
   FDEXEvents.reset();
+  FJOVSwap.reset();
+  FJOVSwapHost.reset();
   FContractCore.reset();
   FQueriesCore.reset();
   FBlockchain.reset();
   FValuesStorage.reset();
+  FLightNodeClient.reset();
 }
 
 void TAppCore::Init() {
@@ -121,11 +128,16 @@ void TAppCore::Init() {
   FStorageCore =
       std::make_unique<TStorageCore>(*FStorageQueries, *FStorageEvents, FSettings.Storage);
   FImportTokenCore = std::make_unique<TImportTokenCore>(*this, *UI);
+  FNewsCore = std::make_unique<TNewsCore>(*UI, FSettings.News);
   FContractsResultCore =
       std::make_unique<TContractsResultCore>(*FBlockchain, *FQueriesCore, *this, *UI);
   FStakingCore = std::make_unique<TStakingCore>(*FBlockchain, *FQueriesCore, *UI);
   FStakingRewardTask = std::make_unique<TStakingRewardTask>(*FBlockchain, *FQueriesCore,
                                                             [this] { DoStakingReward(); });
+  FJOVSwapHost = std::make_unique<TJOVSwapAppCoreHost>(*this);
+  FJOVSwap = std::make_unique<TJOVSwap>(*FJOVSwapHost, *UI, FSettings.JOVSwap);
+  FNftCore = std::make_unique<TNftCore>(*FBlockchain, *FQueriesCore, *UI, FSettings.Nft);
+  FLightNodeClient = std::make_unique<TLightNodeClient>(*this, FSettings.LightNode);
   ShowStartScreen();
 }
 

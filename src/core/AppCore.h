@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -14,10 +15,15 @@
 #include <vector>
 
 #include "app/IAppCore.h"
+#include "app/LightNodeClient.h"
+#include "app/NewsCore.h"
 #include "app/NodeConfig.h"
+#include "lib/Folder.h"
 #include "net/NetCore.h"
 #include "net/NetExchange.h"
+#include "nft/NftCore.h"
 #include "services/DEXClient.h"
+#include "services/SwapClient.h"
 #include "storage/CloudCore.h"
 #include "storage/StorageSettings.h"
 
@@ -37,6 +43,7 @@ class TDEXNode;
 class TDEXNodeChainLedger;
 class TDEXNodeAppWallet;
 class TDEXAppCoreEvents;
+class TJOVSwapAppCoreHost;
 class TCloudChainLedger;
 class TCloudAppHost;
 class TLedgerStorageQueries;
@@ -59,6 +66,18 @@ struct TAppCoreSettings {
   TCloudEndpoints Cloud;
   // The DEX server of each network.
   TDEXServers DEX = DefaultDEXServers();
+  // Free space of the volume holding a path, in KiB.
+  std::function<int64_t(const std::string&)> FreeSpaceKb = GetFreeSpaceKb;
+  // The block explorer's web address; each network's pages are under a path of their own.
+  std::string ExplorerURL = "https://explorer.norvex.network";
+  // The full nodes that serve light mode, and their port.
+  TLightNodeSettings LightNode;
+  // The news service.
+  TNewsSettings News;
+  // The NFT marketplace host.
+  TNftSettings Nft;
+  // The swap service's hosts and HTTP options.
+  TJOVSwapSettings JOVSwap;
 };
 
 // Requests whose confirmation by the chain the core waits for.
@@ -91,10 +110,17 @@ class TAppCore : public IAppCore {
   TCloudCore* CloudCore() const { return FCloudCore.get(); }
   TDEXClient* DEXClient() const { return FDEXClient.get(); }
   TDEXNode* DEXNode() const { return FDEXNode.get(); }
+  TJOVSwap* JOVSwap() const { return FJOVSwap.get(); }
   TContractsResultCore* ContractsResultCore() const { return FContractsResultCore.get(); }
   TImportTokenCore* ImportTokenCore() const { return FImportTokenCore.get(); }
   TStakingCore* StakingCore() const { return FStakingCore.get(); }
   TStakingRewardTask* StakingRewardTask() const { return FStakingRewardTask.get(); }
+  TAccountsCore* AccountsCore() const { return FAccountsCore.get(); }
+  TNewsCore* NewsCore() const { return FNewsCore.get(); }
+  TLightNodeClient* LightNodeClient() const { return FLightNodeClient.get(); }
+  // The light branch of the sign-in: keeps the password until the remote lookup answers.
+  void DoSignIntoLight(const std::string& Email, const std::string& Password);
+  TNftCore* NftCore() const { return FNftCore.get(); }
   const TWaitData& WaitData() const { return FWaitData; }
   const std::string& AutoLoginName() const { return FAutoLoginName; }
   bool HasAfterBlocksReceived() const { return static_cast<bool>(FAfterBlocksReceivedProc); }
@@ -407,7 +433,21 @@ class TAppCore : public IAppCore {
   void CreateNodeLink();
   void UptimeTick();
   void RunAfterBlocksReceived(std::function<void()> Proc);
+  int32_t SignedInID();
+  void PushWalletBalances();
+  void PushLastTransactions();
+  std::string HiddenWalletsKey() const;
+  std::string GetHiddenWallets() const;
+  // The core that signs for the account: the signed-in one's own, or one kept per signer.
+  TTransactionCore& GetSignerTransactionCore(int64_t AccountID);
+  // Shows the price and, once the user agrees, checks the funds and sends the request.
+  void SendCharged(TBytes Request, long double Price, const std::string& Currency);
+  void SendTransfer(const std::string& Symbol, const std::string& ToAddress, bool CheckFunds,
+                    long double Amount);
+  void SignIntoFull(const std::string& Email, const std::string& Password);
   void CloudRequest(const std::function<void()>& Send);
+  void UpdateLightStakings();
+  void DoSignInto_Light(const TAccountData& AccountData);
 
   TAppCoreSettings FSettings;
 
@@ -454,6 +494,9 @@ class TAppCore : public IAppCore {
   std::function<void()> FNftBurnConfirmationProc;
   bool FExchangeWait = false;
   std::function<void()> FExchangeConfirmProc;
+  std::string SavedPassword;  // memory only
+  std::vector<uint8_t> SavedImportPrivateKey;
+  std::vector<uint8_t> SavedImportPublicKey;
 
   // Services, in the order of composition.
   std::unique_ptr<TValuesStorage> FValuesStorage;
@@ -462,6 +505,8 @@ class TAppCore : public IAppCore {
   std::unique_ptr<TAccountsCore> FAccountsCore;
   std::unique_ptr<TBalancesCore> FBalancesCore;
   std::unique_ptr<TTransactionCore> FTransactionCore;
+  // Signers other than the signed-in account; emptied on a network switch.
+  std::map<int64_t, std::unique_ptr<TTransactionCore>> TransactionCores;
   std::unique_ptr<TContractCore> FContractCore;
   std::unique_ptr<TNetRating> FNetRating;
   std::unique_ptr<TNodeLinkEvents> FNodeLinkEvents;
@@ -471,6 +516,8 @@ class TAppCore : public IAppCore {
   std::unique_ptr<TDEXNode> FDEXNode;
   std::unique_ptr<TDEXAppCoreEvents> FDEXEvents;
   std::unique_ptr<TDEXClient> FDEXClient;
+  std::unique_ptr<TJOVSwapAppCoreHost> FJOVSwapHost;
+  std::unique_ptr<TJOVSwap> FJOVSwap;
   std::unique_ptr<TCloudChainLedger> FCloudLedger;
   std::unique_ptr<TCloudAppHost> FCloudHost;
   std::unique_ptr<TCloudCore> FCloudCore;
@@ -481,6 +528,9 @@ class TAppCore : public IAppCore {
   std::unique_ptr<TContractsResultCore> FContractsResultCore;
   std::unique_ptr<TStakingCore> FStakingCore;
   std::unique_ptr<TStakingRewardTask> FStakingRewardTask;
+  std::unique_ptr<TNewsCore> FNewsCore;
+  std::unique_ptr<TLightNodeClient> FLightNodeClient;
+  std::unique_ptr<TNftCore> FNftCore;
 };
 
 }  // namespace norvex

@@ -131,7 +131,6 @@ void TAppCore::DoSetAccountAddress(const std::string& Address) {
   UI->ShowMenu();
 }
 
-// The NFT service follows the account once it is composed.
 void TAppCore::SetAccount(const std::string& AccountName) {
   FCloudCore->SetAuth({}, {}, 0);
   FStakingRewardTask->SetAccount(0);
@@ -139,6 +138,7 @@ void TAppCore::SetAccount(const std::string& AccountName) {
   FContractsResultCore->SetAccount(GetAccountID());
   FStakingCore->SetAccount(GetAccountID());
   FBalancesCore->SetAccount(GetAccountID());
+  FNftCore->SetAccount(GetAccountID());
   if (GetAccountID() == 0) FUnlockPassword.clear();
   UI->WaitCancel();
   UI->SetAccount(FAccountsCore->AccountName());

@@ -10,15 +10,28 @@
 #include "blockchain/Ico.h"
 #include "core/AppCore.h"
 #include "net/MainThread.h"
+#include "nft/NftCore.h"
 #include "queries/QueriesCore.h"
 #include "services/DEXNode.h"
 #include "storage/StorageCore.h"
 
 namespace norvex {
 
-// The balance refresh, the light-mode pushes and the NFT update join the fan-out once their
-// operations and services exist.
 void TAppCore::BlocksReceived() {
+  // One failing service is reported and the others still hear of the blocks.
+  const auto step = [this](const auto& Run) {
+    try {
+      Run();
+    } catch (...) {
+      HandleException(std::current_exception());
+    }
+  };
+  if (FNodeMode && GetAccountID() != 0)
+    step([this] {
+      PushWalletBalances();
+      PushLastTransactions();
+      DoUpdatePayments();
+    });
   if (!FBlocksReceived) {
     FBlocksReceived = true;
     UI->HideWaitingBlockchain();
@@ -28,7 +41,8 @@ void TAppCore::BlocksReceived() {
       FAfterBlocksReceivedProc = nullptr;
     }
   }
-  if (FAccountsCore->DoRegistration()) {
+  step([this] {
+    if (!FAccountsCore->DoRegistration()) return;
     if (FWaitData.erase(TWaitItem::WaitRegistration) > 0) {
       UI->WaitCancel();
       UI->ShowCongrats();
@@ -39,34 +53,46 @@ void TAppCore::BlocksReceived() {
       UI->ShowImportKeySuccess();
       UI->WaitUnlock();
     }
-  }
-  if (FWaitData.count(TWaitItem::WaitSetAddress) > 0 && FAccountsCore->DoSetAddress()) {
+  });
+  step([this] {
+    if (FWaitData.count(TWaitItem::WaitSetAddress) == 0 || !FAccountsCore->DoSetAddress()) return;
     FWaitData.erase(TWaitItem::WaitSetAddress);
     FBalancesCore->DoSetAddress();
     const std::string address = FAccountsCore->Address();
     UI->DoCreatedAccountAddress(address);
     UI->DoSetAccountAddress(address);
-  }
-  const int64_t icoDetails = FBlockchain->Chain<TIcoDetailChain>().Count();
-  const int64_t icos = FBlockchain->Chain<TIcoChain>().Count();
-  if (icoDetails != IcoDetailChainCount || icos != IcoChainCount) {
+  });
+  step([this] {
+    const int64_t icoDetails = FBlockchain->Chain<TIcoDetailChain>().Count();
+    const int64_t icos = FBlockchain->Chain<TIcoChain>().Count();
+    if (icoDetails == IcoDetailChainCount && icos == IcoChainCount) return;
     IcoDetailChainCount = icoDetails;
     IcoChainCount = icos;
     FQueriesCore->Tokens().ResetCache();
     UI->DoTokensChange();
-  }
-  const int64_t contracts = FBlockchain->Chain<TContractsChain>().Count();
-  if (contracts != ContractsChainCount) {
+  });
+  step([this] {
+    const int64_t contracts = FBlockchain->Chain<TContractsChain>().Count();
+    if (contracts == ContractsChainCount) return;
     ContractsChainCount = contracts;
     UI->DoContractsChange();
-  }
-  if (!FNodeMode) FContractsResultCore->DoContractsResult();
-  FStorageCore->ChangeStorage();
-  FStorageCore->Upload();
-  if (!FNodeMode) FStakingCore->DoStaking();
-  FStakingRewardTask->UpdateTimer();
-  FCloudCore->BlocksReceived();
-  FDEXNode->BlocksReceived();
+  });
+  step([this] { DoUpdateBalances(); });
+  if (!FNodeMode) step([this] { FContractsResultCore->DoContractsResult(); });
+  step([this] {
+    FStorageCore->ChangeStorage();
+    FStorageCore->Upload();
+  });
+  step([this] {
+    if (FNodeMode)
+      UpdateLightStakings();
+    else
+      FStakingCore->DoStaking();
+  });
+  step([this] { FStakingRewardTask->UpdateTimer(); });
+  step([this] { FCloudCore->BlocksReceived(); });
+  step([this] { FDEXNode->BlocksReceived(); });
+  step([this] { FNftCore->Update(); });
 }
 
 }  // namespace norvex

@@ -19,23 +19,6 @@ std::string TAppCore::DoMoveApp(const std::string&) {
   NotAvailable("DoMoveApp");
 }
 
-void TAppCore::DoAddStorage(const std::string&, int64_t) {
-  NotAvailable("DoAddStorage");
-}
-
-void TAppCore::DoChangeStorage(int64_t) {
-  NotAvailable("DoChangeStorage");
-}
-
-void TAppCore::DoAddFile(const std::string&, const std::string&, const std::string&,
-                         const std::string&, queries::TFileCategory, std::string&) {
-  NotAvailable("DoAddFile");
-}
-
-void TAppCore::GetNews(bool) {
-  NotAvailable("GetNews");
-}
-
 void TAppCore::SetAvailableUpdate(const std::string&, const std::string&, TDateTime) {
   NotAvailable("SetAvailableUpdate");
 }
@@ -56,178 +39,8 @@ void TAppCore::DoCancelUpdate() {
   NotAvailable("DoCancelUpdate");
 }
 
-void TAppCore::DoUpdateWallets() {
-  NotAvailable("DoUpdateWallets");
-}
-
-void TAppCore::DoStakingReward() {
-  NotAvailable("DoStakingReward");
-}
-
-void TAppCore::DoCrowdsale(const std::string&, const std::string&, const std::string&, int32_t,
-                           int64_t, long double, TDateTime, TDateTime, long double, int32_t,
-                           int32_t) {
-  NotAvailable("DoCrowdsale");
-}
-
-void TAppCore::DoIcoDetail(const std::string&, long double, int32_t, int32_t) {
-  NotAvailable("DoIcoDetail");
-}
-
-void TAppCore::DoMineCoin(const std::string&, long double) {
-  NotAvailable("DoMineCoin");
-}
-
-void TAppCore::DoBurnToken(const std::string&, long double) {
-  NotAvailable("DoBurnToken");
-}
-
-void TAppCore::DoTransferToken(const std::string&, const std::string&, const std::string&, int32_t,
-                               int32_t, long double) {
-  NotAvailable("DoTransferToken");
-}
-
-void TAppCore::DoTransfer(const std::string&, const std::string&, long double) {
-  NotAvailable("DoTransfer");
-}
-
-void TAppCore::DoStakeToken(const std::string&, int64_t, int32_t, long double) {
-  NotAvailable("DoStakeToken");
-}
-
-void TAppCore::DoUnstakeToken(int64_t) {
-  NotAvailable("DoUnstakeToken");
-}
-
-void TAppCore::DoForgingBySymbol(int64_t, const std::string&, long double, long double,
-                                 long double) {
-  NotAvailable("DoForgingBySymbol");
-}
-
-void TAppCore::DoForging(int32_t, int32_t, int64_t, long double, long double) {
-  NotAvailable("DoForging");
-}
-
-void TAppCore::DoRoyalty(int64_t, const std::string&) {
-  NotAvailable("DoRoyalty");
-}
-
-void TAppCore::DoSignInto(const std::string&, const std::string&) {
-  NotAvailable("DoSignInto");
-}
-
-void TAppCore::DoAddContract(const std::string&, const std::string&, const std::string&) {
-  NotAvailable("DoAddContract");
-}
-
-void TAppCore::DoAddPaymentContract(const std::string&, const std::string&, const std::string&) {
-  NotAvailable("DoAddPaymentContract");
-}
-
-void TAppCore::DoContract(const std::string&, const std::string&, const std::string&,
-                          const std::string&) {
-  NotAvailable("DoContract");
-}
-
-void TAppCore::DoContractAsOwner(const std::string&, const std::string&, const std::string&,
-                                 const std::string&) {
-  NotAvailable("DoContractAsOwner");
-}
-
-queries::TContracts TAppCore::GetOwnedContracts() {
-  NotAvailable("GetOwnedContracts");
-}
-
-void TAppCore::ShowImportPrivateKey() {
-  NotAvailable("ShowImportPrivateKey");
-}
-
-void TAppCore::DoUpdateBalances() {
-  NotAvailable("DoUpdateBalances");
-}
-
-void TAppCore::DoUpdateStakings() {
-  NotAvailable("DoUpdateStakings");
-}
-
-void TAppCore::ShowRegistration() {
-  NotAvailable("ShowRegistration");
-}
-
-std::string TAppCore::GetInstallPath() {
-  NotAvailable("GetInstallPath");
-}
-
-std::string TAppCore::GetExplorerURL(const std::string&) {
-  NotAvailable("GetExplorerURL");
-}
-
-int64_t TAppCore::GetFreeSpace() {
-  NotAvailable("GetFreeSpace");
-}
-
-TStringArray TAppCore::GetNetworks() {
-  NotAvailable("GetNetworks");
-}
-
 long double TAppCore::GetRate(const std::string&, const std::string&) {
   NotAvailable("GetRate");
-}
-
-long double TAppCore::GetBalance(const std::string&, bool) {
-  NotAvailable("GetBalance");
-}
-
-void TAppCore::CheckBalance(const std::string&, long double) {
-  NotAvailable("CheckBalance");
-}
-
-void TAppCore::CheckTransferBalance(const std::string&, long double) {
-  NotAvailable("CheckTransferBalance");
-}
-
-std::string TAppCore::GetTokenName(const std::string&) {
-  NotAvailable("GetTokenName");
-}
-
-std::string TAppCore::GetCloudTokenName(const std::string&) {
-  NotAvailable("GetCloudTokenName");
-}
-
-std::string TAppCore::FormatAmount(const std::string&, bool, long double) {
-  NotAvailable("FormatAmount");
-}
-
-std::string TAppCore::FormatCloudAmount(const std::string&, bool, long double) {
-  NotAvailable("FormatCloudAmount");
-}
-
-std::string TAppCore::GetCloudDisplaySymbol(const std::string&) {
-  NotAvailable("GetCloudDisplaySymbol");
-}
-
-std::string TAppCore::GetStakingSymbol() {
-  NotAvailable("GetStakingSymbol");
-}
-
-TStringArray TAppCore::GetCoins() {
-  NotAvailable("GetCoins");
-}
-
-TStringArray TAppCore::GetExchangeCoins() {
-  NotAvailable("GetExchangeCoins");
-}
-
-std::vector<queries::TFileItem> TAppCore::GetFiles() {
-  NotAvailable("GetFiles");
-}
-
-queries::TIcos TAppCore::GetOwnedIco() {
-  NotAvailable("GetOwnedIco");
-}
-
-queries::TIco TAppCore::GetIco(int32_t) {
-  NotAvailable("GetIco");
 }
 
 std::string TAppCore::GetAppVersion() {
@@ -240,50 +53,6 @@ TDateTime TAppCore::GetAppDate() {
 
 queries::TLocalFiles TAppCore::GetLocalFiles() {
   NotAvailable("GetLocalFiles");
-}
-
-std::string TAppCore::ExportPrivateKey(const std::string&) {
-  NotAvailable("ExportPrivateKey");
-}
-
-void TAppCore::ImportPrivateKey(const std::string&, const std::string&) {
-  NotAvailable("ImportPrivateKey");
-}
-
-TBytes TAppCore::GetPrivateKeyFileData(const std::string&) {
-  NotAvailable("GetPrivateKeyFileData");
-}
-
-std::string TAppCore::LoadPrivateKeyFile(const std::string&) {
-  NotAvailable("LoadPrivateKeyFile");
-}
-
-void TAppCore::SetAccounts() {
-  NotAvailable("SetAccounts");
-}
-
-void TAppCore::ImportTokenAuth(const std::string&, const std::string&, const std::string&) {
-  NotAvailable("ImportTokenAuth");
-}
-
-void TAppCore::ImportTokenAuth2fa(const std::string&) {
-  NotAvailable("ImportTokenAuth2fa");
-}
-
-TImportTokenBalance TAppCore::ImportTokenGetBalance() {
-  NotAvailable("ImportTokenGetBalance");
-}
-
-TBytes TAppCore::SignedData(const TBytes&) {
-  NotAvailable("SignedData");
-}
-
-void TAppCore::CheckAccountSign(int32_t, const TBytes&, const TBytes&) {
-  NotAvailable("CheckAccountSign");
-}
-
-void TAppCore::ImportTokenStart() {
-  NotAvailable("ImportTokenStart");
 }
 
 void TAppCore::SetTronTxs(const std::string&, const TTransactions&) {
@@ -300,72 +69,6 @@ void TAppCore::GetTronTransactions(const std::string&, const std::string&) {
 
 void TAppCore::GetWalletTransactions(const std::string&, const std::string&) {
   NotAvailable("GetWalletTransactions");
-}
-
-void TAppCore::LoadNewsImages(float) {
-  NotAvailable("LoadNewsImages");
-}
-
-void TAppCore::SetHiddenWallets(const std::string&) {
-  NotAvailable("SetHiddenWallets");
-}
-
-void TAppCore::SetJOVSwapAPIToken(const std::string&) {
-  NotAvailable("SetJOVSwapAPIToken");
-}
-
-std::string TAppCore::GetJOVSwapAPIToken() {
-  NotAvailable("GetJOVSwapAPIToken");
-}
-
-void TAppCore::JOVSwapSetTransactionsListParams(int32_t, int32_t) {
-  NotAvailable("JOVSwapSetTransactionsListParams");
-}
-
-void TAppCore::JOVSwapBuy(const std::string&, const std::string&, const std::string&,
-                          const std::string&, long double) {
-  NotAvailable("JOVSwapBuy");
-}
-
-void TAppCore::JOVSwapSell(const std::string&, const std::string&, const std::string&,
-                           long double) {
-  NotAvailable("JOVSwapSell");
-}
-
-void TAppCore::JOVSwapSetActive(bool) {
-  NotAvailable("JOVSwapSetActive");
-}
-
-void TAppCore::JOVSwapGetBuyGates(bool) {
-  NotAvailable("JOVSwapGetBuyGates");
-}
-
-void TAppCore::JOVSwapGetSellGates(bool) {
-  NotAvailable("JOVSwapGetSellGates");
-}
-
-void TAppCore::JOVSwapGetTransactions() {
-  NotAvailable("JOVSwapGetTransactions");
-}
-
-void TAppCore::JOVSwapSetStatusWaiting(bool) {
-  NotAvailable("JOVSwapSetStatusWaiting");
-}
-
-void TAppCore::DoChangeUploadFiles(const std::vector<int64_t>&) {
-  NotAvailable("DoChangeUploadFiles");
-}
-
-TNftCreated TAppCore::GetNftCreated(int64_t) {
-  NotAvailable("GetNftCreated");
-}
-
-TNftItem TAppCore::GetNftItem(int64_t) {
-  NotAvailable("GetNftItem");
-}
-
-void TAppCore::SetNftWebhook(const std::string&) {
-  NotAvailable("SetNftWebhook");
 }
 
 void TAppCore::DoNftForge(const std::string&, const std::string&, const std::string&,
@@ -434,78 +137,13 @@ void TAppCore::SetGamesWebhook(const std::string&, const std::string&, const std
   NotAvailable("SetGamesWebhook");
 }
 
-void TAppCore::RequestLightTransactions(const std::string&) {
-  NotAvailable("RequestLightTransactions");
-}
-
-void TAppCore::DoLightTransactionsData(const TTransactions&) {
-  NotAvailable("DoLightTransactionsData");
-}
-
-void TAppCore::RequestLightBalances(const std::string&) {
-  NotAvailable("RequestLightBalances");
-}
-
-void TAppCore::DoLightBalancesData(const TBalances&) {
-  NotAvailable("DoLightBalancesData");
-}
-
 void TAppCore::DoStartNode(const std::string&) {
   NotAvailable("DoStartNode");
-}
-
-void TAppCore::DoLightAccountData(const TAccountData&) {
-  NotAvailable("DoLightAccountData");
-}
-
-void TAppCore::DoLightPubKeyData(const TAccountData&) {
-  NotAvailable("DoLightPubKeyData");
-}
-
-void TAppCore::DoRegistrationLight(const std::string&, const std::string&, const std::string&,
-                                   const std::string&) {
-  NotAvailable("DoRegistrationLight");
-}
-
-void TAppCore::ImportPrivateKeyLight(const std::string&, const std::string&) {
-  NotAvailable("ImportPrivateKeyLight");
-}
-
-void TAppCore::DoTransferLight(const std::string&, const std::string&, long double) {
-  NotAvailable("DoTransferLight");
-}
-
-void TAppCore::DoLightTokenData(const TTokenData&) {
-  NotAvailable("DoLightTokenData");
-}
-
-void TAppCore::DoLightAccountRegistration(const TAccountData&) {
-  NotAvailable("DoLightAccountRegistration");
-}
-
-void TAppCore::DoLightPaymentsData(const TPayments&, int64_t) {
-  NotAvailable("DoLightPaymentsData");
-}
-
-void TAppCore::RequestLightPayments(int64_t) {
-  NotAvailable("RequestLightPayments");
 }
 
 void TAppCore::DoContractLight(const std::string&, const std::string&, const std::string&,
                                int64_t) {
   NotAvailable("DoContractLight");
-}
-
-void TAppCore::DoLightStakingsData(const TStakings&, const TStakingInfo&) {
-  NotAvailable("DoLightStakingsData");
-}
-
-void TAppCore::RequestLightCoinData(const TLightCoinData&) {
-  NotAvailable("RequestLightCoinData");
-}
-
-void TAppCore::DoLightCoinData(const TLightCoinData&) {
-  NotAvailable("DoLightCoinData");
 }
 
 TStakingPeriods TAppCore::GetStakingPeriods() {

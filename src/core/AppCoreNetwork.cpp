@@ -10,6 +10,7 @@
 #include "app/ImportTokenCore.h"
 #include "app/StakingCore.h"
 #include "app/StakingRewardTask.h"
+#include "app/TransactionCore.h"
 #include "blockchain/Blockchain.h"
 #include "contracts/ContractCore.h"
 #include "core/AppCore.h"
@@ -144,6 +145,7 @@ void TAppCore::DoSwitchNetwork(const std::string& NetworkName) {
   // The part thread applies blocks to the ledger that is about to close.
   if (FNetExchange) FNetExchange->StopCatchUp();
   FBlockchain->Close();
+  TransactionCores.clear();
   MapSymbols.clear();
   MapFiles.clear();
   FAutoLoginName.clear();
@@ -175,6 +177,8 @@ void TAppCore::DoSwitchNetwork(const std::string& NetworkName) {
   FQueriesCore->DoSwitchNetwork(NetworkName, jsConfig);
   FDEXNode->DoSwitchNetwork(NetworkName, netFolder, jsConfig);
   FDEXClient->SetNetwork(NetworkName, jsConfig);
+  FLightNodeClient->DoSwitchNetwork(NetworkName);
+  FJOVSwap->DoSwitchNetwork(NetworkName);
   UI->SetNetwork(FNetwork, jsConfig);
   const TAutoLoginConfig autoLogin = ReadAutoLoginConfig(jsConfig);
   FAutoLoginName = autoLogin.Name;
@@ -203,10 +207,14 @@ void TAppCore::AutoLogin() {
 }
 
 void TAppCore::RunAfterBlocksReceived(std::function<void()> Proc) {
-  if (FBlocksReceived)
+  if (FBlocksReceived) {
+    FAfterBlocksReceivedProc = nullptr;
     Proc();
-  else
+  } else {
+    // A later request replaces an earlier one still waiting.
     FAfterBlocksReceivedProc = std::move(Proc);
+    UI->ShowWaitingBlockchain();
+  }
 }
 
 }  // namespace norvex

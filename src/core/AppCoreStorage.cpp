@@ -1,13 +1,17 @@
 // The user's storage node, file downloads into the download and cache folders, symbol images and
 // the storage's progress reports on their way to the screens.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
 #include "app/AppRefs.h"
+#include "app/SizeText.h"
 #include "app/TransactionCore.h"
+#include "contracts/ServicePrices.h"
 #include "core/AppCore.h"
 #include "core/CoreTexts.h"
 #include "crypto/HashValues.h"
+#include "crypto/RandomString.h"
 #include "lib/Folder.h"
 #include "lib/Types.h"
 #include "net/MainThread.h"
@@ -19,6 +23,7 @@ namespace norvex {
 namespace {
 
 // ChangeStorage flags.
+constexpr int32_t kStorageResize = -1;
 constexpr int32_t kStorageEnable = 0;
 constexpr int32_t kStorageDisable = 1;
 constexpr int32_t kStorageDelete = 2;
@@ -34,7 +39,95 @@ std::string VerifiedPath(const std::string& Path, const std::string& HexHash) {
   }
 }
 
+constexpr int64_t kMinStorageKb = 102400;
+// What the data volume keeps free beside a storage.
+constexpr int64_t kReserveKb = 102400;
+constexpr int64_t kMaxUploadKb = 51200;
+constexpr std::size_t kMaxFilesPerAccount = 20;
+constexpr int kStoragePort = 8888;
+// The upload's price row of the storage price table.
+constexpr uint8_t kUploadPayCategory = 1;
+
+void RequireSize(int64_t SizeKb, int64_t Lower, int64_t Upper) {
+  Require(Lower <= SizeKb && SizeKb <= Upper,
+          "wrong size " + FormatSizeKB(Lower) + ".." + FormatSizeKB(Upper));
+}
+
+// Blanks and control characters off both ends.
+std::string Trim(const std::string& Text) {
+  std::size_t begin = 0, end = Text.size();
+  while (begin < end && static_cast<unsigned char>(Text[begin]) <= ' ') ++begin;
+  while (end > begin && static_cast<unsigned char>(Text[end - 1]) <= ' ') --end;
+  return Text.substr(begin, end - begin);
+}
+
+// The name a file is stored under: the one given, else the local one; a name without an
+// extension takes the local file's.
+std::string StoredFileName(const std::string& FileName, const std::string& LocalFileName) {
+  const std::string trimmed = Trim(FileName);
+  const std::filesystem::path local(LocalFileName);
+  if (trimmed.empty()) return local.filename().string();
+  if (std::filesystem::path(trimmed).has_extension()) return trimmed;
+  return trimmed + local.extension().string();
+}
+
 }  // namespace
+
+void TAppCore::DoAddStorage(const std::string& Name, int64_t SizeKb) {
+  RequireSize(SizeKb, kMinStorageKb, GetFreeSpace() - kReserveKb);
+  std::string endpoint = FNetExchange ? FNetExchange->GetExternalAddress() : std::string();
+  // Without an address others can reach, the storage works as a gray one.
+  if (!endpoint.empty()) endpoint += ":" + std::to_string(kStoragePort);
+  SendTransaction(FTransactionCore->GetRequestAddStorage(
+      SignedInID(), FStorageCore->StorageIdentity(), Name, endpoint, SizeKb));
+  FStorageCore->StorageCreating();
+}
+
+void TAppCore::DoChangeStorage(int64_t SizeKb) {
+  const queries::TStorage storage =
+      FQueriesCore->Storage().GetStorage(FStorageCore->StorageIdentity());
+  RequireSize(SizeKb, std::max(storage.UsedKb, kMinStorageKb),
+              storage.SizeKb + GetFreeSpace() - kReserveKb);
+  SendTransaction(FTransactionCore->GetRequestChangeStorage(
+      SignedInID(), FStorageCore->StorageIdentity(), SizeKb, kStorageResize));
+}
+
+void TAppCore::DoAddFile(const std::string& LocalFileName, const std::string& FileName,
+                         const std::string& Description, const std::string& Password,
+                         queries::TFileCategory Category, std::string& Identity) {
+  Require(
+      FQueriesCore->Storage().GetFiles(SignedInID()).size() < kMaxFilesPerAccount,
+      Format("limit on the number of uploaded files (%d)", static_cast<int>(kMaxFilesPerAccount)));
+  std::error_code error;
+  const auto size = static_cast<int64_t>(std::filesystem::file_size(LocalFileName, error));
+  if (error) throw EInOutError(error.message(), LocalFileName, error.value());
+  const int64_t sizeKb = size > 0 ? std::max<int64_t>(size / 1024, 1) : 0;
+  Identity = RandomString(32);
+  Require(sizeKb <= kMaxUploadKb,
+          Format("too big file: %s (limit %s)", FormatSizeKB(sizeKb).c_str(),
+                 FormatSizeKB(kMaxUploadKb).c_str()));
+  const long double price = GetStoragePrice(size, kUploadPayCategory);
+  const std::string currency = GetStoragePriceCurrency(kUploadPayCategory);
+  const std::string text =
+      std::string(texts::kYouWillBeCharged) + " " + FormatAmount(currency, true, price);
+  UI->ShowMessageOKCancel(
+      text,
+      [this, LocalFileName, FileName, Description, Password, Category, size, Identity, price,
+       currency](bool OK) {
+        if (!OK) return;
+        UI->WaitLock();
+        PostToMain([=, this] {
+          CheckBalance(currency, price);
+          const std::string stored = StoredFileName(FileName, LocalFileName);
+          FStorageCore->AddFile(Identity, LocalFileName, Password);
+          SendTransaction(FTransactionCore->GetRequestAddFile(
+              SignedInID(), Identity, stored, Description, size,
+              TFileHash::Create(LocalFileName).ToString(), static_cast<uint8_t>(Category)));
+          UI->DoAddUploadFile(Identity);
+        });
+      },
+      price == 0);
+}
 
 void TAppCore::DoEnableStorage(bool Enabled) {
   SendTransaction(FTransactionCore->GetRequestChangeStorage(

@@ -182,6 +182,9 @@ THttpResponse THttpClient::Perform(const std::string& url, const std::string* bo
   Set(handle, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
   Set(handle, CURLOPT_FOLLOWLOCATION, FOptions.FollowRedirects ? 1L : 0L);
   Set(handle, CURLOPT_MAXREDIRS, 5L);
+  Set(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+  Set(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!FOptions.CaFile.empty()) Set(handle, CURLOPT_CAINFO, FOptions.CaFile.c_str());
   Set(handle, CURLOPT_NOSIGNAL, 1L);
   Set(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(FOptions.ConnectTimeout.count()));
   Set(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(FOptions.TotalTimeout.count()));

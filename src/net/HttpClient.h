@@ -36,7 +36,11 @@ struct THttpOptions {
   std::chrono::milliseconds TotalTimeout{60000};
   std::size_t MaxBodySize = std::size_t{64} << 20;
   // Plain http is for loopback test servers and setups that ask for it; https is always allowed.
+  // No other protocol (file, ftp, ...) is ever used, not even through a redirect.
   bool AllowHttp = false;
+  // Certificates are always verified (peer and host name). Empty: the system's trusted roots;
+  // otherwise the PEM file of the only roots trusted, as tests with their own CA need.
+  std::string CaFile;
   bool FollowRedirects = true;
   // Called on the transfer's thread with the announced length (-1 when unknown) and the bytes
   // received so far; returning false aborts the transfer with EHttpAborted.
@@ -57,6 +61,8 @@ struct THttpResponse {
   bool HasHeader(const std::string& name) const;
 };
 
+// One client may serve several threads at once: each request uses its own thread's handle and
+// only reads the options, which must not change while requests run.
 class THttpClient {
  public:
   explicit THttpClient(THttpOptions options = {}) : FOptions(std::move(options)) {}

@@ -104,6 +104,7 @@ class TNetCore {
   const std::vector<std::unique_ptr<TNodeSocket>>& Clients() const { return FClients; }
   int64_t AccumulatedCount() const { return FAccumulatedCount; }
   std::size_t QueuedTransactions() const { return FUnconfirmedTransactions.size(); }
+  const TData& QueuedTransactionData() const { return FUnconfirmedTransactions; }
   // The network identity: name "." version.
   std::string Identity() const { return FNetwork + "." + std::to_string(NET_VERSION); }
   // Runs the collected transactions now, as the timer would (the remote "change_server" too).

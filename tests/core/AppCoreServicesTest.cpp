@@ -110,6 +110,8 @@ TEST_F(AppCoreServicesTest, StartComposesEveryServiceAndStopFreesThem) {
   EXPECT_NE(Core->DEXNode(), nullptr);
   EXPECT_NE(Core->StakingCore(), nullptr);
   EXPECT_NE(Core->StakingRewardTask(), nullptr);
+  EXPECT_NE(Core->NftCore(), nullptr);
+  EXPECT_NE(Core->JOVSwap(), nullptr);
   // The sanitizers report what the stop leaves behind.
   Core.reset();
   AppCore->Shutdown();
@@ -153,7 +155,26 @@ TEST_F(AppCoreServicesTest, SwitchReachesEveryService) {
     EXPECT_EQ(Core->DEXClient()->Server(), c.DexServer);
     EXPECT_EQ(Core->DEXClient()->Port(), c.DexClientPort);
     EXPECT_EQ(Core->GetCacheFileName(42), folder + "/cache/42");
+    EXPECT_EQ(Core->JOVSwap()->NetworkName(), c.Network);
+    // The swap service serves "devnet" and the two known networks only.
+    EXPECT_EQ(Core->JOVSwap()->Endpoints().Auth.empty(), c.Network != "devnet");
   }
+}
+
+// The swap screens' requests reach the client; without an account no token is kept or given.
+TEST_F(AppCoreServicesTest, SwapRequestsReachTheSwapClient) {
+  OpenDevnet(FreePort());
+  Core->JOVSwapSetTransactionsListParams(4, 20);
+  EXPECT_EQ(Core->JOVSwap()->Page(), 4);
+  EXPECT_EQ(Core->JOVSwap()->Count(), 20);
+  Core->JOVSwapSetStatusWaiting(false);
+  EXPECT_FALSE(Core->JOVSwap()->StatusWaiting());
+  Core->JOVSwapSetActive(true);
+  EXPECT_TRUE(Core->JOVSwap()->Active());
+  Core->JOVSwapSetActive(false);
+  Core->SetJOVSwapAPIToken("secret-token");
+  EXPECT_EQ(Core->GetJOVSwapAPIToken(), "");
+  EXPECT_FALSE(fs::exists(Root + "/devnet/values/JOVSwapAPIToken.0"));
 }
 
 TEST_F(AppCoreServicesTest, CloudReportsReachTheScreens) {
@@ -263,6 +284,18 @@ TEST_F(AppCoreServicesTest, FirstBlocksEndTheWaitOnce) {
   EXPECT_FALSE(Ui->Called("HideWaitingBlockchain"));
   EXPECT_FALSE(Ui->Called("DoTokensChange"));
   EXPECT_FALSE(Ui->Called("DoContractsChange"));
+}
+
+// Every batch of blocks reaches the NFT service of the signed-in account.
+TEST_F(AppCoreServicesTest, BlocksReachTheNftService) {
+  OpenDevnet(FreePort());
+  EXPECT_RAISES(Core->SetNftWebhook("https://hook.test"), ERequireException, "must logged in");
+  Core->BlocksReceived();
+  EXPECT_FALSE(Ui->Called("NftUpdated"));  // nobody signed in
+  Core->NftCore()->SetAccount(5);
+  Ui->Clear();
+  Core->BlocksReceived();
+  EXPECT_TRUE(Ui->Called("NftUpdated"));
 }
 
 // A request sent while the link is down stays queued; the user is told once per send.

@@ -455,7 +455,7 @@ TEST_F(AppCoreTest, RegistrationBeforeTheFirstBlocksWaits) {
   Ui->Clear();
   Core->DoRegistration("a@example.com", "pw", "pw", "", "0");
   EXPECT_TRUE(Core->HasAfterBlocksReceived());
-  EXPECT_TRUE(Ui->Calls().empty());
+  EXPECT_EQ(Ui->Names(), Strings{"ShowWaitingBlockchain"});
   EXPECT_TRUE(Core->WaitData().empty());
 }
 
@@ -498,9 +498,7 @@ TEST_F(AppCoreTest, SwitchHooksTheNineChains) {
 
 TEST_F(AppCoreTest, OperationsOfLaterServicesSayTheyAreNotAvailable) {
   Core->Init();
-  EXPECT_RAISES(Core->DoTransfer("KOB", "addr", 1), ERequireException,
-                "operation not available yet: DoTransfer");
-  EXPECT_RAISES(Core->GetNetworks(), ERequireException, "operation not available yet: GetNetworks");
+  EXPECT_RAISES(Core->GetMiners(), ERequireException, "operation not available yet: GetMiners");
 }
 
 }  // namespace

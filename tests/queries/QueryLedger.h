@@ -27,6 +27,10 @@ namespace norvex::test {
 class TQueryLedger {
  public:
   TQueryLedger() { L.Open("testnet", Dir / "data", nullptr, false); }
+  // A ledger of the network in the given folder, for a program that opens it afterwards.
+  TQueryLedger(const std::string& Network, const std::string& DataPath) {
+    L.Open(Network, DataPath, nullptr, false);
+  }
   ~TQueryLedger() { L.Close(); }
 
   TBlockchain L;

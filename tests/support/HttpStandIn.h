@@ -46,6 +46,8 @@ struct StandInRequest {
   std::string Path;
   std::multimap<std::string, std::string> Headers;
   std::string Body;
+  // The path with its query, as sent.
+  std::string Target;
 
   std::string Header(const std::string& name) const {
     for (const auto& [key, value] : Headers)
@@ -107,7 +109,7 @@ class HttpStandIn {
 
  private:
   void Answer(const httplib::Request& request, httplib::Response& response) {
-    StandInRequest seen{request.method, request.path, {}, request.body};
+    StandInRequest seen{request.method, request.path, {}, request.body, request.target};
     for (const auto& [name, value] : request.headers) seen.Headers.emplace(name, value);
     Handler handler;
     {

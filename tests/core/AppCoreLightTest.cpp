@@ -1,0 +1,236 @@
+// Light mode end to end: the core signs in, reads balances and sends a transfer from the answers
+// of a light-node stand-in on loopback.
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "app/AccountsCore.h"
+#include "app/AppRefs.h"
+#include "app/KeyFile.h"
+#include "app/LightNodeClient.h"
+#include "core/AppCore.h"
+#include "crypto/Rsa.h"
+#include "lib/Encodings.h"
+#include "lib/Log.h"
+#include "net/MainThread.h"
+#include "net/NetCore.h"
+#include "net/WorkerThread.h"
+#include "support/Files.h"
+#include "support/HeadlessUI.h"
+#include "support/HttpStandIn.h"
+#include "support/TempDir.h"
+
+namespace norvex {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using test::StandInReply;
+using test::StandInRequest;
+using test::THeadlessUI;
+
+void TestApp() {
+  static int argc = 1;
+  static char name[] = "core_light_tests";
+  static char* argv[] = {name, nullptr};
+  if (QCoreApplication::instance() == nullptr) new QCoreApplication(argc, argv);
+}
+
+bool WaitUntil(const std::function<bool()>& Condition, std::chrono::milliseconds Timeout = 10s) {
+  return ProcessEventsUntil(Condition, Timeout);
+}
+
+// A loopback port nobody listens on.
+uint16_t FreePort() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof(address);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&address), size);
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
+  ::close(fd);
+  return ntohs(address.sin_port);
+}
+
+const std::vector<uint8_t>& Key(int n) {
+  static const std::vector<std::vector<uint8_t>> keys = {GenerateAccountKey(),
+                                                         GenerateAccountKey()};
+  return keys[static_cast<std::size_t>(n)];
+}
+
+std::string PublicText(int n) {
+  return BytesToBase64(DerivePublicKey(Key(n)), false);
+}
+
+constexpr int64_t kAccount = 7;
+const char* const kPassword = "secret1";
+
+class AppCoreLightTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TestApp();
+    ReopenMainCalls();
+    Node.Set("/api/v", StandInReply::Of(200, "1"));
+    Node.Set("/api/account/7", [](const StandInRequest& Request) {
+      if (Request.Target.find("type=balance") != std::string::npos)
+        return StandInReply::Of(200,
+                                R"({"balances":[{"name":"Norvex","shortname":"KOB",)"
+                                R"("token":"KOB","amount":12.5,"availableamount":10,)"
+                                R"("address":"WALLET","tokenid":1}]})",
+                                "application/json");
+      return StandInReply::Of(200, R"({"data":[]})", "application/json");
+    });
+    Node.Set("/api/lightnode/stakingsdata",
+             StandInReply::Of(200,
+                              R"({"Amount":3,"DailyProfit":0.1,"TotalProfit":1,"APY":5,)"
+                              R"("ProfitLeftDays":2,"items":[]})",
+                              "application/json"));
+    Node.Set("/api/lightnode/tokendata",
+             StandInReply::Of(200, R"({"tokenid":1,"accountid":9})", "application/json"));
+
+    const std::string root = Dir / "networks";
+    TAppCoreSettings settings;
+    settings.DataPath = root;
+    settings.NetCore.SeedHosts = {{"devnet", {"127.0.0.1"}}};
+    settings.NetCore.Port = FreePort();
+    settings.Storage.WhitePort = FreePort();
+    settings.Cloud = {"127.0.0.1", "127.0.0.1"};
+    settings.DEX = {{"devnet", {"127.0.0.1", FreePort()}}};
+    settings.LightNode.Hosts = {{"devnet", {"127.0.0.1"}}};
+    settings.LightNode.Port = static_cast<uint16_t>(Node.Port());
+    settings.LightNode.Http.TotalTimeout = 5s;
+    fs::create_directories(root + "/devnet");
+    const std::string config = R"({"servers":["127.0.0.1"],"net":{"server-enabled":false},)"
+                               R"("cloud":{"host":"127.0.0.1","port":)" +
+                               std::to_string(FreePort()) + "}}";
+    ASSERT_TRUE(test::WriteFileBytes(root + "/devnet/config",
+                                     std::vector<uint8_t>(config.begin(), config.end())));
+    Ui = std::make_shared<THeadlessUI>();
+    UI = Ui;
+    Core = std::make_shared<TAppCore>(settings);
+    AppCore = Core;
+    Core->SetNodeMode(true);
+    Core->Init();
+    Core->DoSwitchNetwork("devnet");
+    ASSERT_TRUE(WaitUntil([&] { return !Core->LightNodeClient()->Probing(); }));
+    ASSERT_EQ(Core->LightNodeClient()->Servers(), std::vector<std::string>{"127.0.0.1"});
+
+    // The account's key on this device, sealed with its password.
+    const std::string accounts = Core->AccountsCore()->AccountsPath();
+    fs::create_directories(accounts);
+    fs::permissions(accounts, fs::perms::owner_all, fs::perm_options::replace);
+    const std::vector<uint8_t> sealed = SealKeyFile(Key(0), kPassword);
+    ASSERT_TRUE(test::WriteFileBytes(accounts + "/7", sealed));
+    fs::permissions(accounts + "/7", fs::perms::owner_read | fs::perms::owner_write,
+                    fs::perm_options::replace);
+    Ui->Clear();
+  }
+  void TearDown() override {
+    AppCore.reset();
+    Core.reset();
+    UI.reset();
+    EXPECT_TRUE(WaitForWorkers(10s));
+    SetLogFolder({});
+  }
+
+  void AnswerSignIn(int64_t Account, const std::string& PubKey) {
+    Node.Set("/api/lightnode/accountdata",
+             StandInReply::Of(200,
+                              nlohmann::json{{"account", Account},
+                                             {"address", ""},
+                                             {"passhash", kPassword},
+                                             {"key", "-----" + PubKey + "-----"},
+                                             {"email", "a@b.c"}}
+                                  .dump(),
+                              "application/json"));
+  }
+  std::size_t Queued() const { return Core->NodeLink()->QueuedTransactions(); }
+
+  test::TempDir Dir;
+  test::HttpStandIn Node;
+  std::shared_ptr<THeadlessUI> Ui;
+  std::shared_ptr<TAppCore> Core;
+};
+
+TEST_F(AppCoreLightTest, SignInBalanceAndConfirmedTransfer) {
+  AnswerSignIn(kAccount, PublicText(0));
+  Core->DoSignIntoLight("a@b.c", kPassword);
+  ASSERT_TRUE(WaitUntil([&] { return Core->GetAccountID() == kAccount; }));
+  EXPECT_TRUE(Ui->Called("ShowAccountAddress"));
+  // The sign-in asks for the history and the stakes once, and shows the stakes' figures.
+  ASSERT_TRUE(WaitUntil([&] { return Ui->Called("DoUpdateStakingProfit"); }));
+  ASSERT_TRUE(WaitUntil([&] { return Ui->Called("DoUpdateLastTransactions"); }));
+  // The block event pushes the cached stakes at once; the one request may still be on its way.
+  ASSERT_TRUE(WaitUntil([&] { return Node.Requests("/api/lightnode/stakingsdata").size() == 1; }));
+
+  Core->RequestLightBalances("7");
+  EXPECT_TRUE(Core->GetBalancesLoaded());
+  ASSERT_TRUE(WaitUntil([&] { return Ui->Called("SetWalletBalance"); }));
+  ASSERT_EQ(Core->GetBalances().size(), 1u);
+  EXPECT_EQ(Core->GetBalances()[0].TokenID, 1);
+  EXPECT_EQ(Ui->CallsOf("SetWalletBalance").size(), 1u);
+
+  // The recipient the node resolved is shown before anything is signed; Cancel sends nothing.
+  const std::size_t before = Queued();
+  Ui->OKCancelAnswer = false;
+  Core->DoTransferLight("KOB", "RECIPIENT", 2.5L);
+  ASSERT_TRUE(WaitUntil([&] { return Ui->Called("ShowMessageOKCancel"); }));
+  EXPECT_EQ(Ui->CallsOf("ShowMessageOKCancel")[0],
+            "ShowMessageOKCancel(\"Send 2.5 KOB to account 9?\", false)");
+  EXPECT_EQ(Queued(), before);
+  EXPECT_EQ(Node.Requests("/api/lightnode/tokendata")[0].Target,
+            "/api/lightnode/tokendata?symbol=KOB&address=RECIPIENT");
+
+  Ui->OKCancelAnswer = true;
+  Core->DoTransferLight("KOB", "RECIPIENT", 2.5L);
+  ASSERT_TRUE(WaitUntil([&] { return Ui->CallsOf("ShowMessageOKCancel").size() == 2; }));
+  EXPECT_EQ(Queued(), before + 1);
+
+  // A symbol without a cached balance sends nothing and asks nothing.
+  Core->DoTransferLight("USDX", "RECIPIENT", 1);
+  ASSERT_TRUE(WaitUntil([&] { return Node.Requests("/api/lightnode/tokendata").size() == 3; }));
+  WaitUntil([] { return false; }, 200ms);
+  EXPECT_EQ(Ui->CallsOf("ShowMessageOKCancel").size(), 2u);
+  EXPECT_EQ(Queued(), before + 1);
+}
+
+TEST_F(AppCoreLightTest, PublicKeyMismatchStopsTheSignIn) {
+  AnswerSignIn(kAccount, PublicText(1));
+  Core->DoSignIntoLight("a@b.c", kPassword);
+  ASSERT_TRUE(WaitUntil([&] { return Ui->Called("ShowMessage"); }));
+  EXPECT_EQ(Ui->CallsOf("ShowMessage"),
+            std::vector<std::string>{
+                "ShowMessage(\"The private key has been changed for the account.\")"});
+  EXPECT_TRUE(Ui->Called("WaitCancel"));
+  EXPECT_EQ(Core->GetAccountID(), 0);
+}
+
+TEST_F(AppCoreLightTest, SignInWithoutAnAccountShowsWhy) {
+  struct Case {
+    StandInReply Reply;
+    const char* Text;
+  };
+  const Case cases[] = {
+      {StandInReply::Of(200, R"({"account":0,"address":"","passhash":"","key":"","email":"a@b.c"})",
+                        "application/json"),
+       "Sorry, could not find the data about existing accounts"},
+      {StandInReply::Of(502, "bad gateway"), "Remote server error"},
+  };
+  for (const Case& c : cases) {
+    Ui->Clear();
+    Node.Set("/api/lightnode/accountdata", c.Reply);
+    Core->DoSignIntoLight("a@b.c", kPassword);
+    ASSERT_TRUE(WaitUntil([&] { return Ui->Called("ShowMessage"); })) << c.Text;
+    EXPECT_EQ(Ui->CallsOf("ShowMessage")[0], std::string("ShowMessage(\"") + c.Text + "\")");
+    EXPECT_EQ(Core->GetAccountID(), 0);
+  }
+}
+
+}  // namespace
+}  // namespace norvex
