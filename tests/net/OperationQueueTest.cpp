@@ -195,22 +195,30 @@ TEST_F(OperationQueueTest, PostedCompletionDoesNotOutliveTheQueue) {
 TEST_F(OperationQueueTest, DestroyWhileRunningWaitsWithoutCompletions) {
   { TOperationQueue idle(3); }  // returns at once
 
+  Gate gate;
   std::atomic<int> finished{0};
   bool completed = false;
+  std::thread opener;
   {
     TOperationQueue queue(3);
-    for (int id = 0; id < 5; ++id)
+    for (int id = 1; id <= 5; ++id)
       queue.AddOperation(
-          [&](TOperation&) {
-            std::this_thread::sleep_for(50ms);
+          [&, id](TOperation&) {
+            gate.Pass(id);
             ++finished;
           },
           [&](TOperation&) { completed = true; });
+    // The running ones are let go only once the destructor has cancelled the waiting ones.
+    opener = std::thread([&] {
+      while (gate.Started().size() < 3 || queue.OperationCount() != 3)
+        std::this_thread::sleep_for(1ms);
+      gate.Open(100);
+    });
   }
-  // The three running ones ended before the destructor returned; the two waiting never ran.
+  opener.join();
   EXPECT_EQ(finished.load(), 3);
   WaitUntil([] { return false; }, 100ms);
-  EXPECT_EQ(finished.load(), 3);
+  EXPECT_EQ(gate.Started().size(), 3u);
   EXPECT_FALSE(completed);
 }
 
