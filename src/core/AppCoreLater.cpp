@@ -32,7 +32,6 @@ void TAppCore::DoAddFile(const std::string&, const std::string&, const std::stri
   NotAvailable("DoAddFile");
 }
 
-
 void TAppCore::SetAvailableUpdate(const std::string&, const std::string&, TDateTime) {
   NotAvailable("SetAvailableUpdate");
 }
@@ -299,7 +298,6 @@ void TAppCore::GetWalletTransactions(const std::string&, const std::string&) {
   NotAvailable("GetWalletTransactions");
 }
 
-
 void TAppCore::SetHiddenWallets(const std::string&) {
   NotAvailable("SetHiddenWallets");
 }
@@ -428,30 +426,14 @@ void TAppCore::SetGamesWebhook(const std::string&, const std::string&, const std
   NotAvailable("SetGamesWebhook");
 }
 
-
-
-
-
 void TAppCore::DoStartNode(const std::string&) {
   NotAvailable("DoStartNode");
 }
-
-
-
-
-
-
-
-
-
 
 void TAppCore::DoContractLight(const std::string&, const std::string&, const std::string&,
                                int64_t) {
   NotAvailable("DoContractLight");
 }
-
-
-
 
 TStakingPeriods TAppCore::GetStakingPeriods() {
   NotAvailable("GetStakingPeriods");
