@@ -44,14 +44,19 @@ struct TOperationQueue::TShared {
       error = std::current_exception();
     }
     if (Self->Current(Started) && Operation->Completion) {
-      // The posted call owns the operation, so it is freed on the main thread after its
-      // completion, or with the call when the main loop is gone.
-      std::shared_ptr<TOperation> held(std::move(Operation));
-      PostToMain([held, Self, Started, error] {
-        if (!Self->Current(Started) || !held->Completion) return;
-        held->FException = error;
-        held->Completion(*held);
-      });
+      // The posted call frees the operation itself once the completion has run: copies of the
+      // call may live on in the worker, and the last of them must not free it there.
+      auto held = std::make_shared<std::unique_ptr<TOperation>>(std::move(Operation));
+      try {
+        PostToMain([held, Self, Started, error] {
+          std::unique_ptr<TOperation> operation = std::move(*held);
+          if (!operation || !Self->Current(Started) || !operation->Completion) return;
+          operation->FException = error;
+          operation->Completion(*operation);
+        });
+      } catch (...) {
+        // The main loop is gone: nobody is left to complete it.
+      }
     }
     Operation.reset();
     Self->ThreadEnded(Self);

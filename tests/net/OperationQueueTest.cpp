@@ -44,12 +44,19 @@ class Gate {
   std::vector<int> FStarted;
 };
 
+// Opens the gate wide when a test ends early, so the queue's destructor is not left waiting.
+struct GateRelease {
+  Gate& Held;
+  ~GateRelease() { Held.Open(100); }
+};
+
 class OperationQueueTest : public MainLoopTest {};
 
 TEST_F(OperationQueueTest, LimitThreeRunsFiveInOrder) {
   Gate gate;
   std::vector<int> completed;
   TOperationQueue queue(3);
+  GateRelease release{gate};
   for (int id = 1; id <= 5; ++id)
     queue.AddOperation([&gate, id](TOperation&) { gate.Pass(id); },
                        [&completed, id](TOperation& op) {
@@ -78,6 +85,7 @@ TEST_F(OperationQueueTest, LimitThreeRunsFiveInOrder) {
 TEST_F(OperationQueueTest, RaisedLimitWaitsForTheNextStart) {
   Gate gate;
   TOperationQueue queue(1);
+  GateRelease release{gate};
   for (int id = 1; id <= 3; ++id)
     queue.AddOperation([&gate, id](TOperation&) { gate.Pass(id); }, nullptr);
   ASSERT_TRUE(gate.WaitStarted(1));
@@ -89,7 +97,7 @@ TEST_F(OperationQueueTest, RaisedLimitWaitsForTheNextStart) {
   EXPECT_EQ(gate.Started().back(), 4);
   gate.Open();
   ASSERT_TRUE(gate.WaitStarted(3));
-  gate.Open(2);
+  gate.Open(3);
   EXPECT_TRUE(WaitUntil([&] { return queue.OperationCount() == 0; }));
 }
 
@@ -148,6 +156,7 @@ TEST_F(OperationQueueTest, CancelDropsWaitingAndSilencesRunning) {
   std::atomic<int> mains{0};
   std::vector<int> completed;
   TOperationQueue queue(2);
+  GateRelease release{gate};
   for (int id = 1; id <= 4; ++id)
     queue.AddOperation(
         [&, id](TOperation&) {
@@ -186,22 +195,30 @@ TEST_F(OperationQueueTest, PostedCompletionDoesNotOutliveTheQueue) {
 TEST_F(OperationQueueTest, DestroyWhileRunningWaitsWithoutCompletions) {
   { TOperationQueue idle(3); }  // returns at once
 
+  Gate gate;
   std::atomic<int> finished{0};
   bool completed = false;
+  std::thread opener;
   {
     TOperationQueue queue(3);
-    for (int id = 0; id < 5; ++id)
+    for (int id = 1; id <= 5; ++id)
       queue.AddOperation(
-          [&](TOperation&) {
-            std::this_thread::sleep_for(50ms);
+          [&, id](TOperation&) {
+            gate.Pass(id);
             ++finished;
           },
           [&](TOperation&) { completed = true; });
+    // The running ones are let go only once the destructor has cancelled the waiting ones.
+    opener = std::thread([&] {
+      while (gate.Started().size() < 3 || queue.OperationCount() != 3)
+        std::this_thread::sleep_for(1ms);
+      gate.Open(100);
+    });
   }
-  // The three running ones ended before the destructor returned; the two waiting never ran.
+  opener.join();
   EXPECT_EQ(finished.load(), 3);
   WaitUntil([] { return false; }, 100ms);
-  EXPECT_EQ(finished.load(), 3);
+  EXPECT_EQ(gate.Started().size(), 3u);
   EXPECT_FALSE(completed);
 }
 
