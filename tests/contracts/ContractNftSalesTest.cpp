@@ -242,6 +242,41 @@ TEST(ContractNftSale, CallbackTexts) {
   L.Ledger.ApplyUpdates();
 }
 
+// Every recipient needs a holding of the price's token; the sale fails on the first that lacks
+// one, in paying order.
+TEST(ContractNftSale, MissingHoldingsInPayingOrder) {
+  TNftLedger L("mainnet");
+  const int64_t coauthor = L.Register("coauthor@example.com");
+  L.Crowdsale(TNftLedger::kRoot, "PWZ", 1000000);
+  L.Pay(TNftLedger::kRoot, L.Buyer, 1000, "PWZ");
+  L.Forge(1, 5, 0, {{coauthor, 2}});
+  const int64_t item = L.LastItem();
+  L.Nft(L.Author, "Transfer", DataNftTransferToParams({item, L.Seller}));
+  L.PutOnSale(item, 10, "PWZ");
+  const int64_t payment = L.Invoice(item, L.Buyer, 110, 0, "PWZ");
+  const int64_t sale = L.ItemState(item).Data.LastConditionBlock;
+
+  const auto doPaid = [&] {
+    L.Ledger.StartTransaction();
+    TContractNft nft(L.Core->MinerID(), L.MakeRequest(L.Buyer, "#1", "DoPayment", ""), L.Ledger,
+                     *L.Queries);
+    const std::string error = ErrorOf([&] { nft.DoPaid(L.Buyer, payment, "PWZ", 110, sale); });
+    L.Ledger.RollbackTransaction();
+    L.Ledger.ApplyUpdates();
+    return error;
+  };
+  const std::pair<int64_t, const char*> steps[] = {
+      {coauthor, "coauthor token not found"}, {L.Author, "author token not found"},
+      {89079, "blockchain token not found"},  {L.Dealer, "market token not found"},
+      {L.Seller, "owner token not found"},
+  };
+  for (const auto& [recipient, error] : steps) {
+    EXPECT_EQ(doPaid(), error);
+    L.GiveHolding(recipient, "PWZ");
+  }
+  EXPECT_EQ(doPaid(), "");
+}
+
 TEST(ContractNftInvoices, CreatePaymentTiesThePaymentToTheApproval) {
   TNftLedger L("localnet");
   const int64_t item = ItemOnSale(L);

@@ -74,11 +74,11 @@ void TNftLedger::AddBid(int64_t Sender, int64_t Item, long double Bonus,
   Nft(Sender, "AddBid", DataNftBidToParams(bid));
 }
 
-void TNftLedger::PutOnSale(int64_t Item, long double Bonus) {
+void TNftLedger::PutOnSale(int64_t Item, long double Bonus, const std::string& Currency) {
   const int64_t owner = ItemState(Item).Data.OwnerID;
   if (Condition(Item) != CONDITION_CODE_AVAILABLE)
     SetCondition(owner, Item, CONDITION_CODE_AVAILABLE);
-  AddBid(Dealer, Item, Bonus);
+  AddBid(Dealer, Item, Bonus, Currency);
   SetCondition(owner, Item, CONDITION_CODE_APPROVED);
   SetCondition(Dealer, Item, CONDITION_CODE_SALE);
 }

@@ -33,7 +33,7 @@ class TNftLedger : public TSystemLedger {
   void AddBid(int64_t Sender, int64_t Item, long double Bonus = 10,
               const std::string& Currency = "USDH", int64_t Number = 7);
   // AVAILABLE, bid of Dealer, APPROVED by the owner, SALE by Dealer.
-  void PutOnSale(int64_t Item, long double Bonus = 10);
+  void PutOnSale(int64_t Item, long double Bonus = 10, const std::string& Currency = "USDH");
 
   // A "Buy" invoice of Market's contract for Payer; the payment's ID.
   int64_t Invoice(int64_t Item, int64_t Payer, long double Amount, int32_t OwnerID = 0,
