@@ -312,6 +312,16 @@ TEST(ContractNftInvoices, CreatePaymentTiesThePaymentToTheApproval) {
   EXPECT_EQ(payment.ContractData[0], 0);
 }
 
+// A payment opened by anyone else in a marketplace's name would be settled against whatever sale
+// its link happens to name.
+TEST(ContractNftInvoices, OnlyTheMarketplaceOpensPaymentsInItsName) {
+  TNftLedger L("localnet");
+  EXPECT_EQ(ErrorOf([&] { L.NewPayment(L.Buyer, L.Market, L.Buyer, L.Buyer, 1, "USDH"); }),
+            "invalid contract owner");
+  L.NewPayment(L.Dealer, L.Market, L.Buyer, L.Dealer, 1, "USDH");
+  EXPECT_EQ(PaymentOf(L.LastResult()).ContractID, L.Market);
+}
+
 TEST(ContractNftInvoices, Checks) {
   TNftLedger L("localnet");
   const int64_t item = ItemOnSale(L);
