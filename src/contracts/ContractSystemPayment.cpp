@@ -5,6 +5,7 @@
 #include "contracts/LedgerWrite.h"
 #include "lib/Types.h"
 #include "queries/ChainReads.h"
+#include "queries/ContractTypes.h"
 #include "requests/ContractParams.h"
 #include "requests/ParamHelpers.h"
 
@@ -78,10 +79,13 @@ void TContractSystemPayment::DoNew(const std::string& Params) {
   const auto [identity, rest] = SplitIdentity(Params);
   const TDataPayment data = ParamsToDataPayment(rest);
   Require(data.FromClientID > 0, "invalid account");
-  // Only the vendor, or its agent, invoices in the name of its payment contract.
+  // Only the vendor, or its agent, invoices in the name of its payment contract. A marketplace's
+  // payment is settled by the NFT contract against the item sale its link names, so a stranger's
+  // payment there could buy an item at a price of the stranger's choosing.
   TDataBlock<TBlockContract> vendor{};
   if (Blockchain().Chain<TContractsChain>().TryGet(data.ContractID, vendor) && vendor.ID > 0 &&
-      vendor.Data.URI.ToString().starts_with(kVendorPaymentsURIPrefix)) {
+      (vendor.Data.URI.ToString().starts_with(kVendorPaymentsURIPrefix) ||
+       vendor.Data.URI.ToString().starts_with(queries::kMarketplaceURIPrefix))) {
     int64_t agent = 0;
     Blockchain().Chain<TContractsAgentsChain>().GetByContract(vendor.ID, agent);
     Require(Request.SenderID == vendor.Data.OwnerID || (agent != 0 && Request.SenderID == agent),

@@ -3,6 +3,7 @@
 #include "contracts/ContractAccount.h"
 #include "contracts/ContractContracts.h"
 #include "contracts/ContractCore.h"
+#include "contracts/ContractNft.h"
 #include "contracts/ContractNotes.h"
 #include "contracts/ContractStaking.h"
 #include "contracts/ContractStorage.h"
@@ -24,6 +25,7 @@ void RegisterContracts() {
   std::call_once(once, [] {
     TContractCore::RegisterContract<TContractToken>("Token");
     TContractCore::RegisterContract<TContractAccount>("Accounts");
+    TContractCore::RegisterContract<TContractNft>("NFT");
     TContractCore::RegisterContract<TContractContracts>("Contract");
     TContractCore::RegisterContract<TContractContracts>("#");
     TContractCore::RegisterContract<TContractNotes>("Notes");
