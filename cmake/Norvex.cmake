@@ -17,8 +17,20 @@ if(NORVEX_FUZZ)
   target_link_options(norvex_options INTERFACE -fsanitize=address,undefined)
 endif()
 if(NORVEX_SANITIZE)
-  target_compile_options(norvex_options INTERFACE
-    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  # The libraries are instrumented, test code only when NORVEX_SANITIZE_TEST_CODE is on: the
+  # instrumentation doubles the compile time of the assertion-heavy test files, while the
+  # checks that matter are those of the code under test (a test's heap is still checked, the
+  # allocator being the sanitizer's). Test code is what links norvex_test_options, which marks
+  # its users with NORVEX_TEST_CODE.
+  foreach(flag -fsanitize=address,undefined -fno-sanitize-recover=undefined)
+    if(NORVEX_SANITIZE_TEST_CODE)
+      target_compile_options(norvex_options INTERFACE ${flag})
+    else()
+      target_compile_options(norvex_options INTERFACE
+        "$<$<NOT:$<BOOL:$<TARGET_PROPERTY:NORVEX_TEST_CODE>>>:${flag}>")
+    endif()
+  endforeach()
+  target_compile_options(norvex_options INTERFACE -fno-omit-frame-pointer)
   # GCC 12's flow analysis is unreliable under the sanitizers' instrumentation (false positives
   # inside libstdc++); the dev preset keeps the warning.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
@@ -107,6 +119,8 @@ endfunction()
 # executables and compiled test helpers link it.
 add_library(norvex_test_options INTERFACE)
 target_link_libraries(norvex_test_options INTERFACE norvex_options)
+set_property(TARGET norvex_test_options PROPERTY INTERFACE_NORVEX_TEST_CODE ON)
+set_property(TARGET norvex_test_options APPEND PROPERTY COMPATIBLE_INTERFACE_BOOL NORVEX_TEST_CODE)
 if(NORVEX_TEST_FLAGS)
   separate_arguments(norvex_test_flags UNIX_COMMAND "${NORVEX_TEST_FLAGS}")
   target_compile_options(norvex_test_options INTERFACE ${norvex_test_flags})

@@ -3,6 +3,7 @@
 #include "app/IAppCore.h"
 #include "app/IUI.h"
 #include "lib/Encodings.h"
+#include "lib/JsonText.h"
 #include "lib/Types.h"
 #include "net/HttpClient.h"
 #include "net/WorkerThread.h"
@@ -76,7 +77,7 @@ void TImportTokenCore::Auth(const std::string& Identity, const std::string& Pass
   if (!Code.empty()) fields.emplace_back("code", Code);
   const THttpResponse response = PostForm(Settings, cAuthpath, fields);
   RequireOk(response);
-  const nlohmann::json answer = nlohmann::json::parse(response.Body);
+  const nlohmann::json answer = ParsePlainJsonText(response.Body);
   if (answer.at("success").get<bool>()) {
     FTokenKey = answer.at("token").get<std::string>();
     UI.ShowImportPWZ3();
@@ -100,7 +101,7 @@ TImportTokenBalance TImportTokenCore::GetBalance() {
   const THttpResponse response =
       PostForm(Settings, cBalancepath, {{"api_key", Settings.ApiKey}, {"token", FTokenKey}});
   Require(response.Status == 200, response.Body);
-  const nlohmann::json answer = nlohmann::json::parse(response.Body);
+  const nlohmann::json answer = ParsePlainJsonText(response.Body);
   TImportTokenBalance balance;
   balance.PersBalance = answer.at("balance_personal").get<long double>();
   balance.ParthBalance = answer.at("balance_partner").get<long double>();
@@ -124,7 +125,7 @@ void TImportTokenCore::StartImport() {
       [settings, url, fields] {
         const THttpResponse response = PostForm(settings, url, fields);
         RequireOk(response);
-        const nlohmann::json answer = nlohmann::json::parse(response.Body);
+        const nlohmann::json answer = ParsePlainJsonText(response.Body);
         if (!answer.at("success").get<bool>()) throw Exception(Text(answer, "message"));
       },
       [self = std::weak_ptr<TImportTokenCore*>(FSelf)](std::exception_ptr error) {

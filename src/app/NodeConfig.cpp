@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "lib/JsonText.h"
 #include "lib/Types.h"
 
 namespace norvex {
@@ -46,7 +47,7 @@ const TJson* LenientObject(const TJson* Config, const char* Name) {
 }  // namespace
 
 std::optional<TNodeConfigDocument> ParseNodeConfig(const std::string& Text) {
-  TJson document = TJson::parse(Text, nullptr, /*allow_exceptions=*/false);
+  TJson document = TryParseJsonText(Text);
   if (document.is_discarded()) return std::nullopt;
   return document;
 }

@@ -1,28 +1,14 @@
-// The chain table made concrete: creating the 44 chains, marking ranges from master records,
-// and the discard of the sparse chains.
+// The chain table made concrete: creating the 44 chains (each in its file of instances/), marking
+// ranges from master records, and the discard of the sparse chains.
 #include <algorithm>
 
 #include "blockchain/Account.h"
 #include "blockchain/Blockchain.h"
 #include "blockchain/BlockchainLog.h"
+#include "blockchain/ChainFactory.h"
 #include "blockchain/Contracts.h"
-#include "blockchain/FileChains.h"
-#include "blockchain/Ico.h"
 #include "blockchain/Master.h"
-#include "blockchain/NftChains.h"
-#include "blockchain/NftItemChains.h"
 #include "blockchain/NodeChains.h"
-#include "blockchain/NoteChain.h"
-#include "blockchain/PaymentsChain.h"
-#include "blockchain/RawTransactionChain.h"
-#include "blockchain/RewardChain.h"
-#include "blockchain/RoyaltyChain.h"
-#include "blockchain/StakingChains.h"
-#include "blockchain/StorageChains.h"
-#include "blockchain/Token.h"
-#include "blockchain/Transfer.h"
-#include "blockchain/ValidatorChain.h"
-#include "lib/Folder.h"
 #include "lib/Types.h"
 
 namespace norvex {
@@ -36,20 +22,10 @@ namespace {
 
 static_assert(TLedgerChainTypes::Count == kChainTable.size());
 
-template <class C>
-std::unique_ptr<TChain> MakeChain(const std::string& DataPath, bool LightMode) {
-  constexpr TChainInfo info = kChainTable[kChainSlot<C>];
-  static_assert(sizeof(typename C::TBlockType) == info.BlockSize, "record size off the table");
-  auto chain =
-      std::make_unique<C>(TFolder::Combine(DataPath, std::string(info.DataName)), LightMode);
-  chain->SetID(info.ID);
-  return chain;
-}
-
 template <class... C>
 void MakeChains(TChainTypes<C...>, const std::string& DataPath, bool LightMode,
                 std::vector<std::unique_ptr<TChain>>& Chains) {
-  (Chains.push_back(MakeChain<C>(DataPath, LightMode)), ...);
+  (Chains.push_back(NewLedgerChain<C>(DataPath, LightMode)), ...);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "contracts/PaymentTypes.h"
 #include "contracts/TokenRecord.h"
 #include "crypto/PasswordCipher.h"
+#include "lib/JsonText.h"
 #include "lib/Types.h"
 #include "queries/QueriesContracts.h"
 #include "queries/QueriesCore.h"
@@ -22,7 +23,7 @@ namespace norvex {
 // ---- JSON parameters
 
 TLotteryJson TLotteryJson::Parse(const std::string& Text) {
-  TLotteryJson json{nlohmann::ordered_json::parse(Text, nullptr, false)};
+  TLotteryJson json{TryParseJsonText(Text)};
   Require(json.Json.is_object(), "wrong json");
   return json;
 }

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "lib/JsonText.h"
 #include "lib/Types.h"
 #include "net/MainThread.h"
 #include "net/WorkerThread.h"
@@ -67,7 +68,7 @@ void TNetSourceDownload::GetSource(bool sparse) {
         const THttpResponse response = client.Get(url);
         Require(response.Status == 200, StatusFailure(response));
         result->Reached = true;
-        const auto manifest = nlohmann::json::parse(response.Body);
+        const auto manifest = ParsePlainJsonText(response.Body);
         const auto found = manifest.find(network);
         if (found == manifest.end() || !found->is_object()) return;
         const auto text = found->find(sparse ? "path-sparse" : "path");

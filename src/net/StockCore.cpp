@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "lib/JsonText.h"
 #include "lib/Log.h"
 #include "lib/ValuesStorage.h"
 #include "net/WorkerThread.h"
@@ -64,20 +65,20 @@ std::string TStockCore::RatesText() {
   std::lock_guard lock(FRatesLock);
   nlohmann::ordered_json table = nlohmann::ordered_json::object();
   for (const auto& [name, rate] : Rates) table[name] = static_cast<double>(rate);
-  return table.dump();
+  return JsonText(table);
 }
 
 void TStockCore::SaveRates() {
   if (!ValuesStorage) return;
   nlohmann::ordered_json table = nlohmann::ordered_json::object();
   for (const auto& [name, rate] : Rates) table[name] = static_cast<double>(rate);
-  ValuesStorage->SetValue(kStoreKey, table.dump());
+  ValuesStorage->SetValue(kStoreKey, JsonText(table));
 }
 
 void TStockCore::LoadRates() {
   if (!ValuesStorage) return;
   const std::string text = ValuesStorage->GetValue<std::string>(kStoreKey);
-  const auto table = nlohmann::ordered_json::parse(text, nullptr, false);
+  const auto table = TryParseJsonText(text);
   if (table.is_discarded() || !table.is_object()) return;
   std::lock_guard lock(FRatesLock);
   for (const auto& [name, value] : table.items())
@@ -180,7 +181,7 @@ void TStockCore::Fetch() {
       std::remove_if(body.begin(), body.end(), [](char c) { return c == '\n' || c == '\r'; }),
       body.end());
   StockLog(body);
-  const auto answer = nlohmann::json::parse(response.Body);
+  const auto answer = ParsePlainJsonText(response.Body);
   if (!answer.at("success").get<bool>()) return;
   const long double course = static_cast<long double>(answer.at("course").get<double>());
   std::lock_guard lock(FRatesLock);

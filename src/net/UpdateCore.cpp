@@ -16,6 +16,7 @@
 #include "lib/Desktop.h"
 #include "lib/Encodings.h"
 #include "lib/Folder.h"
+#include "lib/JsonText.h"
 #include "lib/Log.h"
 #include "lib/Types.h"
 #include "net/MainThread.h"
@@ -194,7 +195,7 @@ TUpdateCore::TManifest TUpdateCore::ReadUpdates() const {
   THttpClient client(FSettings.Http);
   const THttpResponse response = client.Get(FSettings.ManifestURL);
   Require(response.Status == 200, StatusFailure(response));
-  const auto manifest = nlohmann::json::parse(response.Body);
+  const auto manifest = ParsePlainJsonText(response.Body);
   const auto package = manifest.find(FSettings.PackageName);
   Require(package != manifest.end() && package->is_object(),
           "unknown package \"" + FSettings.PackageName + "\"");

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "lib/ConvertError.h"
+#include "lib/JsonText.h"
 #include "storage/CloudProtocol.h"
 
 namespace norvex {
@@ -99,7 +100,7 @@ TCloudResponseGetAddresses TCloudResponseGetAddresses::Parse(std::string_view ar
 TCloudResponseCreateAddress TCloudResponseCreateAddress::Parse(std::string_view args) {
   TCloudResponseCreateAddress r;
   const std::string field = F(SplitCloudGrouped(args, '{', '}'), 2);
-  const auto json = nlohmann::ordered_json::parse(field, nullptr, false);
+  const auto json = TryParseJsonText(field);
   if (json.is_discarded()) {
     r.Address = field;
     return r;
@@ -108,7 +109,7 @@ TCloudResponseCreateAddress TCloudResponseCreateAddress::Parse(std::string_view 
   const auto error = json.find("error");
   r.Error = error != json.end() && !error->is_null();
   const auto text = [](const nlohmann::ordered_json& v) {
-    return v.is_string() ? v.get<std::string>() : v.dump();
+    return v.is_string() ? v.get<std::string>() : JsonText(v);
   };
   if (r.Error) {
     r.ErrorText = text(*error);

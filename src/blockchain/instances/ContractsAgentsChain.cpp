@@ -1,4 +1,5 @@
-// The chain templates under TContractsAgentsChain, compiled once.
+// The chain templates under TContractsAgentsChain and its creation, compiled once.
+#include "blockchain/ChainFactoryImpl.h"
 #include "blockchain/Contracts.h"
 #include "blockchain/DataChainImpl.h"
 
@@ -6,5 +7,7 @@ namespace norvex {
 
 template class TBaseChain<TDataBlock<TBlockContractAgent>>;
 template class TDataChain<TBlockContractAgent>;
+
+template std::unique_ptr<TChain> NewLedgerChain<TContractsAgentsChain>(const std::string&, bool);
 
 }  // namespace norvex

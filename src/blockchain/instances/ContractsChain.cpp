@@ -1,4 +1,5 @@
-// The chain templates under TContractsChain, compiled once.
+// The chain templates under TContractsChain and its creation, compiled once.
+#include "blockchain/ChainFactoryImpl.h"
 #include "blockchain/Contracts.h"
 #include "blockchain/DataChainImpl.h"
 
@@ -6,5 +7,7 @@ namespace norvex {
 
 template class TBaseChain<TDataBlock<TBlockContract>>;
 template class TDataChain<TBlockContract>;
+
+template std::unique_ptr<TChain> NewLedgerChain<TContractsChain>(const std::string&, bool);
 
 }  // namespace norvex

@@ -1,4 +1,5 @@
-// The chain templates under TContractsResultChain, compiled once.
+// The chain templates under TContractsResultChain and its creation, compiled once.
+#include "blockchain/ChainFactoryImpl.h"
 #include "blockchain/Contracts.h"
 #include "blockchain/SparseDataChainImpl.h"
 
@@ -7,5 +8,7 @@ namespace norvex {
 template class TBaseChain<TDataBlock<TBlockContractResult>>;
 template class TDataChain<TBlockContractResult>;
 template class TSparseDataChain<TBlockContractResult>;
+
+template std::unique_ptr<TChain> NewLedgerChain<TContractsResultChain>(const std::string&, bool);
 
 }  // namespace norvex

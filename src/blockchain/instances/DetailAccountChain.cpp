@@ -1,5 +1,6 @@
 // The chain templates under TDetailAccountChain, compiled once, and its e-mail lookup.
 #include "blockchain/Account.h"
+#include "blockchain/ChainFactoryImpl.h"
 #include "blockchain/DataChainImpl.h"
 
 namespace norvex {
@@ -27,5 +28,7 @@ bool TDetailAccountChain::GetByEmail(std::u16string_view Email,
       },
       Block);
 }
+
+template std::unique_ptr<TChain> NewLedgerChain<TDetailAccountChain>(const std::string&, bool);
 
 }  // namespace norvex

@@ -1,4 +1,5 @@
-// The chain templates under TFilesStateChain, compiled once.
+// The chain templates under TFilesStateChain and its creation, compiled once.
+#include "blockchain/ChainFactoryImpl.h"
 #include "blockchain/DynamicChainImpl.h"
 #include "blockchain/FileChains.h"
 
@@ -6,5 +7,7 @@ namespace norvex {
 
 template class TBaseChain<TDynamicBlock<TBlockFileState>>;
 template class TDynamicChain<TBlockFileState>;
+
+template std::unique_ptr<TChain> NewLedgerChain<TFilesStateChain>(const std::string&, bool);
 
 }  // namespace norvex

@@ -1,4 +1,5 @@
-// The chain templates under TIcoDetailChain, compiled once.
+// The chain templates under TIcoDetailChain and its creation, compiled once.
+#include "blockchain/ChainFactoryImpl.h"
 #include "blockchain/DataChainImpl.h"
 #include "blockchain/Ico.h"
 
@@ -6,5 +7,7 @@ namespace norvex {
 
 template class TBaseChain<TDataBlock<TBlockIcoDetail>>;
 template class TDataChain<TBlockIcoDetail>;
+
+template std::unique_ptr<TChain> NewLedgerChain<TIcoDetailChain>(const std::string&, bool);
 
 }  // namespace norvex

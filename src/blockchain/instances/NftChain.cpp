@@ -1,4 +1,5 @@
-// The chain templates under TNftChain, compiled once.
+// The chain templates under TNftChain and its creation, compiled once.
+#include "blockchain/ChainFactoryImpl.h"
 #include "blockchain/DataChainImpl.h"
 #include "blockchain/NftChains.h"
 
@@ -6,5 +7,7 @@ namespace norvex {
 
 template class TBaseChain<TDataBlock<TBlockDataNft>>;
 template class TDataChain<TBlockDataNft>;
+
+template std::unique_ptr<TChain> NewLedgerChain<TNftChain>(const std::string&, bool);
 
 }  // namespace norvex

@@ -1,4 +1,5 @@
-// The chain templates under TNftItemsChain, compiled once.
+// The chain templates under TNftItemsChain and its creation, compiled once.
+#include "blockchain/ChainFactoryImpl.h"
 #include "blockchain/DataChainImpl.h"
 #include "blockchain/NftItemChains.h"
 
@@ -6,5 +7,7 @@ namespace norvex {
 
 template class TBaseChain<TDataBlock<TBlockDataNftItem>>;
 template class TDataChain<TBlockDataNftItem>;
+
+template std::unique_ptr<TChain> NewLedgerChain<TNftItemsChain>(const std::string&, bool);
 
 }  // namespace norvex

@@ -1,4 +1,5 @@
-// The chain templates under TNftItemsStateChain, compiled once.
+// The chain templates under TNftItemsStateChain and its creation, compiled once.
+#include "blockchain/ChainFactoryImpl.h"
 #include "blockchain/DynamicChainImpl.h"
 #include "blockchain/NftItemChains.h"
 
@@ -6,5 +7,7 @@ namespace norvex {
 
 template class TBaseChain<TDynamicBlock<TBlockDataNftItemState>>;
 template class TDynamicChain<TBlockDataNftItemState>;
+
+template std::unique_ptr<TChain> NewLedgerChain<TNftItemsStateChain>(const std::string&, bool);
 
 }  // namespace norvex

@@ -1,4 +1,5 @@
-// The chain templates under TNodesChain, compiled once.
+// The chain templates under TNodesChain and its creation, compiled once.
+#include "blockchain/ChainFactoryImpl.h"
 #include "blockchain/DataChainImpl.h"
 #include "blockchain/NodeChains.h"
 
@@ -6,5 +7,7 @@ namespace norvex {
 
 template class TBaseChain<TDataBlock<TBlockNode>>;
 template class TDataChain<TBlockNode>;
+
+template std::unique_ptr<TChain> NewLedgerChain<TNodesChain>(const std::string&, bool);
 
 }  // namespace norvex

@@ -1,4 +1,5 @@
-// The chain templates under TNodesStateChain, compiled once.
+// The chain templates under TNodesStateChain and its creation, compiled once.
+#include "blockchain/ChainFactoryImpl.h"
 #include "blockchain/DynamicChainImpl.h"
 #include "blockchain/NodeChains.h"
 
@@ -6,5 +7,7 @@ namespace norvex {
 
 template class TBaseChain<TDynamicBlock<TBlockNodeState>>;
 template class TDynamicChain<TBlockNodeState>;
+
+template std::unique_ptr<TChain> NewLedgerChain<TNodesStateChain>(const std::string&, bool);
 
 }  // namespace norvex

@@ -1,4 +1,5 @@
-// The chain templates under TNodesUpdateChain, compiled once.
+// The chain templates under TNodesUpdateChain and its creation, compiled once.
+#include "blockchain/ChainFactoryImpl.h"
 #include "blockchain/NodeChains.h"
 #include "blockchain/SparseDataChainImpl.h"
 
@@ -7,5 +8,7 @@ namespace norvex {
 template class TBaseChain<TDataBlock<TBlockNodeUpdate>>;
 template class TDataChain<TBlockNodeUpdate>;
 template class TSparseDataChain<TBlockNodeUpdate>;
+
+template std::unique_ptr<TChain> NewLedgerChain<TNodesUpdateChain>(const std::string&, bool);
 
 }  // namespace norvex

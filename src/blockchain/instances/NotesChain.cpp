@@ -1,4 +1,5 @@
-// The chain templates under TNotesChain, compiled once.
+// The chain templates under TNotesChain and its creation, compiled once.
+#include "blockchain/ChainFactoryImpl.h"
 #include "blockchain/DataChainImpl.h"
 #include "blockchain/NoteChain.h"
 
@@ -6,5 +7,7 @@ namespace norvex {
 
 template class TBaseChain<TDataBlock<TBlockNote>>;
 template class TDataChain<TBlockNote>;
+
+template std::unique_ptr<TChain> NewLedgerChain<TNotesChain>(const std::string&, bool);
 
 }  // namespace norvex

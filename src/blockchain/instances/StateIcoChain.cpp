@@ -1,4 +1,5 @@
-// The chain templates under TStateIcoChain, compiled once.
+// The chain templates under TStateIcoChain and its creation, compiled once.
+#include "blockchain/ChainFactoryImpl.h"
 #include "blockchain/DynamicChainImpl.h"
 #include "blockchain/Ico.h"
 
@@ -6,5 +7,7 @@ namespace norvex {
 
 template class TBaseChain<TDynamicBlock<TBlockStateIco>>;
 template class TDynamicChain<TBlockStateIco>;
+
+template std::unique_ptr<TChain> NewLedgerChain<TStateIcoChain>(const std::string&, bool);
 
 }  // namespace norvex

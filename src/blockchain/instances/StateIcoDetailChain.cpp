@@ -1,4 +1,5 @@
-// The chain templates under TStateIcoDetailChain, compiled once.
+// The chain templates under TStateIcoDetailChain and its creation, compiled once.
+#include "blockchain/ChainFactoryImpl.h"
 #include "blockchain/DynamicChainImpl.h"
 #include "blockchain/Ico.h"
 
@@ -6,5 +7,7 @@ namespace norvex {
 
 template class TBaseChain<TDynamicBlock<TBlockStateIcoDetail>>;
 template class TDynamicChain<TBlockStateIcoDetail>;
+
+template std::unique_ptr<TChain> NewLedgerChain<TStateIcoDetailChain>(const std::string&, bool);
 
 }  // namespace norvex

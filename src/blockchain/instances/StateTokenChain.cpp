@@ -1,4 +1,5 @@
-// The chain templates under TStateTokenChain, compiled once.
+// The chain templates under TStateTokenChain and its creation, compiled once.
+#include "blockchain/ChainFactoryImpl.h"
 #include "blockchain/DynamicChainImpl.h"
 #include "blockchain/Token.h"
 
@@ -6,5 +7,7 @@ namespace norvex {
 
 template class TBaseChain<TDynamicBlock<TBlockStateToken>>;
 template class TDynamicChain<TBlockStateToken>;
+
+template std::unique_ptr<TChain> NewLedgerChain<TStateTokenChain>(const std::string&, bool);
 
 }  // namespace norvex

@@ -1,4 +1,5 @@
-// The chain templates under TStoragesSettingsChain, compiled once.
+// The chain templates under TStoragesSettingsChain and its creation, compiled once.
+#include "blockchain/ChainFactoryImpl.h"
 #include "blockchain/DataChainImpl.h"
 #include "blockchain/StorageChains.h"
 
@@ -6,5 +7,7 @@ namespace norvex {
 
 template class TBaseChain<TDataBlock<TBlockSettingsStorage>>;
 template class TDataChain<TBlockSettingsStorage>;
+
+template std::unique_ptr<TChain> NewLedgerChain<TStoragesSettingsChain>(const std::string&, bool);
 
 }  // namespace norvex

@@ -1,0 +1,22 @@
+// JSON texts read and written in one compiled place. The JSON library's parser and writer are the
+// costliest part of it to compile (tens of seconds under the sanitizers), so the callers that only
+// read or write a whole text share this copy instead of instantiating their own.
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <string_view>
+
+namespace norvex {
+
+// ordered_json::parse(Text): a malformed text raises the library's parse error.
+nlohmann::ordered_json ParseJsonText(std::string_view Text);
+// The same without raising: a malformed text gives a discarded value (is_discarded()).
+nlohmann::ordered_json TryParseJsonText(std::string_view Text);
+// nlohmann::json::parse(Text), for the callers that read into the unordered type.
+nlohmann::json ParsePlainJsonText(std::string_view Text);
+
+// Json.dump(): compact, UTF-8 kept as it is, invalid UTF-8 raises the library's type error.
+std::string JsonText(const nlohmann::ordered_json& Json);
+
+}  // namespace norvex
