@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "Hex.h"
-#include "Raises.h"
 #include "lib/Encodings.h"
+#include "support/Hex.h"
+#include "support/Raises.h"
 
 namespace norvex {
 namespace {
