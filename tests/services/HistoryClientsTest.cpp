@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -210,14 +213,20 @@ TEST_F(HistoryClientsTest, ConcurrentRequestsHandOverTheirOwnRows) {
             R"(","time":1,"result":-100000000,"inputs":[],"out":[{"addr":"x"}]}]})",
         "application/json");
   };
-  StandInReply slow = answer("slow");
-  slow.Delay = std::chrono::milliseconds(300);
-  Server.Set("/rawaddr/slow", slow);
+  // The first request is answered only after the second one has been handed over.
+  std::atomic<bool> release{false};
+  Server.Set("/rawaddr/slow", [&](const test::StandInRequest&) {
+    for (int i = 0; i < 500 && !release; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return answer("slow");
+  });
   Server.Set("/rawaddr/fast", answer("fast"));
   TWalletClient client(Settings(), Sink());
   client.GetTransactions("slow", "BTC");
   client.GetTransactions("fast", "BTC");
   EXPECT_EQ(client.Address(), "fast");
+  ASSERT_TRUE(WaitUntil([&] { return Handed.size() == 1; }));
+  release = true;
   ASSERT_TRUE(WaitUntil([&] { return Handed.size() == 2; }));
   EXPECT_EQ(Handed[0].second.at(0).Hash, "fast");
   EXPECT_EQ(Handed[1].second.at(0).Hash, "slow");
@@ -231,8 +240,9 @@ TEST_F(HistoryClientsTest, AFreedClientHandsNothingOver) {
   {
     TWalletClient client(Settings(), Sink());
     client.GetTransactions("me", "BTC");
-    client.GetTransactions("me", "DOGE");
     ASSERT_TRUE(WaitUntil([&] { return !Server.Requests().empty(); }));
+    // Its empty list is queued to the main thread but not handed over yet.
+    client.GetTransactions("me", "DOGE");
   }
   Settle();
   WaitUntil([] { return false; }, std::chrono::milliseconds(100));
