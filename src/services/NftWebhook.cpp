@@ -149,9 +149,8 @@ TNftWebhook::TChanges TNftWebhook::Build() {
   };
 
   TChanges out;
-  TJson changes = TJson::object();
 
-  TJson& bidsChanges = changes["bids_changes"] = TJson::array();
+  TJson bidsChanges = TJson::array();
   out.ConditionsCount = conditions.Count();
   queries::ForEachInRange(
       conditions, FBidsIndex, out.ConditionsCount - 1, [&](const auto& condition, int64_t index) {
@@ -195,7 +194,7 @@ TNftWebhook::TChanges TNftWebhook::Build() {
     }
   };
 
-  TJson& paymentsChanges = changes["payments_changes"] = TJson::array();
+  TJson paymentsChanges = TJson::array();
   out.ContractsResultCount = results.Count();
   queries::ForEachInRange(results, FPaymentsIndex, out.ContractsResultCount - 1,
                           [&](const TResultBlock& result, int64_t index) {
@@ -222,7 +221,7 @@ TNftWebhook::TChanges TNftWebhook::Build() {
                             }
                           });
 
-  TJson& transfersChanges = changes["transfers_changes"] = TJson::array();
+  TJson transfersChanges = TJson::array();
   out.PaymentsCount = royalties.Count();
   queries::ForEachInRange(
       royalties, std::max<int64_t>(FTransfersIndex, 1), out.PaymentsCount - 1,
@@ -264,7 +263,7 @@ TNftWebhook::TChanges TNftWebhook::Build() {
         }
       });
 
-  TJson& ownedChanges = changes["owned_changes"] = TJson::array();
+  TJson ownedChanges = TJson::array();
   out.OwnerCount = owners.Count();
   queries::ForEachInRange(owners, FOwnedIndex, out.OwnerCount - 1,
                           [&](const auto& owner, int64_t index) {
@@ -279,6 +278,12 @@ TNftWebhook::TChanges TNftWebhook::Build() {
 
   out.Empty = bidsChanges.empty() && paymentsChanges.empty() && transfersChanges.empty() &&
               ownedChanges.empty();
+  // Put together at the end: an ordered object's members move while it grows.
+  TJson changes = TJson::object();
+  changes["bids_changes"] = std::move(bidsChanges);
+  changes["payments_changes"] = std::move(paymentsChanges);
+  changes["transfers_changes"] = std::move(transfersChanges);
+  changes["owned_changes"] = std::move(ownedChanges);
   out.Body = WebhookJsonText(changes);
   return out;
 }

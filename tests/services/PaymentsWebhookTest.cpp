@@ -369,7 +369,7 @@ TEST_F(PaymentsWebhookTest, StopDuringASlowPostIsBoundedAndMovesNothing) {
   hook.SetAccount(Alice);
   hook.SetWebhook(Server.Url("/slow"), "");
   AddResult(PaymentsID, Alice, Payment(4, 0, ShopID), kTime + 1);
-  Reply("/slow", 200, "ok", 4s);
+  Reply("/slow", 200, "ok", 3s);
   hook.DoWebhook();
   ASSERT_TRUE(hook.Running());
   ASSERT_TRUE(WaitUntil([&] { return Server.Requests("/slow").size() == 1; }));
