@@ -28,6 +28,7 @@
 #include "services/DEXNode.h"
 #include "services/DEXNodeLedger.h"
 #include "services/DEXNodeWallet.h"
+#include "services/PaymentsWebhook.h"
 #include "storage/AppStorageEvents.h"
 #include "storage/CloudAppHost.h"
 #include "storage/CloudLedger.h"
@@ -78,6 +79,7 @@ TAppCore::~TAppCore() {
   FCloudLedger.reset();
   FImportTokenCore.reset();
   FContractsResultCore.reset();
+  FPaymentsWebhook.reset();
   FStakingCore.reset();
   FStakingRewardTask.reset();
   FDEXNode.reset();
@@ -121,8 +123,20 @@ void TAppCore::Init() {
   FStorageCore =
       std::make_unique<TStorageCore>(*FStorageQueries, *FStorageEvents, FSettings.Storage);
   FImportTokenCore = std::make_unique<TImportTokenCore>(*this, *UI);
-  FContractsResultCore =
-      std::make_unique<TContractsResultCore>(*FBlockchain, *FQueriesCore, *this, *UI);
+  FPaymentsWebhook = std::make_unique<TPaymentsWebhook>(*FBlockchain, *FQueriesCore,
+                                                        *FValuesStorage, FSettings.Webhooks);
+  TPaymentsWebhookHooks webhook;
+  webhook.SetAccount = [this](int64_t AccountID) { FPaymentsWebhook->SetAccount(AccountID); };
+  webhook.DoWebhook = [this] { FPaymentsWebhook->DoWebhook(); };
+  webhook.SetWebhook = [this](const std::string& Url, const std::string& PayName) {
+    FPaymentsWebhook->SetWebhook(Url, PayName);
+  };
+  webhook.SetGameWebhook = [this](const std::string& Url, const std::string& GameURI,
+                                  const std::string& Game) {
+    FPaymentsWebhook->SetGameWebhook(Url, GameURI, Game);
+  };
+  FContractsResultCore = std::make_unique<TContractsResultCore>(*FBlockchain, *FQueriesCore, *this,
+                                                                *UI, std::move(webhook));
   FStakingCore = std::make_unique<TStakingCore>(*FBlockchain, *FQueriesCore, *UI);
   FStakingRewardTask = std::make_unique<TStakingRewardTask>(*FBlockchain, *FQueriesCore,
                                                             [this] { DoStakingReward(); });

@@ -18,6 +18,7 @@
 #include "net/NetCore.h"
 #include "net/NetExchange.h"
 #include "services/DEXClient.h"
+#include "services/WebhookPost.h"
 #include "storage/CloudCore.h"
 #include "storage/StorageSettings.h"
 
@@ -45,6 +46,7 @@ class TStorageCore;
 class TStakingCore;
 class TImportTokenCore;
 class TContractsResultCore;
+class TPaymentsWebhook;
 class TStakingRewardTask;
 
 // Where the core keeps its data and how it reaches the network; the defaults are the program's.
@@ -59,6 +61,8 @@ struct TAppCoreSettings {
   TCloudEndpoints Cloud;
   // The DEX server of each network.
   TDEXServers DEX = DefaultDEXServers();
+  // The webhooks' sign text, address rules and limits.
+  TWebhookSettings Webhooks;
 };
 
 // Requests whose confirmation by the chain the core waits for.
@@ -478,6 +482,7 @@ class TAppCore : public IAppCore {
   std::unique_ptr<TAppStorageEvents> FStorageEvents;
   std::unique_ptr<TStorageCore> FStorageCore;
   std::unique_ptr<TImportTokenCore> FImportTokenCore;
+  std::unique_ptr<TPaymentsWebhook> FPaymentsWebhook;
   std::unique_ptr<TContractsResultCore> FContractsResultCore;
   std::unique_ptr<TStakingCore> FStakingCore;
   std::unique_ptr<TStakingRewardTask> FStakingRewardTask;
