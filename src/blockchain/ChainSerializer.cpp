@@ -23,6 +23,9 @@
 #include "blockchain/Transfer.h"
 #include "blockchain/ValidatorChain.h"
 #include "lib/Encodings.h"
+#include "lib/Log.h"
+#include "lib/Unicode.h"
+#include "requests/ParamHelpers.h"
 #include "requests/Request.h"
 #include "requests/RequestSign.h"
 
@@ -325,6 +328,36 @@ bool TrySerialize(TChain& chain, TJson& data) {
   return true;
 }
 
+// A stored request whose sender or time does not read: the fields that do, the others empty,
+// the parameters masked as usual.
+std::string LenientRequestText(std::span<const uint8_t> Bytes) {
+  const std::string text = Utf16ToUtf8(
+      Utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(Bytes.data()), Bytes.size())));
+  std::string_view fields[5];
+  std::string_view rest = text;
+  for (std::string_view& field : fields) {
+    const size_t cut = rest.find(kParamSeparator);
+    field = rest.substr(0, cut);
+    rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 1);
+  }
+  int32_t sender = 0;
+  const std::string senderText = TryParamToInt(fields[0], sender) ? std::string(fields[0]) : "";
+  std::string timeText;
+  try {
+    timeText = TUnixTime::FromIso8601(fields[2]).ToString();
+  } catch (const std::exception&) {
+  }
+  std::string out = senderText;
+  for (const std::string_view part :
+       {fields[1], std::string_view(timeText), fields[3], fields[4]}) {
+    out += kParamSeparator;
+    out += part;
+  }
+  out += kParamSeparator;
+  out += MaskRequestParams(fields[3], fields[4], rest);
+  return out;
+}
+
 template <>
 bool TrySerialize<TRawTransactionChain>(TChain& chain, TJson& data) {
   auto* typed = dynamic_cast<TRawTransactionChain*>(&chain);
@@ -334,9 +367,15 @@ bool TrySerialize<TRawTransactionChain>(TChain& chain, TJson& data) {
     std::string text;
     const TRequestSign envelope = typed->GetRequestSign(block.ID);
     if (!envelope.Request.empty()) {
-      TRequest request = TRequest::FromBytes(envelope.Request);
-      request.Params = MaskRequestParams(request.Contract, request.Method, request.Params);
-      text = request.ToText();
+      try {
+        TRequest request = TRequest::FromBytes(envelope.Request);
+        request.Params = MaskRequestParams(request.Contract, request.Method, request.Params);
+        text = request.ToText();
+      } catch (const std::exception& error) {
+        // One odd stored request must not stop the change set.
+        text = LenientRequestText(envelope.Request);
+        Log("datawebhook", "raw transaction " + std::to_string(block.ID) + ": " + error.what());
+      }
     }
     TJson& o = AddBlock(data, block);
     o["account_id"] = block.Data.AccountID;

@@ -28,6 +28,8 @@
 #include "services/DEXNode.h"
 #include "services/DEXNodeLedger.h"
 #include "services/DEXNodeWallet.h"
+#include "services/NftWebhook.h"
+#include "services/PaymentsWebhook.h"
 #include "services/SwapHost.h"
 #include "storage/AppStorageEvents.h"
 #include "storage/CloudAppHost.h"
@@ -82,6 +84,7 @@ TAppCore::~TAppCore() {
   FImportTokenCore.reset();
   FNewsCore.reset();
   FContractsResultCore.reset();
+  FPaymentsWebhook.reset();
   FStakingCore.reset();
   FStakingRewardTask.reset();
   FDEXNode.reset();
@@ -129,14 +132,28 @@ void TAppCore::Init() {
       std::make_unique<TStorageCore>(*FStorageQueries, *FStorageEvents, FSettings.Storage);
   FImportTokenCore = std::make_unique<TImportTokenCore>(*this, *UI);
   FNewsCore = std::make_unique<TNewsCore>(*UI, FSettings.News);
-  FContractsResultCore =
-      std::make_unique<TContractsResultCore>(*FBlockchain, *FQueriesCore, *this, *UI);
+  FPaymentsWebhook = std::make_unique<TPaymentsWebhook>(*FBlockchain, *FQueriesCore,
+                                                        *FValuesStorage, FSettings.Webhooks);
+  TPaymentsWebhookHooks webhook;
+  webhook.SetAccount = [this](int64_t AccountID) { FPaymentsWebhook->SetAccount(AccountID); };
+  webhook.DoWebhook = [this] { FPaymentsWebhook->DoWebhook(); };
+  webhook.SetWebhook = [this](const std::string& Url, const std::string& PayName) {
+    FPaymentsWebhook->SetWebhook(Url, PayName);
+  };
+  webhook.SetGameWebhook = [this](const std::string& Url, const std::string& GameURI,
+                                  const std::string& Game) {
+    FPaymentsWebhook->SetGameWebhook(Url, GameURI, Game);
+  };
+  FContractsResultCore = std::make_unique<TContractsResultCore>(*FBlockchain, *FQueriesCore, *this,
+                                                                *UI, std::move(webhook));
   FStakingCore = std::make_unique<TStakingCore>(*FBlockchain, *FQueriesCore, *UI);
   FStakingRewardTask = std::make_unique<TStakingRewardTask>(*FBlockchain, *FQueriesCore,
                                                             [this] { DoStakingReward(); });
   FJOVSwapHost = std::make_unique<TJOVSwapAppCoreHost>(*this);
   FJOVSwap = std::make_unique<TJOVSwap>(*FJOVSwapHost, *UI, FSettings.JOVSwap);
   FNftCore = std::make_unique<TNftCore>(*FBlockchain, *FQueriesCore, *UI, FSettings.Nft);
+  FNftCore->SetWebhookClient(std::make_unique<TNftWebhookOf<TNftWebhook>>(
+      *FBlockchain, *FQueriesCore, *FValuesStorage, FSettings.Webhooks));
   FLightNodeClient = std::make_unique<TLightNodeClient>(*this, FSettings.LightNode);
   ShowStartScreen();
 }

@@ -24,6 +24,7 @@
 #include "nft/NftCore.h"
 #include "services/DEXClient.h"
 #include "services/SwapClient.h"
+#include "services/WebhookPost.h"
 #include "storage/CloudCore.h"
 #include "storage/StorageSettings.h"
 
@@ -52,6 +53,7 @@ class TStorageCore;
 class TStakingCore;
 class TImportTokenCore;
 class TContractsResultCore;
+class TPaymentsWebhook;
 class TStakingRewardTask;
 
 // Where the core keeps its data and how it reaches the network; the defaults are the program's.
@@ -78,6 +80,8 @@ struct TAppCoreSettings {
   TNftSettings Nft;
   // The swap service's hosts and HTTP options.
   TJOVSwapSettings JOVSwap;
+  // The webhooks' sign text, address rules and limits.
+  TWebhookSettings Webhooks;
 };
 
 // Requests whose confirmation by the chain the core waits for.
@@ -525,6 +529,7 @@ class TAppCore : public IAppCore {
   std::unique_ptr<TAppStorageEvents> FStorageEvents;
   std::unique_ptr<TStorageCore> FStorageCore;
   std::unique_ptr<TImportTokenCore> FImportTokenCore;
+  std::unique_ptr<TPaymentsWebhook> FPaymentsWebhook;
   std::unique_ptr<TContractsResultCore> FContractsResultCore;
   std::unique_ptr<TStakingCore> FStakingCore;
   std::unique_ptr<TStakingRewardTask> FStakingRewardTask;

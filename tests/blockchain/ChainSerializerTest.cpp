@@ -334,5 +334,51 @@ TEST(ChainSerializerTest, ZeroBlockStateChainsAndRangeErrors) {
   EXPECT_EQ(beyond.dump(), R"({"name":"notes","data":[]})");
 }
 
+// A stored request whose sender or time does not read still appears, with the fields that do.
+TEST(ChainSerializerTest, AStoredRequestThatDoesNotReadKeepsItsReadableFields) {
+  test::TempDir dir;
+  TBlockchain ledger;
+  ledger.Open("testnet", dir / "data", nullptr, false);
+  const auto fields = [](std::initializer_list<std::string> parts) {
+    std::string text;
+    for (const std::string& part : parts) {
+      if (&part != parts.begin()) text += '\x01';
+      text += part;
+    }
+    return text;
+  };
+  struct Case {
+    std::string Request;
+    std::string Expected;
+  };
+  const Case cases[] = {
+      {fields({"one", "rnd", "2024-03-05T14:07:09.000Z", "Accounts", "SignInto", "ana@example.org",
+               "hunter2"}),
+       fields({"", "rnd", "2024-03-05T14:07:09.000Z", "Accounts", "SignInto", "ana@example.org",
+               "******"})},
+      {fields({"7", "rnd", "yesterday", "Token", "Transfer", "a", "b"}),
+       fields({"7", "rnd", "", "Token", "Transfer", "a", "b"})},
+  };
+  auto& chain = ledger.Chain<TRawTransactionChain>();
+  for (const Case& c : cases) {
+    TRequestSign envelope;
+    envelope.AccountID = 1;
+    envelope.Request.assign(c.Request.begin(), c.Request.end());
+    envelope.Sign.assign(64, 7);
+    auto block = chain.NewBlock();
+    block.Status = 1;
+    block.TimeEvent.Data = kTime;
+    block.Data.AccountID = 1;
+    chain.SaveRawTransaction(block.Data, envelope.ToBytes());
+    chain.Add(block);
+  }
+  chain.SetRangeStart(1);
+  chain.SetRangeEnd(2);
+  TJson target;
+  ASSERT_NO_THROW(SerializeChain(chain, target));
+  ASSERT_EQ(target["data"].size(), 2u);
+  for (size_t i = 0; i < 2; ++i) EXPECT_EQ(target["data"][i]["raw_tx"], cases[i].Expected);
+}
+
 }  // namespace
 }  // namespace norvex
