@@ -28,6 +28,7 @@
 #include "services/DEXNode.h"
 #include "services/DEXNodeLedger.h"
 #include "services/DEXNodeWallet.h"
+#include "services/HistoryClients.h"
 #include "services/NftWebhook.h"
 #include "services/PaymentsWebhook.h"
 #include "services/SwapHost.h"
@@ -78,6 +79,8 @@ TAppCore::~TAppCore() {
   FTransactionCore.reset();
   FAccountsCore.reset();
   FBalancesCore.reset();
+  FWalletClient.reset();
+  FTRONClient.reset();
   FCloudCore.reset();
   FCloudHost.reset();
   FCloudLedger.reset();
@@ -126,6 +129,12 @@ void TAppCore::Init() {
   FCloudLedger = std::make_unique<TCloudChainLedger>(*FBlockchain);
   FCloudHost = std::make_unique<TCloudAppHost>();
   FCloudCore = std::make_unique<TCloudCore>(*FCloudHost, FCloudLedger.get(), FSettings.Cloud);
+  FTRONClient = std::make_unique<TTRONClient>(
+      FSettings.History,
+      [this](const std::string& Symbol, const TTransactions& Rows) { SetTronTxs(Symbol, Rows); });
+  FWalletClient = std::make_unique<TWalletClient>(
+      FSettings.History,
+      [this](const std::string& Symbol, const TTransactions& Rows) { SetTxs(Symbol, Rows); });
   FStorageQueries = std::make_unique<TLedgerStorageQueries>(FQueriesCore->Storage());
   FStorageEvents = std::make_unique<TAppStorageEvents>(*this, *UI);
   FStorageCore =

@@ -23,6 +23,7 @@
 #include "net/NetExchange.h"
 #include "nft/NftCore.h"
 #include "services/DEXClient.h"
+#include "services/HistoryRequests.h"
 #include "services/SwapClient.h"
 #include "services/WebhookPost.h"
 #include "storage/CloudCore.h"
@@ -47,6 +48,8 @@ class TDEXAppCoreEvents;
 class TJOVSwapAppCoreHost;
 class TCloudChainLedger;
 class TCloudAppHost;
+class TTRONClient;
+class TWalletClient;
 class TLedgerStorageQueries;
 class TAppStorageEvents;
 class TStorageCore;
@@ -80,6 +83,8 @@ struct TAppCoreSettings {
   TNftSettings Nft;
   // The swap service's hosts and HTTP options.
   TJOVSwapSettings JOVSwap;
+  // The outside-chain explorers.
+  THistorySettings History;
   // The webhooks' sign text, address rules and limits.
   TWebhookSettings Webhooks;
 };
@@ -525,6 +530,8 @@ class TAppCore : public IAppCore {
   std::unique_ptr<TCloudChainLedger> FCloudLedger;
   std::unique_ptr<TCloudAppHost> FCloudHost;
   std::unique_ptr<TCloudCore> FCloudCore;
+  std::unique_ptr<TTRONClient> FTRONClient;
+  std::unique_ptr<TWalletClient> FWalletClient;
   std::unique_ptr<TLedgerStorageQueries> FStorageQueries;
   std::unique_ptr<TAppStorageEvents> FStorageEvents;
   std::unique_ptr<TStorageCore> FStorageCore;

@@ -6,6 +6,7 @@
 #include "core/AppCore.h"
 #include "core/CoreTexts.h"
 #include "lib/Types.h"
+#include "services/HistoryClients.h"
 
 namespace norvex {
 
@@ -127,6 +128,23 @@ void TAppCore::DoCloudExchangeTransfer(const std::string& Symbol, const std::str
 void TAppCore::SetCloudExchangeResult(const std::string& Text) {
   FExchangeWait = false;
   UI->ShowCloudExchangeResult(Text);
+}
+
+// The outside-chain histories arrive on the main thread from their clients.
+void TAppCore::SetTronTxs(const std::string& ASymbol, const TTransactions& Transactions) {
+  UI->SetTronTxs(ASymbol, Transactions);
+}
+
+void TAppCore::SetTxs(const std::string& ASymbol, const TTransactions& Transactions) {
+  UI->SetTxs(ASymbol, Transactions);
+}
+
+void TAppCore::GetTronTransactions(const std::string& Address, const std::string& Symbol) {
+  FTRONClient->GetTransactions(Address, Symbol);
+}
+
+void TAppCore::GetWalletTransactions(const std::string& Address, const std::string& Symbol) {
+  FWalletClient->GetTransactions(Address, Symbol);
 }
 
 }  // namespace norvex

@@ -55,22 +55,6 @@ queries::TLocalFiles TAppCore::GetLocalFiles() {
   NotAvailable("GetLocalFiles");
 }
 
-void TAppCore::SetTronTxs(const std::string&, const TTransactions&) {
-  NotAvailable("SetTronTxs");
-}
-
-void TAppCore::SetTxs(const std::string&, const TTransactions&) {
-  NotAvailable("SetTxs");
-}
-
-void TAppCore::GetTronTransactions(const std::string&, const std::string&) {
-  NotAvailable("GetTronTransactions");
-}
-
-void TAppCore::GetWalletTransactions(const std::string&, const std::string&) {
-  NotAvailable("GetWalletTransactions");
-}
-
 void TAppCore::DoNftForge(const std::string&, const std::string&, const std::string&,
                           const std::string&, bool, bool, bool, long double, const TCoautors&,
                           uint64_t, const std::string&, int64_t, const std::string&, int64_t,
@@ -123,31 +107,6 @@ void TAppCore::DoNftBuy(int32_t, int64_t, const std::string&, int64_t, const std
 void TAppCore::DoNftAddPayment(int32_t, int64_t, const std::string&, int64_t, const std::string&,
                                long double) {
   NotAvailable("DoNftAddPayment");
-}
-
-TMiners TAppCore::GetMiners() {
-  NotAvailable("GetMiners");
-}
-
-void TAppCore::SetPaymentsWebhook(const std::string&, const std::string&) {
-  NotAvailable("SetPaymentsWebhook");
-}
-
-void TAppCore::SetGamesWebhook(const std::string&, const std::string&, const std::string&) {
-  NotAvailable("SetGamesWebhook");
-}
-
-void TAppCore::DoStartNode(const std::string&) {
-  NotAvailable("DoStartNode");
-}
-
-void TAppCore::DoContractLight(const std::string&, const std::string&, const std::string&,
-                               int64_t) {
-  NotAvailable("DoContractLight");
-}
-
-TStakingPeriods TAppCore::GetStakingPeriods() {
-  NotAvailable("GetStakingPeriods");
 }
 
 }  // namespace norvex

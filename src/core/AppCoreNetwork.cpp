@@ -24,6 +24,7 @@
 #include "net/NetRating.h"
 #include "queries/QueriesCore.h"
 #include "services/DEXNode.h"
+#include "services/HistoryClients.h"
 #include "storage/StorageCore.h"
 
 namespace norvex {
@@ -169,6 +170,7 @@ void TAppCore::DoSwitchNetwork(const std::string& NetworkName) {
   if (FNetExchange)
     FNetExchange->DoSwitchNetwork(NetworkName, jsPlain, TFolder::Combine(netFolder, "temp"),
                                   FNodeMode);
+  FWalletClient->DoSwitchNetwork(NetworkName);
   FImportTokenCore->DoSwitchNetwork(NetworkName, jsConfig);
   FStakingRewardTask->DoSwitchNetwork(NetworkName, jsConfig);
   FContractCore->DoSwitchNetwork();

@@ -498,7 +498,8 @@ TEST_F(AppCoreTest, SwitchHooksTheNineChains) {
 
 TEST_F(AppCoreTest, OperationsOfLaterServicesSayTheyAreNotAvailable) {
   Core->Init();
-  EXPECT_RAISES(Core->GetMiners(), ERequireException, "operation not available yet: GetMiners");
+  EXPECT_RAISES(Core->GetAppVersion(), ERequireException,
+                "operation not available yet: GetAppVersion");
 }
 
 }  // namespace
