@@ -23,7 +23,8 @@ class TQueriesCore;
 
 struct TNftSettings {
   // The marketplace host that bids' relative references live under; empty: left relative.
-  std::string MarketplaceHost;
+  // Without a default every relative reference would reach the screens as a bare path.
+  std::string MarketplaceHost = "market.norvex.network";
 };
 
 class TNftCore {

@@ -240,6 +240,27 @@ TEST_F(NftCoreTest, BuildsTheThreeListsOfTheAccount) {
   EXPECT_EQ(sold.MarketRef, "https://other.test/9");
 }
 
+// A bid's reference is often a path on the marketplace's site; the screens need a full address.
+TEST_F(NftCoreTest, RelativeReferencesAreFullAddressesWithTheDefaultSettings) {
+  const int64_t data = Ledger.AddFile("d", kAlice, "moon.png", 0, 10);
+  const int64_t item = AddItem(AddNft(kAlice, "Moon", 1, data), 1, kAlice);
+  const int64_t bid = AddBid(item, kDealer, 7, "shop/item/7");
+  SetCondition(item, CONDITION_CODE_AVAILABLE);
+  SetCondition(item, CONDITION_CODE_REQUEST, bid);
+  Reindex();
+
+  TNftUI ui;
+  TNftCore core(Ledger.L, Queries, ui, TNftSettings{});
+  core.SetAccount(kAlice);
+  ASSERT_EQ(core.NftOwned().size(), 1u);
+  ASSERT_EQ(core.NftMarket().size(), 1u);
+  for (const std::string& ref : {core.NftOwned()[0].MarketRef, core.NftMarket()[0].MarketRef}) {
+    EXPECT_TRUE(ref.starts_with("https://")) << ref;
+    EXPECT_TRUE(ref.ends_with("/shop/item/7")) << ref;
+    EXPECT_EQ(ref.find("//", 8), std::string::npos) << ref;
+  }
+}
+
 TEST_F(NftCoreTest, ItemFlagsFollowConditionAndOwnership) {
   const int64_t file = Ledger.AddFile("d", kAlice, "a.png", 0, 10);
   const int64_t nft = AddNft(kAlice, "Art", 20, file);
