@@ -156,8 +156,10 @@ void TAppCore::DoAddNote(const std::string& Note, const std::string& Hashtags, i
 
 void TAppCore::ShowStorageFile(int32_t FileID) {
   queries::TFileItem item = FQueriesCore->Storage().GetFileItem(FileID);
-  item.LocalFilePath =
-      VerifiedPath(TFolder::Combine(FStorageCore->GetDownloadPath(), item.FileName), item.FileHash);
+  // The stored name is the uploader's text: only its last component may name a local file.
+  item.LocalFilePath = VerifiedPath(
+      TFolder::Combine(FStorageCore->GetDownloadPath(), TFolder::GetValidFileName(item.FileName)),
+      item.FileHash);
   UI->ShowStorageFile(item);
 }
 

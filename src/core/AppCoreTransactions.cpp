@@ -1,5 +1,6 @@
 // The user's actions on the ledger: each becomes a signed request queued at the network exchange.
 // Nothing waits for its result; the effect comes back with the received blocks.
+#include <limits>
 #include <stdexcept>
 
 #include "app/AccountsCore.h"
@@ -29,12 +30,17 @@ namespace norvex {
 
 namespace {
 
-// A recipient typed as a number is an account ID; anything else is an address.
+// A recipient typed as a number is an account ID; anything else is an address. Account IDs are
+// 32-bit: a longer number would wrap round onto another account, so it is not one.
 bool ParseAccountID(const std::string& Text, int64_t& ID) {
   try {
     std::size_t used = 0;
-    ID = std::stoll(Text, &used);
-    return used == Text.size();
+    const long long value = std::stoll(Text, &used);
+    if (used != Text.size() || value < std::numeric_limits<int32_t>::min() ||
+        value > std::numeric_limits<int32_t>::max())
+      return false;
+    ID = value;
+    return true;
   } catch (const std::logic_error&) {
     return false;
   }

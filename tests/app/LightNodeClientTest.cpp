@@ -199,11 +199,14 @@ TEST_F(LightNodeClientTest, MalformedAnswersFail) {
 
   EXPECT_RAISES(TLightNodeClient::ParsePayments(R"({"payments":[)" + payment + "]}"),
                 ERequireException, "missing contractpaymentsuriid");
-  EXPECT_ANY_THROW(TLightNodeClient::ParseBalances(R"({"balances":[{"name":"x"}]})"));
-  EXPECT_ANY_THROW(TLightNodeClient::ParseBalances(R"({"balances":{}})"));
+  EXPECT_RAISES(TLightNodeClient::ParseBalances(R"({"balances":[{"name":"x"}]})"),
+                ERequireException, "missing shortname");
+  EXPECT_RAISES(TLightNodeClient::ParseBalances(R"({"balances":{}})"), ERequireException,
+                "wrong balances");
   TTokenData token;
-  EXPECT_ANY_THROW(TLightNodeClient::ParseTokenData(R"({"tokenid":"1","accountid":2})", token));
-  EXPECT_ANY_THROW(TLightNodeClient::ParseStakings("not json"));
+  EXPECT_RAISES(TLightNodeClient::ParseTokenData(R"({"tokenid":"1","accountid":2})", token),
+                ERequireException, "wrong tokenid");
+  EXPECT_THROW(TLightNodeClient::ParseStakings("not json"), nlohmann::json::parse_error);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <functional>
 
@@ -14,6 +16,7 @@
 #include "app/KeyFile.h"
 #include "app/SizeText.h"
 #include "core/AppCore.h"
+#include "crypto/HashValues.h"
 #include "crypto/Rsa.h"
 #include "lib/Encodings.h"
 #include "lib/Log.h"
@@ -21,6 +24,7 @@
 #include "queries/QueryLedger.h"
 #include "requests/Request.h"
 #include "requests/RequestSign.h"
+#include "storage/StorageCore.h"
 #include "support/Files.h"
 #include "support/HeadlessUI.h"
 #include "support/Raises.h"
@@ -110,6 +114,10 @@ class AppCoreTransactionsTest : public ::testing::Test {
       T.AddHolding(Bob, Tok, 10000);              // 100 TOK
       T.AddContract(Bob, "Shop", "user://shop");
       for (int i = 0; i < 20; ++i) T.AddFile("file-" + std::to_string(i), Bob, "f", 1, 10);
+      const TFileHash hello = TFileHash::Create(std::span<const uint8_t>(kHello));
+      AliceFile = T.AddFile("alice-file", Alice, "note.txt", 1, 5, hello.ToBytes());
+      // A stored name is the uploader's text and may try to climb out of the download folder.
+      ClimbingFile = T.AddFile("alice-climb", Alice, "../outside.txt", 1, 5, hello.ToBytes());
       T.Reindex();
     }
     Ui = std::make_shared<THeadlessUI>();
@@ -158,6 +166,8 @@ class AppCoreTransactionsTest : public ::testing::Test {
 
   test::TempDir Dir;
   std::string Root;
+  static constexpr std::array<uint8_t, 5> kHello{'h', 'e', 'l', 'l', 'o'};
+  int64_t AliceFile = 0, ClimbingFile = 0;
   int64_t Root1 = 0, RootKob = 0, Alice = 0, Bob = 0, Kob = 0, Tok = 0, AliceKob = 0, BobKob = 0;
   std::size_t Sent = 0;
   int64_t FreeKb = 1048576;
@@ -209,6 +219,22 @@ TEST_F(AppCoreTransactionsTest, EachOperationQueuesItsRequest) {
   }
 }
 
+// A number too long for an account ID must not wrap round onto another account.
+TEST_F(AppCoreTransactionsTest, RecipientNumbersBeyondAnAccountIDAreNotAccounts) {
+  SignIn("alice@mail.test");
+  const std::string aliceKob = std::to_string(AliceKob);
+  const std::string wrapped[] = {std::to_string((int64_t{1} << 32) + Bob),
+                                 std::to_string(-(int64_t{1} << 32) + Bob)};
+  for (const std::string& to : wrapped) {
+    SCOPED_TRACE(to);
+    Core->DoTransfer("KOB", to, 2);
+    const std::vector<TQueued> queued = Taken();
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued[0].Params.substr(0, aliceKob.size() + 7), aliceKob + "|0|0|2|")
+        << queued[0].Params;
+  }
+}
+
 TEST_F(AppCoreTransactionsTest, ChecksRefuseBeforeAnythingIsQueued) {
   SignIn("alice@mail.test");
   const struct {
@@ -226,7 +252,7 @@ TEST_F(AppCoreTransactionsTest, ChecksRefuseBeforeAnythingIsQueued) {
       {"forging an unknown token", [&] { Core->DoForgingBySymbol(2, "NOPE", 1, 0, 0); },
        "unknown symbol"},
       {"contract that does not exist", [&] { Core->DoContract("id", "user://none", "M", ""); },
-       nullptr},
+       "unknown contract 'user://none'"},
       {"key export with a short PIN", [&] { Core->ExportPrivateKey("123"); },
        "PIN shorter than 4 digits"},
       {"key export with a long PIN", [&] { Core->ExportPrivateKey("123456789"); },
@@ -234,11 +260,7 @@ TEST_F(AppCoreTransactionsTest, ChecksRefuseBeforeAnythingIsQueued) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
-    if (c.Message != nullptr) {
-      EXPECT_RAISES(c.Run(), ERequireException, c.Message);
-    } else {
-      EXPECT_THROW(c.Run(), ERequireException);
-    }
+    EXPECT_RAISES(c.Run(), ERequireException, c.Message);
     EXPECT_TRUE(Taken().empty());
   }
 }
@@ -399,6 +421,55 @@ TEST_F(AppCoreTransactionsTest, UploadsTakeTheStoredNameRuleAndStopAtTwentyFiles
   EXPECT_RAISES(Core->DoAddFile(local, "", "", "pw", queries::TFileCategory(1), identity),
                 ERequireException, "limit on the number of uploaded files (20)");
   EXPECT_TRUE(Taken().empty());
+}
+
+// The file screen offers the downloaded copy only while it is the ledger's file, and only from
+// inside the download folder.
+TEST_F(AppCoreTransactionsTest, FileScreenOffersOnlyTheUnchangedCopyInTheDownloadFolder) {
+  SignIn("alice@mail.test");
+  const std::string folder = Dir / "downloads/Norvex";
+  Core->StorageCore()->DownloadClient().SetDownloadDirectory(folder);
+  const fs::path downloads = Core->StorageCore()->GetDownloadPath();
+  ASSERT_EQ(downloads, folder);
+  const std::vector<uint8_t> hello(kHello.begin(), kHello.end());
+  const std::string copy = downloads / "note.txt";
+  ASSERT_TRUE(test::WriteFileBytes(copy, hello));
+  ASSERT_TRUE(test::WriteFileBytes(downloads / "../outside.txt", hello));
+  const auto shown = [&](int64_t FileID) {
+    Ui->Clear();
+    Core->ShowStorageFile(static_cast<int32_t>(FileID));
+    const Strings calls = Ui->CallsOf("ShowStorageFile");
+    return calls.empty() ? std::string() : calls.back();
+  };
+  EXPECT_EQ(shown(AliceFile), "ShowStorageFile({LocalFilePath: \"" + copy + "\"})");
+  EXPECT_EQ(shown(ClimbingFile), "ShowStorageFile({LocalFilePath: \"\"})");
+  ASSERT_TRUE(test::WriteFileBytes(copy, std::vector<uint8_t>{'h', 'e', 'l', 'p', '!'}));
+  EXPECT_EQ(shown(AliceFile), "ShowStorageFile({LocalFilePath: \"\"})") << "changed on disk";
+}
+
+// A screen that fails on the tokens news is reported, and the services after it still hear of
+// the blocks, in their order.
+TEST_F(AppCoreTransactionsTest, OneFailingStepOfTheBlockEventDoesNotStopTheRest) {
+  struct TFailingTokensUI : THeadlessUI {
+    void DoTokensChange() override {
+      THeadlessUI::DoTokensChange();
+      throw ERequireException("tokens screen broke");
+    }
+  };
+  const auto failing = std::make_shared<TFailingTokensUI>();
+  UI = failing;
+  Core->BlocksReceived();
+  const Strings names = failing->Names();
+  const auto at = [&](const char* Name) {
+    return std::find(names.begin(), names.end(), Name) - names.begin();
+  };
+  ASSERT_LT(at("DoTokensChange"), std::ssize(names));
+  ASSERT_LT(at("DoContractsChange"), std::ssize(names)) << "the steps after it were skipped";
+  EXPECT_LT(at("HideWaitingBlockchain"), at("DoTokensChange"));
+  EXPECT_LT(at("DoTokensChange"), at("ShowException"));
+  EXPECT_LT(at("ShowException"), at("DoContractsChange"));
+  EXPECT_EQ(failing->CallsOf("ShowException"), Strings{"ShowException(\"tokens screen broke\")"});
+  UI = Ui;
 }
 
 }  // namespace

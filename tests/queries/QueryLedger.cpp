@@ -130,7 +130,7 @@ int64_t TQueryLedger::SetStorage(int64_t Storage, int64_t SizeKb, int32_t Flags)
 }
 
 int64_t TQueryLedger::AddFile(const std::string& Identity, int64_t Owner, const std::string& Name,
-                              uint8_t Category, int64_t Size) {
+                              uint8_t Category, int64_t Size, const std::vector<uint8_t>& Hash) {
   auto f = Block(L.Chain<TFilesChain>());
   f.Data.Identity = TIdentity::FromString(Identity);
   f.Data.OwnerID = Owner;
@@ -139,7 +139,10 @@ int64_t TQueryLedger::AddFile(const std::string& Identity, int64_t Owner, const 
   f.Data.FileCategory = Category;
   f.Data.FileSize = Size;
   f.Data.BlockSize = GetFileBlockSize(Size);
-  f.Data.FileHash.Data.fill(static_cast<uint8_t>(Owner));
+  if (Hash.empty())
+    f.Data.FileHash.Data.fill(static_cast<uint8_t>(Owner));
+  else
+    f.Data.FileHash = TFileHash::FromBytes(Hash);
   return Append(L.Chain<TFilesChain>(), f);
 }
 

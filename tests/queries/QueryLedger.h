@@ -64,8 +64,9 @@ class TQueryLedger {
   int64_t AddStorage(const std::string& Identity, int64_t Owner, const std::string& Name,
                      const std::string& EndPoint);
   int64_t SetStorage(int64_t Storage, int64_t SizeKb, int32_t Flags);
+  // Without a hash every byte of it is the owner ID.
   int64_t AddFile(const std::string& Identity, int64_t Owner, const std::string& Name,
-                  uint8_t Category, int64_t Size);
+                  uint8_t Category, int64_t Size, const std::vector<uint8_t>& Hash = {});
   int64_t Locate(int64_t File, int64_t BlockIndex, int64_t Storage, int64_t UsedKb);
 
   // A copy with links of the caller's choosing (broken lists), leaving the builder's heads.

@@ -23,6 +23,8 @@ void Put(std::ostringstream& Out, const T& Value) {
     Out << (Value == nullptr ? std::string("null") : Value->dump());
   } else if constexpr (std::is_same_v<T, TTimeSpan>) {
     Out << Value.count() << "ms";
+  } else if constexpr (std::is_same_v<T, queries::TFileItem>) {
+    Out << "{LocalFilePath: \"" << Value.LocalFilePath << "\"}";
   } else if constexpr (std::is_same_v<T, std::vector<std::string>>) {
     Out << '[';
     for (std::size_t i = 0; i < Value.size(); ++i) Out << (i ? ", " : "") << '"' << Value[i] << '"';
