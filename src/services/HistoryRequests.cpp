@@ -72,6 +72,9 @@ std::optional<THistoryRequest> HistoryRequestFor(const THistorySettings& setting
 TTransactions FetchHistory(THttpClient& client, const THistoryRequest& request,
                            const std::string& symbol, const std::string& address,
                            const THistoryTexts& texts) {
+  // The escaping keeps dots, and the transport would resolve such a segment away, reading
+  // another endpoint as if it were the wallet's.
+  Require(address != "." && address != "..", "invalid address: " + address);
   const THttpResponse response = client.Get(request.Url, request.Headers);
   // A 401 carries an answer of its own; a reader that finds none of its members fails.
   Require(response.Status == 200 || response.Status == 401,

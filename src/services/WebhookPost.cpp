@@ -71,8 +71,10 @@ bool IsLoopbackHost(const std::string& Host) {
 std::string WebhookLogUrl(const std::string& Url) {
   const TUrlParts parts = SplitUrl(Url);
   if (parts.Scheme.empty()) {
-    // Not an address at all: show nothing that could be a secret after a separator.
-    return Url.substr(0, Url.find_first_of("@?#"));
+    // Not an address at all: no query or fragment, and nothing up to an "@" (user info).
+    const std::string shown = Url.substr(0, Url.find_first_of("?#"));
+    const size_t at = shown.rfind('@');
+    return at == std::string::npos ? shown : shown.substr(at + 1);
   }
   return parts.Shown;
 }

@@ -205,6 +205,20 @@ TEST_F(HistoryClientsTest, SymbolsOutsideTheTable) {
   EXPECT_TRUE(Server.Requests().empty());
 }
 
+// "." and ".." survive the escaping but would be resolved away by the transport, sending the
+// request to another endpoint whose answer would pass for the wallet's.
+TEST_F(HistoryClientsTest, AnAddressThatIsADotSegmentSendsNothing) {
+  Server.Set("/v1/transactions/trc20/", StandInReply::Of(200, R"({"data":[]})"));
+  Server.Set("/rawaddr/", StandInReply::Of(200, R"({"txs":[]})"));
+  TTRONClient tron(Settings(), Sink());
+  tron.GetTransactions("..", "TRON_USDT");
+  TWalletClient wallet(Settings(), Sink());
+  wallet.GetTransactions(".", "BTC");
+  Settle();
+  EXPECT_TRUE(Handed.empty());
+  EXPECT_TRUE(Server.Requests().empty());
+}
+
 TEST_F(HistoryClientsTest, ConcurrentRequestsHandOverTheirOwnRows) {
   const auto answer = [](const char* hash) {
     return StandInReply::Of(

@@ -37,6 +37,9 @@ TEST(WebhookPostTest, AddressesAreCheckedAndLoggedWithoutSecrets) {
       {"http://127.0.0.1.evil.example/in", true, false, "http://127.0.0.1.evil.example/in"},
       {"ftp://127.0.0.1/in", true, false, "ftp://127.0.0.1/in"},
       {"no address?secret", true, false, "no address"},
+      // Without a scheme the user info still comes before the host.
+      {"user:pw@hooks.example.com/in?k=v", true, false, "hooks.example.com/in"},
+      {"//user:pw@hooks.example.com/in", false, false, "hooks.example.com/in"},
   };
   for (const Case& c : cases) {
     TWebhookSettings settings;
