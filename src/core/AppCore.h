@@ -457,6 +457,8 @@ class TAppCore : public IAppCore {
   void CloudRequest(const std::function<void()>& Send);
   void UpdateLightStakings();
   void DoSignInto_Light(const TAccountData& AccountData);
+  void CopyUploadToCache(int64_t FileID);
+  void SendNftState(int64_t ItemID, uint8_t StateCode);
 
   TAppCoreSettings FSettings;
 
@@ -501,6 +503,16 @@ class TAppCore : public IAppCore {
   std::function<void()> FNftForgeAfterUploadedProc;
   std::function<void()> FNftForgeConfirmationProc;
   std::function<void()> FNftBurnConfirmationProc;
+  // The forge's files: an identity is set while its upload waits for a file ID.
+  int64_t FNftDataFileID = 0;
+  int64_t FNftPromoFileID = 0;
+  int64_t FNftCoverFileID = 0;
+  std::string FNftDataIdentity;
+  std::string FNftPromoIdentity;
+  std::string FNftCoverIdentity;
+  // What the forge was short of, for the get-asset screen.
+  std::string FNftFeeSymbol;
+  long double FNftCommissionTotal = 0;
   bool FExchangeWait = false;
   std::function<void()> FExchangeConfirmProc;
   std::string SavedPassword;  // memory only

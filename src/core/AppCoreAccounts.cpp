@@ -33,8 +33,11 @@ void TAppCore::DoConfirmation(bool Confirmed, int32_t ActionID) {
       break;
     }
     case kActionNftForge:
-      // Kept: its own flow releases it.
-      if (Confirmed && FNftForgeConfirmationProc) FNftForgeConfirmationProc();
+      // Kept: its own flow releases it, so it runs from a copy.
+      if (Confirmed && FNftForgeConfirmationProc) {
+        const auto proc = FNftForgeConfirmationProc;
+        proc();
+      }
       break;
     case kActionNftBurn: {
       auto proc = std::move(FNftBurnConfirmationProc);

@@ -226,9 +226,25 @@ void TAppCore::DoEndDownloadFile(int64_t FileID, const std::string& LocalFileNam
     if (MapFiles[i] == FileID) UI->DoEndDownloadSymbolImage(MapSymbols[i], item.LocalFilePath);
 }
 
-// The forge's own files are followed once the NFT service is composed.
+// An NFT forge waits until each of its files has a file ID; one upload may serve several.
 void TAppCore::DoUploadFileIdentity(const std::string& FileIdentity, int64_t FileID) {
   UI->DoUploadFileIdentity(FileIdentity, FileID);
+  if (FNftDataIdentity.empty() && FNftPromoIdentity.empty() && FNftCoverIdentity.empty()) return;
+  const std::pair<std::string*, int64_t*> files[] = {{&FNftDataIdentity, &FNftDataFileID},
+                                                     {&FNftPromoIdentity, &FNftPromoFileID},
+                                                     {&FNftCoverIdentity, &FNftCoverFileID}};
+  for (const auto& [identity, fileID] : files) {
+    if (identity->empty() || *identity != FileIdentity) continue;
+    *fileID = FileID;
+    CopyUploadToCache(FileID);
+    identity->clear();
+  }
+  if (FNftDataIdentity.empty() && FNftPromoIdentity.empty() && FNftCoverIdentity.empty() &&
+      FNftForgeAfterUploadedProc) {
+    auto proc = std::move(FNftForgeAfterUploadedProc);
+    FNftForgeAfterUploadedProc = nullptr;
+    proc();
+  }
 }
 
 void TAppCore::DoBeginUploadFile(int64_t FileID) {

@@ -35,4 +35,11 @@ inline constexpr const char* kRemoteServerError = "Remote server error";      //
 // sees the account it resolved to before anything is signed.
 inline constexpr const char* kConfirmLightTransfer = "Send %s %s to account %s?";
 
+inline constexpr const char* kFileNotFound = "File not found";                        // 254
+inline constexpr const char* kTokenFileMustBeDefined = "Token file must be defined";  // 955
+inline constexpr const char* kTitleMustBeNotEmpty = "Title must be not empty";        // 956
+inline constexpr const char* kWrongRoyalty = "Wrong royalty";                         // 957
+inline constexpr const char* kWrongSupply = "Wrong supply";                           // 958
+inline constexpr const char* kInvalidURI = "Invalid URI";                             // 959
+
 }  // namespace norvex::texts
