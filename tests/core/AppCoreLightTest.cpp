@@ -1,9 +1,6 @@
 // Light mode end to end: the core signs in, reads balances and sends a transfer from the answers
 // of a light-node stand-in on loopback.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <QCoreApplication>
 #include <filesystem>
@@ -23,6 +20,7 @@
 #include "support/Files.h"
 #include "support/HeadlessUI.h"
 #include "support/HttpStandIn.h"
+#include "support/LoopbackPort.h"
 #include "support/TempDir.h"
 
 namespace norvex {
@@ -43,19 +41,6 @@ void TestApp() {
 
 bool WaitUntil(const std::function<bool()>& Condition, std::chrono::milliseconds Timeout = 10s) {
   return ProcessEventsUntil(Condition, Timeout);
-}
-
-// A loopback port nobody listens on.
-uint16_t FreePort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof(address);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&address), size);
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-  ::close(fd);
-  return ntohs(address.sin_port);
 }
 
 const std::vector<uint8_t>& Key(int n) {
@@ -98,17 +83,17 @@ class AppCoreLightTest : public ::testing::Test {
     TAppCoreSettings settings;
     settings.DataPath = root;
     settings.NetCore.SeedHosts = {{"devnet", {"127.0.0.1"}}};
-    settings.NetCore.Port = FreePort();
-    settings.Storage.WhitePort = FreePort();
+    settings.NetCore.Port = test::FreeLoopbackPort();
+    settings.Storage.WhitePort = test::FreeLoopbackPort();
     settings.Cloud = {"127.0.0.1", "127.0.0.1"};
-    settings.DEX = {{"devnet", {"127.0.0.1", FreePort()}}};
+    settings.DEX = {{"devnet", {"127.0.0.1", test::FreeLoopbackPort()}}};
     settings.LightNode.Hosts = {{"devnet", {"127.0.0.1"}}};
     settings.LightNode.Port = static_cast<uint16_t>(Node.Port());
     settings.LightNode.Http.TotalTimeout = 5s;
     fs::create_directories(root + "/devnet");
     const std::string config = R"({"servers":["127.0.0.1"],"net":{"server-enabled":false},)"
                                R"("cloud":{"host":"127.0.0.1","port":)" +
-                               std::to_string(FreePort()) + "}}";
+                               std::to_string(test::FreeLoopbackPort()) + "}}";
     ASSERT_TRUE(test::WriteFileBytes(root + "/devnet/config",
                                      std::vector<uint8_t>(config.begin(), config.end())));
     Ui = std::make_shared<THeadlessUI>();

@@ -1,9 +1,6 @@
 // The services the core composes: created at start, switched with the network, reached by their
 // operations and freed at stop. Every connection goes to loopback stand-ins.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <QCoreApplication>
 #include <filesystem>
@@ -19,6 +16,7 @@
 #include "storage/StorageCore.h"
 #include "support/Files.h"
 #include "support/HeadlessUI.h"
+#include "support/LoopbackPort.h"
 #include "support/Raises.h"
 #include "support/TempDir.h"
 
@@ -37,19 +35,6 @@ void TestApp() {
   if (QCoreApplication::instance() == nullptr) new QCoreApplication(argc, argv);
 }
 
-// A loopback port nobody listens on: connections to it are refused at once.
-uint16_t FreePort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof(address);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&address), size);
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-  ::close(fd);
-  return ntohs(address.sin_port);
-}
-
 class AppCoreServicesTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -59,10 +44,10 @@ class AppCoreServicesTest : public ::testing::Test {
     TAppCoreSettings settings;
     settings.DataPath = Root;
     settings.NetCore.SeedHosts = {{"devnet", {"127.0.0.1"}}, {"localnet", {"127.0.0.1"}}};
-    settings.NetCore.Port = FreePort();
-    settings.Storage.WhitePort = FreePort();
+    settings.NetCore.Port = test::FreeLoopbackPort();
+    settings.Storage.WhitePort = test::FreeLoopbackPort();
     settings.Cloud = {"127.0.0.1", "127.0.0.1"};
-    DEXPort = FreePort();
+    DEXPort = test::FreeLoopbackPort();
     settings.DEX = {{"devnet", {"127.0.0.1", DEXPort}}, {"localnet", {"127.0.0.1", 1}}};
     Ui = std::make_shared<THeadlessUI>();
     UI = Ui;
@@ -99,7 +84,7 @@ class AppCoreServicesTest : public ::testing::Test {
 };
 
 TEST_F(AppCoreServicesTest, StartComposesEveryServiceAndStopFreesThem) {
-  OpenDevnet(FreePort());
+  OpenDevnet(test::FreeLoopbackPort());
   EXPECT_EQ(Core->Network(), "devnet");
   EXPECT_NE(Core->NetExchange(), nullptr);
   EXPECT_NE(Core->ContractsResultCore(), nullptr);
@@ -163,7 +148,7 @@ TEST_F(AppCoreServicesTest, SwitchReachesEveryService) {
 
 // The swap screens' requests reach the client; without an account no token is kept or given.
 TEST_F(AppCoreServicesTest, SwapRequestsReachTheSwapClient) {
-  OpenDevnet(FreePort());
+  OpenDevnet(test::FreeLoopbackPort());
   Core->JOVSwapSetTransactionsListParams(4, 20);
   EXPECT_EQ(Core->JOVSwap()->Page(), 4);
   EXPECT_EQ(Core->JOVSwap()->Count(), 20);
@@ -178,7 +163,7 @@ TEST_F(AppCoreServicesTest, SwapRequestsReachTheSwapClient) {
 }
 
 TEST_F(AppCoreServicesTest, CloudReportsReachTheScreens) {
-  OpenDevnet(FreePort());
+  OpenDevnet(test::FreeLoopbackPort());
   Core->SetCloudBalance("addr-A", "HBTC", 1);
   EXPECT_EQ(Ui->CallsOf("SetCloudBalance"), Strings{"SetCloudBalance(\"HBTC\", \"addr-A\", 1)"});
 
@@ -253,7 +238,7 @@ TEST_F(AppCoreServicesTest, RequestsOfASignedOutUserSendNothing) {
 }
 
 TEST_F(AppCoreServicesTest, StorageReportsReachTheScreens) {
-  OpenDevnet(FreePort());
+  OpenDevnet(test::FreeLoopbackPort());
   // A token without an image ends its image download at once, with no file.
   Core->DownloadSymbolImage("NOIMG", 0);
   EXPECT_EQ(Ui->CallsOf("DoEndDownloadSymbolImage"),
@@ -269,7 +254,7 @@ TEST_F(AppCoreServicesTest, StorageReportsReachTheScreens) {
 // The first block event of a network ends the wait and runs the kept sign-in, queued; later ones
 // only fan out.
 TEST_F(AppCoreServicesTest, FirstBlocksEndTheWaitOnce) {
-  OpenDevnet(FreePort());
+  OpenDevnet(test::FreeLoopbackPort());
   ASSERT_TRUE(Core->HasAfterBlocksReceived());
   Core->BlocksReceived();
   ASSERT_FALSE(Ui->Names().empty());
@@ -288,7 +273,7 @@ TEST_F(AppCoreServicesTest, FirstBlocksEndTheWaitOnce) {
 
 // Every batch of blocks reaches the NFT service of the signed-in account.
 TEST_F(AppCoreServicesTest, BlocksReachTheNftService) {
-  OpenDevnet(FreePort());
+  OpenDevnet(test::FreeLoopbackPort());
   EXPECT_RAISES(Core->SetNftWebhook("https://hook.test"), ERequireException, "must logged in");
   Core->BlocksReceived();
   EXPECT_FALSE(Ui->Called("NftUpdated"));  // nobody signed in
@@ -300,7 +285,7 @@ TEST_F(AppCoreServicesTest, BlocksReachTheNftService) {
 
 // A request sent while the link is down stays queued; the user is told once per send.
 TEST_F(AppCoreServicesTest, SendingWithoutALinkShowsNoConnection) {
-  OpenDevnet(FreePort());
+  OpenDevnet(test::FreeLoopbackPort());
   Core->SetConnected(false, {});
   Ui->Clear();
   Core->SendTransaction({1, 2, 3});

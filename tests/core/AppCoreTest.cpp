@@ -1,9 +1,6 @@
 #include "core/AppCore.h"
 
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <QCoreApplication>
 #include <filesystem>
@@ -21,6 +18,7 @@
 #include "net/MainThread.h"
 #include "support/Files.h"
 #include "support/HeadlessUI.h"
+#include "support/LoopbackPort.h"
 #include "support/Raises.h"
 #include "support/TempDir.h"
 
@@ -49,19 +47,6 @@ void WriteText(const std::string& Path, const std::string& Text) {
   ASSERT_TRUE(test::WriteFileBytes(Path, std::vector<uint8_t>(Text.begin(), Text.end())));
 }
 
-// A loopback port nobody listens on: the node link's connections are refused at once.
-uint16_t FreePort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof(address);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&address), size);
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-  ::close(fd);
-  return ntohs(address.sin_port);
-}
-
 // A core over a temporary data root, driven through the headless UI; the node link only ever
 // reaches 127.0.0.1.
 class AppCoreTest : public ::testing::Test {
@@ -75,7 +60,7 @@ class AppCoreTest : public ::testing::Test {
     settings.DataPath = Root;
     settings.NetCore.SeedHosts = {
         {"mainnet", {"127.0.0.1"}}, {"testnet", {"127.0.0.1"}}, {"devnet", {"127.0.0.1"}}};
-    settings.NetCore.Port = FreePort();
+    settings.NetCore.Port = test::FreeLoopbackPort();
     Ui = std::make_shared<THeadlessUI>();
     UI = Ui;
     Core = std::make_shared<TAppCore>(settings);

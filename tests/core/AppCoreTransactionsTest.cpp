@@ -1,9 +1,6 @@
 // The core's transaction operations, funds checks, queries and key export on a prepared ledger:
 // what each operation queues at the network exchange and what it refuses.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -27,6 +24,7 @@
 #include "storage/StorageCore.h"
 #include "support/Files.h"
 #include "support/HeadlessUI.h"
+#include "support/LoopbackPort.h"
 #include "support/Raises.h"
 #include "support/TempDir.h"
 
@@ -42,18 +40,6 @@ void TestApp() {
   static char name[] = "core_transactions_tests";
   static char* argv[] = {name, nullptr};
   if (QCoreApplication::instance() == nullptr) new QCoreApplication(argc, argv);
-}
-
-uint16_t FreePort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof(address);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&address), size);
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-  ::close(fd);
-  return ntohs(address.sin_port);
 }
 
 const std::vector<uint8_t>& KeyOf(int n) {
@@ -89,16 +75,16 @@ class AppCoreTransactionsTest : public ::testing::Test {
     TAppCoreSettings settings;
     settings.DataPath = Root;
     settings.NetCore.SeedHosts = {{"devnet", {"127.0.0.1"}}};
-    settings.NetCore.Port = FreePort();
-    settings.Storage.WhitePort = FreePort();
+    settings.NetCore.Port = test::FreeLoopbackPort();
+    settings.Storage.WhitePort = test::FreeLoopbackPort();
     settings.Cloud = {"127.0.0.1", "127.0.0.1"};
-    settings.DEX = {{"devnet", {"127.0.0.1", FreePort()}}};
+    settings.DEX = {{"devnet", {"127.0.0.1", test::FreeLoopbackPort()}}};
     settings.ExplorerURL = "https://explorer.test";
     settings.FreeSpaceKb = [this](const std::string&) { return FreeKb; };
     fs::create_directories(Root + "/devnet");
     const std::string config = R"({"servers":["127.0.0.1"],"net":{"server-enabled":false},)"
                                R"("cloud":{"host":"127.0.0.1","port":)" +
-                               std::to_string(FreePort()) + "}}";
+                               std::to_string(test::FreeLoopbackPort()) + "}}";
     ASSERT_TRUE(test::WriteFileBytes(Root + "/devnet/config",
                                      std::vector<uint8_t>(config.begin(), config.end())));
     {
