@@ -217,40 +217,31 @@ void TAccountsCore::MoveKeyFile(const std::string& Name, int64_t AccountID) cons
 }
 
 void TAccountsCore::SetCandidate(const std::string& AccountName, std::string_view Password) {
-  Require(!FPoolPrivateKey.empty(), "generating private key. try again after 3 seconds...");
-  const std::string path = KeyFilePath(AccountName);
-  std::vector<uint8_t> content;
-  std::vector<uint8_t> key;
-  if (ReadWholeFile(path, content)) {
-    // A registration or import started earlier on this device keeps its key.
-    key = OpenKeyFile(content, Password);
-    CheckLoadedKey(key, {});
-  } else {
-    key = FPoolPrivateKey;
-    WriteKeyFile(AccountName, SealKeyFile(key, Password));
-    FPoolPrivateKey.clear();
-  }
-  FUserRandomKey = RandomString(32);
-  FAccountID = 0;
-  FDoRegistrationCandidates = true;
-  FCandidate = AccountName;
-  FCandidatePrivateKey = std::move(key);
+  BeginCandidate(AccountName, Password, /*SealNewKey=*/true);
 }
 
 void TAccountsCore::SetImportCandidate(const std::string& AccountName) {
+  // The import knows only the export PIN, not the account's password, so a new key is written as
+  // a key file of earlier versions: the first sign-in seals it.
+  BeginCandidate(AccountName, {}, /*SealNewKey=*/false);
+}
+
+void TAccountsCore::BeginCandidate(const std::string& AccountName, std::string_view Password,
+                                   bool SealNewKey) {
   Require(!FPoolPrivateKey.empty(), "generating private key. try again after 3 seconds...");
   std::vector<uint8_t> content;
   std::vector<uint8_t> key;
   if (ReadWholeFile(KeyFilePath(AccountName), content)) {
-    // An import started earlier on this device keeps its key; a sealed file of a registration
-    // under way is not replaced.
-    key = OpenKeyFile(content, {});
+    // A registration or import started earlier on this device keeps its key; its file is not
+    // replaced.
+    key = OpenKeyFile(content, Password);
     CheckLoadedKey(key, {});
   } else {
-    // The import knows only the export PIN, not the account's password, so the new key is
-    // written as a key file of earlier versions: the first sign-in seals it.
     key = FPoolPrivateKey;
-    WriteKeyFile(AccountName, key);
+    if (SealNewKey)
+      WriteKeyFile(AccountName, SealKeyFile(key, Password));
+    else
+      WriteKeyFile(AccountName, key);
     FPoolPrivateKey.clear();
   }
   FUserRandomKey = RandomString(32);

@@ -98,6 +98,8 @@ class TAccountsCore {
   void WriteKeyFile(const std::string& Name, std::span<const uint8_t> Content) const;
   // Moves Name's key file to the account's number; an existing file of that name goes first.
   void MoveKeyFile(const std::string& Name, int64_t AccountID) const;
+  // Makes AccountName the registration candidate with its key file, new or kept.
+  void BeginCandidate(const std::string& AccountName, std::string_view Password, bool SealNewKey);
   void CandidateScan();
   void NotifyAccounts() const;
   // Reads, opens and checks the key file of a confirmed account.
