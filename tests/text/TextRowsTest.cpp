@@ -144,14 +144,17 @@ TEST_F(TextRowsTest, TranslationsAreTranslated) {
     ASSERT_EQ(Rows[lang].Texts.size(), 1026u);
     for (int32_t id = 1; id <= 1025; ++id) {
       const std::string& text = Rows[lang].Texts[id];
-      if (!kSameAsEnglish.contains(id))
+      if (!kSameAsEnglish.contains(id)) {
         EXPECT_NE(text, en[id]) << kCodes[lang] << " " << id << " left in English";
-      if (lang == 1 && !kRussianWithoutCyrillic.contains(id))
+      }
+      if (lang == 1 && !kRussianWithoutCyrillic.contains(id)) {
         EXPECT_TRUE(HasCyrillic(text)) << "ru " << id << ": " << text;
-      if (!kLongTranslations.contains(id))
+      }
+      if (!kLongTranslations.contains(id)) {
         EXPECT_LE(static_cast<double>(CodePoints(text)),
                   1.6 * static_cast<double>(CodePoints(en[id])) + 10)
             << kCodes[lang] << " " << id << ": " << text;
+      }
     }
   }
 }
