@@ -3,6 +3,7 @@
 #include <cassert>
 #include <mutex>
 
+#include "lib/Lookup.h"
 #include "text/TextLanguage.h"
 #include "text/TextRows.h"
 
@@ -111,8 +112,10 @@ void SetTextSites(const TTextSites& Sites) {
 }
 
 TTextSites TTextSiteSettings::For(const std::string& Network) const {
-  const auto site = Sites.find(Network);
-  return {site == Sites.end() ? std::string() : site->second, StorageSite};
+  // Known network names ignore letter case ("Mainnet").
+  for (const auto& [name, site] : Sites)
+    if (SameTextAscii(name, Network)) return {site, StorageSite};
+  return {{}, StorageSite};
 }
 
 TTextSites GetTextSites() {

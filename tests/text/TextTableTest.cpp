@@ -106,6 +106,7 @@ TEST_F(TextTableTest, SiteSettingsPerNetwork) {
   settings.Sites = {{"mainnet", "https://a.test"}};
   settings.StorageSite = "https://s.test";
   EXPECT_EQ(settings.For("mainnet").Site, "https://a.test");
+  EXPECT_EQ(settings.For("Mainnet").Site, "https://a.test") << "network names ignore case";
   EXPECT_EQ(settings.For("devnet").Site, "") << "a network without a website of its own";
   EXPECT_EQ(settings.For("devnet").StorageSite, "https://s.test");
 }
