@@ -3,9 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/IUI.h"
-#include "app/TextLanguage.h"
 #include "lib/Types.h"
 #include "net/OperationQueue.h"
+#include "text/TextLanguage.h"
 
 namespace norvex {
 

@@ -37,6 +37,7 @@
 #include "storage/CloudLedger.h"
 #include "storage/StorageCore.h"
 #include "storage/StorageQueries.h"
+#include "text/TextLanguage.h"
 
 namespace norvex {
 
@@ -55,6 +56,8 @@ void RegisterContractsOnce() {
 TAppCore::TAppCore(TAppCoreSettings Settings) : FSettings(std::move(Settings)) {
   SetExceptionSink([this](std::exception_ptr error) { HandleApplicationException(error); });
   SinkOwner = this;
+  SetLanguage(GetSystemLanguage());
+  SetTextSites(FSettings.TextSites.For({}));
   FUptimeTimer = std::make_unique<TTimer>(1000);
   FUptimeTimer->SetOnTimer([this] { UptimeTick(); });
   FDataPath = FSettings.DataPath.empty() ? TFolder::Combine(TFolder::GetDataPath(), "networks")

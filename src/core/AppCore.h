@@ -28,6 +28,7 @@
 #include "services/WebhookPost.h"
 #include "storage/CloudCore.h"
 #include "storage/StorageSettings.h"
+#include "text/TextTable.h"
 
 namespace norvex {
 
@@ -87,6 +88,8 @@ struct TAppCoreSettings {
   THistorySettings History;
   // The webhooks' sign text, address rules and limits.
   TWebhookSettings Webhooks;
+  // The websites the texts link to.
+  TTextSiteSettings TextSites;
 };
 
 // Requests whose confirmation by the chain the core waits for.

@@ -18,6 +18,7 @@
 #include "lib/Types.h"
 #include "queries/QueriesAccount.h"
 #include "queries/QueriesCore.h"
+#include "text/TextTable.h"
 
 namespace norvex {
 
@@ -79,7 +80,7 @@ void TAppCore::DoLockScreen() {
 }
 
 void TAppCore::DoUnlockScreen(const std::string& Password) {
-  Require(Password == FUnlockPassword, texts::kWrongPassword);
+  Require(Password == FUnlockPassword, GetText(texts::kWrongPassword));
   FScreenLocked = false;
   UI->DoUnlockScreen();
 }
@@ -91,10 +92,10 @@ void TAppCore::DoRegistration(const std::string& Email, const std::string& Passw
   const auto hasBlank = [](const std::string& text) {
     return std::any_of(text.begin(), text.end(), [](char c) { return c == ' '; });
   };
-  Require(!hasBlank(Email) && IsValidEmail(Email), texts::kWrongEmail);
-  Require(!Password.empty(), texts::kEmptyPassword);
-  Require(!hasBlank(Password), texts::kWrongPassword);
-  Require(Password == ConfirmPassword, texts::kDifferentPasswords);
+  Require(!hasBlank(Email) && IsValidEmail(Email), GetText(texts::kWrongEmail));
+  Require(!Password.empty(), GetText(texts::kEmptyPassword));
+  Require(!hasBlank(Password), GetText(texts::kWrongPassword));
+  Require(Password == ConfirmPassword, GetText(texts::kDifferentPasswords));
   if (FNodeMode) {
     DoRegistrationLight(Email, Password, PassPhrase, Referrer);
     return;

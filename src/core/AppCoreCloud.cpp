@@ -7,6 +7,7 @@
 #include "core/CoreTexts.h"
 #include "lib/Types.h"
 #include "services/HistoryClients.h"
+#include "text/TextTable.h"
 
 namespace norvex {
 
@@ -50,7 +51,7 @@ void TAppCore::SetCloudError(const std::string& Code, const std::string& Text) {
     FExchangeWait = false;
     UI->ShowCloudExchangeResult(Text);
   } else if (CodeOf(Code) == kCloudInsufficientFunds) {
-    UI->ShowException(texts::kInsufficientFunds);
+    UI->ShowException(GetText(texts::kInsufficientFunds));
   } else {
     UI->ShowException(Text);
   }
@@ -103,7 +104,7 @@ void TAppCore::SetCloudRatio(long double RatioBTC, long double RatioLTC, long do
 
 void TAppCore::DoCloudExchange(const std::string& Symbol, bool Reverse, long double Amount,
                                long double Commission) {
-  Require(Amount > 0, texts::kWrongAmount);
+  Require(Amount > 0, GetText(texts::kWrongAmount));
   if (Reverse) {
     // The cloud service holds the funds of a reverse exchange: nothing to check here.
     FExchangeConfirmProc = [this, Symbol, Amount, Commission] {

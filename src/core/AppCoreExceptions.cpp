@@ -8,6 +8,7 @@
 #include "lib/ExceptionHandler.h"
 #include "lib/Log.h"
 #include "net/MainThread.h"
+#include "text/TextTable.h"
 
 namespace norvex {
 
@@ -36,11 +37,11 @@ void TAppCore::HandleException(std::exception_ptr E) {
           return;
         case kPanicOtherNetwork:
           DoSetConnected(false);
-          UI->ShowMessage(texts::kVersionNotAllowed);
+          UI->ShowMessage(GetText(texts::kVersionNotAllowed));
           UI->WaitUnlock();
           return;
         case kPanicServerStart:
-          DoPanic(std::string(texts::kCannotStartServer) + "\n\n" + info.Message);
+          DoPanic(GetText(texts::kCannotStartServer) + "\n\n" + info.Message);
           return;
         default:
           DoException(info.BaseMessage);
@@ -77,7 +78,7 @@ void TAppCore::DoCorrupted(const std::string& Msg) {
   SetConnected(false, {});
   if (FBlockchain && FBlockchain->Opened()) {
     UI->ShowMessageOKCancel(
-        "blockchain is corrupted: " + Msg + "\n\n" + texts::kChainWillBeDeleted,
+        "blockchain is corrupted: " + Msg + "\n\n" + GetText(texts::kChainWillBeDeleted),
         [this](bool OK) {
           if (OK) FBlockchain->Delete();
           Terminate();

@@ -20,6 +20,7 @@
 #include "lib/Types.h"
 #include "queries/QueriesCore.h"
 #include "queries/QueriesTokens.h"
+#include "text/TextTable.h"
 
 namespace norvex {
 
@@ -73,12 +74,12 @@ void TAppCore::DoRegistrationLight(const std::string& Email, const std::string& 
 void TAppCore::DoLightAccountData(const TAccountData& AccountData) {
   if (AccountData.Account != 0) {
     UI->WaitCancel();
-    UI->ShowMessage(texts::kAccountAlreadyExist);
+    UI->ShowMessage(GetText(texts::kAccountAlreadyExist));
     return;
   }
   if (AccountData.Error) {
     UI->WaitCancel();
-    UI->ShowMessage(texts::kRemoteServerError);
+    UI->ShowMessage(GetText(texts::kRemoteServerError));
     return;
   }
   FAccountsCore->SetCandidate(AccountData.Email, AccountData.Password);
@@ -92,26 +93,26 @@ void TAppCore::DoLightAccountData(const TAccountData& AccountData) {
 }
 
 void TAppCore::ImportPrivateKeyLight(const std::string& KeyData, const std::string& Password) {
-  Require(IsBase64(KeyData), texts::kUnknownDataFormat);
+  Require(IsBase64(KeyData), GetText(texts::kUnknownDataFormat));
   SavedImportPrivateKey = DecryptBytes(HexOrBase64ToBytes(KeyData), Password);
   try {
     SavedImportPublicKey = DerivePublicKey(SavedImportPrivateKey);
   } catch (const std::exception& e) {
-    RaiseError(std::string(texts::kKeyDecryptionError) + "\n\n" + e.what());
+    RaiseError(GetText(texts::kKeyDecryptionError) + "\n\n" + e.what());
   }
   FLightNodeClient->CheckPubKeyData(Base64UrlEncode(SavedImportPublicKey));
 }
 
 void TAppCore::DoLightPubKeyData(const TAccountData& AccountData) {
   if (AccountData.Account == 0) {
-    if (AccountData.Error) UI->ShowMessage(texts::kRemoteServerError);
+    if (AccountData.Error) UI->ShowMessage(GetText(texts::kRemoteServerError));
     FWaitData.erase(TWaitItem::WaitSetKey);
     UI->WaitCancel();
     return;
   }
   if (SavedImportPublicKey.empty() ||
       AccountData.PubKey.find(BytesToBase64(SavedImportPublicKey, false)) == std::string::npos) {
-    UI->ShowMessage(texts::kPrivateKeyInactive);
+    UI->ShowMessage(GetText(texts::kPrivateKeyInactive));
     FWaitData.erase(TWaitItem::WaitSetKey);
     UI->WaitCancel();
     return;
@@ -136,7 +137,7 @@ void TAppCore::DoLightTokenData(const TTokenData& TokenData) {
   UI->WaitCancel();
   if (TokenData.Error) {
     BlockchainLog("Send transfer transaction: Remote server error");
-    UI->ShowMessage(texts::kRemoteServerError);
+    UI->ShowMessage(GetText(texts::kRemoteServerError));
     return;
   }
   const auto balance = std::find_if(FBalances.begin(), FBalances.end(), [&](const TBalance& b) {
@@ -175,7 +176,8 @@ void TAppCore::DoSignIntoLight(const std::string& Email, const std::string& Pass
 void TAppCore::DoLightAccountRegistration(const TAccountData& AccountData) {
   if (AccountData.Account == 0) {
     UI->WaitCancel();
-    UI->ShowMessage(AccountData.Error ? texts::kRemoteServerError : texts::kNoAccountData);
+    UI->ShowMessage(AccountData.Error ? GetText(texts::kRemoteServerError)
+                                      : GetText(texts::kNoAccountData));
     return;
   }
   DoSignInto_Light(AccountData);
@@ -193,12 +195,12 @@ void TAppCore::DoSignInto_Light(const TAccountData& AccountData) {
     throw;
   }
   if (AccountData.PubKey.find(PublicKeyText(key)) == std::string::npos) {
-    UI->ShowMessage(texts::kPrivateKeyChanged);
+    UI->ShowMessage(GetText(texts::kPrivateKeyChanged));
     UI->WaitCancel();
     return;
   }
   if (!FAccountsCore->AuthLocal_Light(password, AccountData)) {
-    UI->ShowMessage(texts::kWrongPassword);
+    UI->ShowMessage(GetText(texts::kWrongPassword));
     UI->WaitCancel();
     return;
   }
@@ -269,7 +271,7 @@ void TAppCore::DoLightCoinData(const TLightCoinData& LightCoinData) {
   if (LightCoinData.Error) {
     UI->WaitCancel();
     BlockchainLog("DoLightCoinData: Remote server error");
-    UI->ShowMessage(texts::kRemoteServerError);
+    UI->ShowMessage(GetText(texts::kRemoteServerError));
     return;
   }
   FCoinGameContractID = LightCoinData.ContractID;

@@ -26,6 +26,7 @@
 #include "services/DEXNode.h"
 #include "services/HistoryClients.h"
 #include "storage/StorageCore.h"
+#include "text/TextTable.h"
 
 namespace norvex {
 
@@ -116,7 +117,7 @@ void TAppCore::DoSwitchNetwork(const std::string& NetworkName) {
   const std::string usePath = TFolder::Combine(FDataPath, "use");
   if (NetworkName.empty()) {
     std::filesystem::remove(usePath);
-    PanicIfCode(true, texts::kRestartApplication, kPanicGeneral);
+    PanicIfCode(true, GetText(texts::kRestartApplication), kPanicGeneral);
   }
   const std::string unknown = "unknown network \"" + NetworkName + "\"";
   Require(IsSafeFolderName(NetworkName), unknown);
@@ -143,6 +144,7 @@ void TAppCore::DoSwitchNetwork(const std::string& NetworkName) {
   FShowCloudDisconnected = false;
   FNetwork = NetworkName;
   FNetDataPath = netFolder;
+  SetTextSites(FSettings.TextSites.For(NetworkName));
   // The part thread applies blocks to the ledger that is about to close.
   if (FNetExchange) FNetExchange->StopCatchUp();
   FBlockchain->Close();

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "app/AppRefs.h"
-#include "app/SizeText.h"
 #include "app/TransactionCore.h"
 #include "blockchain/Blockchain.h"
 #include "blockchain/NftChains.h"
@@ -29,6 +28,8 @@
 #include "queries/QueriesCore.h"
 #include "queries/QueriesStorage.h"
 #include "storage/StorageCore.h"
+#include "text/SizeText.h"
+#include "text/TextTable.h"
 
 namespace norvex {
 
@@ -86,7 +87,7 @@ std::string Extension(const std::string& FileName) {
 int64_t LocalFileSize(const std::string& FileName, const char* Kind) {
   std::error_code error;
   const bool exists = fs::is_regular_file(FileName, error);
-  Require(exists, std::string(texts::kFileNotFound) + "\r" + Kind + ": " + FileName);
+  Require(exists, GetText(texts::kFileNotFound) + "\r" + Kind + ": " + FileName);
   const auto size = fs::file_size(FileName, error);
   if (error) throw EInOutError(error.message(), FileName, error.value());
   return static_cast<int64_t>(size);
@@ -143,12 +144,12 @@ void TAppCore::DoNftForge(const std::string& Name, const std::string& Descriptio
                           const std::string& PromoFileName, int64_t CoverFileID,
                           const std::string& CoverFileName) {
   CheckLoggedIn();
-  Require(DataFileID != 0 || !DataFileName.empty(), texts::kTokenFileMustBeDefined);
-  Require(!Name.empty(), texts::kTitleMustBeNotEmpty);
-  Require(AuthorRoyalty >= 0 && AuthorRoyalty <= kMaxRoyalty, texts::kWrongRoyalty);
-  Require(Supply != 0, texts::kWrongSupply);
+  Require(DataFileID != 0 || !DataFileName.empty(), GetText(texts::kTokenFileMustBeDefined));
+  Require(!Name.empty(), GetText(texts::kTitleMustBeNotEmpty));
+  Require(AuthorRoyalty >= 0 && AuthorRoyalty <= kMaxRoyalty, GetText(texts::kWrongRoyalty));
+  Require(Supply != 0, GetText(texts::kWrongSupply));
   Require(PairsKeys.size() <= kMaxPairsKeys, "too long parameters names");
-  Require(ExtraURI.empty() || IsValidURI(ExtraURI), texts::kInvalidURI);
+  Require(ExtraURI.empty() || IsValidURI(ExtraURI), GetText(texts::kInvalidURI));
 
   auto forge = std::make_shared<TNftForgeData>();
   long double royalties = 0;
@@ -163,7 +164,7 @@ void TAppCore::DoNftForge(const std::string& Name, const std::string& Descriptio
     royalties += coauthor.Royalty;
   }
   Require(AuthorRoyalty + royalties >= 0 && AuthorRoyalty + royalties <= kMaxRoyalty,
-          texts::kWrongRoyalty);
+          GetText(texts::kWrongRoyalty));
 
   if (DataFileID != 0) {
     const queries::TFileItem item =

@@ -27,6 +27,7 @@
 #include "queries/QueriesStorage.h"
 #include "queries/QueriesTokens.h"
 #include "storage/StorageCore.h"
+#include "text/TextTable.h"
 
 namespace norvex {
 
@@ -100,10 +101,10 @@ void TAppCore::CheckBalance(const std::string& Symbol, long double Amount) {
     // What the light node has not reported is left to the network to refuse.
     for (const TBalance& balance : FBalances)
       if (balance.Symbol == Symbol)
-        Require(Amount <= balance.AvailableAmount, texts::kInsufficientFunds);
+        Require(Amount <= balance.AvailableAmount, GetText(texts::kInsufficientFunds));
     return;
   }
-  Require(Amount <= GetBalance(Symbol, true), texts::kInsufficientFunds);
+  Require(Amount <= GetBalance(Symbol, true), GetText(texts::kInsufficientFunds));
 }
 
 void TAppCore::CheckTransferBalance(const std::string& Symbol, long double Amount) {
@@ -181,7 +182,7 @@ queries::TIco TAppCore::GetIco(int32_t IcoID) {
 }
 
 std::string TAppCore::ExportPrivateKey(const std::string& PIN) {
-  Require(PIN.size() >= 4 && PIN.size() <= 8, texts::kShortPIN);
+  Require(PIN.size() >= 4 && PIN.size() <= 8, GetText(texts::kShortPIN));
   const std::vector<uint8_t> key = FAccountsCore->GetPrivateKey();
   Require(!key.empty(), "indefinite private key");
   return BytesToBase64(EncryptBytes(key, PIN), true);
@@ -189,7 +190,7 @@ std::string TAppCore::ExportPrivateKey(const std::string& PIN) {
 
 void TAppCore::ImportPrivateKey(const std::string& KeyData, const std::string& Password) {
   RunAfterBlocksReceived([this, KeyData, Password] {
-    Require(IsBase64(KeyData), texts::kUnknownDataFormat);
+    Require(IsBase64(KeyData), GetText(texts::kUnknownDataFormat));
     const std::vector<uint8_t> key = DecryptBytes(HexOrBase64ToBytes(KeyData), Password);
     const queries::TAccount account = FAccountsCore->ImportPrivateKey(key);
     FAccountsCore->SetImportCandidate(account.Email);
@@ -211,12 +212,12 @@ std::string TAppCore::LoadPrivateKeyFile(const std::string& FileName) {
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(FileName, error);
   if (error) throw EInOutError("cannot read the key file", FileName, error.value());
-  Require(size <= kMaxKeyFileSize, texts::kUnknownFileFormat);
+  Require(size <= kMaxKeyFileSize, GetText(texts::kUnknownFileFormat));
   std::ifstream in(FileName, std::ios::binary);
   std::string text(static_cast<std::size_t>(size), '\0');
   if (!in.read(text.data(), static_cast<std::streamsize>(size)))
     throw EInOutError("cannot read the key file", FileName, EIO);
-  Require(IsBase64(text), texts::kUnknownFileFormat);
+  Require(IsBase64(text), GetText(texts::kUnknownFileFormat));
   return text;
 }
 

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "app/AppRefs.h"
-#include "app/SizeText.h"
 #include "app/TransactionCore.h"
 #include "contracts/ServicePrices.h"
 #include "core/AppCore.h"
@@ -17,6 +16,8 @@
 #include "net/MainThread.h"
 #include "queries/QueriesCore.h"
 #include "storage/StorageCore.h"
+#include "text/SizeText.h"
+#include "text/TextTable.h"
 
 namespace norvex {
 
@@ -109,7 +110,7 @@ void TAppCore::DoAddFile(const std::string& LocalFileName, const std::string& Fi
   const long double price = GetStoragePrice(size, kUploadPayCategory);
   const std::string currency = GetStoragePriceCurrency(kUploadPayCategory);
   const std::string text =
-      std::string(texts::kYouWillBeCharged) + " " + FormatAmount(currency, true, price);
+      GetText(texts::kYouWillBeCharged) + " " + FormatAmount(currency, true, price);
   UI->ShowMessageOKCancel(
       text,
       [this, LocalFileName, FileName, Description, Password, Category, size, Identity, price,
@@ -137,7 +138,7 @@ void TAppCore::DoEnableStorage(bool Enabled) {
 
 void TAppCore::DoDeleteStorage() {
   UI->ShowMessageOKCancel(
-      texts::kRemoveStorage,
+      GetText(texts::kRemoveStorage),
       [this](bool OK) {
         if (!OK) return;
         PostToMain([this] {

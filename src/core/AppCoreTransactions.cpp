@@ -25,6 +25,7 @@
 #include "services/DEXClient.h"
 #include "services/SwapClient.h"
 #include "storage/CloudCore.h"
+#include "text/TextTable.h"
 
 namespace norvex {
 
@@ -63,7 +64,7 @@ TTransactionCore& TAppCore::GetSignerTransactionCore(int64_t AccountID) {
 
 void TAppCore::SendCharged(TBytes Request, long double Price, const std::string& Currency) {
   const std::string text =
-      std::string(texts::kYouWillBeCharged) + " " + FormatAmount(Currency, true, Price);
+      GetText(texts::kYouWillBeCharged) + " " + FormatAmount(Currency, true, Price);
   UI->ShowMessageOKCancel(
       text,
       [this, Request = std::move(Request), Price, Currency](bool OK) {
@@ -154,7 +155,7 @@ void TAppCore::DoStakeToken(const std::string& Symbol, int64_t DelegateAccountID
   CheckBalance(Symbol, Amount);
   if (Symbol == "KOB")
     Require(Amount >= minimum,
-            Format(texts::kMinimumStake, FormatAmount("KOB", true, minimum).c_str()));
+            GetTextFmt(texts::kMinimumStake, {FormatAmount("KOB", true, minimum)}));
   const int32_t account = SignedInID();
   const auto delegate = static_cast<int32_t>(DelegateAccountID);
   if (FNodeMode) {
@@ -206,7 +207,7 @@ void TAppCore::DoRoyalty(int64_t TokenID, const std::string& HoldersSymbol) {
 }
 
 void TAppCore::DoSignInto(const std::string& Email, const std::string& Password) {
-  Require(!Password.empty(), texts::kEmptyPassword);
+  Require(!Password.empty(), GetText(texts::kEmptyPassword));
   if (FNodeMode) {
     DoSignIntoLight(Email, Password);
     return;

@@ -5,9 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include "AppTestSupport.h"
-#include "app/TextLanguage.h"
 #include "support/HeadlessUI.h"
 #include "support/HttpStandIn.h"
+#include "text/TextLanguage.h"
 
 namespace norvex::test {
 namespace {

@@ -21,6 +21,8 @@
 #include "support/LoopbackPort.h"
 #include "support/Raises.h"
 #include "support/TempDir.h"
+#include "text/TextLanguage.h"
+#include "text/TextTable.h"
 
 namespace norvex {
 namespace {
@@ -202,6 +204,26 @@ TEST_F(AppCoreTest, SwitchTable) {
     EXPECT_EQ(test::ReadFileText(UseFile()), c.UseAfter) << c.Name;
     TearDown();
   }
+}
+
+TEST_F(AppCoreTest, TextsFollowTheSystemLanguageAndTheNetworksWebsite) {
+  SetSystemLocaleSource([] { return TSystemLocale{"ru_RU", ","}; });
+  TearDown();
+  SetUp();
+  EXPECT_EQ(GetLanguage(), 1) << "chosen when the core is made";
+  SetSystemLocaleSource({});
+  SetLanguage(0);
+
+  WriteNetwork("devnet", kLoopbackConfig);
+  Core->Init();
+  Core->DoSwitchNetwork("testnet");
+  EXPECT_EQ(GetText(305, 0),
+            "I have read and agree to <a "
+            "href=\"https://testnet.norvex.network/terms\">the Terms of Use</a>");
+  EXPECT_EQ(GetText(709, 0), "https://storage.norvex.network");
+  // A network without a website of its own: the link text alone.
+  Core->DoSwitchNetwork("devnet");
+  EXPECT_EQ(GetText(305, 0), "I have read and agree to the Terms of Use");
 }
 
 TEST_F(AppCoreTest, EmptyNameForgetsTheChoiceAndAsksForARestart) {

@@ -11,7 +11,6 @@
 #include "app/AccountsCore.h"
 #include "app/AppRefs.h"
 #include "app/KeyFile.h"
-#include "app/SizeText.h"
 #include "core/AppCore.h"
 #include "crypto/HashValues.h"
 #include "crypto/Rsa.h"
@@ -347,14 +346,6 @@ TEST_F(AppCoreTransactionsTest, ExportedKeyImportsOnANewDeviceAndSignsTheAccount
   EXPECT_EQ(queued[0].Method, "SetKey");
   EXPECT_TRUE(Core->WaitData().contains(TWaitItem::WaitSetKey));
   EXPECT_TRUE(fs::exists(accounts + "/alice@mail.test")) << "the new device key is kept";
-}
-
-TEST(FormatSizeKBTest, UnitsAndOneDecimal) {
-  const std::pair<int64_t, const char*> cases[] = {
-      {0, "0 Kb"},        {1023, "1023 Kb"},    {1024, "1 Mb"},    {1536, "1.5 Mb"},
-      {197600, "193 Mb"}, {1048575, "1024 Mb"}, {1048576, "1 Gb"}, {1572864, "1.5 Gb"},
-  };
-  for (const auto& [size, text] : cases) EXPECT_EQ(FormatSizeKB(size), text) << size;
 }
 
 TEST_F(AppCoreTransactionsTest, StorageSizeIsBoundByTheFreeSpace) {

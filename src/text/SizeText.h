@@ -6,7 +6,8 @@
 
 namespace norvex {
 
-// At most one decimal and the user's separator, then the unit: "1023 Kb", "1.5 Mb", "1 Gb".
+// At most one decimal with the system's separator, a blank, then the unit of the current
+// language: "1023 Kb", "1.5 Mb", "1 Gb".
 std::string FormatSizeKB(int64_t SizeKb);
 
 }  // namespace norvex
