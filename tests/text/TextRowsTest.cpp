@@ -19,6 +19,13 @@ const char* const kCodes[] = {"en", "ru", "sp", "tr"};
 // Texts a translation may leave as in English: product names, "NFT", the storage site's
 // address.
 const std::set<int32_t> kSameAsEnglish = {103, 190, 511, 709, 712, 713, 714, 715, 812, 970};
+// Reviewed words that read the same in one language: loan words, units, month abbreviations.
+const std::set<int32_t> kSameInLanguage[4] = {
+    {},
+    {},
+    {2, 100, 148, 149, 151, 192, 378, 480, 587, 612, 637, 654, 862, 901, 945, 1006},
+    {211, 466, 468, 654, 676, 820, 901, 945, 1006},
+};
 // Russian texts that need no Cyrillic letter: the same names.
 const std::set<int32_t> kRussianWithoutCyrillic = {103, 190, 511, 709, 712,
                                                    713, 714, 715, 812, 970};
@@ -144,7 +151,7 @@ TEST_F(TextRowsTest, TranslationsAreTranslated) {
     ASSERT_EQ(Rows[lang].Texts.size(), 1026u);
     for (int32_t id = 1; id <= 1025; ++id) {
       const std::string& text = Rows[lang].Texts[id];
-      if (!kSameAsEnglish.contains(id)) {
+      if (!kSameAsEnglish.contains(id) && !kSameInLanguage[lang].contains(id)) {
         EXPECT_NE(text, en[id]) << kCodes[lang] << " " << id << " left in English";
       }
       if (lang == 1 && !kRussianWithoutCyrillic.contains(id)) {
