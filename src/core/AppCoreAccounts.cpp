@@ -146,6 +146,7 @@ void TAppCore::SetAccount(const std::string& AccountName) {
   UI->WaitCancel();
   UI->SetAccount(FAccountsCore->AccountName());
   UI->WaitUnlock();
+  FStockCore->DEXDisconnect();
   FTransactions.clear();
 }
 

@@ -227,6 +227,7 @@ void TAppCore::SignIntoFull(const std::string& Email, const std::string& Passwor
   FTransactionCore->SetPrivateKey(account, key);
 
   FDEXClient->SetAuth(Email, Password, account);
+  FStockCore->Authorization();
   FJOVSwap->Authorization(Email, Password, false);
   FCloudCore->SetAuth(Email, Password, account);
   if (FNetExchange) FNetExchange->SetAccount(account);
