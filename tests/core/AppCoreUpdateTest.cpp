@@ -13,6 +13,7 @@
 #include "core/AppCore.h"
 #include "lib/Desktop.h"
 #include "lib/Encodings.h"
+#include "lib/Folder.h"
 #include "lib/Log.h"
 #include "net/MainThread.h"
 #include "queries/ChainReads.h"
@@ -379,6 +380,10 @@ TEST_F(AppCoreUpdateTest, CancelDuringTheDownload) {
 
 TEST_F(AppCoreUpdateTest, MoveAppCopiesTheProgramIntoAnEmptyFolder) {
   Start();
+  // The install screen's default target is an absolute folder of the user's own.
+  const fs::path offered = Core->GetInstallPath();
+  EXPECT_TRUE(offered.is_absolute()) << offered;
+  EXPECT_EQ(offered.parent_path(), fs::path(TFolder::GetDataPath()));
   const fs::path target = Dir.Path() / "installed" / "norvex";
   EXPECT_EQ(Core->DoMoveApp(target.string()), (target / "norvex").string());
   EXPECT_EQ(test::ReadFileText((target / "norvex").string()), "program");
