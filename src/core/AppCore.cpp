@@ -66,6 +66,8 @@ TAppCore::TAppCore(TAppCoreSettings Settings) : FSettings(std::move(Settings)) {
 // The lifecycle's order, except that the services holding the ledger or the queries go before
 // them.
 TAppCore::~TAppCore() {
+  // Services below may still serve main-thread events while they stop.
+  FAlive.reset();
   if (SinkOwner == this) {
     SetExceptionSink(nullptr);
     SinkOwner = nullptr;
@@ -194,6 +196,12 @@ void TAppCore::Shutdown() {
   FNftBurnConfirmationProc = nullptr;
   FExchangeConfirmProc = nullptr;
   AppCore.reset();
+}
+
+void TAppCore::PostToCore(std::function<void()> Proc) {
+  PostToMain([alive = std::weak_ptr<bool>(FAlive), Proc = std::move(Proc)] {
+    if (alive.lock()) Proc();
+  });
 }
 
 void TAppCore::UptimeTick() {

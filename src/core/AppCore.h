@@ -455,6 +455,8 @@ class TAppCore : public IAppCore {
   void CreateNodeLink();
   void UptimeTick();
   void RunAfterBlocksReceived(std::function<void()> Proc);
+  // Queues Proc behind the waiting events; dropped when the core is gone by then.
+  void PostToCore(std::function<void()> Proc);
   int32_t SignedInID();
   void PushWalletBalances();
   void PushLastTransactions();
@@ -474,6 +476,8 @@ class TAppCore : public IAppCore {
   void SendNftState(int64_t ItemID, uint8_t StateCode);
 
   TAppCoreSettings FSettings;
+  // Calls queued to the main thread check it: a freed core does not run them.
+  std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 
   bool FNodeMode = false;  // light mode
   TBalances FBalances;

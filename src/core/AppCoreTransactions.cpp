@@ -70,7 +70,7 @@ void TAppCore::SendCharged(TBytes Request, long double Price, const std::string&
         if (!OK) return;
         UI->WaitLock();
         // After the dialog has closed.
-        PostToMain([this, Request, Price, Currency] {
+        PostToCore([this, Request, Price, Currency] {
           CheckBalance(Currency, Price);
           SendTransaction(Request);
           UI->Backward();
