@@ -365,6 +365,16 @@ TEST_F(AppCoreTransactionsTest, SignInAuthorizesTheRatesOnce) {
   EXPECT_FALSE(Core->StockCore()->DEXTimerEnabled());
 }
 
+// The first blocks queue the automatic sign-in; a core freed before it runs does not run it.
+TEST_F(AppCoreTransactionsTest, QueuedSignInOfAFreedCoreDoesNotRun) {
+  Core->BlocksReceived();
+  AppCore.reset();
+  Core.reset();
+  Ui->Clear();
+  ProcessEventsUntil([] { return false; }, std::chrono::milliseconds(20));
+  EXPECT_FALSE(Ui->Called("WaitUnlock"));
+}
+
 TEST_F(AppCoreTransactionsTest, SignedOutOperationsRefuse) {
   FirstBlocks();
   EXPECT_RAISES(Core->DoTransfer("KOB", "1", 1), ERequireException, "must logged in");
