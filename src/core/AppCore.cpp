@@ -1,5 +1,7 @@
 #include "core/AppCore.h"
 #include "core/NodeLinkEvents.h"
+#include "core/StockEvents.h"
+#include "core/UpdateEvents.h"
 
 #include <cassert>
 #include <cerrno>
@@ -67,11 +69,15 @@ TAppCore::TAppCore(TAppCoreSettings Settings) : FSettings(std::move(Settings)) {
 // The lifecycle's order, except that the services holding the ledger or the queries go before
 // them.
 TAppCore::~TAppCore() {
+  // Services below may still serve main-thread events while they stop.
+  FAlive.reset();
   if (SinkOwner == this) {
     SetExceptionSink(nullptr);
     SinkOwner = nullptr;
   }
   FUptimeTimer.reset();
+  FUpdateCore.reset();
+  FUpdateEvents.reset();
   FNftCore.reset();
   FreeNetExchange();
   FNetRating.reset();
@@ -80,6 +86,9 @@ TAppCore::~TAppCore() {
   FStorageQueries.reset();
   TransactionCores.clear();
   FTransactionCore.reset();
+  // Its fetch writes to the values store: it waits for the fetch before the store goes.
+  FStockCore.reset();
+  FStockEvents.reset();
   FAccountsCore.reset();
   FBalancesCore.reset();
   FWalletClient.reset();
@@ -109,6 +118,14 @@ TAppCore::~TAppCore() {
 
 void TAppCore::Init() {
   RegisterContractsOnce();
+  FUpdateEvents = std::make_unique<TUpdateAppCoreEvents>(*this);
+  FUpdateCore = std::make_unique<TUpdateCore>(FSettings.Update);
+  FUpdateCore->SetEvents(FUpdateEvents.get());
+  // Started from the downloads or a temporary folder, the program is installed first.
+  if (FUpdateCore->RunFromDownloads(FSettings.StartArgument)) {
+    UI->ShowInstall();
+    return;
+  }
   std::error_code error;
   std::filesystem::create_directories(FDataPath, error);
   if (error)
@@ -129,6 +146,10 @@ void TAppCore::Init() {
       [this](const std::vector<uint8_t>& Transaction) { SendTransaction(Transaction); });
   FDEXEvents = std::make_unique<TDEXAppCoreEvents>(*this);
   FDEXClient = std::make_unique<TDEXClient>(*FDEXEvents, FSettings.DEX);
+  FStockEvents = std::make_unique<TStockAppCoreEvents>(*this);
+  FStockCore =
+      std::make_unique<TStockCore>(FValuesStorage.get(), FQueriesCore.get(), FSettings.Stock);
+  FStockCore->SetEvents(FStockEvents.get());
   FCloudLedger = std::make_unique<TCloudChainLedger>(*FBlockchain);
   FCloudHost = std::make_unique<TCloudAppHost>();
   FCloudCore = std::make_unique<TCloudCore>(*FCloudHost, FCloudLedger.get(), FSettings.Cloud);
@@ -167,6 +188,7 @@ void TAppCore::Init() {
   FNftCore->SetWebhookClient(std::make_unique<TNftWebhookOf<TNftWebhook>>(
       *FBlockchain, *FQueriesCore, *FValuesStorage, FSettings.Webhooks));
   FLightNodeClient = std::make_unique<TLightNodeClient>(*this, FSettings.LightNode);
+  FUpdateCore->DoLaunch();
   ShowStartScreen();
 }
 
@@ -177,6 +199,12 @@ void TAppCore::Shutdown() {
   FNftBurnConfirmationProc = nullptr;
   FExchangeConfirmProc = nullptr;
   AppCore.reset();
+}
+
+void TAppCore::PostToCore(std::function<void()> Proc) {
+  PostToMain([alive = std::weak_ptr<bool>(FAlive), Proc = std::move(Proc)] {
+    if (alive.lock()) Proc();
+  });
 }
 
 void TAppCore::UptimeTick() {

@@ -21,6 +21,8 @@
 #include "lib/Folder.h"
 #include "net/NetCore.h"
 #include "net/NetExchange.h"
+#include "net/StockCore.h"
+#include "net/UpdateCore.h"
 #include "nft/NftCore.h"
 #include "services/DEXClient.h"
 #include "services/HistoryRequests.h"
@@ -59,6 +61,8 @@ class TImportTokenCore;
 class TContractsResultCore;
 class TPaymentsWebhook;
 class TStakingRewardTask;
+class TUpdateAppCoreEvents;
+class TStockAppCoreEvents;
 
 // Where the core keeps its data and how it reaches the network; the defaults are the program's.
 struct TAppCoreSettings {
@@ -90,6 +94,13 @@ struct TAppCoreSettings {
   TWebhookSettings Webhooks;
   // The websites the texts link to.
   TTextSiteSettings TextSites;
+  // The update manifest, the update server's credentials and the publisher key; the program's
+  // own path, version and folders when not the system's.
+  TUpdateSettings Update;
+  // The swap service's rate address and the rates' intervals.
+  TStockSettings Stock;
+  // The program's first command-line argument: "move" asks for the install screen.
+  std::string StartArgument;
 };
 
 // Requests whose confirmation by the chain the core waits for.
@@ -133,6 +144,8 @@ class TAppCore : public IAppCore {
   // The light branch of the sign-in: keeps the password until the remote lookup answers.
   void DoSignIntoLight(const std::string& Email, const std::string& Password);
   TNftCore* NftCore() const { return FNftCore.get(); }
+  TUpdateCore* UpdateCore() const { return FUpdateCore.get(); }
+  TStockCore* StockCore() const { return FStockCore.get(); }
   const TWaitData& WaitData() const { return FWaitData; }
   const std::string& AutoLoginName() const { return FAutoLoginName; }
   bool HasAfterBlocksReceived() const { return static_cast<bool>(FAfterBlocksReceivedProc); }
@@ -445,6 +458,8 @@ class TAppCore : public IAppCore {
   void CreateNodeLink();
   void UptimeTick();
   void RunAfterBlocksReceived(std::function<void()> Proc);
+  // Queues Proc behind the waiting events; dropped when the core is gone by then.
+  void PostToCore(std::function<void()> Proc);
   int32_t SignedInID();
   void PushWalletBalances();
   void PushLastTransactions();
@@ -464,6 +479,8 @@ class TAppCore : public IAppCore {
   void SendNftState(int64_t ItemID, uint8_t StateCode);
 
   TAppCoreSettings FSettings;
+  // Calls queued to the main thread check it: a freed core does not run them.
+  std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 
   bool FNodeMode = false;  // light mode
   TBalances FBalances;
@@ -523,6 +540,8 @@ class TAppCore : public IAppCore {
   std::vector<uint8_t> SavedImportPublicKey;
 
   // Services, in the order of composition.
+  std::unique_ptr<TUpdateAppCoreEvents> FUpdateEvents;
+  std::unique_ptr<TUpdateCore> FUpdateCore;
   std::unique_ptr<TValuesStorage> FValuesStorage;
   std::unique_ptr<TBlockchain> FBlockchain;
   std::unique_ptr<TQueriesCore> FQueriesCore;
@@ -540,6 +559,8 @@ class TAppCore : public IAppCore {
   std::unique_ptr<TDEXNode> FDEXNode;
   std::unique_ptr<TDEXAppCoreEvents> FDEXEvents;
   std::unique_ptr<TDEXClient> FDEXClient;
+  std::unique_ptr<TStockAppCoreEvents> FStockEvents;
+  std::unique_ptr<TStockCore> FStockCore;
   std::unique_ptr<TJOVSwapAppCoreHost> FJOVSwapHost;
   std::unique_ptr<TJOVSwap> FJOVSwap;
   std::unique_ptr<TCloudChainLedger> FCloudLedger;

@@ -147,6 +147,7 @@ void TAppCore::SetAccount(const std::string& AccountName) {
   UI->WaitCancel();
   UI->SetAccount(FAccountsCore->AccountName());
   UI->WaitUnlock();
+  FStockCore->DEXDisconnect();
   FTransactions.clear();
 }
 

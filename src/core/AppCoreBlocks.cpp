@@ -37,7 +37,7 @@ void TAppCore::BlocksReceived() {
     UI->HideWaitingBlockchain();
     if (FAfterBlocksReceivedProc) {
       // Queued behind the events already waiting, so the screens settle first.
-      PostToMain(std::move(FAfterBlocksReceivedProc));
+      PostToCore(std::move(FAfterBlocksReceivedProc));
       FAfterBlocksReceivedProc = nullptr;
     }
   }

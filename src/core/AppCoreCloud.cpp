@@ -96,10 +96,12 @@ void TAppCore::CloudRequestRatio() {
   CloudRequest([&] { FCloudCore->SendRequestRatio(); });
 }
 
-// The rate table and the balances in other currencies follow once the rates service exists.
+// The balances are shown in other currencies too, so they follow the new ratios.
 void TAppCore::SetCloudRatio(long double RatioBTC, long double RatioLTC, long double RatioETH,
-                             long double) {
+                             long double RatioTRX) {
   UI->SetCloudRatio(RatioBTC, RatioLTC, RatioETH);
+  FStockCore->SetCloudRatio(RatioBTC, RatioLTC, RatioETH, RatioTRX);
+  PushWalletBalances();
 }
 
 void TAppCore::DoCloudExchange(const std::string& Symbol, bool Reverse, long double Amount,

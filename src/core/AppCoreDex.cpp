@@ -112,10 +112,14 @@ void TAppCore::SetDEXReady(const std::string& AError) {
   UI->SetDEXReady(AError);
 }
 
-// The rate table takes the pairs once the rates service exists.
 void TAppCore::SetDEXPairs(const TDexPairs& DexPairs, const TDexConfig& Config,
                            const TDexCounters& Counters) {
   UI->SetDEXPairs(DexPairs, Config, Counters);
+  TStockPairs pairs;
+  pairs.reserve(DexPairs.size());
+  for (const TDexPair& pair : DexPairs)
+    pairs.push_back({pair.SymbolBase, pair.SymbolCounter, pair.Ratio});
+  FStockCore->SetDEXPairs(pairs);
 }
 
 void TAppCore::SetDEXOrderBook(const std::string& APair, const TDexOrderBook& DexOrderBook) {

@@ -207,7 +207,8 @@ void TAppCore::DoSignInto_Light(const TAccountData& AccountData) {
   FUnlockPassword = password;
   const int64_t account = GetAccountID();
   FTransactionCore->SetPrivateKey(account, FAccountsCore->GetPrivateKey());
-  // The exchange-rate and swap services join here once they are composed.
+  FStockCore->Authorization();
+  FJOVSwap->Authorization(AccountData.Email, password, false);
   FCloudCore->SetAuth(AccountData.Email, password, account);
   if (FNetExchange) FNetExchange->SetAccount(account);
   FCloudCore->SetKeepAlive(

@@ -66,6 +66,10 @@ void TNodeLinkEvents::Terminate() {
   FCore.Terminate();
 }
 
+void TNodeLinkEvents::DoStartUpdate(bool Force, bool Silent) {
+  FCore.DoStartUpdate(Force, Silent);
+}
+
 void TAppCore::CreateNodeLink() {
   FNodeLinkEvents = std::make_unique<TNodeLinkEvents>(*this);
   TNetExchangeSettings settings;
@@ -157,6 +161,7 @@ void TAppCore::DoSwitchNetwork(const std::string& NetworkName) {
   SetLogFolder({});
   SetLogFolder(TFolder::Combine(netFolder, "logs"));
   FValuesStorage->Open(TFolder::Combine(netFolder, "values"));
+  FStockCore->Open();
   FAccountsCore->DoSwitchNetwork(NetworkName, netFolder, FNodeMode);
   FBlockchain->Open(NetworkName, TFolder::Combine(netFolder, "data"), jsConfig, FNodeMode);
   if (FDeleteBlockChain) {
@@ -175,6 +180,7 @@ void TAppCore::DoSwitchNetwork(const std::string& NetworkName) {
   FWalletClient->DoSwitchNetwork(NetworkName);
   FImportTokenCore->DoSwitchNetwork(NetworkName, jsConfig);
   FStakingRewardTask->DoSwitchNetwork(NetworkName, jsConfig);
+  FUpdateCore->DoSwitchNetwork();
   FContractCore->DoSwitchNetwork();
   FContractsResultCore->DoSwitchNetwork(NetworkName);
   FStakingCore->DoSwitchNetwork(NetworkName);

@@ -50,8 +50,11 @@ std::string DisplayName(const queries::TIco& Ico) {
 
 }  // namespace
 
+// Without a programs folder the install screen would copy the program relative to wherever it
+// was started: the program gets its own folder under the user's data folder instead.
 std::string TAppCore::GetInstallPath() {
-  return TFolder::Combine(TFolder::GetProgramsPath(), "vemlo");
+  const std::string programs = TFolder::GetProgramsPath();
+  return TFolder::Combine(programs.empty() ? TFolder::GetDataPath() : programs, "vemlo");
 }
 
 std::string TAppCore::GetExplorerURL(const std::string& Path) {

@@ -117,7 +117,7 @@ void TAppCore::DoAddFile(const std::string& LocalFileName, const std::string& Fi
        currency](bool OK) {
         if (!OK) return;
         UI->WaitLock();
-        PostToMain([=, this] {
+        PostToCore([=, this] {
           CheckBalance(currency, price);
           const std::string stored = StoredFileName(FileName, LocalFileName);
           FStorageCore->AddFile(Identity, LocalFileName, Password);
@@ -141,7 +141,7 @@ void TAppCore::DoDeleteStorage() {
       GetText(texts::kRemoveStorage),
       [this](bool OK) {
         if (!OK) return;
-        PostToMain([this] {
+        PostToCore([this] {
           SendTransaction(FTransactionCore->GetRequestChangeStorage(
               static_cast<int32_t>(GetAccountID()), FStorageCore->StorageIdentity(), 0,
               kStorageDelete));

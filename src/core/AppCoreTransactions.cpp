@@ -71,7 +71,7 @@ void TAppCore::SendCharged(TBytes Request, long double Price, const std::string&
         if (!OK) return;
         UI->WaitLock();
         // After the dialog has closed.
-        PostToMain([this, Request, Price, Currency] {
+        PostToCore([this, Request, Price, Currency] {
           CheckBalance(Currency, Price);
           SendTransaction(Request);
           UI->Backward();
@@ -228,6 +228,7 @@ void TAppCore::SignIntoFull(const std::string& Email, const std::string& Passwor
   FTransactionCore->SetPrivateKey(account, key);
 
   FDEXClient->SetAuth(Email, Password, account);
+  FStockCore->Authorization();
   FJOVSwap->Authorization(Email, Password, false);
   FCloudCore->SetAuth(Email, Password, account);
   if (FNetExchange) FNetExchange->SetAccount(account);

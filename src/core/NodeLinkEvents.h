@@ -17,6 +17,8 @@ class TNodeLinkEvents : public INetExchangeEvents {
   void BlocksReceived() override;
   void SetConnected(bool Active, const std::string& ConnectionText) override;
   void Terminate() override;
+  // The remote command "update" only reads the manifest and offers the version.
+  void DoStartUpdate(bool Force, bool Silent) override;
   void ShowRequestBlockchain(int64_t FromIndex) override {
     if (UI) UI->ShowRequestBlockchain(FromIndex);
   }

@@ -107,7 +107,7 @@ long double TStockCore::GetRate(const std::string& symbolFrom, const std::string
       if (token.FiatCurrency == kFiatUSD && token.FiatPrice != 0) result = 1.0L / token.FiatPrice;
     }
   }
-  for (const TDexPair& pair : FDexPairs)
+  for (const TStockPair& pair : FDexPairs)
     if (pair.SymbolBase == symbolFrom && pair.SymbolCounter == symbolTo) result = pair.Ratio;
   return result;
 }
@@ -122,7 +122,7 @@ void TStockCore::SetCloudRatio(long double ratioBTC, long double ratioLTC, long 
   SaveRates();
 }
 
-void TStockCore::SetDEXPairs(const TDexPairs& dexPairs) {
+void TStockCore::SetDEXPairs(const TStockPairs& dexPairs) {
   FDexPairs = dexPairs;
   if (FDEXConnect) {
     if (FEvents) FEvents->DEXDisconnect();

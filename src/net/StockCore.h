@@ -19,13 +19,14 @@ namespace norvex {
 class TValuesStorage;
 class TQueriesCore;
 
-struct TDexPair {
+// A DEX market pair as the rates need it (the DEX client's own record lives above this layer).
+struct TStockPair {
   std::string SymbolBase;
   std::string SymbolCounter;
   // Price of one base unit in counter units.
   long double Ratio = 0;
 };
-using TDexPairs = std::vector<TDexPair>;
+using TStockPairs = std::vector<TStockPair>;
 
 // What the rates need of the application core (the DEX client lives above this layer).
 class IStockEvents {
@@ -68,7 +69,7 @@ class TStockCore {
   long double GetRate(const std::string& symbolFrom, const std::string& symbolTo);
   void SetCloudRatio(long double ratioBTC, long double ratioLTC, long double ratioETH,
                      long double ratioTRX);
-  void SetDEXPairs(const TDexPairs& dexPairs);
+  void SetDEXPairs(const TStockPairs& dexPairs);
   void Authorization();
   void DEXDisconnect();
 
@@ -103,7 +104,7 @@ class TStockCore {
   int FFetching = 0;
   std::unique_ptr<TTimer> RateTimer;
   std::unique_ptr<TTimer> DEXRateTimer;
-  TDexPairs FDexPairs;
+  TStockPairs FDexPairs;
   bool FDEXConnect = false;
 };
 

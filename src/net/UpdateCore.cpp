@@ -156,6 +156,7 @@ TUpdateCore::TUpdateCore(TUpdateSettings settings)
     : FSettings(std::move(settings)), FCheckTimer(std::make_unique<TTimer>(kTenMinutesMs)) {
   FAppPath = FSettings.AppPath.empty() ? TFolder::GetAppPath() : FSettings.AppPath;
   FAppVersion = FSettings.AppVersion.empty() ? GetAppVersion() : FSettings.AppVersion;
+  if (!FileUnixTime(FAppPath, FAppDate)) FAppDate = 0;
   FDownloadsPath =
       FSettings.DownloadsPath.empty() ? TFolder::GetDownloadsPath() : FSettings.DownloadsPath;
   FLocalTempPath =

@@ -84,6 +84,9 @@ class TUpdateCore {
   int64_t AvailableDate() const { return FAvailableDate; }
   const std::string& DownloadPackage() const { return FDownloadPackage; }
   const std::string& AppVersion() const { return FAppVersion; }
+  const std::string& AppPath() const { return FAppPath; }
+  // The executable's last-write time when this object was made, Unix seconds; 0 without a file.
+  int64_t AppDate() const { return FAppDate; }
   TTimer& CheckTimer() { return *FCheckTimer; }
   // Waits, running main-thread events, until no read or download runs.
   bool WaitIdle(std::chrono::milliseconds timeout);
@@ -110,6 +113,7 @@ class TUpdateCore {
   IUpdateEvents* FEvents = nullptr;
   std::string FAppPath;
   std::string FAppVersion;
+  int64_t FAppDate = 0;
   std::string FAvailableVersion;
   std::string FAvailableDescription;
   int64_t FAvailableDate = 0;

@@ -90,6 +90,10 @@ class AppCoreLightTest : public ::testing::Test {
     settings.LightNode.Hosts = {{"devnet", {"127.0.0.1"}}};
     settings.LightNode.Port = static_cast<uint16_t>(Node.Port());
     settings.LightNode.Http.TotalTimeout = 5s;
+    // The swap service's login of the sign-in reaches the same stand-in.
+    settings.JOVSwap.TestHost = "127.0.0.1:" + std::to_string(Node.Port());
+    settings.JOVSwap.Scheme = "http";
+    settings.JOVSwap.Http.AllowHttp = true;
     fs::create_directories(root + "/devnet");
     const std::string config = R"({"servers":["127.0.0.1"],"net":{"server-enabled":false},)"
                                R"("cloud":{"host":"127.0.0.1","port":)" +
@@ -148,6 +152,9 @@ TEST_F(AppCoreLightTest, SignInBalanceAndConfirmedTransfer) {
   Core->DoSignIntoLight("a@b.c", kPassword);
   ASSERT_TRUE(WaitUntil([&] { return Core->GetAccountID() == kAccount; }));
   EXPECT_TRUE(Ui->Called("ShowAccountAddress"));
+  // The rates pull the DEX pairs hourly from here on; the swap service logs the account in.
+  EXPECT_TRUE(Core->StockCore()->DEXTimerEnabled());
+  ASSERT_TRUE(WaitUntil([&] { return Node.Requests("/v2/auth/login").size() == 1; }));
   // The sign-in asks for the history and the stakes once, and shows the stakes' figures.
   ASSERT_TRUE(WaitUntil([&] { return Ui->Called("DoUpdateStakingProfit"); }));
   ASSERT_TRUE(WaitUntil([&] { return Ui->Called("DoUpdateLastTransactions"); }));

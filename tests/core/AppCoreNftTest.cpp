@@ -89,6 +89,10 @@ class AppCoreNftTest : public ::testing::Test {
     settings.Storage.WhitePort = test::FreeLoopbackPort();
     settings.Cloud = {"127.0.0.1", "127.0.0.1"};
     settings.DEX = {{"devnet", {"127.0.0.1", test::FreeLoopbackPort()}}};
+    // The swap service's login at sign-in goes to a refused loopback port.
+    settings.JOVSwap.TestHost = "127.0.0.1:" + std::to_string(test::FreeLoopbackPort());
+    settings.JOVSwap.Scheme = "http";
+    settings.JOVSwap.Http.AllowHttp = true;
     settings.FreeSpaceKb = [](const std::string&) { return int64_t{1048576}; };
     fs::create_directories(Root + "/devnet");
     const std::string config = R"({"servers":["127.0.0.1"],"net":{"server-enabled":false},)"

@@ -503,11 +503,5 @@ TEST_F(AppCoreTest, SwitchHooksTheNineChains) {
   EXPECT_TRUE(Core->WaitData().empty());
 }
 
-TEST_F(AppCoreTest, OperationsOfLaterServicesSayTheyAreNotAvailable) {
-  Core->Init();
-  EXPECT_RAISES(Core->GetAppVersion(), ERequireException,
-                "operation not available yet: GetAppVersion");
-}
-
 }  // namespace
 }  // namespace norvex

@@ -1,6 +1,10 @@
 // The core's transaction operations, funds checks, queries and key export on a prepared ledger:
 // what each operation queues at the network exchange and what it refuses.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -50,6 +54,42 @@ const std::vector<uint8_t>& KeyOf(int n) {
   return keys[static_cast<size_t>(n)];
 }
 
+// A loopback port that takes connections, counts them and never answers.
+class CountingListener {
+ public:
+  explicit CountingListener(uint16_t Port) {
+    FSocket = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    const int one = 1;
+    ::setsockopt(FSocket, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(Port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    FListening =
+        ::bind(FSocket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+        ::listen(FSocket, 8) == 0;
+  }
+  ~CountingListener() {
+    for (const int fd : FAccepted) ::close(fd);
+    ::close(FSocket);
+  }
+  CountingListener(const CountingListener&) = delete;
+  CountingListener& operator=(const CountingListener&) = delete;
+
+  bool Listening() const { return FListening; }
+  std::size_t Accepted() {
+    for (int fd = ::accept(FSocket, nullptr, nullptr); fd >= 0;
+         fd = ::accept(FSocket, nullptr, nullptr))
+      FAccepted.push_back(fd);
+    return FAccepted.size();
+  }
+
+ private:
+  int FSocket = -1;
+  bool FListening = false;
+  std::vector<int> FAccepted;
+};
+
 // Params with U+0001 shown as "|".
 std::string Shown(std::string params) {
   for (char& c : params)
@@ -77,7 +117,12 @@ class AppCoreTransactionsTest : public ::testing::Test {
     settings.NetCore.Port = test::FreeLoopbackPort();
     settings.Storage.WhitePort = test::FreeLoopbackPort();
     settings.Cloud = {"127.0.0.1", "127.0.0.1"};
-    settings.DEX = {{"devnet", {"127.0.0.1", test::FreeLoopbackPort()}}};
+    DEXPort = test::FreeLoopbackPort();
+    settings.DEX = {{"devnet", {"127.0.0.1", DEXPort}}};
+    // The swap service's login at sign-in goes to a refused loopback port.
+    settings.JOVSwap.TestHost = "127.0.0.1:" + std::to_string(test::FreeLoopbackPort());
+    settings.JOVSwap.Scheme = "http";
+    settings.JOVSwap.Http.AllowHttp = true;
     settings.ExplorerURL = "https://explorer.test";
     settings.FreeSpaceKb = [this](const std::string&) { return FreeKb; };
     fs::create_directories(Root + "/devnet");
@@ -155,6 +200,7 @@ class AppCoreTransactionsTest : public ::testing::Test {
   int64_t AliceFile = 0, ClimbingFile = 0;
   int64_t Root1 = 0, RootKob = 0, Alice = 0, Bob = 0, Kob = 0, Tok = 0, AliceKob = 0, BobKob = 0;
   std::size_t Sent = 0;
+  uint16_t DEXPort = 0;
   int64_t FreeKb = 1048576;
   std::shared_ptr<THeadlessUI> Ui;
   std::shared_ptr<TAppCore> Core;
@@ -301,6 +347,31 @@ TEST_F(AppCoreTransactionsTest, SignInWaitsForTheFirstBlocksAndTheLastRequestWin
                                  std::chrono::milliseconds(2000)));
   EXPECT_EQ(Core->GetAccountID(), Bob);
   EXPECT_TRUE(Ui->Called("ShowAccountAddress")) << "Bob has no address yet";
+}
+
+// The sign-in starts the hourly pull of the DEX pairs for the rates at once, which connects the
+// DEX client a single time; the sign-out stops the pull.
+TEST_F(AppCoreTransactionsTest, SignInAuthorizesTheRatesOnce) {
+  CountingListener dex(DEXPort);
+  ASSERT_TRUE(dex.Listening());
+  EXPECT_FALSE(Core->StockCore()->DEXTimerEnabled());
+  SignIn("alice@mail.test");
+  EXPECT_TRUE(Core->StockCore()->DEXTimerEnabled());
+  EXPECT_TRUE(Core->StockCore()->DEXConnect());
+  ProcessEventsUntil([&] { return dex.Accepted() > 1; }, std::chrono::milliseconds(500));
+  EXPECT_EQ(dex.Accepted(), 1u);
+  Core->DoLogout();
+  EXPECT_FALSE(Core->StockCore()->DEXTimerEnabled());
+}
+
+// The first blocks queue the automatic sign-in; a core freed before it runs does not run it.
+TEST_F(AppCoreTransactionsTest, QueuedSignInOfAFreedCoreDoesNotRun) {
+  Core->BlocksReceived();
+  AppCore.reset();
+  Core.reset();
+  Ui->Clear();
+  ProcessEventsUntil([] { return false; }, std::chrono::milliseconds(20));
+  EXPECT_FALSE(Ui->Called("WaitUnlock"));
 }
 
 TEST_F(AppCoreTransactionsTest, SignedOutOperationsRefuse) {

@@ -1,0 +1,99 @@
+// The update operations over the update service, the install screen's copy and what the program
+// knows about itself (version, date, the files it keeps on the device).
+#include "app/AppRefs.h"
+#include "core/AppCore.h"
+#include "core/UpdateEvents.h"
+#include "queries/ChainReads.h"
+#include "queries/QueriesCore.h"
+#include "queries/QueriesDevice.h"
+
+namespace norvex {
+
+namespace {
+
+// The screens show the device's local time.
+TDateTime LocalDateTime(int64_t UnixSeconds) {
+  return queries::UnixToLocalDateTime(TUnixTime{UnixSeconds});
+}
+
+}  // namespace
+
+void TUpdateAppCoreEvents::SetAvailableUpdate(const std::string& Version,
+                                              const std::string& Description, int64_t UnixTime) {
+  FCore.SetAvailableUpdate(Version, Description, LocalDateTime(UnixTime));
+}
+
+void TUpdateAppCoreEvents::HandleException(std::exception_ptr Error) {
+  FCore.HandleException(Error);
+}
+
+void TUpdateAppCoreEvents::DoCancelUpdate() {
+  FCore.DoCancelUpdate();
+}
+
+void TUpdateAppCoreEvents::Terminate() {
+  FCore.Terminate();
+}
+
+void TUpdateAppCoreEvents::ShowMessage(const std::string& Text) {
+  if (UI) UI->ShowMessage(Text);
+}
+
+void TUpdateAppCoreEvents::DoReceiveUpdate(int64_t ContentLength, int64_t ReadCount, bool& Abort) {
+  if (UI) UI->DoReceiveUpdate(ContentLength, ReadCount, Abort);
+}
+
+void TUpdateAppCoreEvents::DoInstallAction(const std::string& Text) {
+  if (UI) UI->DoInstallAction(Text, 0);
+}
+
+std::string TAppCore::DoMoveApp(const std::string& ToPath) {
+  std::string movedApp;
+  FUpdateCore->DoMoveApp(ToPath, FDataPath, movedApp);
+  return movedApp;
+}
+
+void TAppCore::SetAvailableUpdate(const std::string& Version, const std::string& Description,
+                                  TDateTime Date) {
+  UI->SetAvailableUpdate(Version, Description, Date);
+}
+
+void TAppCore::ShowUpdate() {
+  UI->ShowUpdate();
+  DoGetUpdates(true);
+}
+
+void TAppCore::DoGetUpdates(bool Async) {
+  if (Async)
+    FUpdateCore->DoGetUpdatesAsync(true);
+  else
+    FUpdateCore->DoGetUpdatesSync(true);
+}
+
+void TAppCore::DoStartUpdate(bool Force, bool Silent) {
+  if (!Silent) {
+    UI->DoBeginUpdate();
+    UI->WaitLock();
+  }
+  FUpdateCore->DoStartUpdate(Force, Silent);
+}
+
+void TAppCore::DoCancelUpdate() {
+  FUpdateCore->DoCancelUpdate();
+  UI->DoCancelUpdate();
+  UI->WaitUnlock();
+}
+
+std::string TAppCore::GetAppVersion() {
+  return FUpdateCore->AppVersion();
+}
+
+TDateTime TAppCore::GetAppDate() {
+  return FUpdateCore->AppDate() != 0 ? LocalDateTime(FUpdateCore->AppDate()) : 0;
+}
+
+queries::TLocalFiles TAppCore::GetLocalFiles() {
+  return FQueriesCore->Device().GetLocalFiles(FUpdateCore->AppPath(), FDataPath);
+}
+
+}  // namespace norvex
