@@ -240,14 +240,16 @@ void TNodeScript::Execute(const std::vector<std::string>& W) {
     const auto end = std::chrono::steady_clock::now() + FTimeout;
     for (;;) {
       const std::size_t errors = FErrors.size();
+      bool refused = false;
       try {
         FCore.DoRegistration(W[1], W[2], W[2], "", W.size() > 3 ? W[3] : "");
       } catch (const std::exception& e) {
         FErrors.push_back(e.what());
+        refused = true;
       }
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
           end - std::chrono::steady_clock::now());
-      if (WaitFor([&] { return FCongrats; }, left)) break;
+      if (!refused && WaitFor([&] { return FCongrats; }, left)) break;
       const bool keyPending =
           FErrors.size() != errors && FErrors.back().find(kKeyPending) != std::string::npos;
       if (!keyPending || std::chrono::steady_clock::now() >= end)
