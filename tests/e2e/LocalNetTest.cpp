@@ -103,7 +103,7 @@ class TStranger {
 
 class LocalNetTest : public ::testing::Test {
  protected:
-  static constexpr int64_t kBuiltHoldings = 5000;
+  static constexpr int64_t kBuiltHoldings = 10000;
 
   // One node: its network folder with the "config" every node of the test shares but for its
   // own address, and the process that is not started yet.
