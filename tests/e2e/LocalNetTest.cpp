@@ -279,8 +279,9 @@ TEST_F(LocalNetTest, BootstrapsServesClientsAndResumes) {
   EXPECT_NE(restarted.find("Request Partial Blocks (" + std::to_string(last) + ")"),
             std::string::npos)
       << restarted;
-  EXPECT_EQ(B->Stop(), 0);
-  EXPECT_EQ(A->Stop(), 0);
+  // SIGTERM ends a node as cleanly as "quit".
+  EXPECT_EQ(B->Terminate(), 0) << B->Stderr();
+  EXPECT_EQ(A->Terminate(), 0) << A->Stderr();
 }
 
 // A node killed while it catches up part by part reopens a valid ledger and catches up. The

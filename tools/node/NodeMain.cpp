@@ -34,7 +34,14 @@ const char* kUsage =
     "usage: norvex-node [--port N] [--storage-port N] [--loopback-services] [--script FILE]\n"
     "                   [COMMAND...]\n"
     "Commands run in order: the arguments (one command each), then the script file, or the\n"
-    "standard input when neither is given.\n";
+    "standard input when neither is given. One answer line each; \"failed\" when it failed.\n"
+    "  switch <network>            wait-connected [s]          wait-masters <count> [s]\n"
+    "  register <email> <pass> [referrer]                      signin <email> <pass>\n"
+    "  crowdsale <name> <symbol> <decimals> <fiat-price>       mine|burn <symbol> <amount>\n"
+    "  addcontract <name> <uri>    note <text> [hashtags]      transfer <symbol> <to> <amount>\n"
+    "  balance <symbol>            balance-of <account> <symbol>\n"
+    "  account  masters  echo <text>  sleep <ms>  timeout <s>  confirm yes|no\n"
+    "  on-error exit|continue      quit\n";
 
 uint16_t PortArg(const char* Text) {
   const long value = std::strtol(Text, nullptr, 10);
