@@ -165,11 +165,15 @@ bool TNodeScript::WaitFor(const std::function<bool()>& Done, std::chrono::millis
   }
 }
 
-int64_t TNodeScript::Masters() const {
+int64_t TNodeScript::Masters() {
   TBlockchain* ledger = FCore.Blockchain();
-  if (ledger == nullptr || !ledger->Opened()) return 0;
-  std::lock_guard lock(ledger->Monitor());
-  return ledger->Chain<TMasterChain>().Count();
+  if (ledger == nullptr) return 0;
+  // A catch-up applies its parts on a worker under the monitor: the loop does not block on it
+  // (the worker may be waiting for the main thread) and keeps the last count meanwhile.
+  std::unique_lock lock(ledger->Monitor(), std::try_to_lock);
+  if (!lock.owns_lock()) return FMasters;
+  FMasters = ledger->Opened() ? ledger->Chain<TMasterChain>().Count() : 0;
+  return FMasters;
 }
 
 void TNodeScript::Send(const std::function<void()>& Operation) {

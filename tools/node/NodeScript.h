@@ -42,7 +42,7 @@ class TNodeScript {
   bool WaitFor(const std::function<bool()>& Done, std::chrono::milliseconds Limit);
   // Runs an operation that sends one request and waits until new master blocks arrived.
   void Send(const std::function<void()>& Operation);
-  int64_t Masters() const;
+  int64_t Masters();
   void Watch(const std::string& Name, const std::string& Args);
 
   TAppCore& FCore;
@@ -58,6 +58,7 @@ class TNodeScript {
   // The core's messages since the current command started.
   std::vector<std::string> FErrors;
   bool FCongrats = false;
+  int64_t FMasters = 0;
   bool FPanicked = false;
 };
 
