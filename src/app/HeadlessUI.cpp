@@ -1,11 +1,11 @@
-#include "support/HeadlessUI.h"
+#include "app/HeadlessUI.h"
 
 #include <QCoreApplication>
 
 #include <sstream>
 #include <type_traits>
 
-namespace norvex::test {
+namespace norvex {
 
 namespace {
 
@@ -41,7 +41,9 @@ void THeadlessUI::Record(const char* Name, const A&... Args) {
   std::ostringstream out;
   [[maybe_unused]] std::size_t index = 0;
   ((out << (index++ ? ", " : ""), Put(out, Args)), ...);
-  FCalls.push_back({Name, out.str()});
+  TCall call{Name, out.str()};
+  if (OnCall) OnCall(call);
+  if (KeepCalls) FCalls.push_back(std::move(call));
 }
 
 std::vector<std::string> THeadlessUI::Names() const {
@@ -1102,4 +1104,4 @@ void THeadlessUI::SetStakingSelectedPeriod(int32_t Period) {
   Record("SetStakingSelectedPeriod", Period);
 }
 
-}  // namespace norvex::test
+}  // namespace norvex

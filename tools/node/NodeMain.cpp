@@ -1,0 +1,161 @@
+// norvex-node: the application core without screens, for one data root taken from the XDG
+// folders, driven by commands (the arguments, a script file, or the standard input one line at a
+// time). It keeps serving after the last command until "quit", SIGTERM or SIGINT.
+#include <unistd.h>
+#include <QCoreApplication>
+#include <QTimer>
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/AppRefs.h"
+#include "app/HeadlessUI.h"
+#include "core/AppCore.h"
+#include "net/MainThread.h"
+#include "node/NodeScript.h"
+
+namespace {
+
+std::atomic<bool> StopRequested{false};
+// Main thread only; null once the event loop has ended.
+norvex::TNodeScript* Script = nullptr;
+
+extern "C" void OnStopSignal(int) {
+  StopRequested = true;
+}
+
+const char* kUsage =
+    "usage: norvex-node [--port N] [--storage-port N] [--loopback-services] [--script FILE]\n"
+    "                   [COMMAND...]\n"
+    "Commands run in order: the arguments (one command each), then the script file, or the\n"
+    "standard input when neither is given. One answer line each; \"failed\" when it failed.\n"
+    "  switch <network>            wait-connected [s]          wait-masters <count> [s]\n"
+    "  register <email> <pass> [referrer]                      signin <email> <pass>\n"
+    "  crowdsale <name> <symbol> <decimals> <fiat-price>       mine|burn <symbol> <amount>\n"
+    "  addcontract <name> <uri>    note <text> [hashtags]      transfer <symbol> <to> <amount>\n"
+    "  balance <symbol>            balance-of <account> <symbol>\n"
+    "  account  masters  echo <text>  sleep <ms>  timeout <s>  confirm yes|no\n"
+    "  on-error exit|continue      quit\n";
+
+uint16_t PortArg(const char* Text) {
+  const long value = std::strtol(Text, nullptr, 10);
+  if (value <= 0 || value > 65535) throw std::invalid_argument(std::string("bad port: ") + Text);
+  return static_cast<uint16_t>(value);
+}
+
+// The hosts the core reaches on its own, moved to loopback: a local network must not dial out.
+void UseLoopbackServices(norvex::TAppCoreSettings& Settings) {
+  Settings.Cloud = {"127.0.0.1", "127.0.0.1"};
+  Settings.DEX.clear();
+  Settings.ExplorerURL = "http://127.0.0.1";
+  Settings.LightNode.Hosts.clear();
+  Settings.LightNode.OtherHosts = {"127.0.0.1"};
+  Settings.News.BaseURL.clear();
+  Settings.Nft.MarketplaceHost = "127.0.0.1";
+  Settings.JOVSwap.TestHost = Settings.JOVSwap.MainHost = "127.0.0.1";
+  Settings.History.TronGridHost = Settings.History.BitcoinHost = Settings.History.OKLinkHost =
+      Settings.History.EtherscanHost = "http://127.0.0.1";
+  for (auto& [network, hosts] : Settings.NetCore.SeedHosts) hosts = {"127.0.0.1"};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace norvex;
+  QCoreApplication app(argc, argv);
+  TAppCoreSettings settings;
+  std::vector<std::string> commands;
+  std::string scriptFile;
+  try {
+    for (int i = 1; i < argc; ++i) {
+      const std::string arg = argv[i];
+      const bool hasValue = i + 1 < argc;
+      if (arg == "--port" && hasValue) {
+        settings.NetCore.Port = PortArg(argv[++i]);
+      } else if (arg == "--storage-port" && hasValue) {
+        settings.Storage.WhitePort = PortArg(argv[++i]);
+      } else if (arg == "--script" && hasValue) {
+        scriptFile = argv[++i];
+      } else if (arg == "--loopback-services") {
+        UseLoopbackServices(settings);
+      } else if (arg == "--help" || arg == "-h" || (arg.starts_with("--") && arg.size() > 2)) {
+        std::cerr << kUsage;
+        return arg.starts_with("--h") || arg == "-h" ? 0 : 2;
+      } else {
+        commands.push_back(arg);
+      }
+    }
+  } catch (const std::exception& e) {
+    std::cerr << e.what() << "\n" << kUsage;
+    return 2;
+  }
+
+  std::signal(SIGTERM, OnStopSignal);
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGPIPE, SIG_IGN);
+
+  auto ui = std::make_shared<THeadlessUI>();
+  auto core = std::make_shared<TAppCore>(settings);
+  UI = ui;
+  AppCore = core;
+  TNodeScript script(*core, *ui, std::cout, std::cerr);
+  script.OnFinish = [] { QCoreApplication::quit(); };
+  Script = &script;
+
+  QTimer stopWatch;
+  QObject::connect(&stopWatch, &QTimer::timeout, [&core] {
+    if (StopRequested.exchange(false)) core->Terminate();
+  });
+  stopWatch.start(100);
+
+  int exitCode = 0;
+  try {
+    core->Init();
+  } catch (const std::exception& e) {
+    std::cerr << "error: " << e.what() << std::endl;
+    exitCode = 1;
+  }
+  if (exitCode == 0) {
+    for (const std::string& command : commands) script.Add(command);
+    if (!scriptFile.empty()) {
+      std::ifstream in(scriptFile);
+      if (!in) {
+        std::cerr << "error: can't read " << scriptFile << std::endl;
+        return 1;
+      }
+      for (std::string line; std::getline(in, line);) script.Add(line);
+    } else if (commands.empty()) {
+      // The reader blocks in read() for as long as the input is open; it is never joined, the
+      // process ends with it.
+      std::thread([] {
+        for (std::string line; std::getline(std::cin, line);)
+          PostToMain([line] {
+            if (Script == nullptr) return;
+            Script->Add(line);
+            Script->Run();
+          });
+      }).detach();
+    }
+    PostToMain([] {
+      if (Script != nullptr) Script->Run();
+    });
+    QCoreApplication::exec();
+    exitCode = script.ExitCode();
+  }
+  Script = nullptr;
+  core->Shutdown();
+  AppCore.reset();
+  core.reset();
+  UI.reset();
+  ui.reset();
+  std::cout.flush();
+  std::cerr.flush();
+  // The standard-input reader may still be blocked in read().
+  std::_Exit(exitCode);
+}
