@@ -18,5 +18,10 @@ nlohmann::json ParsePlainJsonText(std::string_view Text);
 
 // Json.dump(): compact, UTF-8 kept as it is, invalid UTF-8 raises the library's type error.
 std::string JsonText(const nlohmann::ordered_json& Json);
+// The same for the unordered type.
+std::string PlainJsonText(const nlohmann::json& Json);
+// Compact, every character outside ASCII escaped as \uXXXX and invalid UTF-8 replaced by U+FFFD
+// instead of raising.
+std::string AsciiJsonText(const nlohmann::ordered_json& Json);
 
 }  // namespace norvex
