@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdint>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include "app/TransactionCore.h"
 #include "lib/Base58.h"

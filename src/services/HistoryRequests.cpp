@@ -1,5 +1,7 @@
 #include "services/HistoryRequests.h"
 
+#include <nlohmann/json.hpp>
+
 namespace norvex {
 
 namespace {
