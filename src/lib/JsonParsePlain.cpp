@@ -9,4 +9,8 @@ nlohmann::json ParsePlainJsonText(std::string_view Text) {
   return nlohmann::json::parse(Text);
 }
 
+nlohmann::json TryParsePlainJsonText(std::string_view Text) {
+  return nlohmann::json::parse(Text, nullptr, /*allow_exceptions=*/false);
+}
+
 }  // namespace norvex
