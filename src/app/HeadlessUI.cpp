@@ -5,6 +5,8 @@
 #include <sstream>
 #include <type_traits>
 
+#include "lib/JsonText.h"
+
 namespace norvex {
 
 namespace {
@@ -20,7 +22,7 @@ void Put(std::ostringstream& Out, const T& Value) {
   } else if constexpr (std::is_arithmetic_v<T>) {
     Out << +Value;
   } else if constexpr (std::is_same_v<T, const nlohmann::ordered_json*>) {
-    Out << (Value == nullptr ? std::string("null") : Value->dump());
+    Out << (Value == nullptr ? std::string("null") : JsonText(*Value));
   } else if constexpr (std::is_same_v<T, TTimeSpan>) {
     Out << Value.count() << "ms";
   } else if constexpr (std::is_same_v<T, queries::TFileItem>) {

@@ -1,5 +1,7 @@
 #include "app/ImportTokenCore.h"
 
+#include <nlohmann/json.hpp>
+
 #include "app/IAppCore.h"
 #include "app/IUI.h"
 #include "lib/Encodings.h"

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/IAppCore.h"
+#include "lib/JsonText.h"
 #include "lib/Log.h"
 #include "lib/Types.h"
 #include "lib/UnixTime.h"
@@ -99,7 +100,7 @@ std::vector<std::string> TLightNodeClient::Servers() const {
 
 void TLightNodeClient::ParseAccountData(const std::string& Body, bool WithReferrer,
                                         TAccountData& Into) {
-  const json root = json::parse(Body);
+  const json root = ParsePlainJsonText(Body);
   Into.Account = Int(root, "account");
   Into.Address = Str(root, "address");
   Into.PassHash = Str(root, "passhash");
@@ -109,19 +110,19 @@ void TLightNodeClient::ParseAccountData(const std::string& Body, bool WithReferr
 }
 
 void TLightNodeClient::ParseTokenData(const std::string& Body, TTokenData& Into) {
-  const json root = json::parse(Body);
+  const json root = ParsePlainJsonText(Body);
   Into.TokenID = Int(root, "tokenid");
   Into.AccountID = Int(root, "accountid");
 }
 
 void TLightNodeClient::ParseCoinGameData(const std::string& Body, TLightCoinData& Into) {
-  const json root = json::parse(Body);
+  const json root = ParsePlainJsonText(Body);
   Into.MaxBet = Int(root, "coingamemaxbet");
   Into.ContractID = Int(root, "coingamecontractid");
 }
 
 TTransactions TLightNodeClient::ParseTransactions(const std::string& Body) {
-  const json root = json::parse(Body);
+  const json root = ParsePlainJsonText(Body);
   TTransactions rows;
   for (const json& token : Array(root, "data")) {
     const std::string symbol = Str(token, "token");
@@ -139,7 +140,7 @@ TTransactions TLightNodeClient::ParseTransactions(const std::string& Body) {
 }
 
 TBalances TLightNodeClient::ParseBalances(const std::string& Body) {
-  const json root = json::parse(Body);
+  const json root = ParsePlainJsonText(Body);
   TBalances balances;
   for (const json& row : Array(root, "balances")) {
     TBalance item;
@@ -156,7 +157,7 @@ TBalances TLightNodeClient::ParseBalances(const std::string& Body) {
 }
 
 std::pair<TPayments, int64_t> TLightNodeClient::ParsePayments(const std::string& Body) {
-  const json root = json::parse(Body);
+  const json root = ParsePlainJsonText(Body);
   TPayments payments;
   for (const json& row : Array(root, "payments")) {
     TPayment item;
@@ -184,7 +185,7 @@ std::pair<TPayments, int64_t> TLightNodeClient::ParsePayments(const std::string&
 }
 
 std::pair<TStakings, TStakingInfo> TLightNodeClient::ParseStakings(const std::string& Body) {
-  const json root = json::parse(Body);
+  const json root = ParsePlainJsonText(Body);
   TStakingInfo info;
   info.Amount = Number(root, "Amount");
   info.DailyProfit = Number(root, "DailyProfit");

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/IUI.h"
+#include "lib/JsonText.h"
 #include "lib/Types.h"
 #include "net/OperationQueue.h"
 #include "text/TextLanguage.h"
@@ -33,7 +34,7 @@ const nlohmann::json* At(const nlohmann::json& Object, std::initializer_list<con
 std::string Text(const nlohmann::json& Object, std::initializer_list<const char*> Path) {
   const nlohmann::json* node = At(Object, Path);
   if (node == nullptr) return {};
-  return node->is_string() ? node->get<std::string>() : node->dump();
+  return node->is_string() ? node->get<std::string>() : PlainJsonText(*node);
 }
 
 int32_t Integer(const nlohmann::json& Object, const char* Name) {
@@ -69,7 +70,7 @@ TNewsList TNewsCore::NewsList() const {
 }
 
 TNewsList TNewsCore::ParseNews(const std::string& Body) {
-  const nlohmann::json root = nlohmann::json::parse(Body);
+  const nlohmann::json root = ParsePlainJsonText(Body);
   Require(root.is_object(), "wrong news");
   TNewsList list;
   const auto articles = root.find("articles");

@@ -1,6 +1,7 @@
 #include "app/NodeConfig.h"
 
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include "lib/JsonText.h"
 #include "lib/Types.h"

@@ -1,6 +1,7 @@
 #include "app/StakingRewardTask.h"
 
 #include <mutex>
+#include <nlohmann/json.hpp>
 
 #include "blockchain/Blockchain.h"
 #include "blockchain/RewardChain.h"

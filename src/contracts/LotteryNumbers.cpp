@@ -1,6 +1,7 @@
 #include "contracts/LotteryNumbers.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "lib/FixedBytes.h"
 #include "lib/Types.h"

@@ -15,8 +15,15 @@ nlohmann::ordered_json ParseJsonText(std::string_view Text);
 nlohmann::ordered_json TryParseJsonText(std::string_view Text);
 // nlohmann::json::parse(Text), for the callers that read into the unordered type.
 nlohmann::json ParsePlainJsonText(std::string_view Text);
+// The same without raising, as TryParseJsonText.
+nlohmann::json TryParsePlainJsonText(std::string_view Text);
 
 // Json.dump(): compact, UTF-8 kept as it is, invalid UTF-8 raises the library's type error.
 std::string JsonText(const nlohmann::ordered_json& Json);
+// The same for the unordered type.
+std::string PlainJsonText(const nlohmann::json& Json);
+// Compact, every character outside ASCII escaped as \uXXXX and invalid UTF-8 replaced by U+FFFD
+// instead of raising.
+std::string AsciiJsonText(const nlohmann::ordered_json& Json);
 
 }  // namespace norvex

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "lib/JsonText.h"
 #include "lib/Lookup.h"
 
 namespace norvex {
@@ -14,7 +15,7 @@ using TJson = nlohmann::ordered_json;
 // A value as the screens show it: texts without their quotes, everything else as JSON.
 std::string ValueText(const TJson& Value) {
   if (Value.is_string()) return Value.get<std::string>();
-  return Value.dump();
+  return JsonText(Value);
 }
 
 std::vector<std::string> SplitLabels(const std::string& Keys) {
@@ -47,10 +48,10 @@ std::string NftItemCaption(const std::string& Name, uint64_t TotalSupply, uint64
 
 std::string NftPropertyText(const std::string& Keys, const std::string& Values) {
   if (Values.empty()) return {};
-  const TJson values = TJson::parse(Values, nullptr, false);
+  const TJson values = TryParseJsonText(Values);
   if (!values.is_object() || values.empty()) return {};
   std::vector<std::string> parts;
-  const TJson labels = TJson::parse(Keys, nullptr, false);
+  const TJson labels = TryParseJsonText(Keys);
   if (labels.is_object()) {
     for (const auto& [key, value] : values.items()) {
       const auto label = labels.find(key);

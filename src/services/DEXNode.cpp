@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <exception>
+#include <nlohmann/json.hpp>
 
 #include "lib/Log.h"
 #include "net/TCPSocket.h"

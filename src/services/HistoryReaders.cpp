@@ -3,9 +3,11 @@
 #include <charconv>
 #include <cstdint>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include "app/TransactionCore.h"
 #include "lib/Base58.h"
+#include "lib/JsonText.h"
 #include "lib/Lookup.h"
 #include "lib/NumberFormat.h"
 #include "storage/CloudProtocol.h"
@@ -95,7 +97,7 @@ long double ScaledIntegerAmount(const TJson& value, int decimals) {
     digits.erase(0, 1);
   }
   if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos)
-    throw EHistoryFormatError("amount is no integer text: " + value.dump());
+    throw EHistoryFormatError("amount is no integer text: " + JsonText(value));
   const auto places = static_cast<std::size_t>(decimals);
   if (digits.size() <= places) digits.insert(0, places + 1 - digits.size(), '0');
   digits.insert(digits.size() - places, ".");

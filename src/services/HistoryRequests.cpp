@@ -1,5 +1,9 @@
 #include "services/HistoryRequests.h"
 
+#include <nlohmann/json.hpp>
+
+#include "lib/JsonText.h"
+
 namespace norvex {
 
 namespace {
@@ -79,7 +83,7 @@ TTransactions FetchHistory(THttpClient& client, const THistoryRequest& request,
   // A 401 carries an answer of its own; a reader that finds none of its members fails.
   Require(response.Status == 200 || response.Status == 401,
           std::to_string(response.Status) + " " + response.StatusText);
-  return ReadHistory(symbol, TJson::parse(response.Body), address, texts);
+  return ReadHistory(symbol, ParseJsonText(response.Body), address, texts);
 }
 
 }  // namespace norvex

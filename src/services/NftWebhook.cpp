@@ -14,6 +14,7 @@
 #include "blockchain/Transfer.h"
 #include "contracts/PaymentTypes.h"
 #include "lib/Amount.h"
+#include "lib/JsonText.h"
 #include "lib/Log.h"
 #include "lib/Types.h"
 #include "lib/ValuesStorage.h"
@@ -209,7 +210,7 @@ TNftWebhook::TChanges TNftWebhook::Build() {
                               o["buyer"] = result.Data.AccountID;
                               o["status"] = StatusText(data.Status);
                               o["amount"] =
-                                  TJson::parse(AmountToString(data.Amount, kPaymentDecimals));
+                                  ParseJsonText(AmountToString(data.Amount, kPaymentDecimals));
                               o["currency"] = data.Currency.ToString();
                               o["payment"] = data.Invoice;
                               o["type"] = paymentType(data);

@@ -11,6 +11,7 @@
 #include "contracts/LotteryRecords.h"
 #include "contracts/PaymentTypes.h"
 #include "lib/Encodings.h"
+#include "lib/JsonText.h"
 #include "lib/Log.h"
 #include "lib/Types.h"
 #include "lib/ValuesStorage.h"
@@ -381,7 +382,7 @@ void TPaymentsWebhook::DoWebhook() {
       if (!changes) continue;
       built.push_back(b);
       // The log shows the change set without its sign.
-      TJson shown = TJson::parse(*changes);
+      TJson shown = ParseJsonText(*changes);
       shown.erase("sign");
       posts.push_back({entry.Webhook, *changes,
                        "Post WebHook " + std::to_string(i + 1) + " from " +

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "lib/ConvertError.h"
+#include "lib/JsonText.h"
 #include "lib/NumberFormat.h"
 #include "lib/UnixTime.h"
 #include "services/DEXClient.h"
@@ -86,7 +87,7 @@ int64_t Integer(const json& object, const std::string& key, int64_t min, int64_t
 }
 
 json Parse(const std::string& text) {
-  json document = json::parse(text, nullptr, false);
+  json document = TryParsePlainJsonText(text);
   if (document.is_discarded()) throw EConvertError("swap answer is not JSON");
   if (!document.is_object()) throw EConvertError("swap answer is not a JSON object");
   return document;

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "app/ExceptionKinds.h"
+#include "lib/JsonText.h"
 #include "lib/Log.h"
 #include "lib/Types.h"
 #include "net/WorkerThread.h"
@@ -88,7 +89,7 @@ void CheckWebhookUrl(const std::string& Url, const TWebhookSettings& Settings) {
 }
 
 std::string WebhookJsonText(const TJson& Json) {
-  const std::string text = Json.dump(-1, ' ', true, TJson::error_handler_t::replace);
+  const std::string text = AsciiJsonText(Json);
   // The library writes five control characters in their short forms.
   std::string out;
   out.reserve(text.size());
@@ -129,7 +130,7 @@ void RequireHttpOk(const THttpResponse& Response) {
 
 void RequireConfirmed(const THttpResponse& Response) {
   RequireHttpOk(Response);
-  const TJson answer = TJson::parse(Response.Body, nullptr, false);
+  const TJson answer = TryParseJsonText(Response.Body);
   if (answer.is_discarded() || !answer.is_object())
     throw Exception("the answer is not a JSON object");
   const auto success = answer.find("success");
@@ -139,7 +140,7 @@ void RequireConfirmed(const THttpResponse& Response) {
   if (status == answer.end() || !status->is_number_integer())
     throw Exception("no status in the answer");
   if (!success->get<bool>()) throw Exception("not success");
-  if (status->get<int64_t>() != 200) throw Exception("status=" + status->dump());
+  if (status->get<int64_t>() != 200) throw Exception("status=" + JsonText(*status));
 }
 
 std::string WebhookFailureText(std::exception_ptr Error) {

@@ -1,5 +1,7 @@
 #include "storage/CloudCore.h"
 
+#include <nlohmann/json.hpp>
+
 #include "lib/Defer.h"
 #include "lib/Types.h"
 #include "storage/CloudProtocol.h"

@@ -3,7 +3,7 @@
 // the application through ICloudHost. Main thread only.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
 #include <functional>

@@ -9,6 +9,7 @@
 #include "contracts/GameRecords.h"
 #include "contracts/LotteryRecords.h"
 #include "contracts/PaymentTypes.h"
+#include "lib/JsonText.h"
 #include "support/FaultFileEnv.h"
 #include "support/Raises.h"
 
@@ -355,7 +356,7 @@ TEST_F(PaymentsWebhookTest, SignIsASettingAndAFailingAddressHoldsUpNoOther) {
   ASSERT_TRUE(Idle(hook));
   const auto requests = Server.Requests("/shop");
   ASSERT_EQ(requests.size(), 1u);
-  const TJson body = TJson::parse(requests[0].Body);
+  const TJson body = ParseJsonText(requests[0].Body);
   EXPECT_EQ(body["sign"], "test_sign");
   ASSERT_EQ(body["contract_payments_changes"].size(), 1u);
   EXPECT_EQ(body["contract_payments_changes"][0]["id"], shop);

@@ -1,6 +1,7 @@
-#include "lib/JsonText.h"
-
+// The parse half of lib/JsonText.h; the dump half is in JsonDump.cpp so neither unit carries both.
 #include <nlohmann/json.hpp>
+
+#include "lib/JsonText.h"
 
 namespace norvex {
 
@@ -10,14 +11,6 @@ nlohmann::ordered_json ParseJsonText(std::string_view Text) {
 
 nlohmann::ordered_json TryParseJsonText(std::string_view Text) {
   return nlohmann::ordered_json::parse(Text, nullptr, /*allow_exceptions=*/false);
-}
-
-nlohmann::json ParsePlainJsonText(std::string_view Text) {
-  return nlohmann::json::parse(Text);
-}
-
-std::string JsonText(const nlohmann::ordered_json& Json) {
-  return Json.dump();
 }
 
 }  // namespace norvex
