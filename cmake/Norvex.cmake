@@ -51,6 +51,12 @@ if(NORVEX_TSAN)
   target_link_options(norvex_options INTERFACE -fsanitize=thread)
 endif()
 
+# lld links the many test executables about three times faster than the default linker.
+find_program(NORVEX_LLD ld.lld)
+if(NORVEX_LLD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_link_options(norvex_options INTERFACE -fuse-ld=lld)
+endif()
+
 # Layers see only themselves and the layers below them. Each layer gets an include folder in the
 # build tree, include/<layer>, holding one link per visible layer (include/blockchain/lib ->
 # src/lib, ...), so `#include "lib/X.h"` keeps its spelling while a header of a higher layer is
