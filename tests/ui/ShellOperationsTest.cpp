@@ -364,11 +364,16 @@ TEST(SaveFileDataTest, WritesExactBytesOwnerOnlyWithNoTemporaryLeft) {
   EXPECT_EQ(ListFolder(dir.Path()), std::vector<std::string>{"key.txt"});
 }
 
-TEST(SaveFileDataTest, FailureRaisesAndKeepsTheOldFile) {
+TEST(SaveFileDataTest, UnwritablePathRaisesAndKeepsTheOldFile) {
   norvex::test::TempDir dir;
   const std::string blocker = dir.Path().string() + "/plain";
   Write(blocker, "old");
   EXPECT_THROW(SaveFileData(blocker + "/inside", {'n'}), EInOutError);
+  EXPECT_EQ(norvex::test::ReadFileText(blocker), "old");
+}
+
+TEST(SaveFileDataTest, ReadOnlyFolderRaisesAndKeepsTheOldFile) {
+  norvex::test::TempDir dir;
   if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
   const std::string folder = dir.Path().string() + "/ro";
   ::mkdir(folder.c_str(), 0700);

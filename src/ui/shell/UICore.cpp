@@ -211,8 +211,8 @@ void TUICore::ShowFormUnremembered(QWidget* Form) {
 }
 
 void TUICore::FormBeforeShown(QWidget* Form) {
-  QWidget* previous = CurrentForm();
-  if (previous == Form) previous = nullptr;
+  // The form being shown already counts as visible: the screen left is another one.
+  QWidget* previous = CurrentForm(Form);
   if (previous)
     if (QWidget* focused = previous->focusWidget()) focused->clearFocus();
   if (FEnableBackward && previous && Tag(previous) != kNeverRememberedTag)
@@ -226,14 +226,14 @@ void TUICore::FormBeforeShown(QWidget* Form) {
   }
 }
 
-QWidget* TUICore::CurrentForm() const {
+QWidget* TUICore::CurrentForm(const QWidget* Except) const {
   QWidget* active = QApplication::activeWindow();
-  if (active && active->isVisible() &&
+  if (active && active != Except && active->isVisible() &&
       std::any_of(FForms.begin(), FForms.end(),
                   [active](const QPointer<QWidget>& F) { return F == active; }))
     return active;
   for (auto it = FForms.rbegin(); it != FForms.rend(); ++it)
-    if (*it && (*it)->isVisible()) return *it;
+    if (*it && *it != Except && (*it)->isVisible()) return *it;
   return nullptr;
 }
 

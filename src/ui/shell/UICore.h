@@ -77,7 +77,7 @@ class TUICore : public IUI {
   void DropForm(TScreen Screen, bool Now);
   void CloseForm(QWidget* Form);
   // The active form, else the last visible form; null when none is visible.
-  QWidget* CurrentForm() const;
+  QWidget* CurrentForm(const QWidget* Except = nullptr) const;
   QWidget* MainForm() const { return FMainForm; }
   std::vector<QWidget*> BackStack() const;
   const THeaderState& Header() const { return FHeader; }
