@@ -1,9 +1,11 @@
 // The real shell on a real display with a core that only reports: its start shows a stand-in
 // start screen offline on "localnet"; every lock request is printed as "lock". Escape on the
-// screen is Back. Each time the application leaves the foreground its clock runs 301 s ahead,
-// so a return always counts as a long absence.
+// screen is Back. Each SIGUSR1 moves the clock 301 s ahead: sent while the focus is elsewhere,
+// the return counts as a long absence.
 #include <QKeyEvent>
 #include <QLabel>
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 
 #include "../../app/NullAppCore.h"
@@ -33,9 +35,9 @@ class TProbeCore : public test::TNullAppCore {
 class TProbeClock : public ui::IMonotonicClock {
  public:
   std::chrono::steady_clock::time_point Now() override {
-    return std::chrono::steady_clock::now() + Away * std::chrono::seconds(301);
+    return std::chrono::steady_clock::now() + Away.load() * std::chrono::seconds(301);
   }
-  static inline int Away = 0;
+  static inline std::atomic<int> Away = 0;
 };
 
 class TStartStandIn : public ui::TBaseForm {
@@ -58,10 +60,7 @@ class TStartStandIn : public ui::TBaseForm {
 
 int main(int argc, char** argv) {
   ui::TApplication application(argc, argv);
-  QObject::connect(&application, &QGuiApplication::applicationStateChanged,
-                   [](Qt::ApplicationState State) {
-                     if (State != Qt::ApplicationActive) ++TProbeClock::Away;
-                   });
+  std::signal(SIGUSR1, [](int) { ++TProbeClock::Away; });
   auto core = std::make_shared<TProbeCore>();
   AppCore = core;
   ui::TUICoreSeams seams;
@@ -69,11 +68,6 @@ int main(int argc, char** argv) {
   auto shell = std::make_shared<ui::TUICore>(std::move(seams));
   shell->RegisterScreen(ui::TScreen::Start, [] { return new TStartStandIn; });
   UI = shell;
-  // A window of another kind to move the focus to.
-  QLabel other("elsewhere");
-  other.setWindowTitle("Elsewhere");
-  other.resize(200, 100);
-  other.show();
   shell->Run();
   UI.reset();
   AppCore.reset();
