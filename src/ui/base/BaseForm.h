@@ -9,6 +9,9 @@ class QAbstractScrollArea;
 
 namespace norvex::ui {
 
+// The Back key of the screens: Escape on the desktop.
+inline constexpr int kKeyBack = Qt::Key_Escape;
+
 class TBaseForm : public QWidget {
  public:
   explicit TBaseForm(QWidget* Parent = nullptr);
