@@ -1,6 +1,7 @@
 // Progress of the chain download, the network state, files, and operations that reach no screen.
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QLocale>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "support/Files.h"
 #include "support/TempDir.h"
 #include "ui/shell/FileDialogs.h"
+#include "ui/style/Style.h"
 
 namespace norvex::ui::test {
 namespace {
@@ -382,6 +384,24 @@ TEST(SaveFileDataTest, ReadOnlyFolderRaisesAndKeepsTheOldFile) {
   EXPECT_THROW(SaveFileData(folder + "/key", {'n', 'e', 'w'}), EInOutError);
   ::chmod(folder.c_str(), 0700);
   EXPECT_EQ(norvex::test::ReadFileText(folder + "/key"), "old");
+}
+
+}  // namespace
+}  // namespace norvex::ui::test
+
+namespace norvex::ui::test {
+namespace {
+
+TEST(StyleTest, TokensExpandAndUnknownNamesFail) {
+  EXPECT_EQ(ExpandStyleSheet("a { color: @{color.card}; radius: @{radius.m}px; }"),
+            "a { color: #2B1B40; radius: 10px; }");
+  EXPECT_THROW(ExpandStyleSheet("a { color: @{color.nope}; }"), ERequireException);
+  EXPECT_THROW(ExpandStyleSheet("a { color: @{color.card; }"), ERequireException);
+}
+
+TEST_F(ShellTest, ShellLoadsTheStylesheetWithEveryTokenKnown) {
+  EXPECT_TRUE(qApp->styleSheet().contains("#FFD700"));
+  EXPECT_FALSE(qApp->styleSheet().contains("@{"));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "ui/shell/HeaderStrip.h"
 #include "ui/shell/IShowFormHandler.h"
 #include "ui/shell/Notifier.h"
+#include "ui/style/Style.h"
 
 namespace norvex::ui {
 
@@ -117,6 +118,7 @@ TUICore::TUICore(TUICoreSeams Seams) : FSeams(std::move(Seams)) {
   if (!FSeams.Dialogs) FSeams.Dialogs = CreateWidgetDialogs();
   if (!FSeams.Notifier) FSeams.Notifier = CreateSessionNotifier();
   if (!FSeams.Quit) FSeams.Quit = [] { QCoreApplication::exit(0); };
+  LoadAppStyle();
   // Only the main form's close ends the run, not the last window's.
   QApplication::setQuitOnLastWindowClosed(false);
   FEvents = std::make_unique<TShellEvents>(*this);
