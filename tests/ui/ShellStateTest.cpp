@@ -228,3 +228,48 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace norvex::ui::test
+
+namespace norvex::ui::test {
+namespace {
+
+TEST_F(ShellTest, ImmediateOKAnswersWithoutADialogOnlyWithAProcedure) {
+  bool answer = false;
+  Shell->ShowMessageOKCancel(
+      "sure?", [&answer](bool OK) { answer = OK; }, true);
+  EXPECT_TRUE(answer);
+  EXPECT_TRUE(Dialogs.Messages.empty());
+  Shell->ShowMessageOKCancel("sure?", nullptr, true);
+  EXPECT_EQ(Dialogs.Messages.size(), 1u);
+}
+
+TEST_F(ShellTest, NotificationInTheForegroundIsShownAgainOnReturn) {
+  StartRun();
+  Shell->ShowNotification("block 5");
+  EXPECT_EQ(Notifications.Presented, std::vector<std::string>{"Norvex Node: block 5"});
+  EXPECT_TRUE(Dialogs.Messages.empty());
+  Shell->ApplicationBecameActive();
+  ASSERT_EQ(Dialogs.Messages.size(), 1u);
+  EXPECT_EQ(Dialogs.Messages[0].Text, "block 5");
+}
+
+TEST_F(ShellTest, MessageWithLinksIsDroppedInTheBackground) {
+  Shell->ShowMessageWithLinks("see <a href=\"x\">x</a>", nullptr);
+  Shell->AppDeactivated();
+  Shell->ShowMessageWithLinks("later", nullptr);
+  EXPECT_EQ(Dialogs.LinkMessages, std::vector<std::string>{"see <a href=\"x\">x</a>"});
+  EXPECT_TRUE(Notifications.Presented.empty());
+}
+
+TEST_F(ShellTest, NotificationsAreNotPresentedWithoutPermission) {
+  Notifications.Grant = false;
+  StartRun();
+  Shell->AppDeactivated();
+  Shell->ShowMessage("quiet");
+  EXPECT_TRUE(Notifications.Presented.empty());
+  Shell->ApplicationBecameActive();
+  ASSERT_EQ(Dialogs.Messages.size(), 1u);
+  EXPECT_EQ(Notifications.Withdrawn, 0);
+}
+
+}  // namespace
+}  // namespace norvex::ui::test
