@@ -165,3 +165,23 @@ TEST_F(ShellTest, TerminateClosesTheMainFormAndEndsTheRun) {
 
 }  // namespace
 }  // namespace norvex::ui::test
+
+namespace norvex::ui::test {
+namespace {
+
+TEST_F(ShellTest, LockScreenHoldsShowsUntilUnlocked) {
+  StandIn(TScreen::Start, "A");
+  StandIn(TScreen::MainMenu, "B");
+  StandIn(TScreen::LockScreen, "L");
+  Shell->ShowStart();
+  Shell->ShowForm(Form(TScreen::LockScreen), false);
+  Shell->ShowForm(Form(TScreen::MainMenu), false);
+  EXPECT_EQ(Visible(), std::vector<std::string>{"L"});
+  Shell->DoUnlockScreen();
+  EXPECT_EQ(Visible(), std::vector<std::string>{"B"});
+  EXPECT_EQ(Stack(), "A");
+  EXPECT_EQ(QuitCount, 0);
+}
+
+}  // namespace
+}  // namespace norvex::ui::test

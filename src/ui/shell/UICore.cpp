@@ -184,6 +184,12 @@ void TUICore::ReleaseForms() {
 void TUICore::ShowForm(QWidget* Form, bool MakeMain) {
   ReleaseForms();
   if (!Form) return;
+  // Nothing comes up over the lock screen: the last show waits for the unlock.
+  if (QWidget* lock = Screen(TScreen::LockScreen); lock && lock->isVisible() && Form != lock) {
+    FHeldForm = Form;
+    FHeldMakeMain = MakeMain;
+    return;
+  }
   if (std::none_of(FForms.begin(), FForms.end(),
                    [Form](const QPointer<QWidget>& F) { return F == Form; }))
     FForms.emplace_back(Form);
@@ -229,6 +235,9 @@ void TUICore::FormBeforeShown(QWidget* Form) {
 }
 
 QWidget* TUICore::CurrentForm(const QWidget* Except) const {
+  // The main form is the screen shown last; the window system's active window may still be the
+  // previous screen until its events arrive.
+  if (FMainForm && FMainForm != Except && FMainForm->isVisible()) return FMainForm;
   QWidget* active = QApplication::activeWindow();
   if (active && active != Except && active->isVisible() &&
       std::any_of(FForms.begin(), FForms.end(),

@@ -403,6 +403,9 @@ class TUICore : public IUI {
   std::vector<QPointer<QWidget>> FReleaseForms;
   QPointer<QWidget> FCancelForm;
   QPointer<QWidget> FMainForm;
+  // A show that came while the lock screen was up.
+  QPointer<QWidget> FHeldForm;
+  bool FHeldMakeMain = false;
   // Every form created, oldest first (the screen list that CurrentForm searches).
   std::vector<QPointer<QWidget>> FForms;
   std::array<QPointer<QWidget>, kScreenCount> FScreens;

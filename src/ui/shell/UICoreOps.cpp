@@ -349,6 +349,10 @@ void TUICore::DoLogout() {
 
 void TUICore::DoUnlockScreen() {
   Backward();
+  if (QPointer<QWidget> held = FHeldForm) {
+    FHeldForm = nullptr;
+    ShowForm(held, FHeldMakeMain);
+  }
 }
 
 void TUICore::WaitLock() {
