@@ -1,0 +1,54 @@
+// The desktop program: the application core first, then the shell, then the event loop.
+#include <unistd.h>
+#include <QSocketNotifier>
+#include <csignal>
+#include <memory>
+
+#include "app/AppRefs.h"
+#include "core/AppCore.h"
+#include "ui/shell/Application.h"
+#include "ui/shell/UICore.h"
+
+namespace {
+
+int gTerminatePipe[2] = {-1, -1};
+
+// Only async-signal-safe work here: the main thread does the rest.
+void OnTerminateSignal(int) {
+  const char byte = 1;
+  [[maybe_unused]] const ssize_t written = write(gTerminatePipe[1], &byte, 1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  norvex::ui::TApplication application(argc, argv);
+
+  auto core = std::make_shared<norvex::TAppCore>();
+  norvex::AppCore = core;
+  auto ui = std::make_shared<norvex::ui::TUICore>();
+  norvex::UI = ui;
+
+  // SIGTERM ends the run as closing the window does.
+  std::unique_ptr<QSocketNotifier> terminateNotifier;
+  if (pipe(gTerminatePipe) == 0) {
+    terminateNotifier = std::make_unique<QSocketNotifier>(gTerminatePipe[0], QSocketNotifier::Read);
+    QObject::connect(terminateNotifier.get(), &QSocketNotifier::activated, [] {
+      char byte = 0;
+      [[maybe_unused]] const ssize_t read = ::read(gTerminatePipe[0], &byte, 1);
+      if (auto shell = norvex::UI)
+        shell->Terminate();
+      else
+        QCoreApplication::exit(0);
+    });
+    struct sigaction action {};
+    action.sa_handler = OnTerminateSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+  }
+
+  ui->Run();
+  norvex::UI.reset();
+  norvex::AppCore.reset();
+  return 0;
+}

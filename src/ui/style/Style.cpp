@@ -1,0 +1,87 @@
+#include "ui/style/Style.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QStyle>
+#include <QWidget>
+#include <map>
+
+#include "lib/Types.h"
+
+namespace norvex::ui {
+namespace {
+
+const std::map<std::string, std::string>& Tokens() {
+  static const std::map<std::string, std::string> table{
+      {"color.card", "#2B1B40"},
+      {"color.bar", "#3C284E"},
+      {"color.field", "#403253"},
+      {"color.dialog", "#200731"},
+      {"color.light", "#FFFFFF"},
+      {"color.text", "#FFFFFF"},
+      {"color.text2", "#A1AEC0"},
+      {"color.text3", "#807193"},
+      {"color.accent", "#1167E7"},
+      {"color.link", "#FF6F06"},
+      {"color.online", "#66C2F1"},
+      {"color.offline", "#FC5D40"},
+      {"color.gold", "#FFD700"},
+      {"color.page", "#200731"},
+      {"color.pressed", "#463B55"},
+      {"color.onLight", "#200731"},
+      {"color.focus", "#66C2F1"},
+      {"radius.s", "5"},
+      {"radius.m", "10"},
+      {"radius.l", "20"},
+      {"space.s", "8"},
+      {"space.l", "16"},
+      {"type.body", "14"},
+      {"type.label", "13"},
+      {"type.button", "16"},
+  };
+  return table;
+}
+
+}  // namespace
+
+std::string TokenValue(const std::string& Name) {
+  const auto found = Tokens().find(Name);
+  Require(found != Tokens().end(), "unknown style token " + Name);
+  return found->second;
+}
+
+std::string ExpandStyleSheet(const std::string& Text) {
+  std::string out;
+  size_t at = 0;
+  while (true) {
+    const size_t open = Text.find("@{", at);
+    if (open == std::string::npos) break;
+    const size_t close = Text.find('}', open);
+    Require(close != std::string::npos, "unclosed style token");
+    out.append(Text, at, open - at);
+    out += TokenValue(Text.substr(open + 2, close - open - 2));
+    at = close + 1;
+  }
+  out.append(Text, at);
+  return out;
+}
+
+void LoadAppStyle() {
+  static bool loaded = false;
+  if (loaded || !qApp) return;
+  QFile file(":/style/app.qss");
+  if (!file.open(QIODevice::ReadOnly)) return;
+  qApp->setStyleSheet(QString::fromStdString(ExpandStyleSheet(file.readAll().toStdString())));
+  loaded = true;
+}
+
+namespace Style {
+void set(QWidget* Widget, const char* Property, const char* Value) {
+  Widget->setProperty(Property, Value);
+  Widget->style()->unpolish(Widget);
+  Widget->style()->polish(Widget);
+  Widget->update();
+}
+}  // namespace Style
+
+}  // namespace norvex::ui

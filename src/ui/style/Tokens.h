@@ -1,0 +1,43 @@
+// The names of the style's values; app.qss writes them as @{name}, code passes them to Style.
+#pragma once
+
+namespace norvex::ui::tok {
+
+namespace color {
+inline constexpr const char* card = "color.card";
+inline constexpr const char* bar = "color.bar";
+inline constexpr const char* field = "color.field";
+inline constexpr const char* dialog = "color.dialog";
+inline constexpr const char* light = "color.light";
+inline constexpr const char* text = "color.text";
+inline constexpr const char* text2 = "color.text2";
+inline constexpr const char* text3 = "color.text3";
+inline constexpr const char* accent = "color.accent";
+inline constexpr const char* link = "color.link";
+inline constexpr const char* online = "color.online";
+inline constexpr const char* offline = "color.offline";
+inline constexpr const char* gold = "color.gold";
+inline constexpr const char* page = "color.page";
+inline constexpr const char* pressed = "color.pressed";
+inline constexpr const char* onLight = "color.onLight";
+inline constexpr const char* focus = "color.focus";
+}  // namespace color
+
+namespace radius {
+inline constexpr const char* s = "radius.s";
+inline constexpr const char* m = "radius.m";
+inline constexpr const char* l = "radius.l";
+}  // namespace radius
+
+namespace space {
+inline constexpr const char* s = "space.s";
+inline constexpr const char* l = "space.l";
+}  // namespace space
+
+namespace type {
+inline constexpr const char* body = "type.body";
+inline constexpr const char* label = "type.label";
+inline constexpr const char* button = "type.button";
+}  // namespace type
+
+}  // namespace norvex::ui::tok
