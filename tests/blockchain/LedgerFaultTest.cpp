@@ -13,6 +13,7 @@
 #include "blockchain/ChainStream.h"
 #include "blockchain/ChainTable.h"
 #include "blockchain/LedgerJournal.h"
+#include "blockchain/RawTransactionChain.h"
 #include "lib/AtomicFile.h"
 #include "lib/Folder.h"
 #include "lib/StreamUtils.h"
@@ -372,6 +373,29 @@ TEST_F(LedgerFaultTest, PowerLossAtAnyPointKeepsEveryAppliedBatch) {
     ExpectConsistent(node);
     if (HasFailure() || !crashed) break;
   }
+}
+
+// The first batch of a new ledger creates the side file of the raw requests: a power loss right
+// after the batch is applied keeps its name as well as its bytes, though nothing else was synced.
+TEST_F(LedgerFaultTest, PowerLossRightAfterTheFirstBatchKeepsItsNewFiles) {
+  int64_t applied = 0;
+  {
+    TFaultFileEnv env;
+    TBlockchain node;
+    Open(node, Work());
+    ASSERT_FALSE(fs::exists(node.Chain<TRawTransactionChain>().FileNameRawData()));
+    test::TLedgerGenerator generator(61);
+    ASSERT_TRUE(ApplyBatch(node, generator, 6));
+    ASSERT_TRUE(fs::exists(node.Chain<TRawTransactionChain>().FileNameRawData()));
+    applied = MasterCount(node);
+    env.CrashNow();  // nothing more reaches the disk, not even the close
+    node.Close();
+    env.DropUnsynced();
+  }
+  TBlockchain node;
+  ASSERT_NO_THROW(Open(node, Work()));
+  EXPECT_EQ(MasterCount(node), applied);
+  ExpectConsistent(node);
 }
 
 // Blocks read from a peer whose reindex has not run yet are replayed by the next batch, which
