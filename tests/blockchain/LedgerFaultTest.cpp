@@ -376,7 +376,7 @@ TEST_F(LedgerFaultTest, PowerLossAtAnyPointKeepsEveryAppliedBatch) {
 }
 
 // The first batch of a new ledger creates the side file of the raw requests: a power loss right
-// after the batch is applied keeps its name as well as its bytes, though nothing else was synced.
+// after the batch is applied keeps the batch, new file included, though nothing else is synced.
 TEST_F(LedgerFaultTest, PowerLossRightAfterTheFirstBatchKeepsItsNewFiles) {
   int64_t applied = 0;
   {
