@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "lib/Log.h"
@@ -13,6 +14,7 @@ TBaseChainCore::TBaseChainCore(const std::string& FileName, bool ALightMode, int
     : TChain(FileName, ALightMode), F(std::make_unique<TChainFile64>(FileName, BlockSize)) {
   if (F->Exists()) return;
   F->Rewrite();
+  FCreated = true;
   FOpenCount = 1;
   try {
     // Record 0 is all zero bytes.
@@ -45,6 +47,16 @@ void TBaseChainCore::OpenChain() {
 
 void TBaseChainCore::CloseChain() noexcept {
   if (FOpenCount > 0 && --FOpenCount == 0) CloseChainFile();
+}
+
+bool TBaseChainCore::SyncWrites() {
+  // The file remembers its changes across closes; a closed one is synced by name.
+  FUnsynced = F->TakeWritten() || FUnsynced;
+  if (FUnsynced) {
+    F->Sync();
+    FUnsynced = false;
+  }
+  return std::exchange(FCreated, false);
 }
 
 void TBaseChainCore::SetHoldOpen(bool Value) noexcept {

@@ -53,6 +53,7 @@ class TBaseChainCore : public TChain {
  public:
   void OpenChain() override;
   void CloseChain() noexcept override;
+  bool SyncWrites() override;
   // Opens by callers still to be closed; the batch's hold (SetHoldOpen) is not one.
   int32_t OpenCount() const noexcept { return FOpenCount - (FHeld ? 1 : 0); }
 
@@ -113,6 +114,8 @@ class TBaseChainCore : public TChain {
   int32_t FOpenCount = 0;
   bool FHoldOpen = false;  // keep the file open once it is opened
   bool FHeld = false;      // FOpenCount includes the hold
+  bool FCreated = false;   // the file was created since the last SyncWrites
+  bool FUnsynced = false;  // changed, and a sync of it failed
   int64_t FEnumerationStartIndex = 0;
   int64_t FEnumerationEndIndex = 0;
   // Changes whenever records an enumerator may have read ahead can change.
@@ -243,11 +246,24 @@ class TBaseChain : public TBaseChainCore {
   // Records read from the file under cached updates. The file does not change in that mode
   // (changes go to the cache, which is looked at first), so a batch reads a record once; the
   // memo goes whenever the mode changes or the file is replaced.
-  void ForgetReads() noexcept { FReadMemo.clear(); }
+  void ForgetReads() noexcept {
+    FReadMemo.clear();
+    FMemoRing.clear();
+    FMemoHand = 0;
+  }
 
  private:
   static constexpr size_t kReadMemoLimit = 512;
-  std::unordered_map<int64_t, TBlock> FReadMemo;
+  struct TMemoEntry {
+    TBlock Block;
+    bool Used;  // read again since the hand last passed it
+  };
+  // Full: the hand evicts the first record not read again since it last passed (a clock), so
+  // the records every request reads (the miner's holding, the main token) stay.
+  void Remember(int64_t Index, const TBlock& Block);
+  std::unordered_map<int64_t, TMemoEntry> FReadMemo;
+  std::vector<int64_t> FMemoRing;  // the remembered indexes, in the hand's order
+  size_t FMemoHand = 0;
 
   void NoteAppended(int64_t Index, const TBlock& Block) {
     if constexpr (HashLinkedBlock<TBlock>) {

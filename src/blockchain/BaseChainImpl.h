@@ -52,12 +52,35 @@ TBlock TBaseChain<TBlock>::Get(int64_t Index) {
     return ReadBlock(Index);
   }
   if (const TBlock* cached = Cache.Find(Index)) return *cached;
-  if (const auto known = FReadMemo.find(Index); known != FReadMemo.end()) return known->second;
+  if (const auto known = FReadMemo.find(Index); known != FReadMemo.end()) {
+    known->second.Used = true;
+    return known->second.Block;
+  }
   auto guard = OpenDefer();
   const TBlock block = ReadBlock(Index);
-  if (FReadMemo.size() >= kReadMemoLimit) FReadMemo.clear();
-  FReadMemo.emplace(Index, block);
+  Remember(Index, block);
   return block;
+}
+
+template <ChainBlock TBlock>
+void TBaseChain<TBlock>::Remember(int64_t Index, const TBlock& Block) {
+  if (FMemoRing.size() < kReadMemoLimit) {
+    FMemoRing.push_back(Index);
+    FReadMemo.emplace(Index, TMemoEntry{Block, false});
+    return;
+  }
+  for (;;) {
+    const auto victim = FReadMemo.find(FMemoRing[FMemoHand]);
+    if (!victim->second.Used) {
+      FReadMemo.erase(victim);
+      break;
+    }
+    victim->second.Used = false;
+    FMemoHand = (FMemoHand + 1) % kReadMemoLimit;
+  }
+  FMemoRing[FMemoHand] = Index;
+  FMemoHand = (FMemoHand + 1) % kReadMemoLimit;
+  FReadMemo.emplace(Index, TMemoEntry{Block, false});
 }
 
 template <ChainBlock TBlock>

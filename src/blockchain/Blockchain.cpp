@@ -1,13 +1,19 @@
 #include "blockchain/Blockchain.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <exception>
 #include <filesystem>
 #include <istream>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
 #include <sstream>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "blockchain/BlockchainLog.h"
 #include "blockchain/Chain.h"
@@ -114,7 +120,10 @@ void TBlockchain::OpenWith(const std::string& Network, const std::string& DataPa
         !fs::exists(TFolder::Combine(FDataPath, std::string(kChainTable.back().DataName)));
     CreateChains();
     // The files of a new ledger are on the disk before any journal names their sizes.
-    if (fresh && !FLightMode) SyncChainFiles();
+    if (fresh && !FLightMode) {
+      SyncChainFiles();
+      SyncFileSystem(FDataPath);  // the folder may be new as well
+    }
     FRememberedCounts.assign(FChains.size(), 0);
     FSparse = Discard;
     if (journal) {
@@ -564,8 +573,38 @@ void TBlockchain::DropCaches(const std::string& Cause) noexcept {
   }
 }
 
-void TBlockchain::SyncChainFiles() const {
-  SyncFileSystem(FDataPath);
+void TBlockchain::SyncChainFiles() {
+  // Only what the ledger wrote: a syncfs would also wait for every other writer on the disk.
+  // The files are synced side by side, so the file system commits them together instead of
+  // one flush after the other.
+  constexpr size_t kSyncThreads = 4;
+  std::atomic<size_t> next{0};
+  std::atomic<bool> created{false};
+  std::mutex failureLock;
+  std::exception_ptr failure;
+  const auto syncSome = [&] {
+    for (size_t i = next++; i < FChains.size(); i = next++) {
+      try {
+        if (FChains[i]->SyncWrites()) created = true;
+      } catch (...) {
+        const std::lock_guard lock(failureLock);
+        if (!failure) failure = std::current_exception();
+      }
+    }
+  };
+  {
+    std::vector<std::jthread> helpers;
+    for (size_t k = 1; k < kSyncThreads; ++k) {
+      try {
+        helpers.emplace_back(syncSome);
+      } catch (const std::system_error&) {
+        break;  // no thread to spare: the caller syncs the rest alone
+      }
+    }
+    syncSome();
+  }
+  if (failure) std::rethrow_exception(failure);
+  if (created) SyncFolder(FDataPath);
 }
 
 void TBlockchain::Recover(const std::vector<TJournalEntry>& Entries) {

@@ -157,7 +157,7 @@ class TBlockchain {
   // Empties every chain's cache when nothing of the batch reached a file; falls back on UndoBatch
   // when a chain cannot re-enter the mode.
   void DropCaches(const std::string& Cause) noexcept;
-  void SyncChainFiles() const;
+  void SyncChainFiles();
   // Cuts every file back to the journal's sizes and the state chains to record 0.
   void Recover(const std::vector<TJournalEntry>& Entries);
   // Recover with new chain objects and a full state rebuild (after a failure inside a batch,

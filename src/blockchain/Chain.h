@@ -72,6 +72,10 @@ class TChain {
   virtual void ReleaseSavepoint() = 0;
   virtual void RollbackToSavepoint() = 0;
 
+  // Makes what this chain wrote to its files since the last call durable. True when it created
+  // a file since then: the caller syncs the folder, so the name survives as well.
+  virtual bool SyncWrites() = 0;
+
   // The range: the inclusive span of indexes that belongs in the next stream.
   virtual void RangeReset() = 0;
   virtual bool ExistRangeData() const = 0;

@@ -31,6 +31,12 @@ bool TChainFile::Exists() const {
   return ::stat(FFileName.c_str(), &st) == 0;
 }
 
+void TChainFile::Sync() {
+  const TFileDescriptor fd(FileEnv().Open(FFileName, O_RDONLY | O_CLOEXEC, 0));
+  if (!fd.Valid()) RaiseOsError("Cannot open file", FFileName, errno);
+  if (FileEnv().DataSync(fd.Get()) != 0) RaiseOsError("Cannot sync file", FFileName, errno);
+}
+
 std::string TChainFile::QuotedName() const {
   const auto slash = FFileName.find_last_of('/');
   return "\"" + (slash == std::string::npos ? FFileName : FFileName.substr(slash + 1)) + "\"";
@@ -63,6 +69,7 @@ void TChainFile64::Rewrite() {
     RaiseOsError("Cannot rewrite file", FFileName, error);
   }
   FSize = 0;
+  FWritten = true;
 }
 
 void TChainFile64::Open() {
@@ -92,6 +99,7 @@ int64_t TChainFile64::ByteCount(int64_t Count) const {
 
 void TChainFile64::Truncate() {
   RequireOpen();
+  FWritten = true;
   if (FileEnv().Truncate(FFd.Get(), FPosition) != 0)
     RaiseOsError("Cannot truncate file", FFileName, errno);
   FSize = FPosition;
@@ -130,6 +138,7 @@ void TChainFile64::ReadAt(int64_t Position, void* Block, int64_t Count) const {
 void TChainFile64::Write(const void* Blocks, int64_t Count) {
   RequireOpen();
   const int64_t total = ByteCount(Count);
+  FWritten = true;
   const TIoResult written = WriteAllAt(FFd.Get(), Blocks, static_cast<size_t>(total), FPosition);
   FPosition += static_cast<int64_t>(written.Done);
   if (FPosition > FSize) FSize = FPosition;
@@ -141,6 +150,11 @@ void TChainFile64::Write(const void* Blocks, int64_t Count) {
       throw EInOutError("Disk full " + QuotedName());
     RaiseOsError("Write error", FFileName, written.Error);
   }
+}
+
+void TChainFile64::Sync() {
+  if (!FFd.Valid()) return TChainFile::Sync();
+  if (FileEnv().DataSync(FFd.Get()) != 0) RaiseOsError("Cannot sync file", FFileName, errno);
 }
 
 int64_t TChainFile64::Count() const {

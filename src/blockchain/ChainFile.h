@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "lib/PosixFile.h"
 #include "lib/Types.h"
@@ -47,6 +48,12 @@ class TChainFile {
   // Whole records in the file.
   virtual int64_t Count() const = 0;
 
+  // Whether the file may have changed since the last call; a file that does not track its
+  // changes always answers yes.
+  virtual bool TakeWritten() noexcept { return true; }
+  // Its data and size reach the disk (fdatasync), open or not.
+  virtual void Sync();
+
  protected:
   // The file's name without its folder, between double quotes, for messages.
   std::string QuotedName() const;
@@ -71,6 +78,8 @@ class TChainFile64 final : public TChainFile {
   void ReadAt(int64_t Position, void* Block, int64_t Count) const override;
   void Write(const void* Blocks, int64_t Count) override;
   int64_t Count() const override;
+  bool TakeWritten() noexcept override { return std::exchange(FWritten, false); }
+  void Sync() override;
 
  private:
   void OpenWith(int flags);
@@ -82,6 +91,7 @@ class TChainFile64 final : public TChainFile {
   TFileDescriptor FFd;
   int64_t FPosition = 0;  // bytes from the start
   int64_t FSize = 0;      // bytes; kept current by every write, the descriptor is exclusive
+  bool FWritten = false;  // changed since TakeWritten; survives a close
 };
 
 }  // namespace norvex

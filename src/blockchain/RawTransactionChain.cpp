@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 #include "blockchain/ChainFile.h"
 #include "lib/FileEnv.h"
@@ -28,9 +29,16 @@ class TRawFile {
   explicit TRawFile(const std::string& FileName)
       : FPath(FileName),
         FName(std::filesystem::path(FileName).filename().string()),
-        FFd(FileEnv().Open(FileName, O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+        FFd(FileEnv().Open(FileName, O_RDWR | O_CLOEXEC, 0644)) {
+    if (!FFd.Valid() && errno == ENOENT) {
+      FFd = TFileDescriptor(FileEnv().Open(FileName, O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+      FCreated = FFd.Valid();
+    }
     if (!FFd.Valid()) Fail("Cannot open file", errno);
   }
+
+  // The name may be new: its folder is to be synced.
+  bool Created() const { return FCreated; }
 
   int64_t Size() const {
     struct stat st {};
@@ -68,6 +76,7 @@ class TRawFile {
   std::string FPath;
   std::string FName;
   TFileDescriptor FFd;
+  bool FCreated = false;
 };
 
 // Appends exactly Count bytes of the stream to Bytes (EStreamError when it ends first).
@@ -123,6 +132,7 @@ void TRawTransactionChain::SaveRawTransaction(TBlockRawTransaction& Block,
     return;
   }
   TRawFile file(FFileNameRawData);
+  FRawCreated = FRawCreated || file.Created();
   file.WriteAt(Block.StartIndex, Bytes);
   file.SetSize(Block.StartIndex + Block.LenRawTx);
   file.Sync();
@@ -144,6 +154,7 @@ std::vector<uint8_t> TRawTransactionChain::GetRawTransaction(int64_t Index) {
   std::vector<uint8_t> bytes;
   if (block.Data.LenRawTx <= 0) return bytes;
   TRawFile file(FFileNameRawData);
+  FRawCreated = FRawCreated || file.Created();
   // Checked before allocating: the length comes from a record, not from the file.
   if (block.Data.StartIndex < 0 || block.Data.LenRawTx > file.Size() - block.Data.StartIndex)
     throw EInOutError("Read beyond end of file \"" +
@@ -172,11 +183,17 @@ void TRawTransactionChain::ApplyUpdates() {
     const int64_t owned = LastBlockEnd() - FCacheStart;  // not the bytes of a block never added
     if (owned >= 0 && owned < std::ssize(FCache)) FCache.resize(static_cast<size_t>(owned));
     TRawFile file(FFileNameRawData);
+    FRawCreated = FRawCreated || file.Created();
     file.WriteAt(FCacheStart, FCache);
     file.SetSize(FCacheStart + std::ssize(FCache));
     file.Sync();
   }
   TBase::ApplyUpdates();
+}
+
+bool TRawTransactionChain::SyncWrites() {
+  const bool created = TBase::SyncWrites();
+  return std::exchange(FRawCreated, false) || created;
 }
 
 void TRawTransactionChain::StartTransaction() {
@@ -221,6 +238,7 @@ void TRawTransactionChain::WriteTo(std::ostream& Stream) {
     return;
   }
   TRawFile file(FFileNameRawData);
+  FRawCreated = FRawCreated || file.Created();
   const int64_t fileSize = file.Size();
   std::vector<TBlock> blocks;
   std::vector<int64_t> indexes;
@@ -306,6 +324,7 @@ void TRawTransactionChain::ReadFrom(std::istream& Stream) {
   } else {
     {
       TRawFile file(FFileNameRawData);
+      FRawCreated = FRawCreated || file.Created();
       if (file.Size() != firstStart) {
         file.SetSize(firstStart);
         // The size the file has now, read back: the cut is what the line reports.

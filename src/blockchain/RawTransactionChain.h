@@ -66,6 +66,8 @@ class TRawTransactionChain : public TDataChain<TBlockRawTransaction> {
   void SetCachedUpdates(bool Value) override;
   // The cached bytes go to the side file and are flushed, then the cached blocks to the chain.
   void ApplyUpdates() override;
+  // The side file syncs its own bytes; its name is new when it was created.
+  bool SyncWrites() override;
   void StartTransaction() override;
   void CommitTransaction() override;
   void RollbackTransaction() override;
@@ -87,6 +89,7 @@ class TRawTransactionChain : public TDataChain<TBlockRawTransaction> {
   void AppendToCache(int64_t StartIndex, std::span<const uint8_t> Bytes);
 
   std::string FFileNameRawData;
+  bool FRawCreated = false;  // the side file was created since the last SyncWrites
   // Under cached updates: the bytes of the blocks added since the last ApplyUpdates, which
   // belong at FCacheStart in the side file.
   std::vector<uint8_t> FCache;

@@ -57,6 +57,10 @@ int TFileEnv::Remove(const std::string& Path) {
   return ::unlink(Path.c_str());
 }
 
+int TFileEnv::DataSync(int Fd) {
+  return ::fdatasync(Fd);
+}
+
 int TFileEnv::SyncFolder(const std::string& Folder) {
   const int fd = ::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return -1;

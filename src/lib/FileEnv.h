@@ -25,6 +25,8 @@ class TFileEnv {
   virtual int Truncate(int Fd, off_t Size);
   // fsync: the file's data and size reach the disk (its name needs SyncFolder).
   virtual int Sync(int Fd);
+  // fdatasync: the file's data and size reach the disk, not its times; enough for a ledger file.
+  virtual int DataSync(int Fd);
   // posix_fallocate: returns the error number (0 on success), errno untouched.
   virtual int Allocate(int Fd, off_t Offset, off_t Size);
   virtual int Rename(const std::string& From, const std::string& To);

@@ -92,6 +92,37 @@ TEST_F(CachedUpdatesTest, AppendsStayInMemoryUntilApplied) {
   EXPECT_NO_THROW(chain.Validate());
 }
 
+// Reads under cached updates are remembered, a few hundred at a time: more records than that,
+// read again and again around a hot one, still read as the file and the cache hold them, after a
+// rolled back transaction and after the batch reached the file.
+TEST_F(CachedUpdatesTest, RememberedReadsFollowTheFileAndTheCache) {
+  constexpr int64_t kRecords = 1500;
+  states.SetCount(kRecords);
+  for (int64_t i = 1; i < kRecords; ++i) states.Update(i, MakeState(i));
+  const auto expectAmounts = [&](const std::function<int64_t(int64_t)>& Want, const char* when) {
+    for (int pass = 0; pass < 2; ++pass)
+      for (int64_t i = 1; i < kRecords; ++i) {
+        ASSERT_EQ(states.Get(1).Data.Amount, Want(1)) << when;  // the hot record stays
+        ASSERT_EQ(states.Get(i).Data.Amount, Want(i)) << when << ", record " << i;
+      }
+  };
+  states.SetCachedUpdates(true);
+  expectAmounts([](int64_t i) { return i; }, "file");
+
+  states.StartTransaction();
+  for (int64_t i = 1; i < kRecords; i += 7) SetAmount(states, i, -i);
+  states.RollbackTransaction();
+  expectAmounts([](int64_t i) { return i; }, "rolled back");
+
+  for (int64_t i = 1; i < kRecords; i += 3) SetAmount(states, i, 2 * i);
+  const auto changed = [](int64_t i) { return (i - 1) % 3 == 0 ? 2 * i : i; };
+  expectAmounts(changed, "cached");
+  states.ApplyUpdates();
+  expectAmounts(changed, "applied");
+  states.SetCachedUpdates(false);
+  for (int64_t i = 1; i < kRecords; ++i) ASSERT_EQ(states.Get(i).Data.Amount, changed(i));
+}
+
 TEST_F(CachedUpdatesTest, GetRangeIsRefusedInCachedMode) {
   chain.SetCachedUpdates(true);
   EXPECT_RAISES(chain.GetRange(0, 1), Exception, "not implemented in cached mode");

@@ -13,6 +13,7 @@
 #include "blockchain/ChainStream.h"
 #include "blockchain/ChainTable.h"
 #include "blockchain/LedgerJournal.h"
+#include "blockchain/RawTransactionChain.h"
 #include "lib/AtomicFile.h"
 #include "lib/Folder.h"
 #include "lib/StreamUtils.h"
@@ -374,6 +375,29 @@ TEST_F(LedgerFaultTest, PowerLossAtAnyPointKeepsEveryAppliedBatch) {
   }
 }
 
+// The first batch of a new ledger creates the side file of the raw requests: a power loss right
+// after the batch is applied keeps the batch, new file included, though nothing else is synced.
+TEST_F(LedgerFaultTest, PowerLossRightAfterTheFirstBatchKeepsItsNewFiles) {
+  int64_t applied = 0;
+  {
+    TFaultFileEnv env;
+    TBlockchain node;
+    Open(node, Work());
+    ASSERT_FALSE(fs::exists(node.Chain<TRawTransactionChain>().FileNameRawData()));
+    test::TLedgerGenerator generator(61);
+    ASSERT_TRUE(ApplyBatch(node, generator, 6));
+    ASSERT_TRUE(fs::exists(node.Chain<TRawTransactionChain>().FileNameRawData()));
+    applied = MasterCount(node);
+    env.CrashNow();  // nothing more reaches the disk, not even the close
+    node.Close();
+    env.DropUnsynced();
+  }
+  TBlockchain node;
+  ASSERT_NO_THROW(Open(node, Work()));
+  EXPECT_EQ(MasterCount(node), applied);
+  ExpectConsistent(node);
+}
+
 // Blocks read from a peer whose reindex has not run yet are replayed by the next batch, which
 // runs under cached updates.
 TEST_F(LedgerFaultTest, BatchAfterAPeerReadWithoutItsReindexKeepsBoth) {
@@ -510,7 +534,7 @@ TEST_F(LedgerFaultTest, FailedFinalSyncUndoesTheBatch) {
     node.RememberCount();
     node.SetCachedUpdates(true);
     generator.Execute(node, 3);
-    // The journal's own syncs come first (file, folder); the syncfs of the batch is the third.
+    // The journal's own syncs come first (file, folder); the batch's own syncs follow.
     env.FailAt(TFaultOp::Sync, 3);
     EXPECT_THROW(node.ApplyUpdates(), EInOutError);
     EXPECT_EQ(MasterCount(node), FBaseCount);
@@ -520,6 +544,46 @@ TEST_F(LedgerFaultTest, FailedFinalSyncUndoesTheBatch) {
   Open(node, Work());
   EXPECT_EQ(MasterCount(node), FBaseCount);
   ExpectConsistent(node);
+}
+
+// Any one sync of a batch that fails, a sync of a single chain file included, fails the whole
+// batch: the call says so and the ledger holds what it held before, open and after a reopen.
+TEST_F(LedgerFaultTest, EveryFailedSyncOfABatchFailsIt) {
+  MakeBase(43, 2);
+  // Runs the batch with the n-th sync failing (none when 0); returns the syncs it made.
+  const auto run = [&](int n) {
+    CopyBase();
+    TFaultFileEnv env;
+    TBlockchain node;
+    Open(node, Work());
+    test::TLedgerGenerator generator(44);
+    generator.LoadBalances(node);
+    node.RememberCount();
+    node.SetCachedUpdates(true);
+    generator.Execute(node, 3);
+    const int before = env.Count(TFaultOp::Sync);
+    if (n > 0) {
+      env.FailAt(TFaultOp::Sync, n);
+      EXPECT_THROW(node.ApplyUpdates(), EInOutError);
+      EXPECT_EQ(env.Injected(), 1);
+      EXPECT_EQ(MasterCount(node), FBaseCount);
+    } else {
+      node.ApplyUpdates();
+    }
+    return env.Count(TFaultOp::Sync) - before;
+  };
+  const int syncs = run(0);
+  ASSERT_GT(syncs, 4);  // the journal twice, and the files the batch wrote
+  for (int n = 1; n <= syncs; ++n) {
+    SCOPED_TRACE(::testing::Message() << "sync " << n << " of " << syncs << " fails");
+    run(n);
+    TBlockchain node;
+    ASSERT_NO_THROW(Open(node, Work()));
+    EXPECT_FALSE(TLedgerJournal(Work()).Exists());
+    EXPECT_EQ(MasterCount(node), FBaseCount);
+    ExpectConsistent(node);
+    if (HasFailure()) break;
+  }
 }
 
 // When undoing a failed batch fails too, the ledger closes and says why on every call; it holds

@@ -1,8 +1,8 @@
 // A file layer for tests that fails chosen calls and simulates a crash or a power loss.
 //
 // While it lives it is the process's file layer. A fault fails the n-th write (pwrite, write,
-// truncate), sync (fsync, folder sync, syncfs), rename or allocation counted from when it was
-// armed, once or from then on. A crash fails every changing call from the n-th on, as if the
+// truncate), sync (fsync, fdatasync, folder sync, syncfs), rename or allocation counted from when
+// it was armed, once or from then on. A crash fails every changing call from the n-th on, as if the
 // process had died there: what was written stays (a kill keeps the page cache). A power loss
 // drops in addition every byte and every new, renamed or removed name that was not synced.
 #pragma once
@@ -120,6 +120,14 @@ class TFaultFileEnv final : public TFileEnv {
     std::lock_guard lock(FMutex);
     if (Fails(TFaultOp::Sync)) return -1;
     const int result = TFileEnv::Sync(Fd);
+    const auto it = FFds.find(Fd);
+    if (result == 0 && it != FFds.end()) Synced(it->second);
+    return result;
+  }
+  int DataSync(int Fd) override {
+    std::lock_guard lock(FMutex);
+    if (Fails(TFaultOp::Sync)) return -1;
+    const int result = TFileEnv::DataSync(Fd);
     const auto it = FFds.find(Fd);
     if (result == 0 && it != FFds.end()) Synced(it->second);
     return result;
