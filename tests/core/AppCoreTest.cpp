@@ -218,6 +218,10 @@ TEST_F(AppCoreTest, TextsFollowTheSystemLanguageAndTheNetworksWebsite) {
   SetUp();
   EXPECT_EQ(GetLanguage(), 1) << "chosen when the core is made";
   SetLanguage(0);
+  EXPECT_EQ(
+      GetText(305, 0),
+      "I have read and agree to <a href=\"https://norvex.network/terms\">the Terms of Use</a>")
+      << "the welcome screen's links work before a network is chosen";
 
   WriteNetwork("devnet", kLoopbackConfig);
   Core->Init();
