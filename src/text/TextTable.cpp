@@ -19,6 +19,7 @@ constexpr std::string_view kSiteDomain = "{site_domain}";
 constexpr std::string_view kStorageSite = "{storage_site}";
 constexpr std::string_view kAnchorOpen = "<a href=\"";
 constexpr std::string_view kAnchorClose = "</a>";
+constexpr std::string_view kMainNetwork = "mainnet";
 
 // "https://host:port/path" -> "host".
 std::string DomainOf(const std::string& Site) {
@@ -112,9 +113,12 @@ void SetTextSites(const TTextSites& Sites) {
 }
 
 TTextSites TTextSiteSettings::For(const std::string& Network) const {
+  // Before any network is chosen (welcome and install screens) the links go to the main
+  // network's website.
+  const std::string network = Network.empty() ? std::string(kMainNetwork) : Network;
   // Known network names ignore letter case ("Mainnet").
   for (const auto& [name, site] : Sites)
-    if (SameTextAscii(name, Network)) return {site, StorageSite};
+    if (SameTextAscii(name, network)) return {site, StorageSite};
   return {{}, StorageSite};
 }
 

@@ -36,7 +36,8 @@ struct TTextSiteSettings {
   std::map<std::string, std::string> Sites = {{"mainnet", "https://norvex.network"},
                                               {"testnet", "https://testnet.norvex.network"}};
   std::string StorageSite = "https://storage.norvex.network";
-  // A network without a website of its own shows its links as plain text.
+  // A network without a website of its own shows its links as plain text; no network yet ("")
+  // means the main network's.
   TTextSites For(const std::string& Network) const;
 };
 TTextSites GetTextSites();

@@ -22,6 +22,7 @@
 #include "support/HttpStandIn.h"
 #include "support/LoopbackPort.h"
 #include "support/TempDir.h"
+#include "text/TextLanguage.h"
 
 namespace norvex {
 namespace {
@@ -59,6 +60,8 @@ const char* const kPassword = "secret1";
 class AppCoreLightTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The core takes its language from the system's locale; the expected texts are English.
+    SetSystemLocaleSource([Locale = TSystemLocale{"en_US", "."}] { return Locale; });
     TestApp();
     ReopenMainCalls();
     Node.Set("/api/v", StandInReply::Of(200, "1"));
@@ -121,6 +124,8 @@ class AppCoreLightTest : public ::testing::Test {
     Ui->Clear();
   }
   void TearDown() override {
+    SetSystemLocaleSource({});
+    SetLanguage(0);
     AppCore.reset();
     Core.reset();
     UI.reset();

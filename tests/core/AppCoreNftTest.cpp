@@ -21,6 +21,7 @@
 #include "support/LoopbackPort.h"
 #include "support/Raises.h"
 #include "support/TempDir.h"
+#include "text/TextLanguage.h"
 
 namespace norvex {
 namespace {
@@ -79,6 +80,8 @@ class TNftUI : public test::THeadlessUI {
 class AppCoreNftTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The core takes its language from the system's locale; the expected texts are English.
+    SetSystemLocaleSource([Locale = TSystemLocale{"en_US", "."}] { return Locale; });
     TestApp();
     ReopenMainCalls();
     Root = Dir / "networks";
@@ -125,6 +128,8 @@ class AppCoreNftTest : public ::testing::Test {
         test::WriteFileBytes(accounts + "/" + std::to_string(Bob), SealKeyFile(KeyOf(1), "pw")));
   }
   void TearDown() override {
+    SetSystemLocaleSource({});
+    SetLanguage(0);
     AppCore.reset();
     Core.reset();
     UI.reset();

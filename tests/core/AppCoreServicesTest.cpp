@@ -19,6 +19,7 @@
 #include "support/LoopbackPort.h"
 #include "support/Raises.h"
 #include "support/TempDir.h"
+#include "text/TextLanguage.h"
 
 namespace norvex {
 namespace {
@@ -38,6 +39,8 @@ void TestApp() {
 class AppCoreServicesTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The core takes its language from the system's locale; the expected texts are English.
+    SetSystemLocaleSource([Locale = TSystemLocale{"en_US", "."}] { return Locale; });
     TestApp();
     ReopenMainCalls();
     Root = Dir / "networks";
@@ -55,6 +58,8 @@ class AppCoreServicesTest : public ::testing::Test {
     AppCore = Core;
   }
   void TearDown() override {
+    SetSystemLocaleSource({});
+    SetLanguage(0);
     AppCore.reset();
     Core.reset();
     UI.reset();

@@ -54,6 +54,8 @@ void WriteText(const std::string& Path, const std::string& Text) {
 class AppCoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The core takes its language from the system's locale; the expected texts are English.
+    SetSystemLocaleSource([Locale = SystemLocale] { return Locale; });
     TestApp();
     ReopenMainCalls();
     // Loops of cases call SetUp again: each round gets a fresh data root.
@@ -69,12 +71,16 @@ class AppCoreTest : public ::testing::Test {
     AppCore = Core;
   }
   void TearDown() override {
+    SetSystemLocaleSource({});
+    SetLanguage(0);
     AppCore.reset();
     Core.reset();
     UI.reset();
     SetLogFolder({});
   }
 
+  // What the system's locale says while a core is made.
+  TSystemLocale SystemLocale{"en_US", "."};
   std::string UseFile() const { return Root + "/use"; }
   void WriteNetwork(const std::string& Name, const std::string& Config) {
     fs::create_directories(Root + "/" + Name);
@@ -207,12 +213,15 @@ TEST_F(AppCoreTest, SwitchTable) {
 }
 
 TEST_F(AppCoreTest, TextsFollowTheSystemLanguageAndTheNetworksWebsite) {
-  SetSystemLocaleSource([] { return TSystemLocale{"ru_RU", ","}; });
+  SystemLocale = {"ru_RU", ","};
   TearDown();
   SetUp();
   EXPECT_EQ(GetLanguage(), 1) << "chosen when the core is made";
-  SetSystemLocaleSource({});
   SetLanguage(0);
+  EXPECT_EQ(
+      GetText(305, 0),
+      "I have read and agree to <a href=\"https://norvex.network/terms\">the Terms of Use</a>")
+      << "the welcome screen's links work before a network is chosen";
 
   WriteNetwork("devnet", kLoopbackConfig);
   Core->Init();

@@ -30,6 +30,7 @@
 #include "support/LoopbackPort.h"
 #include "support/Raises.h"
 #include "support/TempDir.h"
+#include "text/TextLanguage.h"
 
 namespace norvex {
 namespace {
@@ -108,6 +109,8 @@ struct TQueued {
 class AppCoreTransactionsTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The core takes its language from the system's locale; the expected texts are English.
+    SetSystemLocaleSource([Locale = TSystemLocale{"en_US", "."}] { return Locale; });
     TestApp();
     ReopenMainCalls();
     Root = Dir / "networks";
@@ -164,6 +167,8 @@ class AppCoreTransactionsTest : public ::testing::Test {
           test::WriteFileBytes(accounts + "/" + std::to_string(id), SealKeyFile(KeyOf(key), "pw")));
   }
   void TearDown() override {
+    SetSystemLocaleSource({});
+    SetLanguage(0);
     AppCore.reset();
     Core.reset();
     UI.reset();

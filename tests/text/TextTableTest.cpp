@@ -109,6 +109,8 @@ TEST_F(TextTableTest, SiteSettingsPerNetwork) {
   EXPECT_EQ(settings.For("Mainnet").Site, "https://a.test") << "network names ignore case";
   EXPECT_EQ(settings.For("devnet").Site, "") << "a network without a website of its own";
   EXPECT_EQ(settings.For("devnet").StorageSite, "https://s.test");
+  // The welcome and install screens show their links before any network is chosen.
+  EXPECT_EQ(settings.For("").Site, "https://a.test") << "no network yet: the main network's";
 }
 
 TEST_F(TextTableTest, FormatReplacesPlaceholdersInOrderOnly) {
