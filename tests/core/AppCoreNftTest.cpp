@@ -396,6 +396,13 @@ TEST_F(AppCoreNftTest, MarketOperationChecks) {
        "nft not found"},
       {"bid in another currency", [&] { Core->DoNftAddBid(0, 1, "EUR", 1, 1, "", ""); },
        "invalid value 'currency'"},
+      // An item sent to no account would be lost.
+      {"transfer to an unknown address", [&] { Core->DoNftTransfer(1, "NOBODY-ADDR"); },
+       "unknown account"},
+      {"transfer to account 0", [&] { Core->DoNftTransfer(1, "0"); }, "unknown account"},
+      {"transfer past the last account", [&] { Core->DoNftTransfer(1, "999"); }, "unknown account"},
+      {"transfer to an ID that wraps to Bob", [&] { Core->DoNftTransfer(1, "4294967298"); },
+       "unknown account"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
