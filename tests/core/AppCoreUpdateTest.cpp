@@ -150,8 +150,9 @@ class AppCoreUpdateTest : public ::testing::Test {
     Core->StockCore()->WaitForFetch();
     Ui->Clear();
   }
-  void Publish(const std::string& Version, const std::vector<uint8_t>& Signature) {
-    const nlohmann::json package = {{"path", Server.Url("/pkg/norvex-1.3.tar")},
+  void Publish(const std::string& Version, const std::vector<uint8_t>& Signature,
+               const std::string& Path = "/pkg/norvex-1.3.tar") {
+    const nlohmann::json package = {{"path", Server.Url(Path)},
                                     {"version", Version},
                                     {"timestamp", kPublished},
                                     {"description", "fixes"},
@@ -303,6 +304,27 @@ TEST_F(AppCoreUpdateTest, PackageThatFailsItsCheckIsNotInstalled) {
     EXPECT_EQ(Ui->CallsOf("ShowException"),
               Strings{"ShowException(\"package signature is not valid\")"});
     EXPECT_EQ(RunEnd(), (Strings{"DoCancelUpdate", "WaitUnlock"}));
+    Core->UpdateCore()->WaitIdle(10s);
+    AppCore.reset();
+    Core.reset();
+  }
+}
+
+// The manifest names the package; its name never leads out of the downloads folder.
+TEST_F(AppCoreUpdateTest, PackageNameNeverLeavesTheDownloadsFolder) {
+  const char* const paths[] = {"/pkg/..", "/pkg/", "/pkg/..\\..\\norvex-1.3.tar"};
+  for (const char* path : paths) {
+    SCOPED_TRACE(path);
+    Publish("1.3", Key.Sign("1.3", Package), path);
+    OpenDevnet();
+    Core->DoStartUpdate(false, false);
+    Settle();
+    EXPECT_TRUE(Opened->empty());
+    EXPECT_EQ(Ui->CallsOf("ShowException"),
+              Strings{"ShowException(\"package path is not defined\")"});
+    EXPECT_EQ(RunEnd(), (Strings{"DoCancelUpdate", "WaitUnlock"}));
+    for (const auto& entry : fs::recursive_directory_iterator(Dir.Path()))
+      EXPECT_EQ(entry.path().string().find("norvex-1.3.tar"), std::string::npos) << entry.path();
     Core->UpdateCore()->WaitIdle(10s);
     AppCore.reset();
     Core.reset();
