@@ -5,8 +5,10 @@
 #include <openssl/pem.h>
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "app/AppRefs.h"
@@ -275,6 +277,46 @@ TEST_F(AppCoreUpdateTest, VerifiedPackageIsInstalledAndTheProgramEnds) {
   EXPECT_TRUE(Ui->Called("DoReceiveUpdate"));
   EXPECT_EQ(Server.Requests("/pkg/norvex-1.3.tar").at(0).Header("Authorization"),
             "Basic dXBkYXRlcjpzM2NyZXQ=");
+}
+
+// A read that overlaps an update run neither starts a second download nor leaves the update
+// screen waiting.
+TEST_F(AppCoreUpdateTest, OverlappingReadsRunTheUpdateOnce) {
+  const struct {
+    const char* Label;
+    std::function<void()> Run;
+  } cases[] = {
+      {"update asked while the screen reads",
+       [&] {
+         Core->ShowUpdate();
+         Core->DoStartUpdate(false, false);
+       }},
+      {"network offer during an update",
+       [&] {
+         Core->DoStartUpdate(false, false);
+         Core->DoStartUpdate(false, true);
+       }},
+  };
+  Publish("1.3", Key.Sign("1.3", Package));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Label);
+    OpenDevnet();
+    Opened->clear();
+    const size_t before = Server.Requests("/pkg/norvex-1.3.tar").size();
+    c.Run();
+    Settle();
+    EXPECT_EQ(Server.Requests("/pkg/norvex-1.3.tar").size() - before, 1u);
+    EXPECT_EQ(*Opened, Strings{(Downloads / "norvex-1.3.tar").string()});
+    const Strings names = Ui->Names();
+    const auto count = [&](const char* name) {
+      return std::count(names.begin(), names.end(), name);
+    };
+    EXPECT_EQ(count("Terminate"), 1);
+    EXPECT_EQ(count("WaitLock"), 1);
+    EXPECT_EQ(count("WaitUnlock"), 1);
+    AppCore.reset();
+    Core.reset();
+  }
 }
 
 // Nothing but a package signed by the publisher for the published version is opened.
