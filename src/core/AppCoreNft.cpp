@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "app/AppRefs.h"
 #include "app/TransactionCore.h"
+#include "blockchain/Account.h"
 #include "blockchain/Blockchain.h"
 #include "blockchain/NftChains.h"
 #include "blockchain/NftItemChains.h"
@@ -58,12 +60,17 @@ const char* const kPromoExtensions[] = {
     ".doc",    ".docx", ".xls", ".xlsx", ".pdf", ".txt",  ".rar", ".zip",  ".tar",
     ".sketch", ".svg",  ".ai",  ".eps",  ".cdr", ".stl",  ".obj", ".stp",  ".step"};
 
-// A recipient typed as a number is an account ID; anything else is an address.
+// A recipient typed as a number is an account ID; anything else is an address. Account IDs are
+// 32-bit: a longer number would wrap round onto another account, so it is not one.
 bool ParseAccountID(const std::string& Text, int64_t& ID) {
   try {
     std::size_t used = 0;
-    ID = std::stoll(Text, &used);
-    return used == Text.size();
+    const long long value = std::stoll(Text, &used);
+    if (used != Text.size() || value < std::numeric_limits<int32_t>::min() ||
+        value > std::numeric_limits<int32_t>::max())
+      return false;
+    ID = value;
+    return true;
   } catch (const std::logic_error&) {
     return false;
   }
@@ -303,6 +310,9 @@ void TAppCore::DoNftTransfer(int64_t ItemID, const std::string& Recipient) {
   int64_t recipient = 0;
   if (!ParseAccountID(Recipient, recipient))
     recipient = FQueriesCore->Account().GetByAddress(Recipient);
+  // An item sent to an account that does not exist is lost for good.
+  Require(recipient > 0 && recipient < FBlockchain->Chain<TAccountChain>().GetCount(),
+          "unknown account");
   SendTransaction(FTransactionCore->GetRequestNftTransfer(
       SignedInID(), static_cast<int32_t>(ItemID), static_cast<int32_t>(recipient)));
 }

@@ -233,14 +233,18 @@ void TUpdateCore::Report(std::exception_ptr error) {
 }
 
 void TUpdateCore::AfterReadUpdates(std::exception_ptr error) {
+  // The first read to end carries the update run on; reads that overlapped it find it gone, so
+  // a run never downloads twice.
+  const std::function<void()> proc = std::move(AfterReadUpdatesProc);
+  AfterReadUpdatesProc = nullptr;
   if (error) {
     Report(error);
-    if (AfterReadUpdatesProc && FEvents) FEvents->DoCancelUpdate();
+    if (proc && FEvents) FEvents->DoCancelUpdate();
   } else {
     UpdateLog("Available version: " + FAvailableVersion + " " + LocalTimeText(FAvailableDate));
     if (CompareVersions(FAvailableVersion, FAppVersion) > 0 && FEvents)
       FEvents->SetAvailableUpdate(FAvailableVersion, FAvailableDescription, FAvailableDate);
-    if (AfterReadUpdatesProc) AfterReadUpdatesProc();
+    if (proc) proc();
   }
   ScheduleCheck();
 }
@@ -255,8 +259,8 @@ void TUpdateCore::ScheduleCheck() {
 }
 
 void TUpdateCore::DoGetUpdatesSync(bool silent) {
-  SilentUpdate = silent;
-  AfterReadUpdatesProc = nullptr;
+  // A read asked for meanwhile leaves a waiting update run, and its screen, as they are.
+  if (!AfterReadUpdatesProc) SilentUpdate = silent;
   std::exception_ptr error;
   try {
     ApplyManifest(ReadUpdates());
@@ -268,8 +272,7 @@ void TUpdateCore::DoGetUpdatesSync(bool silent) {
 
 void TUpdateCore::DoGetUpdatesAsync(bool silent) {
   if (FCheckTimer) FCheckTimer->SetEnabled(false);
-  SilentUpdate = silent;
-  AfterReadUpdatesProc = nullptr;
+  if (!AfterReadUpdatesProc) SilentUpdate = silent;
   auto manifest = std::make_shared<TManifest>();
   ++*FRunning;
   std::weak_ptr<bool> alive = FAlive;

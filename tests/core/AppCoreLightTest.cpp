@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "ProgramFolders.h"
 #include "app/AccountsCore.h"
 #include "app/AppRefs.h"
 #include "app/KeyFile.h"
@@ -85,6 +86,7 @@ class AppCoreLightTest : public ::testing::Test {
     const std::string root = Dir / "networks";
     TAppCoreSettings settings;
     settings.DataPath = root;
+    test::PinProgramFolders(settings, Dir.Path());
     settings.NetCore.SeedHosts = {{"devnet", {"127.0.0.1"}}};
     settings.NetCore.Port = test::FreeLoopbackPort();
     settings.Storage.WhitePort = test::FreeLoopbackPort();

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "ProgramFolders.h"
 #include "app/AccountsCore.h"
 #include "app/AppRefs.h"
 #include "app/KeyFile.h"
@@ -87,6 +88,7 @@ class AppCoreNftTest : public ::testing::Test {
     Root = Dir / "networks";
     TAppCoreSettings settings;
     settings.DataPath = Root;
+    test::PinProgramFolders(settings, Dir.Path());
     settings.NetCore.SeedHosts = {{"devnet", {"127.0.0.1"}}};
     settings.NetCore.Port = test::FreeLoopbackPort();
     settings.Storage.WhitePort = test::FreeLoopbackPort();
@@ -399,6 +401,13 @@ TEST_F(AppCoreNftTest, MarketOperationChecks) {
        "nft not found"},
       {"bid in another currency", [&] { Core->DoNftAddBid(0, 1, "EUR", 1, 1, "", ""); },
        "invalid value 'currency'"},
+      // An item sent to no account would be lost.
+      {"transfer to an unknown address", [&] { Core->DoNftTransfer(1, "NOBODY-ADDR"); },
+       "unknown account"},
+      {"transfer to account 0", [&] { Core->DoNftTransfer(1, "0"); }, "unknown account"},
+      {"transfer past the last account", [&] { Core->DoNftTransfer(1, "999"); }, "unknown account"},
+      {"transfer to an ID that wraps to Bob", [&] { Core->DoNftTransfer(1, "4294967298"); },
+       "unknown account"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);

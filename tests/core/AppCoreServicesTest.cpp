@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <filesystem>
 
+#include "ProgramFolders.h"
 #include "app/AppRefs.h"
 #include "app/StakingCore.h"
 #include "app/StakingRewardTask.h"
@@ -46,6 +47,7 @@ class AppCoreServicesTest : public ::testing::Test {
     Root = Dir / "networks";
     TAppCoreSettings settings;
     settings.DataPath = Root;
+    test::PinProgramFolders(settings, Dir.Path());
     settings.NetCore.SeedHosts = {{"devnet", {"127.0.0.1"}}, {"localnet", {"127.0.0.1"}}};
     settings.NetCore.Port = test::FreeLoopbackPort();
     settings.Storage.WhitePort = test::FreeLoopbackPort();

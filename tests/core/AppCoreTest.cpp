@@ -1,3 +1,4 @@
+#include "ProgramFolders.h"
 #include "core/AppCore.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +63,7 @@ class AppCoreTest : public ::testing::Test {
     Root = Dir / ("share" + std::to_string(++Round) + "/norvex/networks");
     TAppCoreSettings settings;
     settings.DataPath = Root;
+    test::PinProgramFolders(settings, Dir.Path());
     settings.NetCore.SeedHosts = {
         {"mainnet", {"127.0.0.1"}}, {"testnet", {"127.0.0.1"}}, {"devnet", {"127.0.0.1"}}};
     settings.NetCore.Port = test::FreeLoopbackPort();

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "ProgramFolders.h"
 #include "app/AccountsCore.h"
 #include "app/AppRefs.h"
 #include "app/KeyFile.h"
@@ -116,6 +117,7 @@ class AppCoreTransactionsTest : public ::testing::Test {
     Root = Dir / "networks";
     TAppCoreSettings settings;
     settings.DataPath = Root;
+    test::PinProgramFolders(settings, Dir.Path());
     settings.NetCore.SeedHosts = {{"devnet", {"127.0.0.1"}}};
     settings.NetCore.Port = test::FreeLoopbackPort();
     settings.Storage.WhitePort = test::FreeLoopbackPort();

@@ -5,8 +5,10 @@
 #include <openssl/pem.h>
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "app/AppRefs.h"
@@ -150,8 +152,9 @@ class AppCoreUpdateTest : public ::testing::Test {
     Core->StockCore()->WaitForFetch();
     Ui->Clear();
   }
-  void Publish(const std::string& Version, const std::vector<uint8_t>& Signature) {
-    const nlohmann::json package = {{"path", Server.Url("/pkg/norvex-1.3.tar")},
+  void Publish(const std::string& Version, const std::vector<uint8_t>& Signature,
+               const std::string& Path = "/pkg/norvex-1.3.tar") {
+    const nlohmann::json package = {{"path", Server.Url(Path)},
                                     {"version", Version},
                                     {"timestamp", kPublished},
                                     {"description", "fixes"},
@@ -276,6 +279,46 @@ TEST_F(AppCoreUpdateTest, VerifiedPackageIsInstalledAndTheProgramEnds) {
             "Basic dXBkYXRlcjpzM2NyZXQ=");
 }
 
+// A read that overlaps an update run neither starts a second download nor leaves the update
+// screen waiting.
+TEST_F(AppCoreUpdateTest, OverlappingReadsRunTheUpdateOnce) {
+  const struct {
+    const char* Label;
+    std::function<void()> Run;
+  } cases[] = {
+      {"update asked while the screen reads",
+       [&] {
+         Core->ShowUpdate();
+         Core->DoStartUpdate(false, false);
+       }},
+      {"network offer during an update",
+       [&] {
+         Core->DoStartUpdate(false, false);
+         Core->DoStartUpdate(false, true);
+       }},
+  };
+  Publish("1.3", Key.Sign("1.3", Package));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Label);
+    OpenDevnet();
+    Opened->clear();
+    const size_t before = Server.Requests("/pkg/norvex-1.3.tar").size();
+    c.Run();
+    Settle();
+    EXPECT_EQ(Server.Requests("/pkg/norvex-1.3.tar").size() - before, 1u);
+    EXPECT_EQ(*Opened, Strings{(Downloads / "norvex-1.3.tar").string()});
+    const Strings names = Ui->Names();
+    const auto count = [&](const char* name) {
+      return std::count(names.begin(), names.end(), name);
+    };
+    EXPECT_EQ(count("Terminate"), 1);
+    EXPECT_EQ(count("WaitLock"), 1);
+    EXPECT_EQ(count("WaitUnlock"), 1);
+    AppCore.reset();
+    Core.reset();
+  }
+}
+
 // Nothing but a package signed by the publisher for the published version is opened.
 TEST_F(AppCoreUpdateTest, PackageThatFailsItsCheckIsNotInstalled) {
   struct Case {
@@ -303,6 +346,27 @@ TEST_F(AppCoreUpdateTest, PackageThatFailsItsCheckIsNotInstalled) {
     EXPECT_EQ(Ui->CallsOf("ShowException"),
               Strings{"ShowException(\"package signature is not valid\")"});
     EXPECT_EQ(RunEnd(), (Strings{"DoCancelUpdate", "WaitUnlock"}));
+    Core->UpdateCore()->WaitIdle(10s);
+    AppCore.reset();
+    Core.reset();
+  }
+}
+
+// The manifest names the package; its name never leads out of the downloads folder.
+TEST_F(AppCoreUpdateTest, PackageNameNeverLeavesTheDownloadsFolder) {
+  const char* const paths[] = {"/pkg/..", "/pkg/", "/pkg/..\\..\\norvex-1.3.tar"};
+  for (const char* path : paths) {
+    SCOPED_TRACE(path);
+    Publish("1.3", Key.Sign("1.3", Package), path);
+    OpenDevnet();
+    Core->DoStartUpdate(false, false);
+    Settle();
+    EXPECT_TRUE(Opened->empty());
+    EXPECT_EQ(Ui->CallsOf("ShowException"),
+              Strings{"ShowException(\"package path is not defined\")"});
+    EXPECT_EQ(RunEnd(), (Strings{"DoCancelUpdate", "WaitUnlock"}));
+    for (const auto& entry : fs::recursive_directory_iterator(Dir.Path()))
+      EXPECT_EQ(entry.path().string().find("norvex-1.3.tar"), std::string::npos) << entry.path();
     Core->UpdateCore()->WaitIdle(10s);
     AppCore.reset();
     Core.reset();
