@@ -11,6 +11,7 @@
 #include "support/Files.h"
 #include "support/TempDir.h"
 #include "ui/shell/FileDialogs.h"
+#include "ui/shell/ShellFormat.h"
 #include "ui/style/Style.h"
 
 namespace norvex::ui::test {
@@ -135,6 +136,17 @@ TEST_F(ShellTest, NetworkReachesTheStartAndStatusScreensThatExist) {
   Shell->SetNetwork("mainnet", nullptr);
   EXPECT_THAT(Journal, ElementsAre("S.SetNetwork(mainnet)"));
   EXPECT_EQ(Created, 1);
+}
+
+// The core reports uptime in milliseconds; the header shows whole days, hours, minutes, seconds.
+TEST(ShellFormatTest, UptimeFromMilliseconds) {
+  using namespace std::chrono_literals;
+  const std::vector<std::pair<TTimeSpan, std::string>> cases = {
+      {0ms, "0d 0h 0m 0s"},
+      {26h + 63s, "1d 2h 1m 3s"},
+      {49h + 59min + 59s, "2d 1h 59m 59s"},
+  };
+  for (const auto& [span, text] : cases) EXPECT_EQ(FormatUptime(span), text) << span.count();
 }
 
 TEST_F(ShellTest, UptimeShowsDashesWhileDisconnected) {
@@ -364,6 +376,18 @@ TEST(SaveFileDataTest, WritesExactBytesOwnerOnlyWithNoTemporaryLeft) {
   SaveFileData(path, {});
   EXPECT_EQ(norvex::test::ReadFileText(path), "");
   EXPECT_EQ(ListFolder(dir.Path()), std::vector<std::string>{"key.txt"});
+}
+
+TEST(SaveFileDataTest, NewFileIsOwnerOnly) {
+  norvex::test::TempDir dir;
+  const std::string path = dir.Path().string() + "/new.key";
+  const mode_t old = ::umask(022);
+  SaveFileData(path, {'k'});
+  ::umask(old);
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(norvex::test::ReadFileText(path), "k");
 }
 
 TEST(SaveFileDataTest, UnwritablePathRaisesAndKeepsTheOldFile) {

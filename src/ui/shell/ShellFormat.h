@@ -5,12 +5,11 @@
 #include <string>
 
 #include "app/IUI.h"
+#include "text/LocaleFormat.h"
 
 namespace norvex::ui {
 
-// A remaining time from the time-of-day part of Value (days): the coarsest unit that matters.
-std::string FormatTimeLeft(TDateTime Value);
-// "1d 2h 3m 4s".
+// "1d 2h 3m 4s", through the text layer's form.
 std::string FormatUptime(TTimeSpan Span);
 // Received / Total as a percentage rounded to two places, shortest form, the locale's separator.
 std::string FormatPercent(int64_t Received, int64_t Total);

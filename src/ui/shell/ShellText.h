@@ -1,6 +1,7 @@
-// The shell's texts, reached through this one adapter until the screens' text table exists.
+// The shell's texts: named ids into the text table.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 namespace norvex::ui {
@@ -26,6 +27,7 @@ enum class TShellText : int {
   ImportFromFile = 997,
 };
 
+// The text in the current language.
 std::string ShellText(TShellText Id);
 
 // Replaces each "%s" in turn with the next argument; missing arguments leave the rest as is.

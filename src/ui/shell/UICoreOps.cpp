@@ -3,6 +3,7 @@
 #include <openssl/crypto.h>
 #include <QCryptographicHash>
 #include <QScreen>
+#include <nlohmann/json.hpp>
 
 #include "app/AppRefs.h"
 #include "lib/Desktop.h"
