@@ -324,5 +324,16 @@ TEST_F(LocalNetTest, KilledDuringCatchUpReopensAndCatchesUp) {
   }
 }
 
+// A script that cannot be read ends the node with its core shut down, not torn down at exit.
+TEST(NodeToolTest, AnUnreadableScriptEndsTheNodeCleanly) {
+  test::TempDir dir;
+  TNodeProcess node(NORVEX_NODE_BINARY, dir.Path() / "node",
+                    {"--port", std::to_string(test::FreeLoopbackPort()), "--loopback-services",
+                     "--script", (dir.Path() / "missing").string()});
+  node.Start();
+  EXPECT_EQ(node.Stop(), 1) << node.Stderr();
+  EXPECT_NE(node.Stderr().find("can't read"), std::string::npos) << node.Stderr();
+}
+
 }  // namespace
 }  // namespace norvex

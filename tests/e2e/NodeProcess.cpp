@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +23,9 @@ TNodeProcess::TNodeProcess(std::string Binary, std::string Home, std::vector<std
     : FBinary(std::move(Binary)), FHome(std::move(Home)), FArgs(std::move(Args)) {
   for (const char* folder : {"data", "config", "cache"})
     fs::create_directories(FHome + "/" + folder);
+  // A node that died leaves its input pipe without a reader: the next command must fail, not
+  // end the test (and leave the other nodes running) with SIGPIPE.
+  ::signal(SIGPIPE, SIG_IGN);
 }
 
 TNodeProcess::~TNodeProcess() {
@@ -52,9 +56,12 @@ void TNodeProcess::Start() {
   argv.push_back(nullptr);
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
+  const pid_t parent = ::getpid();
   const pid_t pid = ::fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
+    // A test process killed from outside (a timeout) takes its nodes with it.
+    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent) ::_exit(127);
     const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
     ::dup2(in[0], 0);
     ::dup2(out[1], 1);

@@ -125,16 +125,17 @@ int main(int argc, char** argv) {
     for (const std::string& command : commands) script.Add(command);
     if (!scriptFile.empty()) {
       std::ifstream in(scriptFile);
+      // The core is running by now: it is shut down below like on every other path.
       if (!in) {
         std::cerr << "error: can't read " << scriptFile << std::endl;
-        return 1;
+        exitCode = 1;
       }
-      for (std::string line; std::getline(in, line);) script.Add(line);
+      for (std::string line; in && ReadCommandLine(in, line);) script.Add(line);
     } else if (commands.empty()) {
       // The reader blocks in read() for as long as the input is open; it is never joined, the
       // process ends with it.
       std::thread([] {
-        for (std::string line; std::getline(std::cin, line);)
+        for (std::string line; ReadCommandLine(std::cin, line);)
           PostToMain([line] {
             if (Script == nullptr) return;
             Script->Add(line);
@@ -142,6 +143,8 @@ int main(int argc, char** argv) {
           });
       }).detach();
     }
+  }
+  if (exitCode == 0) {
     PostToMain([] {
       if (Script != nullptr) Script->Run();
     });

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <istream>
 #include <mutex>
 #include <ostream>
 #include <stdexcept>
@@ -53,6 +54,21 @@ std::string AmountText(long double Value) {
   return result;
 }
 
+// A wait or pause of the script, in 0..kMaxSeconds: a larger one would overflow the clock.
+constexpr int64_t kMaxSeconds = 7 * 24 * 3600;
+
+std::chrono::seconds ToSeconds(const std::string& Text) {
+  const int64_t value = ToInt(Text);
+  if (value < 0 || value > kMaxSeconds) throw std::invalid_argument("out of range: " + Text);
+  return std::chrono::seconds(value);
+}
+
+std::chrono::milliseconds ToMilliseconds(const std::string& Text) {
+  const int64_t value = ToInt(Text);
+  if (value < 0 || value > kMaxSeconds * 1000) throw std::invalid_argument("out of range: " + Text);
+  return std::chrono::milliseconds(value);
+}
+
 void Expect(const std::vector<std::string>& Words, std::size_t Min, std::size_t Max,
             const char* Usage) {
   if (Words.size() < Min + 1 || Words.size() > Max + 1)
@@ -94,12 +110,26 @@ void TNodeScript::Watch(const std::string& Name, const std::string& Args) {
     FErrors.push_back(Args);
     FErr << Name << ": " << Args << std::endl;
   }
-  if (Name == "ShowMessageOKCancel") FErr << "question: " << Args << std::endl;
+  // With ImmediatelyOK (the last argument) no dialog is shown: nothing was asked.
+  if (Name == "ShowMessageOKCancel" && !Args.ends_with(", true"))
+    FErr << "question: " << Args << std::endl;
   if (Name == "ShowMessagePanic") {
     FPanicked = true;
     FExitCode = 2;
   }
   if (Name == "ShowCongrats") FCongrats = true;
+}
+
+bool ReadCommandLine(std::istream& In, std::string& Line) {
+  Line.clear();
+  bool any = false;
+  for (int c; (c = In.get()) != std::char_traits<char>::eof();) {
+    any = true;
+    if (c == '\n') break;
+    // One byte past the limit is kept so that the line fails as one command.
+    if (Line.size() <= kMaxCommandLine) Line += static_cast<char>(c);
+  }
+  return any;
 }
 
 void TNodeScript::Add(const std::string& Line) {
@@ -115,6 +145,7 @@ void TNodeScript::Run() {
     FLines.pop_front();
     std::vector<std::string> words;
     try {
+      if (line.size() > kMaxCommandLine) throw std::invalid_argument("command line too long");
       words = SplitCommand(line);
     } catch (const std::exception& e) {
       Fail(e.what());
@@ -204,7 +235,7 @@ void TNodeScript::Execute(const std::vector<std::string>& W) {
     FOut << "ok" << std::endl;
   } else if (command == "timeout") {
     Expect(W, 1, 1, "timeout <seconds>");
-    FTimeout = std::chrono::seconds(ToInt(W[1]));
+    FTimeout = ToSeconds(W[1]);
     FOut << "ok" << std::endl;
   } else if (command == "confirm") {
     Expect(W, 1, 1, "confirm yes|no");
@@ -215,7 +246,7 @@ void TNodeScript::Execute(const std::vector<std::string>& W) {
     FOut << std::endl;
   } else if (command == "sleep") {
     Expect(W, 1, 1, "sleep <ms>");
-    ProcessEventsUntil([] { return false; }, std::chrono::milliseconds(ToInt(W[1])));
+    ProcessEventsUntil([] { return false; }, ToMilliseconds(W[1]));
     FOut << "ok" << std::endl;
   } else if (command == "switch") {
     Expect(W, 1, 1, "switch <network>");
@@ -224,14 +255,14 @@ void TNodeScript::Execute(const std::vector<std::string>& W) {
   } else if (command == "wait-masters") {
     Expect(W, 1, 2, "wait-masters <count> [seconds]");
     const int64_t count = ToInt(W[1]);
-    const auto limit = W.size() > 2 ? std::chrono::seconds(ToInt(W[2])) : FTimeout;
+    const auto limit = W.size() > 2 ? std::chrono::milliseconds(ToSeconds(W[2])) : FTimeout;
     if (!WaitFor([&] { return Masters() >= count; }, limit))
       throw std::runtime_error("ledger holds " + std::to_string(Masters()) + " masters, not " +
                                std::to_string(count));
     FOut << "ok " << Masters() << std::endl;
   } else if (command == "wait-connected") {
     Expect(W, 0, 1, "wait-connected [seconds]");
-    const auto limit = W.size() > 1 ? std::chrono::seconds(ToInt(W[1])) : FTimeout;
+    const auto limit = W.size() > 1 ? std::chrono::milliseconds(ToSeconds(W[1])) : FTimeout;
     if (!WaitFor([&] { return FCore.IsConnected(); }, limit))
       throw std::runtime_error("not connected");
     FOut << "ok " << FCore.GetServerAddress() << std::endl;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <iosfwd>
@@ -14,6 +15,13 @@ namespace norvex {
 
 class TAppCore;
 class THeadlessUI;
+
+// The longest command line a script may hold; a longer one fails without being kept whole.
+constexpr std::size_t kMaxCommandLine = 64 * 1024;
+
+// Reads one line; of a longer line than kMaxCommandLine only one byte more is kept, the rest is
+// skipped. False at the end of the input.
+bool ReadCommandLine(std::istream& In, std::string& Line);
 
 // Splits a command line on blanks; double quotes keep blanks inside one word.
 std::vector<std::string> SplitCommand(const std::string& Line);
