@@ -17,6 +17,7 @@
 #include "blockchain/NftItemChains.h"
 #include "contracts/ContractNftPayments.h"
 #include "contracts/ServicePrices.h"
+#include "core/AccountIDText.h"
 #include "core/AppCore.h"
 #include "core/CoreTexts.h"
 #include "crypto/HashValues.h"
@@ -59,22 +60,6 @@ const char* const kPromoExtensions[] = {
     ".mp3",    ".wav",  ".mp4", ".webm", ".jpg", ".jpeg", ".png", ".webp", ".gif",
     ".doc",    ".docx", ".xls", ".xlsx", ".pdf", ".txt",  ".rar", ".zip",  ".tar",
     ".sketch", ".svg",  ".ai",  ".eps",  ".cdr", ".stl",  ".obj", ".stp",  ".step"};
-
-// A recipient typed as a number is an account ID; anything else is an address. Account IDs are
-// 32-bit: a longer number would wrap round onto another account, so it is not one.
-bool ParseAccountID(const std::string& Text, int64_t& ID) {
-  try {
-    std::size_t used = 0;
-    const long long value = std::stoll(Text, &used);
-    if (used != Text.size() || value < std::numeric_limits<int32_t>::min() ||
-        value > std::numeric_limits<int32_t>::max())
-      return false;
-    ID = value;
-    return true;
-  } catch (const std::logic_error&) {
-    return false;
-  }
-}
 
 std::string Lower(std::string Text) {
   for (char& c : Text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

@@ -12,6 +12,7 @@
 #include "app/TransactionCore.h"
 #include "contracts/ContractCore.h"
 #include "contracts/ServicePrices.h"
+#include "core/AccountIDText.h"
 #include "core/AppCore.h"
 #include "core/CoreTexts.h"
 #include "lib/Log.h"
@@ -28,26 +29,6 @@
 #include "text/TextTable.h"
 
 namespace norvex {
-
-namespace {
-
-// A recipient typed as a number is an account ID; anything else is an address. Account IDs are
-// 32-bit: a longer number would wrap round onto another account, so it is not one.
-bool ParseAccountID(const std::string& Text, int64_t& ID) {
-  try {
-    std::size_t used = 0;
-    const long long value = std::stoll(Text, &used);
-    if (used != Text.size() || value < std::numeric_limits<int32_t>::min() ||
-        value > std::numeric_limits<int32_t>::max())
-      return false;
-    ID = value;
-    return true;
-  } catch (const std::logic_error&) {
-    return false;
-  }
-}
-
-}  // namespace
 
 int32_t TAppCore::SignedInID() {
   return static_cast<int32_t>(GetAccountID());
