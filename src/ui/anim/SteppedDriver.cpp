@@ -23,7 +23,8 @@ void TSteppedAnimationDriver::start() {
 }
 
 void TSteppedAnimationDriver::Advance(qint64 Ms) {
-  // Animations register with the animation timer through queued calls.
+  // Animations register with the animation timer through two chained queued calls.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
   FNow += Ms;
   advance();

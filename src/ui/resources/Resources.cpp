@@ -37,7 +37,8 @@ class TImageIconEngine : public QIconEngine {
     return TResourcesForm::Instance().GetBitmap(FName, Size, 1.0);
   }
   QPixmap scaledPixmap(const QSize& Size, QIcon::Mode, QIcon::State, qreal Scale) override {
-    return TResourcesForm::Instance().GetBitmap(FName, Size, Scale);
+    // Size arrives in device pixels.
+    return TResourcesForm::Instance().GetBitmap(FName, (QSizeF(Size) / Scale).toSize(), Scale);
   }
   QIconEngine* clone() const override { return new TImageIconEngine(FName); }
   QString key() const override { return QStringLiteral("norvex-image"); }

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QColor>
-#include <QPauseAnimation>
 #include <QPointer>
 #include <QVariantAnimation>
 #include <QWidget>
@@ -52,7 +51,8 @@ class TToastForm : public QWidget {
   QLabel* FText;
   QGraphicsOpacityEffect* FOpacity;
   QVariantAnimation FFade;
-  QPauseAnimation FTimer;
+  // A paused-time animation would not follow a stepped animation clock.
+  QVariantAnimation FTimer;
   QColor FFillColor;
   bool FFadingOut = false;
   bool FFadedOut = false;

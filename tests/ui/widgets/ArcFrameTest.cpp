@@ -20,11 +20,14 @@ class ArcFrameTest : public ::testing::Test {
   }
   // Whether the ring covers the point at Degrees (clockwise from three o'clock) in mid-ring.
   bool RingAt(double Degrees) {
-    const QImage image = arc.grab().toImage();
+    QImage image(arc.size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    arc.render(&image, {}, {}, QWidget::RenderFlags());
     const double r = 30 - 3;
     const double a = qDegreesToRadians(Degrees);
     const QPoint p(int(30 + r * std::cos(a)), int(30 + r * std::sin(a)));
-    return QColor(image.pixel(p)).blue() > 200 && QColor::fromRgba(image.pixel(p)).alpha() > 200;
+    const QColor c = QColor::fromRgba(image.pixel(p));
+    return c.alpha() > 200 && c.blue() > 200 && c.red() < 50;
   }
 
   TSteppedAnimationDriver clock;

@@ -26,7 +26,7 @@ class TouchAnimationTest : public ::testing::Test {
   QColor LayerPixel(QPoint At) {
     QImage image(row.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
-    animation.PaintLayer()->render(&image);
+    animation.PaintLayer()->render(&image, {}, {}, QWidget::RenderFlags());
     return QColor::fromRgba(image.pixel(At));
   }
 

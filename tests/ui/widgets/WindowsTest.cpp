@@ -125,13 +125,14 @@ TEST_F(ToastTest, FadesInStaysFourSecondsAndFadesOut) {
   EXPECT_EQ(toast.focusPolicy(), Qt::NoFocus);
   clock.AdvanceBy(600);
   EXPECT_EQ(toast.Opacity(), 1);
-  clock.AdvanceBy(4400 - 600 - 50);
+  clock.AdvanceBy(3950 - 600);
   EXPECT_TRUE(Shown());
-  clock.AdvanceBy(200);
+  EXPECT_EQ(toast.Opacity(), 1);
+  clock.AdvanceBy(300);
   EXPECT_TRUE(Shown()) << "fading out";
   EXPECT_LT(toast.Opacity(), 1);
-  clock.AdvanceBy(400);
-  EXPECT_FALSE(Shown());
+  clock.AdvanceBy(260);
+  EXPECT_FALSE(Shown()) << "gone after 4.5 s";
 }
 
 TEST_F(ToastTest, AClickOrAnOutsideCloseFadesOutAtOnce) {
