@@ -38,6 +38,21 @@ const std::map<std::string, std::string>& Tokens() {
       {"type.body", "14"},
       {"type.label", "13"},
       {"type.button", "16"},
+      // Frames.
+      {"color.scrim", "#7D000000"},
+      {"color.tint", "#C8200731"},
+      {"color.lineLight", "#DFE4EB"},
+      {"color.onLight2", "#6B7F9D"},
+      {"color.rippleLight", "#EDEDED"},
+      {"color.dotInactive", "#C0C0C0"},
+      {"color.arcDisc", "#F2F2F2"},
+      {"radius.bar", "25"},
+      {"radius.stated2", "2"},
+      {"type.caption", "11"},
+      {"type.subhead", "18"},
+      {"type.headline", "20"},
+      {"type.micro", "10"},
+      {"type.axis", "9"},
   };
   return table;
 }
