@@ -67,7 +67,11 @@ void TInertialMotion::MouseMove(double X) {
 
 void TInertialMotion::Track(double X) {
   const double now = FrameNowMs();
-  FSamples.push_back({now, X});
+  // A release at the moment of the last move repeats it; it must not zero the velocity.
+  if (!FSamples.empty() && FSamples.back().Ms == now)
+    FSamples.back().X = X;
+  else
+    FSamples.push_back({now, X});
   while (FSamples.size() > 2 && now - FSamples.front().Ms > kAveragingMs) FSamples.pop_front();
   double x = FDownViewport - (X - FDownX);
   // Past a bound the row follows the pointer with resistance.

@@ -52,12 +52,9 @@ void TPickerViewFrame::ShowFrame(QWidget* Form, QWidget* Control, bool FullScree
     Form->installEventFilter(this);
   }
   AttachTo(Form);
-  FDrawerHeight = FullScreen ? Form->height() - kFullScreenGap : (Control ? Control->height() : 0);
-  if (FViewControl && FViewControl != Control) {
-    FViewControl->hide();
-    FViewControl->setParent(this);
-    FViewControl->hide();
-  }
+  if (FViewControl && FViewControl != Control) ReleaseControl();
+  if (Control && Control != FViewControl) FControlHeight = Control->height();
+  FDrawerHeight = FullScreen ? Form->height() - kFullScreenGap : (Control ? FControlHeight : 0);
   if (Control) {
     Control->setParent(FDrawer);
     Control->setGeometry(0, 0, width(), FDrawerHeight);
@@ -98,9 +95,15 @@ void TPickerViewFrame::Hidden() {
   StopTakingFormKeys();
   FDrawer->hide();
   Detach();
+  ReleaseControl();
+}
+
+void TPickerViewFrame::ReleaseControl() {
+  // The control leaves the drawer with its own height and stays with the frame, hidden.
   if (FViewControl) {
     FViewControl->hide();
     FViewControl->setParent(this);
+    FViewControl->resize(FViewControl->width(), FControlHeight);
     FViewControl->hide();
   }
   FViewControl = nullptr;

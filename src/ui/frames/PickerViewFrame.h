@@ -40,12 +40,14 @@ class TPickerViewFrame : public TOverlayFrame {
   void PlaceDrawer(double Shown);
   void Hidden();
   void StopTakingFormKeys();
+  void ReleaseControl();
 
   QWidget* FDrawer;
   QPointer<QWidget> FViewControl;
   QPointer<QWidget> FKeysOf;  // the form whose keys the drawer takes
   TGlide FSlide;
   int FDrawerHeight = 0;
+  int FControlHeight = 0;
   bool FShown = false;
 };
 

@@ -148,8 +148,13 @@ void TSliderFrame::SetTumbDistanceScale(double DistanceScale) {
 QWidget* TSliderFrame::CardAt(QPointF FramePoint) const {
   const QPointF local = FramePoint - QPointF(FContent->pos());
   const std::vector<QWidget*> cards = Cards();
-  for (QWidget* card : cards)
-    if (QRectF(card->geometry()).contains(local)) return card;
+  // Half-open bounds: a point on the seam between two cards belongs to the right one.
+  for (QWidget* card : cards) {
+    const QRect r = card->geometry();
+    if (local.x() >= r.x() && local.x() < r.x() + r.width() && local.y() >= r.y() &&
+        local.y() < r.y() + r.height())
+      return card;
+  }
   QWidget* best = nullptr;
   double bestDistance = std::numeric_limits<double>::max();
   for (QWidget* card : cards) {

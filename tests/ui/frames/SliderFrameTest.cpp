@@ -72,7 +72,7 @@ TEST_F(SliderFrameTest, ReleaseChoosesTheRestingCard) {
   const TCase cases[] = {
       {"flick right on the first card stays", 0, 100, 190, 3, 8, 0, 0},
       {"flick left on the last card stays", 2, 200, 110, 3, 8, 0, 300},
-      {"flick left goes to the next card", 0, 200, 160, 4, 8, 0, 150},
+      {"flick left goes to the next card", 0, 180, 140, 4, 8, 0, 150},
       {"slow short drag snaps back to the nearest card", 0, 200, 160, 4, 60, 200, 0},
       {"slow long drag snaps to the card at the centre", 0, 250, 110, 7, 60, 200, 150},
   };
@@ -126,8 +126,12 @@ TEST_F(SliderFrameTest, PointerLeavingWhilePressedSnapsAndEndsThePress) {
   At(QEvent::MouseButtonPress, {200, 50});
   Advance(50);
   At(QEvent::MouseMove, {150, 50});
+  EXPECT_DOUBLE_EQ(Slider->Motion().ViewportX(), 50);
   Advance(50);
   At(QEvent::MouseMove, {-20, 50});
+  EXPECT_TRUE(Slider->Motion().IsMoving());
+  EXPECT_EQ(Slider->CurrentControl(), Cards[1]);
+  EXPECT_EQ(Slider->Content()->x(), -50);
   EXPECT_FALSE(Slider->Motion().Down());
   At(QEvent::MouseButtonRelease, {-20, 50});
   Run(300);

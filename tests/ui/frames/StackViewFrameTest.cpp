@@ -57,6 +57,7 @@ TEST_F(StackViewFrameTest, RowsStackAtTheirHeightsSkippingHiddenAndEmptyOnes) {
   auto* wrapped =
       new QLabel(QString(200, QChar('w')).replace(QChar('w'), "word "), View->Content());
   wrapped->setWordWrap(true);
+  wrapped->show();
   QCoreApplication::processEvents();
   TStackViewFrame* stack = View->Content();
   EXPECT_EQ(a->geometry(), QRect(0, 0, stack->width(), 40));
