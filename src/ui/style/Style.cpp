@@ -45,6 +45,19 @@ const std::map<std::string, std::string>& Tokens() {
       {"color.arcRing", "#1167E7"},
       {"color.messageLink", "#0000FF"},
       {"color.onLight2", "#6B7F9D"},
+      // Frames.
+      {"color.scrim", "#7D000000"},
+      {"color.tint", "#C8200731"},
+      {"color.lineLight", "#DFE4EB"},
+      {"color.rippleLight", "#EDEDED"},
+      {"color.dotInactive", "#C0C0C0"},
+      {"radius.bar", "25"},
+      {"radius.stated2", "2"},
+      {"type.caption", "11"},
+      {"type.subhead", "18"},
+      {"type.headline", "20"},
+      {"type.micro", "10"},
+      {"type.axis", "9"},
   };
   return table;
 }
