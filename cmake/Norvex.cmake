@@ -93,13 +93,24 @@ endfunction()
 # called by src/<layer>/CMakeLists.txt. It sees include/<layer>, and so does every target that
 # links it (the layers above, the layer's tests, benchmarks and fuzz targets). DEPS may name
 # layers below it only; norvex_check_layers() checks every link once all layers are added.
+# PCH names outside headers that most of the layer's units parse; they are compiled once for the
+# layer, and every source added to it later gets them too.
 function(norvex_library layer)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PCH" ${ARGN})
   norvex_layer_includes(${layer})
   add_library(norvex_${layer} STATIC ${ARG_SOURCES})
   target_include_directories(norvex_${layer} PUBLIC "${NORVEX_INCLUDE_ROOT}/${layer}")
   target_link_libraries(norvex_${layer} PUBLIC norvex_options ${ARG_DEPS})
+  if(ARG_PCH)
+    target_precompile_headers(norvex_${layer} PRIVATE ${ARG_PCH})
+  endif()
 endfunction()
+
+# The Qt headers nearly every screen parses, a few seconds each: precompiled once for norvex_ui
+# and once for the screens' tests (tests/support). Only outside headers belong here.
+set(NORVEX_QT_WIDGETS_PCH
+  <QApplication> <QBoxLayout> <QEvent> <QLabel> <QPainter> <QPointer> <QPushButton> <QString>
+  <QTimer> <QWidget>)
 
 # Fails the configuration when a layer's library links a layer at or above its own.
 function(norvex_check_layers)
@@ -145,14 +156,21 @@ endif()
 
 # norvex_test(<name> SOURCES ... DEPS ...): one GoogleTest executable registered with CTest.
 # With NORVEX_TEST_PCH, it reuses the precompiled GoogleTest and JSON headers of
-# norvex_test_pch (tests/support).
+# norvex_test_pch (tests/support); a test of the screens (DEPS name norvex_ui or a library of
+# its own named norvex_ui_...) reuses norvex_ui_test_pch, which adds the Qt Widgets headers.
 function(norvex_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE norvex_test_options ${ARG_DEPS} GTest::gmock
                                         GTest::gtest_main)
-  if(NORVEX_TEST_PCH AND TARGET norvex_test_pch)
-    target_precompile_headers(${name} REUSE_FROM norvex_test_pch)
+  set(pch norvex_test_pch)
+  foreach(dep IN LISTS ARG_DEPS)
+    if(dep MATCHES "^norvex_ui(_.+)?$" AND TARGET norvex_ui_test_pch)
+      set(pch norvex_ui_test_pch)
+    endif()
+  endforeach()
+  if(NORVEX_TEST_PCH AND TARGET ${pch})
+    target_precompile_headers(${name} REUSE_FROM ${pch})
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
