@@ -54,10 +54,16 @@ TResourcesForm& TResourcesForm::Instance() {
   return form;
 }
 
+void TResourcesForm::ReleasePixmaps() {
+  FRendered.clear();
+}
+
 TResourcesForm::TResourcesForm() {
   const QDir dir(QStringLiteral(":/images"));
   for (const QString& file : dir.entryList({QStringLiteral("*.svg")}, QDir::Files))
     FBundled[Lower(QFileInfo(file).completeBaseName().toStdString())] = dir.filePath(file);
+  // Pixmaps must not outlive the application object; the registry is a static that does.
+  if (qGuiApp) QObject::connect(qGuiApp, &QObject::destroyed, [] { Instance().ReleasePixmaps(); });
 }
 
 bool TResourcesForm::Has(const std::string& Name) const {

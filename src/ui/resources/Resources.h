@@ -49,6 +49,7 @@ class TResourcesForm {
 
  private:
   TResourcesForm();
+  void ReleasePixmaps();
   QPixmap Render(const std::string& Key, QSize Size, qreal Dpr) const;
 
   std::map<std::string, QString> FBundled;  // lower-case name -> resource path

@@ -148,7 +148,7 @@ void TArcFrame::paintEvent(QPaintEvent*) {
   }
   if (FCanCancel) {
     const QPixmap cancel = TResourcesForm::Instance().GetBitmap(
-        "closeimage", QSize(FCancelSide, FCancelSide), devicePixelRatioF());
+        "arc_cancel", QSize(FCancelSide, FCancelSide), devicePixelRatioF());
     QRectF box(0, 0, FCancelSide, FCancelSide);
     box.moveCenter(disc.center());
     painter.setOpacity(kCancelOpacity);

@@ -41,6 +41,7 @@ TMessageForm::TMessageForm(QWidget* Parent) : QDialog(Parent) {
   column->setSpacing(0);
   FText = new TLinkLabel(rectangle);
   FText->setObjectName(QStringLiteral("Text1"));
+  FText->setProperty("linkText", "message");
   column->addWidget(FText, 0, Qt::AlignTop | Qt::AlignLeft);
   column->addStretch(1);
 

@@ -12,6 +12,7 @@ TTextFrame::TTextFrame(QWidget* Parent) : QWidget(Parent) {
   layout->setContentsMargins(0, 0, 0, 0);
   FLabel = new TLinkLabel(this);
   FLabel->setObjectName(QStringLiteral("Label1"));
+  FLabel->setProperty("linkText", "frame");
   layout->addWidget(FLabel);
   QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Minimum);
   policy.setHeightForWidth(true);

@@ -2,10 +2,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QGraphicsOpacityEffect>
-#include <QLabel>
 #include <QPainter>
 #include <QScreen>
+#include <QStyle>
 
 #include "ui/style/Style.h"
 #include "ui/style/Tokens.h"
@@ -25,27 +24,33 @@ TToastForm::TToastForm() : FFillColor(QString::fromStdString(TokenValue(tok::col
   setAttribute(Qt::WA_ShowWithoutActivating);
   setAttribute(Qt::WA_TranslucentBackground);
   setFocusPolicy(Qt::NoFocus);
-  FText = new QLabel(this);
+  FText = new TToastText(this, FOpacityValue);
   FText->setObjectName(QStringLiteral("Text1"));
   FText->setAttribute(Qt::WA_TransparentForMouseEvents);
   FText->setWordWrap(false);
   FText->move(kTextLeft, kTextTop);
-  FOpacity = new QGraphicsOpacityEffect(this);
-  FOpacity->setOpacity(0);
-  setGraphicsEffect(FOpacity);
 
   FFade.setDuration(kFadeMs);
   FFade.setStartValue(0.0);
   FFade.setEndValue(1.0);
   connect(&FFade, &QVariantAnimation::valueChanged, this,
-          [this](const QVariant& V) { FOpacity->setOpacity(V.toDouble()); });
+          [this](const QVariant& V) { SetOpacity(V.toDouble()); });
   connect(&FFade, &QAbstractAnimation::finished, this, [this] { OnFadeFinished(); });
   FTimer.setDuration(kShownMs);
   connect(&FTimer, &QAbstractAnimation::finished, this, [this] { FadeOut(); });
 }
 
-double TToastForm::Opacity() const {
-  return FOpacity->opacity();
+void TToastText::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setOpacity(FOpacity);
+  style()->drawItemText(&painter, contentsRect(), int(alignment()), palette(), isEnabled(), text(),
+                        foregroundRole());
+}
+
+void TToastForm::SetOpacity(double Value) {
+  FOpacityValue = Value;
+  update();
+  FText->update();
 }
 
 void TToastForm::SetFillColor(const QColor& Color) {
@@ -75,7 +80,7 @@ void TToastForm::ShowToast(const std::string& Text, QWidget* Form) {
   const int h = FText->height() + kPadHeight;
   setGeometry(area.left() - (w - area.width()) / 2, area.top() + area.height() - h - kBottomGap, w,
               h);
-  FOpacity->setOpacity(0);
+  SetOpacity(0);
   FFadingOut = false;
   FFadedOut = false;
   show();
@@ -108,6 +113,7 @@ void TToastForm::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(Qt::NoPen);
+  painter.setOpacity(FOpacityValue);
   painter.setBrush(FFillColor);
   const double radius = height() / 2;  // a pill
   painter.drawRoundedRect(QRectF(rect()), radius, radius);

@@ -3,15 +3,26 @@
 #pragma once
 
 #include <QColor>
+#include <QLabel>
 #include <QPointer>
 #include <QVariantAnimation>
 #include <QWidget>
 #include <string>
 
-class QGraphicsOpacityEffect;
-class QLabel;
-
 namespace norvex::ui {
+
+// The toast's text, painted at the toast's opacity (a graphics effect would leave the toast
+// out of rendered pictures of its form).
+class TToastText : public QLabel {
+ public:
+  TToastText(QWidget* Parent, const double& Opacity) : QLabel(Parent), FOpacity(Opacity) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+
+ private:
+  const double& FOpacity;
+};
 
 class TToastForm : public QWidget {
   Q_OBJECT
@@ -34,7 +45,7 @@ class TToastForm : public QWidget {
   // Starts the fade-out unless it runs already.
   void FadeOut();
 
-  double Opacity() const;
+  double Opacity() const { return FOpacityValue; }
   bool FadingOut() const { return FFadingOut; }
   QLabel& Text1() { return *FText; }
   QColor FillColor() const { return FFillColor; }
@@ -48,8 +59,10 @@ class TToastForm : public QWidget {
  private:
   void OnFadeFinished();
 
-  QLabel* FText;
-  QGraphicsOpacityEffect* FOpacity;
+  void SetOpacity(double Value);
+
+  double FOpacityValue = 0;
+  TToastText* FText;
   QVariantAnimation FFade;
   // A paused-time animation would not follow a stepped animation clock.
   QVariantAnimation FTimer;
