@@ -51,7 +51,47 @@ TRectFiller::TRectFiller(QPainter& Canvas, const QRectF& Clip)
     : FCanvas(Canvas),
       FPixelRatio(CanvasPixelRatio(Canvas)),
       FClip(Clip),
-      FBand(kBandRows / FPixelRatio) {}
+      FBand(kBandRows / FPixelRatio) {
+  const QRectF clip = Clip.normalized();
+  FClipPixels = {static_cast<int>(std::floor(clip.left() * FPixelRatio + 0.5)),
+                 static_cast<int>(std::floor(clip.top() * FPixelRatio + 0.5)),
+                 static_cast<int>(std::floor(clip.right() * FPixelRatio + 0.5)),
+                 static_cast<int>(std::floor(clip.bottom() * FPixelRatio + 0.5))};
+}
+
+TRectFiller::TPixels TRectFiller::Visible(const QRectF& Rect) const {
+  const QRectF r = SnapRect(Rect, FPixelRatio);
+  const auto pixel = [&](double v) { return static_cast<int>(std::lround(v * FPixelRatio)); };
+  return {std::max(pixel(r.left()), FClipPixels.Left), std::max(pixel(r.top()), FClipPixels.Top),
+          std::min(pixel(r.right()), FClipPixels.Right),
+          std::min(pixel(r.bottom()), FClipPixels.Bottom)};
+}
+
+TLaterCover::TLaterCover(const TRectFiller::TPixels& Clip)
+    : FLeft(Clip.Left), FColumns(static_cast<size_t>(std::max(0, Clip.Right - Clip.Left))) {}
+
+bool TLaterCover::Hides(const TRectFiller::TPixels& Pixels) const {
+  if (Pixels.Empty()) return true;
+  for (int x = Pixels.Left; x < Pixels.Right; ++x) {
+    const TRun& run = FColumns[static_cast<size_t>(x - FLeft)];
+    if (Pixels.Top < run.Top || Pixels.Bottom > run.Bottom) return false;
+  }
+  return true;
+}
+
+void TLaterCover::Add(const TRectFiller::TPixels& Pixels) {
+  if (Pixels.Empty()) return;
+  for (int x = Pixels.Left; x < Pixels.Right; ++x) {
+    TRun& run = FColumns[static_cast<size_t>(x - FLeft)];
+    if (run.Top >= run.Bottom) {
+      run = {Pixels.Top, Pixels.Bottom};
+    } else if (Pixels.Top <= run.Bottom && Pixels.Bottom >= run.Top) {
+      run = {std::min(run.Top, Pixels.Top), std::max(run.Bottom, Pixels.Bottom)};
+    } else if (Pixels.Bottom - Pixels.Top > run.Bottom - run.Top) {
+      run = {Pixels.Top, Pixels.Bottom};
+    }
+  }
+}
 
 void TRectFiller::Fill(const QRectF& Rect, TAlphaColor Color) {
   QRectF r = SnapRect(Rect, FPixelRatio);

@@ -5,6 +5,7 @@
 
 #include <QLineF>
 #include <QRectF>
+#include <vector>
 
 #include "ui/chart/ChartTypes.h"
 
@@ -27,11 +28,38 @@ class TRectFiller {
   TRectFiller(QPainter& Canvas, const QRectF& Clip);
   void Fill(const QRectF& Rect, TAlphaColor Color);
 
+  // Device pixels: [Left, Right) x [Top, Bottom).
+  struct TPixels {
+    int Left = 0, Top = 0, Right = 0, Bottom = 0;
+    bool Empty() const { return Left >= Right || Top >= Bottom; }
+  };
+  // The device pixels a fill of the rectangle changes inside the clip.
+  TPixels Visible(const QRectF& Rect) const;
+  TPixels ClipPixels() const { return FClipPixels; }
+
  private:
   QPainter& FCanvas;
   double FPixelRatio;
   QRectF FClip;
   double FBand;
+  TPixels FClipPixels;
+};
+
+// What opaque fills drawn later cover, one run of rows per device pixel column. The run is a part
+// of the true cover (a gap keeps the longer side), so a fill inside it is hidden for sure: going
+// backwards through a list of fills, those it hides can be skipped without changing a pixel.
+class TLaterCover {
+ public:
+  explicit TLaterCover(const TRectFiller::TPixels& Clip);
+  bool Hides(const TRectFiller::TPixels& Pixels) const;
+  void Add(const TRectFiller::TPixels& Pixels);
+
+ private:
+  struct TRun {
+    int Top = 0, Bottom = 0;
+  };
+  int FLeft;
+  std::vector<TRun> FColumns;
 };
 
 }  // namespace norvex::ui::chart

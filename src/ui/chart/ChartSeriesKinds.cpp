@@ -48,10 +48,22 @@ void TxxChartCandleSeries::CalculateCanvasPoints() {
 
 void TxxChartCandleSeries::Draw(QPainter& Canvas) const {
   TRectFiller filler(Canvas, ClipOf(Canvas));
-  for (const TxxChartCandleStick& candle : FCanvasPoints) {
-    filler.Fill(candle.Stick, candle.Color);
-    filler.Fill(candle.Body, candle.Color);
+  // Many candles share a pixel column: going backwards, a wick or body that later opaque
+  // candles cover completely is not drawn at all.
+  const size_t fills = 2 * FCanvasPoints.size();
+  std::vector<bool> shown(fills);
+  TLaterCover cover(filler.ClipPixels());
+  for (size_t i = fills; i-- > 0;) {
+    const TxxChartCandleStick& candle = FCanvasPoints[i / 2];
+    const TRectFiller::TPixels pixels = filler.Visible(i % 2 ? candle.Body : candle.Stick);
+    shown[i] = !cover.Hides(pixels);
+    if (shown[i] && (candle.Color >> 24) == 0xFF) cover.Add(pixels);
   }
+  for (size_t i = 0; i < fills; ++i)
+    if (shown[i]) {
+      const TxxChartCandleStick& candle = FCanvasPoints[i / 2];
+      filler.Fill(i % 2 ? candle.Body : candle.Stick, candle.Color);
+    }
 }
 
 void TxxChartLineSeries::CalculateCanvasPoints() {
