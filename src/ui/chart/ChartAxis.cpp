@@ -436,7 +436,7 @@ void TxxChartCustomAxisY::CalculateLineRect() {
 }
 
 double TxxChartCustomAxisX::DataValueToCanvasValue(double DataValue) const {
-  return FBoundsRect.left() + (DataValue - FStartPoint) * FScale;
+  return CanvasMap()(DataValue);
 }
 
 double TxxChartCustomAxisX::CanvasValueToDataValue(double CanvasValue) const {
@@ -444,7 +444,7 @@ double TxxChartCustomAxisX::CanvasValueToDataValue(double CanvasValue) const {
 }
 
 double TxxChartCustomAxisY::DataValueToCanvasValue(double DataValue) const {
-  return FBoundsRect.bottom() - (DataValue - FStartPoint) * FScale;
+  return CanvasMap()(DataValue);
 }
 
 double TxxChartCustomAxisY::CanvasValueToDataValue(double CanvasValue) const {

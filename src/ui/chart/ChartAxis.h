@@ -117,6 +117,15 @@ class TxxChartCustomAxis {
   virtual double DataValueToCanvasValue(double DataValue) const = 0;
   virtual double CanvasValueToDataValue(double CanvasValue) const = 0;
 
+  // DataValueToCanvasValue as a plain function, for loops over many points.
+  struct TCanvasMap {
+    double Origin, Sign, Start, Scale;
+    double operator()(double DataValue) const {
+      return Origin + Sign * ((DataValue - Start) * Scale);
+    }
+  };
+  virtual TCanvasMap CanvasMap() const = 0;
+
   // The label text of a value with the given decimals, in the UI language.
   QString FormatTickLabel(int Decimals, double Value);
   // Moves the visible window by a number of pixels (only while zoomed in).
@@ -188,6 +197,7 @@ class TxxChartCustomAxisX : public TxxChartCustomAxis {
   QRectF AdjustDiagramArea(const QRectF& Area) const override;
   double DataValueToCanvasValue(double DataValue) const override;
   double CanvasValueToDataValue(double CanvasValue) const override;
+  TCanvasMap CanvasMap() const override { return {FBoundsRect.left(), 1, FStartPoint, FScale}; }
 
  protected:
   void CalculateLineRect() override;
@@ -207,6 +217,7 @@ class TxxChartCustomAxisY : public TxxChartCustomAxis {
   QRectF AdjustDiagramArea(const QRectF& Area) const override;
   double DataValueToCanvasValue(double DataValue) const override;
   double CanvasValueToDataValue(double CanvasValue) const override;
+  TCanvasMap CanvasMap() const override { return {FBoundsRect.bottom(), -1, FStartPoint, FScale}; }
 
  protected:
   void CalculateLineRect() override;

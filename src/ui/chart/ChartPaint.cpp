@@ -1,6 +1,5 @@
 #include "ui/chart/ChartPaint.h"
 
-#include <QColor>
 #include <QPaintDevice>
 #include <QPainter>
 #include <algorithm>
@@ -10,7 +9,16 @@ namespace norvex::ui::chart {
 namespace {
 
 // Rows of one fill: below the raster engine's threshold for splitting a fill across threads.
-constexpr double kBandRows = 64;
+constexpr int kBandRows = 64;
+// Coordinates beyond this are far off any canvas and are held there.
+constexpr double kFarAway = 1e9;
+
+// floor(Value + 0.5) without a library call: this runs for every candle and bar.
+int RoundPixel(double Value) {
+  const double t = std::clamp(Value + 0.5, -kFarAway, kFarAway);
+  const int i = static_cast<int>(t);
+  return i > t ? i - 1 : i;
+}
 
 }  // namespace
 
@@ -19,16 +27,22 @@ double CanvasPixelRatio(const QPainter& Canvas) {
   return device ? device->devicePixelRatioF() : 1.0;
 }
 
+TPixels SnapPixels(const QRectF& Rect, double PixelRatio) {
+  const double x1 = Rect.left() * PixelRatio;
+  const double x2 = Rect.right() * PixelRatio;
+  const double y1 = Rect.top() * PixelRatio;
+  const double y2 = Rect.bottom() * PixelRatio;
+  TPixels p{RoundPixel(std::min(x1, x2)), RoundPixel(std::min(y1, y2)),
+            RoundPixel(std::max(x1, x2)), RoundPixel(std::max(y1, y2))};
+  if (p.Right <= p.Left) p.Right = p.Left + 1;
+  if (p.Bottom <= p.Top) p.Bottom = p.Top + 1;
+  return p;
+}
+
 QRectF SnapRect(const QRectF& Rect, double PixelRatio) {
-  const QRectF r = Rect.normalized();
-  double left = std::round(r.left() * PixelRatio);
-  double right = std::round(r.right() * PixelRatio);
-  double top = std::round(r.top() * PixelRatio);
-  double bottom = std::round(r.bottom() * PixelRatio);
-  if (right <= left) right = left + 1;
-  if (bottom <= top) bottom = top + 1;
-  return QRectF(QPointF(left / PixelRatio, top / PixelRatio),
-                QPointF(right / PixelRatio, bottom / PixelRatio));
+  const TPixels p = SnapPixels(Rect, PixelRatio);
+  return QRectF(QPointF(p.Left / PixelRatio, p.Top / PixelRatio),
+                QPointF(p.Right / PixelRatio, p.Bottom / PixelRatio));
 }
 
 QLineF SnapLine(const QLineF& Line, double Thickness, double PixelRatio) {
@@ -48,29 +62,40 @@ QLineF SnapLine(const QLineF& Line, double Thickness, double PixelRatio) {
 }
 
 TRectFiller::TRectFiller(QPainter& Canvas, const QRectF& Clip)
-    : FCanvas(Canvas),
-      FPixelRatio(CanvasPixelRatio(Canvas)),
-      FClip(Clip),
-      FBand(kBandRows / FPixelRatio) {
+    : FCanvas(Canvas), FPixelRatio(CanvasPixelRatio(Canvas)) {
   const QRectF clip = Clip.normalized();
-  FClipPixels = {static_cast<int>(std::floor(clip.left() * FPixelRatio + 0.5)),
-                 static_cast<int>(std::floor(clip.top() * FPixelRatio + 0.5)),
-                 static_cast<int>(std::floor(clip.right() * FPixelRatio + 0.5)),
-                 static_cast<int>(std::floor(clip.bottom() * FPixelRatio + 0.5))};
+  FClipPixels = {RoundPixel(clip.left() * FPixelRatio), RoundPixel(clip.top() * FPixelRatio),
+                 RoundPixel(clip.right() * FPixelRatio), RoundPixel(clip.bottom() * FPixelRatio)};
 }
 
-TRectFiller::TPixels TRectFiller::Visible(const QRectF& Rect) const {
-  const QRectF r = SnapRect(Rect, FPixelRatio);
-  const auto pixel = [&](double v) { return static_cast<int>(std::lround(v * FPixelRatio)); };
-  return {std::max(pixel(r.left()), FClipPixels.Left), std::max(pixel(r.top()), FClipPixels.Top),
-          std::min(pixel(r.right()), FClipPixels.Right),
-          std::min(pixel(r.bottom()), FClipPixels.Bottom)};
+TPixels TRectFiller::Visible(const QRectF& Rect) const {
+  const TPixels p = SnapPixels(Rect, FPixelRatio);
+  return {std::max(p.Left, FClipPixels.Left), std::max(p.Top, FClipPixels.Top),
+          std::min(p.Right, FClipPixels.Right), std::min(p.Bottom, FClipPixels.Bottom)};
 }
 
-TLaterCover::TLaterCover(const TRectFiller::TPixels& Clip)
+void TRectFiller::FillVisible(const TPixels& Pixels, TAlphaColor Color) {
+  if (Pixels.Empty()) return;
+  if (Color != FLastColor || !FColor.isValid()) {
+    FLastColor = Color;
+    FColor = QColor::fromRgba(Color);
+  }
+  const int width = Pixels.Right - Pixels.Left;
+  for (int top = Pixels.Top; top < Pixels.Bottom; top += kBandRows) {
+    const int rows = std::min(kBandRows, Pixels.Bottom - top);
+    if (FPixelRatio == 1)
+      FCanvas.fillRect(QRect(Pixels.Left, top, width, rows), FColor);
+    else
+      FCanvas.fillRect(QRectF(Pixels.Left / FPixelRatio, top / FPixelRatio, width / FPixelRatio,
+                              rows / FPixelRatio),
+                       FColor);
+  }
+}
+
+TLaterCover::TLaterCover(const TPixels& Clip)
     : FLeft(Clip.Left), FColumns(static_cast<size_t>(std::max(0, Clip.Right - Clip.Left))) {}
 
-bool TLaterCover::Hides(const TRectFiller::TPixels& Pixels) const {
+bool TLaterCover::Hides(const TPixels& Pixels) const {
   if (Pixels.Empty()) return true;
   for (int x = Pixels.Left; x < Pixels.Right; ++x) {
     const TRun& run = FColumns[static_cast<size_t>(x - FLeft)];
@@ -79,7 +104,7 @@ bool TLaterCover::Hides(const TRectFiller::TPixels& Pixels) const {
   return true;
 }
 
-void TLaterCover::Add(const TRectFiller::TPixels& Pixels) {
+void TLaterCover::Add(const TPixels& Pixels) {
   if (Pixels.Empty()) return;
   for (int x = Pixels.Left; x < Pixels.Right; ++x) {
     TRun& run = FColumns[static_cast<size_t>(x - FLeft)];
@@ -91,19 +116,6 @@ void TLaterCover::Add(const TRectFiller::TPixels& Pixels) {
       run = {Pixels.Top, Pixels.Bottom};
     }
   }
-}
-
-void TRectFiller::Fill(const QRectF& Rect, TAlphaColor Color) {
-  QRectF r = SnapRect(Rect, FPixelRatio);
-  if (!r.intersects(FClip)) return;
-  // Only rows inside the clip matter; the cut keeps the device-pixel edges.
-  if (r.top() < FClip.top()) r.setTop(FClip.top());
-  if (r.bottom() > FClip.bottom()) r.setBottom(FClip.bottom());
-  const QColor color = QColor::fromRgba(Color);
-  for (double top = r.top(); top < r.bottom(); top += FBand)
-    FCanvas.fillRect(
-        QRectF(QPointF(r.left(), top), QPointF(r.right(), std::min(top + FBand, r.bottom()))),
-        color);
 }
 
 }  // namespace norvex::ui::chart

@@ -3,6 +3,7 @@
 // pixels whichever way it is issued.
 #pragma once
 
+#include <QColor>
 #include <QLineF>
 #include <QRectF>
 #include <vector>
@@ -13,9 +14,17 @@ class QPainter;
 
 namespace norvex::ui::chart {
 
+// Device pixels: [Left, Right) x [Top, Bottom).
+struct TPixels {
+  int Left = 0, Top = 0, Right = 0, Bottom = 0;
+  bool Empty() const { return Left >= Right || Top >= Bottom; }
+};
+
 // Device pixels per unit of the canvas's surface.
 double CanvasPixelRatio(const QPainter& Canvas);
-// The rectangle with its edges on device pixels, normalised, at least one device pixel each way.
+// The device pixels of a rectangle: edges rounded, normalised, at least one pixel each way.
+TPixels SnapPixels(const QRectF& Rect, double PixelRatio);
+// The same rectangle in the canvas's units.
 QRectF SnapRect(const QRectF& Rect, double PixelRatio);
 // An axis-parallel line of the given thickness moved so its stroke covers whole device pixels.
 QLineF SnapLine(const QLineF& Line, double Thickness, double PixelRatio);
@@ -26,23 +35,19 @@ QLineF SnapLine(const QLineF& Line, double Thickness, double PixelRatio);
 class TRectFiller {
  public:
   TRectFiller(QPainter& Canvas, const QRectF& Clip);
-  void Fill(const QRectF& Rect, TAlphaColor Color);
-
-  // Device pixels: [Left, Right) x [Top, Bottom).
-  struct TPixels {
-    int Left = 0, Top = 0, Right = 0, Bottom = 0;
-    bool Empty() const { return Left >= Right || Top >= Bottom; }
-  };
+  void Fill(const QRectF& Rect, TAlphaColor Color) { FillVisible(Visible(Rect), Color); }
   // The device pixels a fill of the rectangle changes inside the clip.
   TPixels Visible(const QRectF& Rect) const;
-  TPixels ClipPixels() const { return FClipPixels; }
+  // Fills pixels that Visible gave.
+  void FillVisible(const TPixels& Pixels, TAlphaColor Color);
+  const TPixels& ClipPixels() const { return FClipPixels; }
 
  private:
   QPainter& FCanvas;
   double FPixelRatio;
-  QRectF FClip;
-  double FBand;
   TPixels FClipPixels;
+  TAlphaColor FLastColor = 0;
+  QColor FColor;
 };
 
 // What opaque fills drawn later cover, one run of rows per device pixel column. The run is a part
@@ -50,9 +55,9 @@ class TRectFiller {
 // backwards through a list of fills, those it hides can be skipped without changing a pixel.
 class TLaterCover {
  public:
-  explicit TLaterCover(const TRectFiller::TPixels& Clip);
-  bool Hides(const TRectFiller::TPixels& Pixels) const;
-  void Add(const TRectFiller::TPixels& Pixels);
+  explicit TLaterCover(const TPixels& Clip);
+  bool Hides(const TPixels& Pixels) const;
+  void Add(const TPixels& Pixels);
 
  private:
   struct TRun {

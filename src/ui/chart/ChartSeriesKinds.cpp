@@ -30,17 +30,15 @@ void TxxChartCandleSeries::CalculateCanvasPoints() {
   FCanvasPoints.resize(FDataPoints.size());
   if (FDataPoints.empty()) return;
   const double w = AutomaticWidth(FDataPoints[0].Argument, SecondArgument());
-  const TxxChartCustomAxisX& x = *FAxisX;
-  const TxxChartCustomAxisY& y = *FAxisY;
+  const auto x = FAxisX->CanvasMap();
+  const auto y = FAxisY->CanvasMap();
   for (size_t i = 0; i < FDataPoints.size(); ++i) {
     const TxxChartCandleDataPoint& point = FDataPoints[i];
     TxxChartCandleStick& candle = FCanvasPoints[i];
-    const double cx = x.DataValueToCanvasValue(point.Argument);
-    candle.Stick = QRectF(QPointF(cx - 0.5, y.DataValueToCanvasValue(point.High)),
-                          QPointF(cx + 0.5, y.DataValueToCanvasValue(point.Low)));
-    const double lo = y.DataValueToCanvasValue(std::min(point.Open, point.Close));
-    const double hi = std::min(y.DataValueToCanvasValue(std::max(point.Open, point.Close)),
-                               lo - kLeastBodyHeight);
+    const double cx = x(point.Argument);
+    candle.Stick = QRectF(QPointF(cx - 0.5, y(point.High)), QPointF(cx + 0.5, y(point.Low)));
+    const double lo = y(std::min(point.Open, point.Close));
+    const double hi = std::min(y(std::max(point.Open, point.Close)), lo - kLeastBodyHeight);
     candle.Body = QRectF(QPointF(cx - w / 2, hi), QPointF(cx + w / 2, lo));
     candle.Color = point.Close > point.Open ? BullishColor : BearishColor;
   }
@@ -51,19 +49,16 @@ void TxxChartCandleSeries::Draw(QPainter& Canvas) const {
   // Many candles share a pixel column: going backwards, a wick or body that later opaque
   // candles cover completely is not drawn at all.
   const size_t fills = 2 * FCanvasPoints.size();
-  std::vector<bool> shown(fills);
+  FShown.resize(fills);
   TLaterCover cover(filler.ClipPixels());
   for (size_t i = fills; i-- > 0;) {
     const TxxChartCandleStick& candle = FCanvasPoints[i / 2];
-    const TRectFiller::TPixels pixels = filler.Visible(i % 2 ? candle.Body : candle.Stick);
-    shown[i] = !cover.Hides(pixels);
-    if (shown[i] && (candle.Color >> 24) == 0xFF) cover.Add(pixels);
+    const TPixels pixels = filler.Visible(i % 2 ? candle.Body : candle.Stick);
+    const bool hidden = cover.Hides(pixels);
+    FShown[i] = hidden ? TPixels{} : pixels;
+    if (!hidden && (candle.Color >> 24) == 0xFF) cover.Add(pixels);
   }
-  for (size_t i = 0; i < fills; ++i)
-    if (shown[i]) {
-      const TxxChartCandleStick& candle = FCanvasPoints[i / 2];
-      filler.Fill(i % 2 ? candle.Body : candle.Stick, candle.Color);
-    }
+  for (size_t i = 0; i < fills; ++i) filler.FillVisible(FShown[i], FCanvasPoints[i / 2].Color);
 }
 
 void TxxChartLineSeries::CalculateCanvasPoints() {
@@ -123,12 +118,13 @@ void TxxChartTrendBarSeries::CalculateCanvasPoints() {
   double w =
       SameValue(BarWidth, 0) ? AutomaticWidth(FDataPoints[0].Argument, SecondArgument()) : BarWidth;
   if (!(w >= LeastWidth())) w = LeastWidth();
-  const double base = FAxisY->DataValueToCanvasValue(FAxisY->StartPoint());
+  const auto x = FAxisX->CanvasMap();
+  const auto y = FAxisY->CanvasMap();
+  const double base = y(FAxisY->StartPoint());
   for (size_t i = 0; i < FDataPoints.size(); ++i) {
     const TxxChartTrendBarDataPoint& point = FDataPoints[i];
-    const double left = FAxisX->DataValueToCanvasValue(point.Argument) - w / 2;
-    FCanvasPoints[i].Rect =
-        QRectF(QPointF(left, FAxisY->DataValueToCanvasValue(point.Value)), QPointF(left + w, base));
+    const double left = x(point.Argument) - w / 2;
+    FCanvasPoints[i].Rect = QRectF(QPointF(left, y(point.Value)), QPointF(left + w, base));
     FCanvasPoints[i].Color =
         point.Trend == TxxChartCandleStickTrend::Bullish ? BullishColor : BearishColor;
   }

@@ -7,6 +7,7 @@
 #include <QRectF>
 #include <vector>
 
+#include "ui/chart/ChartPaint.h"
 #include "ui/chart/ChartSeries.h"
 
 namespace norvex::ui::chart {
@@ -54,6 +55,7 @@ class TxxChartCandleSeries : public TxxChartSeriesOf<TxxChartCandleDataPoint> {
 
  private:
   std::vector<TxxChartCandleStick> FCanvasPoints;
+  mutable std::vector<TPixels> FShown;  // the paint's working list, kept to spare allocations
 };
 
 class TxxChartLineSeries : public TxxChartSeriesOf<TxxChartDataPoint> {

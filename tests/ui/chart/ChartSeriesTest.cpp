@@ -113,6 +113,15 @@ TEST_F(ChartSeries, ThinBarsAreOneDevicePixelWide) {
   }
 }
 
+TEST_F(ChartSeries, CandlesInDescendingOrderAreNotInsideOut) {
+  auto* candles = Candles();
+  candles->SetPoints(std::vector<TxxChartCandleDataPoint>{{4, 1, 2, 1, 2}, {2, 1, 2, 1, 2}});
+  for (const TxxChartCandleStick& candle : candles->CanvasPoints()) {
+    EXPECT_LT(candle.Body.left(), candle.Body.right());
+    EXPECT_NEAR(candle.Body.width(), 1, 1e-9);
+  }
+}
+
 TEST_F(ChartSeries, OnePointAreaIsAZeroWidthTriangle) {
   auto* area = Chart.AddSeries<TxxChatAreaSeries>();
   area->AddPoint({2, 3});
@@ -247,6 +256,32 @@ TEST_F(ChartSeries, CandleAndBarPixels) {
           ASSERT_TRUE(pixel != kBull && pixel != 0xFF0000FF) << x << "," << y;
         }
       }
+  }
+}
+
+TEST_F(ChartSeries, AxisLinesCoverWholeDevicePixels) {
+  for (const double ratio : {1.0, 2.0}) {
+    SCOPED_TRACE(ratio);
+    TxxChartEngine chart;
+    chart.SetDevicePixelRatio(ratio);
+    chart.SetPadding(QMarginsF(10.3, 10.3, 10.3, 10.3));
+    chart.SetSize(QSizeF(200, 150));
+    chart.AxisX().Color = 0xFFFFFFFF;
+    chart.AxisX().SetTickVisible(false);
+    chart.AxisX().SetTickLabelVisible(false);
+    chart.AxisY().SetVisible(false);
+    chart.AxisY().SetGridLineVisible(false);
+    chart.AxisX().SetGridLineVisible(false);
+    const QImage image = Render(chart, QSize(200, 150), ratio);
+    // One column through the axis line: white rows only, as many as the line is device pixels.
+    const int x = static_cast<int>(100 * ratio);
+    int white = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      const QRgb pixel = image.pixel(x, y);
+      EXPECT_TRUE(pixel == 0xFFFFFFFF || pixel == kBackground) << y;
+      white += pixel == 0xFFFFFFFF;
+    }
+    EXPECT_EQ(white, static_cast<int>(ratio));
   }
 }
 
