@@ -86,9 +86,9 @@ void SetUp(TTrendsChart& Trends) {
     high = std::max(high, candle.High);
     const double v = volume(random);
     most = std::max(most, v);
-    bars.push_back({candle.Argument, v,
-                    close > open ? TxxChartCandleStickTrend::Bullish
-                                 : TxxChartCandleStickTrend::Bearish});
+    bars.push_back(
+        {candle.Argument, v,
+         close > open ? TxxChartCandleStickTrend::Bullish : TxxChartCandleStickTrend::Bearish});
   }
   const double span = candles.back().Argument - candles.front().Argument;
   chart.AxisX().SetStep(span / 5 + 1e-11);
