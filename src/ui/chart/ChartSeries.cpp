@@ -1,0 +1,86 @@
+#include "ui/chart/ChartSeries.h"
+
+#include <algorithm>
+
+#include "ui/chart/ChartEngine.h"
+
+namespace norvex::ui::chart {
+
+TxxChartCustomSeries::TxxChartCustomSeries(TxxChartEngine& Chart)
+    : FChartControl(Chart), FAxisX(&Chart.AxisX()), FAxisY(&Chart.AxisY()) {}
+
+void TxxChartCustomSeries::SetAxisX(TxxChartCustomAxisX* Axis) {
+  TxxChartCustomAxisX* axis = Axis ? Axis : &FChartControl.AxisX();
+  if (axis == FAxisX) return;
+  FAxisX = axis;
+  Changed();
+}
+
+void TxxChartCustomSeries::SetAxisY(TxxChartCustomAxisY* Axis) {
+  TxxChartCustomAxisY* axis = Axis ? Axis : &FChartControl.AxisY();
+  if (axis == FAxisY) return;
+  FAxisY = axis;
+  Changed();
+}
+
+void TxxChartCustomSeries::SetVisible(bool Value) {
+  if (FVisible == Value) return;
+  FVisible = Value;
+  RecalculateRanges();
+  Changed();
+}
+
+void TxxChartCustomSeries::DeletePoint(int AIndex) {
+  DoDeletePoint(AIndex);
+  RecalculateRanges();
+  Changed();
+}
+
+void TxxChartCustomSeries::Clear() {
+  DoClear();
+  RecalculateRanges();
+  Changed();
+}
+
+void TxxChartCustomSeries::UpdateRange(double Argument, double Value) {
+  if (!FRangeAssigned) {
+    FArgumentRange = {Argument, Argument};
+    FValueRange = {Value, Value};
+    FRangeAssigned = true;
+    return;
+  }
+  FArgumentRange.Min = std::min(FArgumentRange.Min, Argument);
+  FArgumentRange.Max = std::max(FArgumentRange.Max, Argument);
+  FValueRange.Min = std::min(FValueRange.Min, Value);
+  FValueRange.Max = std::max(FValueRange.Max, Value);
+}
+
+void TxxChartCustomSeries::RecalculateRanges() {
+  FRangeAssigned = false;
+  FArgumentRange.Empty();
+  FValueRange.Empty();
+  if (FVisible && GetPointCount() > 0) UpdateRanges();
+}
+
+void TxxChartCustomSeries::Changed() {
+  FChartControl.Changed();
+}
+
+double TxxChartCustomSeries::LeastWidth() const {
+  return 1 / FChartControl.DevicePixelRatio();
+}
+
+double TxxChartCustomSeries::AutomaticWidth(double FirstArgument,
+                                            const double* SecondArgument) const {
+  double w = 0;
+  if (SecondArgument && !SameValue(FirstArgument, *SecondArgument))
+    w = (FAxisX->DataValueToCanvasValue(*SecondArgument) -
+         FAxisX->DataValueToCanvasValue(FirstArgument)) /
+        2;
+  else
+    w = FAxisX->DataValueToCanvasValue(FAxisX->CalculatedStep()) -
+        FAxisX->DataValueToCanvasValue(0);
+  return w >= LeastWidth() ? w : LeastWidth();
+}
+
+}  // namespace norvex::ui::chart
