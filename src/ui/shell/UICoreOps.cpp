@@ -13,6 +13,8 @@
 #include "ui/shell/ShellFormat.h"
 #include "ui/shell/ShellText.h"
 #include "ui/shell/UICore.h"
+#include "ui/home/MainMenuForm.h"
+#include "ui/wallet/WalletsForm.h"
 
 namespace norvex::ui {
 namespace {
@@ -304,6 +306,8 @@ void TUICore::SetAccount(const std::string& AccountName) {
 void TUICore::ShowAccount(const std::string& AccountText, bool AccountActive) {
   FAccountText = AccountText;
   FAccountActive = AccountActive;
+  if (auto* wallets = dynamic_cast<TWalletsForm*>(Screen(TScreen::Wallets)))
+    wallets->ShowAccount(AccountText, AccountActive);
 }
 
 void TUICore::SetStorageScope(const queries::TStorage& Storage) {
@@ -313,6 +317,8 @@ void TUICore::SetStorageScope(const queries::TStorage& Storage) {
 void TUICore::ShowConnected(bool Active, const std::string& ServerAddress) {
   FHeader.Connected = Active;
   FHeader.ConnectionText = ServerAddress;
+  if (auto* menu = dynamic_cast<TMainMenuForm*>(Screen(TScreen::MainMenu)))
+    menu->ShowConnected(Active, ServerAddress);
   RepaintHeader();
 }
 

@@ -38,6 +38,18 @@ const std::map<std::string, std::string>& Tokens() {
       {"type.body", "14"},
       {"type.label", "13"},
       {"type.button", "16"},
+      // wallets and home
+      {"color.in", "#FF7201"},
+      {"color.out", "#5DBBEF"},
+      {"color.line", "#1FFFFFFF"},
+      {"color.ripple", "#402070"},
+      {"color.sell", "#FA4D55"},
+      {"space.xl", "20"},
+      {"type.caption", "11"},
+      {"type.subhead", "18"},
+      {"type.amountL", "22"},
+      {"type.title", "24"},
+      {"size.qr", "160"},
   };
   return table;
 }

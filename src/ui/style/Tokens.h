@@ -40,4 +40,25 @@ inline constexpr const char* label = "type.label";
 inline constexpr const char* button = "type.button";
 }  // namespace type
 
+// wallets and home
+namespace color {
+inline constexpr const char* in = "color.in";
+inline constexpr const char* out = "color.out";
+inline constexpr const char* line = "color.line";
+inline constexpr const char* ripple = "color.ripple";
+inline constexpr const char* sell = "color.sell";
+}  // namespace color
+namespace space {
+inline constexpr const char* xl = "space.xl";
+}  // namespace space
+namespace type {
+inline constexpr const char* caption = "type.caption";
+inline constexpr const char* subhead = "type.subhead";
+inline constexpr const char* amountL = "type.amountL";
+inline constexpr const char* title = "type.title";
+}  // namespace type
+namespace size {
+inline constexpr const char* qr = "size.qr";
+}  // namespace size
+
 }  // namespace norvex::ui::tok

@@ -1,0 +1,189 @@
+#include "ui/wallet/WalletWidgets.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "app/AppRefs.h"
+#include "text/TextTable.h"
+#include "ui/style/Style.h"
+
+namespace norvex::ui {
+
+QString Text(int32_t Id) {
+  return QString::fromStdString(GetText(Id));
+}
+
+QString Qs(const std::string& Text) {
+  return QString::fromStdString(Text);
+}
+
+std::string Ss(const QString& Text) {
+  return Text.toStdString();
+}
+
+QLabel* NewLabel(QWidget* Parent, const char* Name, const QString& Caption) {
+  auto* label = new QLabel(Caption, Parent);
+  label->setObjectName(Name);
+  label->setWordWrap(true);
+  return label;
+}
+
+QPushButton* NewButton(QWidget* Parent, const char* Name, const char* LabelName,
+                       const QString& Caption, QLabel** Label) {
+  auto* button = new QPushButton(Parent);
+  button->setObjectName(Name);
+  button->setFlat(true);
+  button->setCursor(Qt::PointingHandCursor);
+  auto* row = new QHBoxLayout(button);
+  row->setContentsMargins(0, 0, 0, 0);
+  QLabel* label = NewLabel(button, LabelName, Caption);
+  label->setAlignment(Qt::AlignCenter);
+  label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  row->addWidget(label);
+  if (Label) *Label = label;
+  return button;
+}
+
+QWidget* NewBox(QWidget* Parent, const char* Name, bool Vertical) {
+  auto* box = new QWidget(Parent);
+  box->setObjectName(Name);
+  if (Vertical)
+    VBox(box);
+  else
+    HBox(box);
+  return box;
+}
+
+QVBoxLayout* VBox(QWidget* Widget) {
+  auto* layout = new QVBoxLayout(Widget);
+  layout->setContentsMargins(0, 0, 0, 0);
+  return layout;
+}
+
+QHBoxLayout* HBox(QWidget* Widget) {
+  auto* layout = new QHBoxLayout(Widget);
+  layout->setContentsMargins(0, 0, 0, 0);
+  return layout;
+}
+
+void SetSurface(QWidget* Widget, const char* Surface) {
+  Widget->setAttribute(Qt::WA_StyledBackground);
+  Style::set(Widget, "surface", Surface);
+}
+
+TBottomDrawer::TBottomDrawer(QWidget* Form) : QWidget(Form), FForm(Form) {
+  setObjectName("MultiView");
+  SetSurface(this, "bar");
+  VBox(this);
+  hide();
+  Form->installEventFilter(this);
+}
+
+void TBottomDrawer::SetPanel(QWidget* Panel) {
+  if (FPanel == Panel) return;
+  if (FPanel) {
+    layout()->removeWidget(FPanel);
+    FPanel->setParent(nullptr);
+  }
+  FPanel = Panel;
+  if (Panel) {
+    Panel->setParent(this);
+    layout()->addWidget(Panel);
+    Panel->show();
+  }
+}
+
+void TBottomDrawer::ShowMaster() {
+  Place();
+  show();
+  raise();
+}
+
+void TBottomDrawer::HideMaster() {
+  if (!isVisible()) return;
+  hide();
+  if (OnHidden) OnHidden();
+}
+
+// The drawer leaves the top of the form in view, as the form's design asks.
+void TBottomDrawer::Place() {
+  constexpr int kTopGap = 40;
+  const int height = std::max(0, FForm->height() - kTopGap);
+  setGeometry(0, FForm->height() - height, FForm->width(), height);
+}
+
+bool TBottomDrawer::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Watched == FForm && Event->type() == QEvent::Resize && isVisible()) Place();
+  return QWidget::eventFilter(Watched, Event);
+}
+
+TSliderStandIn::TSliderStandIn(QWidget* Parent, const char* Name) : QScrollArea(Parent) {
+  setObjectName(Name);
+  setWidgetResizable(true);
+  setFrameShape(QFrame::NoFrame);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  FContent = new QWidget;
+  FRow = HBox(FContent);
+  FRow->addStretch();
+  setWidget(FContent);
+}
+
+void TSliderStandIn::AddControl(QWidget* Control) {
+  Control->setParent(FContent);
+  FRow->insertWidget(FRow->count() - 1, Control);
+  Control->show();
+}
+
+void TSliderStandIn::RemoveControl(QWidget* Control) {
+  FRow->removeWidget(Control);
+  Control->hide();
+  Control->setParent(FContent);
+}
+
+std::vector<QWidget*> TSliderStandIn::Controls() const {
+  std::vector<QWidget*> controls;
+  for (int i = 0; i < FRow->count(); ++i)
+    if (QWidget* w = FRow->itemAt(i)->widget()) controls.push_back(w);
+  return controls;
+}
+
+void TSliderStandIn::Clear() {
+  for (int i = FRow->count() - 2; i >= 0; --i)
+    if (QWidget* w = FRow->itemAt(i)->widget()) RemoveControl(w);
+}
+
+TTabBarStandIn::TTabBarStandIn(QWidget* Parent) : QWidget(Parent) {
+  setObjectName("TabBarFrame");
+  SetSurface(this, "bar");
+  auto* row = HBox(this);
+  struct TTab {
+    const char* Name;
+    int32_t Caption;
+    void (IUI::*Open)();
+  };
+  static constexpr TTab kTabs[] = {{"HomeLabel", 278, &IUI::ShowMenu},
+                                   {"WalletsLabel", 107, &IUI::ShowListWallet},
+                                   {"ProductsLabel", 401, &IUI::ShowProducts},
+                                   {"SettingsLabel", 238, &IUI::ShowNode}};
+  for (const TTab& tab : kTabs) {
+    auto* button = new QPushButton(Text(tab.Caption), this);
+    button->setObjectName(tab.Name);
+    button->setFlat(true);
+    const auto open = tab.Open;
+    QObject::connect(button, &QPushButton::pressed, [open] {
+      if (auto ui = UI) (ui.get()->*open)();
+    });
+    row->addWidget(button);
+    FTabs.push_back(button);
+  }
+}
+
+void TTabBarStandIn::SetActiveTab(int TabIndex) {
+  FActive = TabIndex;
+  if (TabIndex >= 0 && TabIndex < static_cast<int>(FTabs.size()))
+    Style::set(FTabs[static_cast<size_t>(TabIndex)], "tone", "text");
+}
+
+}  // namespace norvex::ui
