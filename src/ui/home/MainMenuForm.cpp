@@ -1,13 +1,13 @@
 #include "ui/home/MainMenuForm.h"
 
-#include <QMouseEvent>
-#include <QScrollBar>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -42,7 +42,8 @@ std::vector<std::string> SplitComma(const std::string& Text) {
 // A feature tile: an icon panel and its caption.
 QPushButton* Tile(QWidget* Parent, const char* Name, const QString& Caption) {
   QLabel* label = nullptr;
-  QPushButton* tile = NewButton(Parent, Name, (std::string(Name) + "Label").c_str(), Caption, &label);
+  QPushButton* tile =
+      NewButton(Parent, Name, (std::string(Name) + "Label").c_str(), Caption, &label);
   SetSurface(tile, "card");
   label->setObjectName(QString());
   label->setWordWrap(false);
@@ -163,9 +164,7 @@ TMainMenuForm::TMainMenuForm(QWidget* Parent, std::function<uint32_t()> Ticks)
   open(FourthLayout, &IUI::ShowImportPWZ);
   open(MenuLayout, &IUI::ShowQuickAccess);
   HeadLogoImage->installEventFilter(this);
-  FinanceListBox->CanClick = [this] {
-    return !VertScrollBox->verticalScrollBar()->isSliderDown();
-  };
+  FinanceListBox->CanClick = [this] { return !VertScrollBox->verticalScrollBar()->isSliderDown(); };
   FinanceListBox->OnRowClick = [](const TLastTransactionItem& Row) {
     if (auto ui = UI)
       ui->ShowTransactionDetails(Row.FiKind, Row.FiToken, Row.AmountText, Row.TimeText,

@@ -120,26 +120,53 @@ TProductsForm::TProductsForm(QWidget* Parent) : TBaseForm(Parent) {
       core ? core->FormatAmount(core->GetStakingSymbol(), true, kStakeFrom) : std::string();
   const TTile tiles[] = {
       {&ImportItem, "ImportItem", Text(710), Text(717),
-       [] { if (auto ui = UI) ui->ShowImportPWZ(); }},
+       [] {
+         if (auto ui = UI) ui->ShowImportPWZ();
+       }},
       {&wKOBItem, "wKOBItem", Text(741), Text(742),
-       [] { if (auto ui = UI) ui->ShowCloudExchange("KOB"); }},
-      {&NodeItem, "NodeItem", Text(711), Text(718), [] { if (auto ui = UI) ui->ShowNode(); }},
+       [] {
+         if (auto ui = UI) ui->ShowCloudExchange("KOB");
+       }},
+      {&NodeItem, "NodeItem", Text(711), Text(718),
+       [] {
+         if (auto ui = UI) ui->ShowNode();
+       }},
       {&StakingItem, "StakingItem", Text(612), fmt(615, stakeFrom),
-       [] { if (auto ui = UI) ui->ShowStakingList(); }},
+       [] {
+         if (auto ui = UI) ui->ShowStakingList();
+       }},
       {&StorageItem, "StorageItem", Text(712), Text(719),
-       [] { if (auto ui = UI) ui->ShowStorageStart(); }},
+       [] {
+         if (auto ui = UI) ui->ShowStorageStart();
+       }},
       {&PaymentsItem, "PaymentsItem", Text(713), Text(720),
-       [] { if (auto ui = UI) ui->ShowPaymentStart(); }},
+       [] {
+         if (auto ui = UI) ui->ShowPaymentStart();
+       }},
       {&ContractsItem, "ContractsItem", Text(714), Text(721),
-       [] { if (auto ui = UI) ui->ShowContractStart(); }},
+       [] {
+         if (auto ui = UI) ui->ShowContractStart();
+       }},
       {&TokensItem, "TokensItem", Text(715), Text(722),
-       [] { if (auto ui = UI) ui->ShowTokenStart(); }},
+       [] {
+         if (auto ui = UI) ui->ShowTokenStart();
+       }},
       {&CoinGameItem, "CoinGameItem", Text(716), Text(723),
-       [] { if (auto ui = UI) ui->ShowGameCoin(); }},
-      {&VeROVItem, "VeROVItem", Text(812), Text(813), [] { if (auto ui = UI) ui->ShowDEXStart(); }},
+       [] {
+         if (auto ui = UI) ui->ShowGameCoin();
+       }},
+      {&VeROVItem, "VeROVItem", Text(812), Text(813),
+       [] {
+         if (auto ui = UI) ui->ShowDEXStart();
+       }},
       {&JOVSwapItem, "JOVSwapItem", QStringLiteral("ZaZavi"), fmt(825, "VORU"),
-       [] { if (auto ui = UI) ui->ShowJOVSwapMain(); }},
-      {&NFTItem, "NFTItem", Text(970), Text(895), [] { if (auto ui = UI) ui->ShowNftStart(); }},
+       [] {
+         if (auto ui = UI) ui->ShowJOVSwapMain();
+       }},
+      {&NFTItem, "NFTItem", Text(970), Text(895),
+       [] {
+         if (auto ui = UI) ui->ShowNftStart();
+       }},
   };
   for (const TTile& tile : tiles) {
     auto* item = new TProductItemFrame(listBox);
@@ -153,11 +180,11 @@ TProductsForm::TProductsForm(QWidget* Parent) : TBaseForm(Parent) {
 
   const bool light = core && core->GetNodeMode();
   FInView = light ? std::vector<TProductItemFrame*>{NodeItem, PaymentsItem, StakingItem,
-                                                     JOVSwapItem, CoinGameItem}
-                  : std::vector<TProductItemFrame*>{ImportItem,   wKOBItem,     NodeItem,
-                                                     StakingItem,  StorageItem,  PaymentsItem,
-                                                     ContractsItem, TokensItem,  CoinGameItem,
-                                                     VeROVItem,    JOVSwapItem,  NFTItem};
+                                                    JOVSwapItem, CoinGameItem}
+                  : std::vector<TProductItemFrame*>{ImportItem,    wKOBItem,    NodeItem,
+                                                    StakingItem,   StorageItem, PaymentsItem,
+                                                    ContractsItem, TokensItem,  CoinGameItem,
+                                                    VeROVItem,     JOVSwapItem, NFTItem};
   for (TProductItemFrame* item : FInView) {
     item->setParent(ScrollView);
     FContent->addWidget(item);
@@ -165,7 +192,8 @@ TProductsForm::TProductsForm(QWidget* Parent) : TBaseForm(Parent) {
   SetSeeAll(light);
   tabBar->SetActiveTab(2);
 
-  QObject::connect(SearchEdit, &QLineEdit::textChanged, [this](const QString& Text_) { Filter(Text_); });
+  QObject::connect(SearchEdit, &QLineEdit::textChanged,
+                   [this](const QString& Text_) { Filter(Text_); });
   QObject::connect(ClearEditButton1, &QPushButton::clicked, [this] { SearchEdit->clear(); });
   QObject::connect(lblNewSeeAll, &QPushButton::clicked, [this] { SetSeeAll(!FSeeAll); });
   QObject::connect(MenuLayout, &QPushButton::clicked, [] {
@@ -191,10 +219,10 @@ void TProductsForm::Filter(const QString& Text_) {
   ScrollView->setUpdatesEnabled(false);
   for (TProductItemFrame* item : FInView) {
     // The legacy-token import is never offered here.
-    const bool visible = item != ImportItem && (item->Tag == 0 || FSeeAll) &&
-                         (Text_.isEmpty() ||
-                          (item->lblTitleAsset->text() + " " + item->Label1->text())
-                              .contains(Text_, Qt::CaseInsensitive));
+    const bool visible =
+        item != ImportItem && (item->Tag == 0 || FSeeAll) &&
+        (Text_.isEmpty() || (item->lblTitleAsset->text() + " " + item->Label1->text())
+                                .contains(Text_, Qt::CaseInsensitive));
     item->setVisible(visible);
   }
   ApplyCorners();

@@ -7,13 +7,13 @@
 
 #include "app/AppRefs.h"
 #include "lib/Desktop.h"
+#include "ui/home/MainMenuForm.h"
 #include "ui/shell/FileDialogs.h"
 #include "ui/shell/Notifier.h"
 #include "ui/shell/ScreenPorts.h"
 #include "ui/shell/ShellFormat.h"
 #include "ui/shell/ShellText.h"
 #include "ui/shell/UICore.h"
-#include "ui/home/MainMenuForm.h"
 #include "ui/wallet/WalletsForm.h"
 
 namespace norvex::ui {

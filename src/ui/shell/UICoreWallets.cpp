@@ -28,8 +28,7 @@ void RegisterWalletScreens(TUICore& Shell) {
   Shell.RegisterScreen(TScreen::Wallets, [] { return new TWalletsForm; });
   Shell.RegisterScreen(TScreen::Wallet, [] { return new TWalletForm; });
   Shell.RegisterScreen(TScreen::CoinWallet, [] { return new TCoinWalletForm; });
-  Shell.RegisterScreen(TScreen::TransactionDetails,
-                       [] { return new TWalletsTransactionDeposit; });
+  Shell.RegisterScreen(TScreen::TransactionDetails, [] { return new TWalletsTransactionDeposit; });
 }
 
 void TUICore::ShowMenu() {
@@ -136,7 +135,8 @@ void TUICore::SetTxs(const std::string& ASymbol, const TTransactions& Transactio
 }
 
 void TUICore::DoEndDownloadSymbolImage(const std::string& Symbol, const std::string&) {
-  if (auto* wallets = As<TWalletsForm>(Screen(TScreen::Wallets))) wallets->UpdateSymbolImage(Symbol);
+  if (auto* wallets = As<TWalletsForm>(Screen(TScreen::Wallets)))
+    wallets->UpdateSymbolImage(Symbol);
   if (auto* wallet = As<TWalletForm>(Screen(TScreen::Wallet))) wallet->UpdateSymbolImage(Symbol);
 }
 

@@ -79,8 +79,8 @@ std::optional<TQRRead> ReadQR(const QImage& Image) {
   ZXing::DecodeHints hints;
   hints.setFormats(ZXing::BarcodeFormat::QRCode);
   hints.setTryHarder(true);
-  const ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(), ZXing::ImageFormat::Lum,
-                              static_cast<int>(gray.bytesPerLine()));
+  const ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(),
+                              ZXing::ImageFormat::Lum, static_cast<int>(gray.bytesPerLine()));
   const ZXing::Result result = ZXing::ReadBarcode(view, hints);
   if (!result.isValid()) return std::nullopt;
   return TQRRead{result.text(), result.ecLevel()};
@@ -116,11 +116,11 @@ bool TQRScanner::Scan(const QImage& Frame, TResult OnFound) {
   auto text = std::make_shared<std::optional<std::string>>();
   auto state = FState;
   (void)TWorkerThread::Start([frame, text] { *text = DecodeQR(*frame); },
-                       [state, text, OnFound = std::move(OnFound)](std::exception_ptr) {
-                         // Cleared on every path, a failed decode included.
-                         state->Running = false;
-                         if (state->Alive && *text && OnFound) OnFound(**text);
-                       });
+                             [state, text, OnFound = std::move(OnFound)](std::exception_ptr) {
+                               // Cleared on every path, a failed decode included.
+                               state->Running = false;
+                               if (state->Alive && *text && OnFound) OnFound(**text);
+                             });
   return true;
 }
 

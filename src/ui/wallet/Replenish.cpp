@@ -77,10 +77,10 @@ TWalletsReplenish::TWalletsReplenish(QWidget* Parent) : TBaseFrame(Parent) {
   AttentionDescriptionLabel = NewLabel(AttentionRectangle, "AttentionDescriptionLabel");
   AttentionRectangle->layout()->addWidget(AttentionLabel);
   AttentionRectangle->layout()->addWidget(AttentionDescriptionLabel);
-  for (QWidget* w : {static_cast<QWidget*>(EmblemImage), QRcodeImageLayout,
-                     static_cast<QWidget*>(WalletAddressLabel),
-                     static_cast<QWidget*>(AddressValueLabel),
-                     static_cast<QWidget*>(CopyAddressRectangle), AttentionRectangle})
+  for (QWidget* w :
+       {static_cast<QWidget*>(EmblemImage), QRcodeImageLayout,
+        static_cast<QWidget*>(WalletAddressLabel), static_cast<QWidget*>(AddressValueLabel),
+        static_cast<QWidget*>(CopyAddressRectangle), AttentionRectangle})
     column->addWidget(w);
   column->addStretch();
   VertScrollBox->setWidget(main);

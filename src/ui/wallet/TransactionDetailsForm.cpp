@@ -80,20 +80,22 @@ TWalletsTransactionDeposit::TWalletsTransactionDeposit(QWidget* Parent) : TBaseF
   enrolled->layout()->addWidget(glyph2);
   enrolled->layout()->addWidget(info);
 
-  QWidget* dateBlock = InfoBlock(content, "DateTimeLayout", &DateTimeLabel, "DateTimeLabel",
-                                 &DateTimeValueLabel, "DateTimeValueLabel", nullptr, nullptr,
-                                 Text(213));
-  SenderAddressLayout = InfoBlock(content, "SenderAddressLayout", &SenderAddressLabel,
-                                  "SenderAddressLabel", &SenderAddressValueText,
-                                  "SenderAddressValueText", &CopySenderAddressLayout,
-                                  "CopySenderAddressLayout", Text(214));
-  QWidget* hashBlock = InfoBlock(content, "TransactionHashLayout", &TransactionHashLabel,
-                                 "TransactionHashLabel", &TransactionHashValueText,
-                                 "TransactionHashValueText", &CopyTransactionHashLayout,
-                                 "CopyTransactionHashLayout", Text(215));
+  QWidget* dateBlock =
+      InfoBlock(content, "DateTimeLayout", &DateTimeLabel, "DateTimeLabel", &DateTimeValueLabel,
+                "DateTimeValueLabel", nullptr, nullptr, Text(213));
+  SenderAddressLayout =
+      InfoBlock(content, "SenderAddressLayout", &SenderAddressLabel, "SenderAddressLabel",
+                &SenderAddressValueText, "SenderAddressValueText", &CopySenderAddressLayout,
+                "CopySenderAddressLayout", Text(214));
+  QWidget* hashBlock =
+      InfoBlock(content, "TransactionHashLayout", &TransactionHashLabel, "TransactionHashLabel",
+                &TransactionHashValueText, "TransactionHashValueText", &CopyTransactionHashLayout,
+                "CopyTransactionHashLayout", Text(215));
   ConfirmationsLayout = NewBox(content, "ConfirmationsLayout", true);
-  ConfirmationsLayout->layout()->addWidget(NewLabel(ConfirmationsLayout, "ConfirmationsLabel", Text(216)));
-  ConfirmationsLayout->layout()->addWidget(NewLabel(ConfirmationsLayout, "ConfirmationsValueLabel"));
+  ConfirmationsLayout->layout()->addWidget(
+      NewLabel(ConfirmationsLayout, "ConfirmationsLabel", Text(216)));
+  ConfirmationsLayout->layout()->addWidget(
+      NewLabel(ConfirmationsLayout, "ConfirmationsValueLabel"));
   ConfirmationsLayout->hide();
   OpenExplorerRectangle =
       NewButton(content, "OpenExplorerRectangle", "OpenExplorerText", Text(154));
@@ -117,12 +119,9 @@ TWalletsTransactionDeposit::TWalletsTransactionDeposit(QWidget* Parent) : TBaseF
   setInfoTransactions({}, {}, {}, {}, {}, {});
 }
 
-void TWalletsTransactionDeposit::setInfoTransactions(const std::string& kind,
-                                                     const std::string& token,
-                                                     const std::string& amount,
-                                                     const std::string& date,
-                                                     const std::string& address,
-                                                     const std::string& hash) {
+void TWalletsTransactionDeposit::setInfoTransactions(
+    const std::string& kind, const std::string& token, const std::string& amount,
+    const std::string& date, const std::string& address, const std::string& hash) {
   FToken = token;
   FAddress = address;
   FHash = hash;

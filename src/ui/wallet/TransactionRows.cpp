@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -43,7 +43,8 @@ void TLastTransactionItem::recivedData(const TTransaction& TranData) {
   FiToken = TranData.Token;
   FiHASH = TranData.Hash;
   std::string text;
-  if (auto core = AppCore) text = core->FormatAmount(TranData.Token, true, std::fabs(TranData.Amount));
+  if (auto core = AppCore)
+    text = core->FormatAmount(TranData.Token, true, std::fabs(TranData.Amount));
   // Zero counts as incoming.
   if (TranData.Amount < 0) {
     AmountText = "- " + text;
@@ -130,7 +131,8 @@ void TTransactionList::paintEvent(QPaintEvent* Event) {
     const QRect bottom(textLeft, top.bottom() + 6, top.width(), metrics.height());
     p.setFont(font());
     p.setPen(FText);
-    p.drawText(top, Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(row.OperationNameText));
+    p.drawText(top, Qt::AlignLeft | Qt::AlignVCenter,
+               QString::fromStdString(row.OperationNameText));
     p.setFont(bold);
     p.setPen(tone);
     p.drawText(top, Qt::AlignRight | Qt::AlignVCenter, QString::fromStdString(row.AmountText));

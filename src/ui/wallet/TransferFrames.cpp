@@ -58,8 +58,9 @@ TWalletsTransfer::TWalletsTransfer(QWidget* Parent) : TBaseFrame(Parent) {
   AmountToTransferLabel = NewLabel(main, "AmountToTransferLabel");
   auto* lblConverter = NewLabel(main, "lblConverter");
   lblConverter->hide();
-  for (QWidget* w : {static_cast<QWidget*>(EmblemImage), static_cast<QWidget*>(YouWillTransferLabel),
-                     static_cast<QWidget*>(AmountToTransferLabel)})
+  for (QWidget* w :
+       {static_cast<QWidget*>(EmblemImage), static_cast<QWidget*>(YouWillTransferLabel),
+        static_cast<QWidget*>(AmountToTransferLabel)})
     column->addWidget(w);
 
   auto* account = NewBox(main, "AccountRectangle", true);
@@ -97,14 +98,15 @@ TWalletsTransfer::TWalletsTransfer(QWidget* Parent) : TBaseFrame(Parent) {
   FeeLayout->layout()->addWidget(FeeLabel);
   FeeLayout->layout()->addWidget(feeRow);
   FeeLayout->layout()->addWidget(Label3);
-  for (QWidget* w : {static_cast<QWidget*>(AddressLabel), addressRow,
-                     static_cast<QWidget*>(AmountLabel), amountRow, static_cast<QWidget*>(Label2),
-                     FeeLayout})
+  for (QWidget* w :
+       {static_cast<QWidget*>(AddressLabel), addressRow, static_cast<QWidget*>(AmountLabel),
+        amountRow, static_cast<QWidget*>(Label2), FeeLayout})
     account->layout()->addWidget(w);
   column->addWidget(account);
 
   auto* enter = NewBox(main, "EnterBackgroundRectangle", false);
-  TransferRectangle = NewButton(enter, "TransferRectangle", "TransferLabel", Text(211), &TransferLabel);
+  TransferRectangle =
+      NewButton(enter, "TransferRectangle", "TransferLabel", Text(211), &TransferLabel);
   Style::set(TransferRectangle, "variant", "primary");
   Circle = NewLabel(TransferRectangle, "Circle", QStringLiteral("\u25CC"));
   Circle->setAlignment(Qt::AlignCenter);
@@ -273,8 +275,9 @@ TConfirmTransferFrame::TConfirmTransferFrame(QWidget* Parent) : QWidget(Parent) 
   Style::set(ConfirmRectangle, "variant", "primary");
   CancelRectangle = NewButton(BackGroundRectangle, "CancelRectangle", "CancelText", Text(282));
   Style::set(CancelRectangle, "variant", "secondary");
-  for (QWidget* w : {up, static_cast<QWidget*>(ConfirmationLabel),
-                     static_cast<QWidget*>(ConfirmRectangle), static_cast<QWidget*>(CancelRectangle)})
+  for (QWidget* w :
+       {up, static_cast<QWidget*>(ConfirmationLabel), static_cast<QWidget*>(ConfirmRectangle),
+        static_cast<QWidget*>(CancelRectangle)})
     BackGroundRectangle->layout()->addWidget(w);
   outer->addWidget(BackGroundRectangle);
   outer->addStretch();

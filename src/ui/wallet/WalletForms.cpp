@@ -119,8 +119,8 @@ void TWalletFormBase::FillTransactions(const TTransactions& Transactions) {
 
 void TWalletFormBase::Detail(const TLastTransactionItem& Row) {
   if (auto ui = UI)
-    ui->ShowTransactionDetails(Row.FiKind, Row.FiToken, Row.AmountText, Row.TimeText,
-                               Row.FiAddress, Row.FiHASH);
+    ui->ShowTransactionDetails(Row.FiKind, Row.FiToken, Row.AmountText, Row.TimeText, Row.FiAddress,
+                               Row.FiHASH);
 }
 
 void TWalletFormBase::TransferLayoutClick() {
@@ -144,7 +144,8 @@ void TWalletFormBase::CloseMultiView() {
 
 void TWalletFormBase::MultiViewHidden() {
   MultiView->SetPanel(nullptr);
-  for (TBaseFrame* panel : {static_cast<TBaseFrame*>(Deposit), static_cast<TBaseFrame*>(Transfer)}) {
+  for (TBaseFrame* panel :
+       {static_cast<TBaseFrame*>(Deposit), static_cast<TBaseFrame*>(Transfer)}) {
     panel->setEnabled(false);
     if (auto* box = panel->GetControlledScrollBox()) box->verticalScrollBar()->setValue(0);
   }
@@ -159,8 +160,8 @@ void TWalletFormBase::CopyAddress() {
 }
 
 void TWalletFormBase::MaxClick() {
-  Transfer->SetAmountValue(MaxTransferAmount(FAmount, FSymbol, Transfer->CommissionSymbol(),
-                                             Transfer->GetCommission()));
+  Transfer->SetAmountValue(
+      MaxTransferAmount(FAmount, FSymbol, Transfer->CommissionSymbol(), Transfer->GetCommission()));
 }
 
 void TWalletFormBase::TransferClick() {
@@ -336,8 +337,9 @@ void TCoinWalletForm::SetWalletAddress(const std::string& Address) {
 void TCoinWalletForm::SetCloudCommission(long double CommissionBTC, long double CommissionLTC,
                                          long double CommissionETH) {
   const std::string fee = CoinFeeSymbol(FSymbol);
-  Transfer->SetCommissionValue(fee.empty() ? FSymbol : fee,
-                               CoinCommission(FSymbol, CommissionBTC, CommissionLTC, CommissionETH));
+  Transfer->SetCommissionValue(
+      fee.empty() ? FSymbol : fee,
+      CoinCommission(FSymbol, CommissionBTC, CommissionLTC, CommissionETH));
 }
 
 void TCoinWalletForm::DoUpdateLastTransactions(const std::string&,

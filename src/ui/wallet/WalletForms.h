@@ -3,8 +3,8 @@
 // bottom drawer, the confirmation and the token's last transactions.
 #pragma once
 
-#include <QPointer>
 #include <QImage>
+#include <QPointer>
 #include <string>
 
 #include "app/BalanceTypes.h"

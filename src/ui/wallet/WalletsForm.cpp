@@ -34,8 +34,8 @@ bool SameCaseless(const std::string& A, const std::string& B) {
   return QString::compare(Qs(A), Qs(B), Qt::CaseInsensitive) == 0;
 }
 
-QPushButton* OptionRow(QWidget* Parent, const char* Name, const char* CheckName, const char* TextName,
-                       const QString& Caption, QCheckBox** Check) {
+QPushButton* OptionRow(QWidget* Parent, const char* Name, const char* CheckName,
+                       const char* TextName, const QString& Caption, QCheckBox** Check) {
   auto* row = new QPushButton(Parent);
   row->setObjectName(Name);
   row->setFlat(true);
@@ -104,8 +104,8 @@ TWalletsForm::TWalletsForm(QWidget* Parent) : TBaseForm(Parent) {
   StackView->setObjectName("StackView");
   FStack = VBox(StackView);
   for (QWidget* w : {full, static_cast<QWidget*>(BalanceValueDollarsLabel),
-                     static_cast<QWidget*>(BalanceValueLabel), static_cast<QWidget*>(MyWalletsLabel),
-                     OptionLayout, StackView})
+                     static_cast<QWidget*>(BalanceValueLabel),
+                     static_cast<QWidget*>(MyWalletsLabel), OptionLayout, StackView})
     column->addWidget(w);
   column->addStretch();
   VertScrollBox->setWidget(content);
@@ -229,7 +229,8 @@ void TWalletsForm::RebuildList() {
 std::vector<TWalletFrame*> TWalletsForm::ListedCards() const {
   std::vector<TWalletFrame*> cards;
   for (int i = 0; i < FStack->count(); ++i)
-    if (auto* card = dynamic_cast<TWalletFrame*>(FStack->itemAt(i)->widget())) cards.push_back(card);
+    if (auto* card = dynamic_cast<TWalletFrame*>(FStack->itemAt(i)->widget()))
+      cards.push_back(card);
   return cards;
 }
 
@@ -238,7 +239,8 @@ void TWalletsForm::UpdateTotals() {
   long double total = 0;
   for (int i = 0; i < FStack->count(); ++i)
     if (auto* card = dynamic_cast<TWalletFrame*>(FStack->itemAt(i)->widget()))
-      if (!card->isHidden()) total += card->Amount() * (core ? core->GetRate(card->Symbol(), "USD") : 0);
+      if (!card->isHidden())
+        total += card->Amount() * (core ? core->GetRate(card->Symbol(), "USD") : 0);
   FTotal = total;
   BalanceValueDollarsLabel->setText(Qs(FormatDollars(total)));
   BalanceValueLabel->setText(
