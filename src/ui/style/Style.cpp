@@ -38,6 +38,13 @@ const std::map<std::string, std::string>& Tokens() {
       {"type.body", "14"},
       {"type.label", "13"},
       {"type.button", "16"},
+      // Widgets, animations and resources.
+      {"color.rippleStart", "#FFFFFF"},
+      {"color.rippleSelected", "#EDEDED"},
+      {"color.arcDisc", "#F2F2F2"},
+      {"color.arcRing", "#1167E7"},
+      {"color.messageLink", "#0000FF"},
+      {"color.onLight2", "#6B7F9D"},
       // wallets and home
       {"color.in", "#FF7201"},
       {"color.out", "#5DBBEF"},

@@ -40,6 +40,15 @@ inline constexpr const char* label = "type.label";
 inline constexpr const char* button = "type.button";
 }  // namespace type
 
+// Widgets, animations and resources.
+namespace color {
+inline constexpr const char* rippleStart = "color.rippleStart";
+inline constexpr const char* rippleSelected = "color.rippleSelected";
+inline constexpr const char* arcDisc = "color.arcDisc";
+inline constexpr const char* arcRing = "color.arcRing";
+inline constexpr const char* messageLink = "color.messageLink";
+inline constexpr const char* onLight2 = "color.onLight2";
+}  // namespace color
 // wallets and home
 namespace color {
 inline constexpr const char* in = "color.in";
