@@ -57,6 +57,8 @@ const std::map<std::string, std::string>& Tokens() {
       {"type.amountL", "22"},
       {"type.title", "24"},
       {"size.qr", "160"},
+      {"color.scrim", "#7D000000"},
+      {"size.hit", "44"},
   };
   return table;
 }

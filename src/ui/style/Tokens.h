@@ -56,6 +56,7 @@ inline constexpr const char* out = "color.out";
 inline constexpr const char* line = "color.line";
 inline constexpr const char* ripple = "color.ripple";
 inline constexpr const char* sell = "color.sell";
+inline constexpr const char* scrim = "color.scrim";
 }  // namespace color
 namespace space {
 inline constexpr const char* xl = "space.xl";
@@ -68,6 +69,7 @@ inline constexpr const char* title = "type.title";
 }  // namespace type
 namespace size {
 inline constexpr const char* qr = "size.qr";
+inline constexpr const char* hit = "size.hit";
 }  // namespace size
 
 }  // namespace norvex::ui::tok
