@@ -47,6 +47,7 @@ QPushButton* Tile(QWidget* Parent, const char* Name, const QString& Caption) {
   SetSurface(tile, "card");
   label->setObjectName(QString());
   label->setWordWrap(false);
+  label->setMinimumWidth(label->sizeHint().width());
   return tile;
 }
 
@@ -111,7 +112,9 @@ TMainMenuForm::TMainMenuForm(QWidget* Parent, std::function<uint32_t()> Ticks)
 
   auto* apps = NewBox(content, "MydAppsRectangle", true);
   MydAppsLabel = NewLabel(apps, "MydAppsLabel", Text(98));
-  dAppsSlider = new TSliderStandIn(apps, "dAppsSlider");
+  // Until the shared slider lands, the tiles wrap into rows that stay in view.
+  constexpr int kTileColumns = 4;
+  dAppsSlider = new TSliderStandIn(apps, "dAppsSlider", kTileColumns);
   apps->layout()->addWidget(MydAppsLabel);
   apps->layout()->addWidget(dAppsSlider);
   // The tiles' home until SetNetwork moves them into the slider.
@@ -181,6 +184,7 @@ TMainMenuForm::TMainMenuForm(QWidget* Parent, std::function<uint32_t()> Ticks)
     core->DoUpdateStakings();
   }
   SetBadge(0);
+  EnsureHitAreas(this);
 }
 
 TMainMenuForm::~TMainMenuForm() = default;

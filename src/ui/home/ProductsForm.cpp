@@ -18,7 +18,7 @@ constexpr long double kStakeFrom = 100000;
 
 }  // namespace
 
-TProductItemFrame::TProductItemFrame(QWidget* Parent) : QPushButton(Parent) {
+TProductItemFrame::TProductItemFrame(QWidget* Parent) : TLayoutButton(Parent) {
   setFlat(true);
   auto* column = VBox(this);
   auto* background = NewBox(this, "Background", true);
@@ -191,6 +191,7 @@ TProductsForm::TProductsForm(QWidget* Parent) : TBaseForm(Parent) {
   }
   SetSeeAll(light);
   tabBar->SetActiveTab(2);
+  EnsureHitAreas(this);
 
   QObject::connect(SearchEdit, &QLineEdit::textChanged,
                    [this](const QString& Text_) { Filter(Text_); });

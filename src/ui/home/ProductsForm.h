@@ -2,8 +2,10 @@
 #pragma once
 
 #include <QPushButton>
+
 #include <string>
 #include <vector>
+#include "ui/wallet/WalletWidgets.h"
 
 #include "ui/base/BaseForm.h"
 #include "ui/shell/ScreenPorts.h"
@@ -16,7 +18,7 @@ class QVBoxLayout;
 namespace norvex::ui {
 
 // One tile: a title and a description; Tag 1 marks it as shown only in "See all" mode.
-class TProductItemFrame : public QPushButton {
+class TProductItemFrame : public TLayoutButton {
  public:
   explicit TProductItemFrame(QWidget* Parent = nullptr);
   void SetContent(const QString& Title, const QString& Description);

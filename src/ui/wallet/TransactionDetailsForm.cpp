@@ -116,6 +116,7 @@ TWalletsTransactionDeposit::TWalletsTransactionDeposit(QWidget* Parent) : TBaseF
   QObject::connect(BackButton, &QPushButton::clicked, [] {
     if (auto ui = UI) ui->Backward();
   });
+  EnsureHitAreas(this);
   setInfoTransactions({}, {}, {}, {}, {}, {});
 }
 
@@ -126,9 +127,9 @@ void TWalletsTransactionDeposit::setInfoTransactions(
   FAddress = address;
   FHash = hash;
   DateTimeValueLabel->setText(Qs(date));
-  SenderAddressValueText->setText(Qs(address));
+  SenderAddressValueText->setText(Breakable(address));
   SenderAddressLayout->setVisible(!address.empty());
-  TransactionHashValueText->setText(Qs(hash));
+  TransactionHashValueText->setText(Breakable(hash));
   lblEnrolled->setText(Qs(kind));
   const bool out = kind == "Out";
   SenderAddressLabel->setText(Text(out ? 600 : 214));

@@ -18,7 +18,8 @@ constexpr int kCheckWidth = 33;
 
 }  // namespace
 
-TWalletFrame::TWalletFrame(QWidget* Parent, bool IsCloud) : QPushButton(Parent), FIsCloud(IsCloud) {
+TWalletFrame::TWalletFrame(QWidget* Parent, bool IsCloud)
+    : TLayoutButton(Parent), FIsCloud(IsCloud) {
   setObjectName("WalletFrame");
   setFlat(true);
   SetSurface(this, "card");
@@ -68,7 +69,7 @@ std::string TWalletFrame::EmblemResource() const {
   return (FIsCloud ? "clouds_emblem_" : "wallets_emblem_") + FSymbol;
 }
 
-TMainMenuWalletFrame::TMainMenuWalletFrame(QWidget* Parent) : QPushButton(Parent) {
+TMainMenuWalletFrame::TMainMenuWalletFrame(QWidget* Parent) : TLayoutButton(Parent) {
   setObjectName("MainMenuWalletFrame");
   setFlat(true);
   SetSurface(this, "card");

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <QPushButton>
+
 #include <functional>
 #include <string>
+#include "ui/wallet/WalletWidgets.h"
 
 class QCheckBox;
 class QLabel;
@@ -12,7 +14,7 @@ namespace norvex::ui {
 
 // A card of the wallets list: a network token or an outside coin of the same ticker are
 // separate cards.
-class TWalletFrame : public QPushButton {
+class TWalletFrame : public TLayoutButton {
  public:
   TWalletFrame(QWidget* Parent, bool IsCloud);
   void SetAmount(const std::string& Symbol, const std::string& AmountS, long double Amount,
@@ -42,7 +44,7 @@ class TWalletFrame : public QPushButton {
 };
 
 // A card of the home screen's wallet slider.
-class TMainMenuWalletFrame : public QPushButton {
+class TMainMenuWalletFrame : public TLayoutButton {
  public:
   explicit TMainMenuWalletFrame(QWidget* Parent = nullptr);
   void SetAmount(const std::string& Symbol, const std::string& AmountS, long double Amount);

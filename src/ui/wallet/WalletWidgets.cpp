@@ -1,15 +1,62 @@
 #include "ui/wallet/WalletWidgets.h"
 
 #include <QEvent>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <QAbstractButton>
+#include <QLayout>
 #include "app/AppRefs.h"
 #include "text/TextTable.h"
 #include "ui/style/Style.h"
+#include "ui/style/Tokens.h"
 
 namespace norvex::ui {
+
+TLayoutButton::TLayoutButton(QWidget* Parent) : QPushButton(Parent) {
+  setFlat(true);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
+QSize TLayoutButton::sizeHint() const {
+  return layout() ? layout()->totalSizeHint().expandedTo(minimumSize()) : QPushButton::sizeHint();
+}
+
+QSize TLayoutButton::minimumSizeHint() const {
+  return layout() ? layout()->totalMinimumSize() : QPushButton::minimumSizeHint();
+}
+
+bool TLayoutButton::hasHeightForWidth() const {
+  return layout() ? layout()->hasHeightForWidth() : QPushButton::hasHeightForWidth();
+}
+
+int TLayoutButton::heightForWidth(int Width) const {
+  return layout() ? std::max(minimumHeight(), layout()->totalHeightForWidth(Width))
+                  : QPushButton::heightForWidth(Width);
+}
+
+void EnsureHitAreas(QWidget* Root) {
+  const int hit = std::stoi(TokenValue(tok::size::hit));
+  for (QAbstractButton* button : Root->findChildren<QAbstractButton*>()) {
+    button->setMinimumHeight(std::max(button->minimumHeight(), hit));
+    button->setMinimumWidth(std::max(button->minimumWidth(), hit));
+  }
+}
+
+QString Breakable(const std::string& Text_) {
+  // A zero-width space every few characters lets the label wrap inside the word.
+  constexpr int kChunk = 8;
+  const QString text = QString::fromStdString(Text_);
+  QString out;
+  for (int i = 0; i < text.size(); i += kChunk) {
+    if (i > 0) out += QChar(0x200B);
+    out += text.mid(i, kChunk);
+  }
+  return out;
+}
 
 QString Text(int32_t Id) {
   return QString::fromStdString(GetText(Id));
@@ -32,9 +79,8 @@ QLabel* NewLabel(QWidget* Parent, const char* Name, const QString& Caption) {
 
 QPushButton* NewButton(QWidget* Parent, const char* Name, const char* LabelName,
                        const QString& Caption, QLabel** Label) {
-  auto* button = new QPushButton(Parent);
+  auto* button = new TLayoutButton(Parent);
   button->setObjectName(Name);
-  button->setFlat(true);
   button->setCursor(Qt::PointingHandCursor);
   auto* row = new QHBoxLayout(button);
   row->setContentsMargins(0, 0, 0, 0);
@@ -119,39 +165,58 @@ bool TBottomDrawer::eventFilter(QObject* Watched, QEvent* Event) {
   return QWidget::eventFilter(Watched, Event);
 }
 
-TSliderStandIn::TSliderStandIn(QWidget* Parent, const char* Name) : QScrollArea(Parent) {
+TSliderStandIn::TSliderStandIn(QWidget* Parent, const char* Name, int Columns)
+    : QScrollArea(Parent), FColumns(Columns) {
   setObjectName(Name);
-  setWidgetResizable(true);
+  setWidgetResizable(Columns > 0);
   setFrameShape(QFrame::NoFrame);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  if (Columns > 0) setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   FContent = new QWidget;
-  FRow = HBox(FContent);
-  FRow->addStretch();
+  FGrid = new QGridLayout(FContent);
+  FGrid->setContentsMargins(0, 0, 0, 0);
   setWidget(FContent);
 }
 
 void TSliderStandIn::AddControl(QWidget* Control) {
   Control->setParent(FContent);
-  FRow->insertWidget(FRow->count() - 1, Control);
+  FControls.push_back(Control);
+  Relayout();
   Control->show();
 }
 
 void TSliderStandIn::RemoveControl(QWidget* Control) {
-  FRow->removeWidget(Control);
+  std::erase(FControls, Control);
+  FGrid->removeWidget(Control);
   Control->hide();
-  Control->setParent(FContent);
+  Relayout();
+}
+
+void TSliderStandIn::Relayout() {
+  for (QWidget* control : FControls) FGrid->removeWidget(control);
+  for (size_t i = 0; i < FControls.size(); ++i) {
+    const int index = static_cast<int>(i);
+    if (FColumns > 0)
+      FGrid->addWidget(FControls[i], index / FColumns, index % FColumns);
+    else
+      FGrid->addWidget(FControls[i], 0, index);
+  }
+  Fit();
+}
+
+// The row keeps its natural size; the slider is as high as its content.
+void TSliderStandIn::Fit() {
+  FContent->adjustSize();
+  const int bar = FColumns > 0 ? 0 : horizontalScrollBar()->sizeHint().height();
+  setMinimumHeight(FContent->sizeHint().height() + bar);
 }
 
 std::vector<QWidget*> TSliderStandIn::Controls() const {
-  std::vector<QWidget*> controls;
-  for (int i = 0; i < FRow->count(); ++i)
-    if (QWidget* w = FRow->itemAt(i)->widget()) controls.push_back(w);
-  return controls;
+  return FControls;
 }
 
 void TSliderStandIn::Clear() {
-  for (int i = FRow->count() - 2; i >= 0; --i)
-    if (QWidget* w = FRow->itemAt(i)->widget()) RemoveControl(w);
+  for (QWidget* control : std::vector<QWidget*>(FControls)) RemoveControl(control);
 }
 
 TTabBarStandIn::TTabBarStandIn(QWidget* Parent) : QWidget(Parent) {

@@ -11,10 +11,26 @@
 #include <vector>
 
 class QLabel;
+class QGridLayout;
 class QHBoxLayout;
 class QVBoxLayout;
 
 namespace norvex::ui {
+
+// A push button sized by the layout it holds (a plain one sizes by its own caption).
+class TLayoutButton : public QPushButton {
+ public:
+  explicit TLayoutButton(QWidget* Parent = nullptr);
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+  bool hasHeightForWidth() const override;
+  int heightForWidth(int Width) const override;
+};
+
+// Every button under Root gets at least the smallest hit area.
+void EnsureHitAreas(QWidget* Root);
+// Long unbroken texts (hashes, addresses) may wrap anywhere.
+QString Breakable(const std::string& Text);
 
 QString Text(int32_t Id);
 QString Qs(const std::string& Text);
@@ -53,7 +69,8 @@ class TBottomDrawer : public QWidget {
 // Local stand-in: a horizontal row of controls that scrolls sideways.
 class TSliderStandIn : public QScrollArea {
  public:
-  explicit TSliderStandIn(QWidget* Parent, const char* Name);
+  // Columns > 0: the controls wrap into rows of that many, all in view.
+  TSliderStandIn(QWidget* Parent, const char* Name, int Columns = 0);
   void AddControl(QWidget* Control);
   void RemoveControl(QWidget* Control);
   void Clear();
@@ -64,8 +81,12 @@ class TSliderStandIn : public QScrollArea {
   void Leave() {}
 
  private:
+  void Fit();
+  void Relayout();
   QWidget* FContent;
-  QHBoxLayout* FRow;
+  QGridLayout* FGrid;
+  std::vector<QWidget*> FControls;
+  int FColumns;
   bool FLocked = false;
 };
 

@@ -3,8 +3,8 @@
 
 #include <QLineEdit>
 
-#include "ui/ShotSupport.h"
 #include "WalletFixture.h"
+#include "ui/ShotSupport.h"
 #include "ui/home/MainMenuForm.h"
 #include "ui/home/ProductsForm.h"
 #include "ui/style/Style.h"
@@ -97,11 +97,13 @@ TEST_F(ShotsTest, CoinWalletWalletsListDetailsHomeAndProducts) {
                 },
                 kFamily, "MainMenu", "main", {"StatusModeLabel", "FinanceListBox"}),
             std::vector<std::string>{});
-  EXPECT_EQ(ShotAllLanguages([]() -> std::unique_ptr<QWidget> {
-              auto form = std::make_unique<TProductsForm>();
-              form->SetSeeAll(true);
-              return form;
-            }, kFamily, "Products", "all", {"SearchEdit"}),
+  EXPECT_EQ(ShotAllLanguages(
+                []() -> std::unique_ptr<QWidget> {
+                  auto form = std::make_unique<TProductsForm>();
+                  form->SetSeeAll(true);
+                  return form;
+                },
+                kFamily, "Products", "all", {"SearchEdit"}),
             std::vector<std::string>{});
 }
 
