@@ -8,6 +8,7 @@
 #include "core/AppCore.h"
 #include "ui/shell/Application.h"
 #include "ui/shell/UICore.h"
+#include "ui/wallet/Register.h"
 
 namespace {
 
@@ -28,6 +29,8 @@ int main(int argc, char** argv) {
   norvex::AppCore = core;
   auto ui = std::make_shared<norvex::ui::TUICore>();
   norvex::UI = ui;
+  norvex::ui::RegisterHomeScreens(*ui);
+  norvex::ui::RegisterWalletScreens(*ui);
 
   // SIGTERM ends the run as closing the window does.
   std::unique_ptr<QSocketNotifier> terminateNotifier;

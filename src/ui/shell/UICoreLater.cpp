@@ -49,16 +49,12 @@ void TUICore::ShowRegistration() {}
 void TUICore::ShowSelectAccount() {}
 void TUICore::ShowEnterPassword() {}
 void TUICore::DoInstallAction(const std::string&, int32_t) {}
-void TUICore::ShowListWallet() {}
-void TUICore::ShowWallet(const std::string&) {}
-void TUICore::ShowCloudWallet(const std::string&) {}
 void TUICore::ShowStorageStart() {}
 void TUICore::ShowStorageExplorer() {}
 void TUICore::ShowStorageFolder(const std::vector<queries::TFileItem>&, queries::TFileCategory) {}
 void TUICore::ShowAddStorage() {}
 void TUICore::ShowStorageChange() {}
 void TUICore::ShowAddStorageFile(const std::string&, queries::TFileCategory) {}
-void TUICore::ShowMenu() {}
 void TUICore::ShowCongrats() {}
 void TUICore::ShowExportPrivateKey() {}
 void TUICore::ShowImportPrivateKey() {}
@@ -68,8 +64,6 @@ void TUICore::ShowNodeStatistics() {}
 void TUICore::ShowNodeFiles() {}
 void TUICore::ShowStorageSettings() {}
 void TUICore::ShowNetworkSelect() {}
-void TUICore::ShowTransactionDetails(const std::string&, const std::string&, const std::string&,
-                                     const std::string&, const std::string&, const std::string&) {}
 void TUICore::ShowStorageFile(const queries::TFileItem&) {}
 void TUICore::ShowImportPWZ() {}
 void TUICore::ShowImportPWZ2() {}
@@ -84,7 +78,6 @@ void TUICore::ShowTokenCreate() {}
 void TUICore::ShowTokenChange(int64_t) {}
 void TUICore::ShowTokenList() {}
 void TUICore::ShowQuickAccess() {}
-void TUICore::ShowProducts() {}
 void TUICore::ShowContractStart() {}
 void TUICore::ShowContractList() {}
 void TUICore::ShowContractCreate() {}
@@ -93,13 +86,10 @@ void TUICore::ShowPaymentStartSafe() {}
 void TUICore::ShowPaymentList() {}
 void TUICore::ShowPaymentPaid(const TPayment&) {}
 void TUICore::ShowPaymentWait(const TPayment&) {}
-void TUICore::ShowPaymentUpdate(const TPayment&) {}
 void TUICore::ShowStakingCreate() {}
 void TUICore::ShowStakingList() {}
 void TUICore::ShowStakingStatistic() {}
 void TUICore::HideStakingStatistic() {}
-void TUICore::DoUpdateStakings(const TStakings&) {}
-void TUICore::DoUpdateStakingProfit(long double, long double, long double, int32_t) {}
 void TUICore::DoSetAccountAddress(const std::string&) {}
 void TUICore::SetAvailableUpdate(const std::string&, const std::string&, TDateTime) {}
 void TUICore::SetNewsList(const TNewsList&) {}
@@ -117,25 +107,14 @@ void TUICore::DoEndUploadFile(int64_t, bool) {}
 void TUICore::DoBeginDownloadFile(int64_t) {}
 void TUICore::DoProcessDownloadFile(int64_t, int64_t, int64_t) {}
 void TUICore::DoEndDownloadFile(const queries::TFileItem&) {}
-void TUICore::DoEndDownloadSymbolImage(const std::string&, const std::string&) {}
-void TUICore::DoContractPayments(const TPayments&) {}
 void TUICore::DoCoinResult(const TCoinResult&) {}
 void TUICore::DoTokensChange() {}
 void TUICore::DoContractsChange() {}
-void TUICore::SetWalletBalance(const std::string&, const std::string&, const std::string&,
-                               long double) {}
-void TUICore::SetStakingBalance(const std::string&, long double) {}
-void TUICore::DoUpdateLastTransactions(const TTransactions&) {}
 void TUICore::ShowUpdate() {}
 void TUICore::ShowGameCoin() {}
-void TUICore::SetCloudBalance(const std::string&, const std::string&, long double) {}
-void TUICore::SetCloudDynamicCommission(long double, long double, long double) {}
 void TUICore::ShowCloudExchange(const std::string&) {}
 void TUICore::ShowCloudExchangeConfirmation(const std::string&, bool, long double, int32_t) {}
 void TUICore::ShowCloudExchangeResult(const std::string&) {}
-void TUICore::SetTronTxs(const std::string&, const TTransactions&) {}
-void TUICore::SetTxs(const std::string&, const TTransactions&) {}
-void TUICore::DoChangeHiddenWallets(const std::string&) {}
 void TUICore::ShowDEXStart() {}
 void TUICore::ShowSafeDEXStart(const std::string&) {}
 void TUICore::ShowDEXMarketsNew() {}

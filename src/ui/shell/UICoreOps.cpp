@@ -7,6 +7,7 @@
 
 #include "app/AppRefs.h"
 #include "lib/Desktop.h"
+#include "ui/home/MainMenuForm.h"
 #include "ui/resources/Resources.h"
 #include "ui/shell/FileDialogs.h"
 #include "ui/shell/Notifier.h"
@@ -14,6 +15,7 @@
 #include "ui/shell/ShellFormat.h"
 #include "ui/shell/ShellText.h"
 #include "ui/shell/UICore.h"
+#include "ui/wallet/WalletsForm.h"
 
 namespace norvex::ui {
 namespace {
@@ -307,6 +309,8 @@ void TUICore::SetAccount(const std::string& AccountName) {
 void TUICore::ShowAccount(const std::string& AccountText, bool AccountActive) {
   FAccountText = AccountText;
   FAccountActive = AccountActive;
+  if (auto* wallets = dynamic_cast<TWalletsForm*>(Screen(TScreen::Wallets)))
+    wallets->ShowAccount(AccountText, AccountActive);
 }
 
 void TUICore::SetStorageScope(const queries::TStorage& Storage) {
@@ -316,6 +320,8 @@ void TUICore::SetStorageScope(const queries::TStorage& Storage) {
 void TUICore::ShowConnected(bool Active, const std::string& ServerAddress) {
   FHeader.Connected = Active;
   FHeader.ConnectionText = ServerAddress;
+  if (auto* menu = dynamic_cast<TMainMenuForm*>(Screen(TScreen::MainMenu)))
+    menu->ShowConnected(Active, ServerAddress);
   RepaintHeader();
 }
 

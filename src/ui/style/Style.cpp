@@ -58,6 +58,18 @@ const std::map<std::string, std::string>& Tokens() {
       {"type.headline", "20"},
       {"type.micro", "10"},
       {"type.axis", "9"},
+
+      // wallets and home
+      {"color.in", "#FF7201"},
+      {"color.out", "#5DBBEF"},
+      {"color.line", "#1FFFFFFF"},
+      {"color.ripple", "#402070"},
+      {"color.sell", "#FA4D55"},
+      {"space.xl", "20"},
+      {"type.amountL", "22"},
+      {"type.title", "24"},
+      {"size.qr", "160"},
+      {"size.hit", "44"},
   };
   return table;
 }

@@ -69,4 +69,24 @@ inline constexpr const char* micro = "type.micro";
 inline constexpr const char* axis = "type.axis";
 }  // namespace type
 
+// wallets and home
+namespace color {
+inline constexpr const char* in = "color.in";
+inline constexpr const char* out = "color.out";
+inline constexpr const char* line = "color.line";
+inline constexpr const char* ripple = "color.ripple";
+inline constexpr const char* sell = "color.sell";
+}  // namespace color
+namespace space {
+inline constexpr const char* xl = "space.xl";
+}  // namespace space
+namespace type {
+inline constexpr const char* amountL = "type.amountL";
+inline constexpr const char* title = "type.title";
+}  // namespace type
+namespace size {
+inline constexpr const char* qr = "size.qr";
+inline constexpr const char* hit = "size.hit";
+}  // namespace size
+
 }  // namespace norvex::ui::tok

@@ -1,0 +1,343 @@
+#include "ui/home/MainMenuForm.h"
+
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "app/AppRefs.h"
+#include "ui/style/Style.h"
+#include "ui/wallet/WalletLogic.h"
+
+namespace norvex::ui {
+namespace {
+
+uint32_t SystemTicks() {
+  static QElapsedTimer timer = [] {
+    QElapsedTimer t;
+    t.start();
+    return t;
+  }();
+  return static_cast<uint32_t>(timer.elapsed());
+}
+
+std::vector<std::string> SplitComma(const std::string& Text) {
+  std::vector<std::string> parts;
+  size_t at = 0;
+  while (true) {
+    const size_t comma = Text.find(',', at);
+    parts.push_back(Text.substr(at, comma == std::string::npos ? std::string::npos : comma - at));
+    if (comma == std::string::npos) break;
+    at = comma + 1;
+  }
+  return parts;
+}
+
+// A feature tile: an icon panel and its caption.
+QPushButton* Tile(QWidget* Parent, const char* Name, const QString& Caption) {
+  QLabel* label = nullptr;
+  QPushButton* tile =
+      NewButton(Parent, Name, (std::string(Name) + "Label").c_str(), Caption, &label);
+  SetSurface(tile, "card");
+  label->setObjectName(QString());
+  label->setWordWrap(false);
+  label->setMinimumWidth(label->sizeHint().width());
+  return tile;
+}
+
+}  // namespace
+
+TMainMenuForm::TMainMenuForm(QWidget* Parent, std::function<uint32_t()> Ticks)
+    : TBaseForm(Parent), FTicks(Ticks ? std::move(Ticks) : SystemTicks) {
+  setObjectName("MainMenuForm");
+  SetSurface(this, "page");
+  auto* outer = VBox(this);
+  auto* upper = NewBox(this, "UpperLayout", false);
+  MenuLayout = new QPushButton(QStringLiteral("\u2630"), upper);
+  MenuLayout->setObjectName("MenuLayout");
+  MenuLayout->setFlat(true);
+  HeadLogoImage = new QPushButton(upper);
+  HeadLogoImage->setObjectName("HeadLogoImage");
+  HeadLogoImage->setFlat(true);
+  HeadLogoImage->setText(QStringLiteral("Norvex"));
+  upper->layout()->addWidget(MenuLayout);
+  upper->layout()->addWidget(HeadLogoImage);
+  static_cast<QHBoxLayout*>(upper->layout())->addStretch();
+  outer->addWidget(upper);
+
+  VertScrollBox = new QScrollArea(this);
+  VertScrollBox->setObjectName("VertScrollBox");
+  VertScrollBox->setWidgetResizable(true);
+  VertScrollBox->setFrameShape(QFrame::NoFrame);
+  SetControlledScrollBox(VertScrollBox);
+  outer->addWidget(VertScrollBox);
+  auto* content = new QWidget;
+  content->setObjectName("MainRectangle");
+  auto* column = VBox(content);
+
+  auto* wallets = NewBox(content, "WalletsRectangle", true);
+  MyBalanceLabel = NewLabel(wallets, "MyBalanceLabel", Text(402));
+  WalletsSlider = new TSliderStandIn(wallets, "WalletsSlider");
+  wallets->layout()->addWidget(MyBalanceLabel);
+  wallets->layout()->addWidget(WalletsSlider);
+
+  CurrentStatusLabel = NewLabel(content, "CurrentStatusLabel", Text(181));
+  TopMiddleRectangle = new QPushButton(content);
+  TopMiddleRectangle->setObjectName("TopMiddleRectangle");
+  TopMiddleRectangle->setFlat(true);
+  SetSurface(TopMiddleRectangle, "card");
+  auto* status = HBox(TopMiddleRectangle);
+  ModeLabel = NewLabel(TopMiddleRectangle, "ModeLabel");
+  auto* circle = NewLabel(TopMiddleRectangle, "Circle1", QStringLiteral("\u25CF"));
+  StatusModeLabel = NewLabel(TopMiddleRectangle, "StatusModeLabel", Text(146));
+  for (QLabel* l : {ModeLabel, circle, StatusModeLabel}) {
+    l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    status->addWidget(l);
+  }
+
+  StakingStateFrame = CreateStakingStateFrame(content);
+  StakingProfitFrame = CreateStakingProfitFrame(content);
+  StakingProfitFrame->OnOpen = [] {
+    if (auto ui = UI) ui->ShowStakingCreate();
+  };
+  StakingStateFrame->OnOpen = [] {
+    if (auto ui = UI) ui->ShowStakingList();
+  };
+
+  auto* apps = NewBox(content, "MydAppsRectangle", true);
+  MydAppsLabel = NewLabel(apps, "MydAppsLabel", Text(98));
+  // Until the shared slider lands, the tiles wrap into rows that stay in view.
+  constexpr int kTileColumns = 4;
+  dAppsSlider = new TSliderStandIn(apps, "dAppsSlider", kTileColumns);
+  apps->layout()->addWidget(MydAppsLabel);
+  apps->layout()->addWidget(dAppsSlider);
+  // The tiles' home until SetNetwork moves them into the slider.
+  auto* tiles = NewBox(this, "MydAppsLayout", false);
+  tiles->hide();
+  FourthLayout = Tile(tiles, "FourthLayout", QStringLiteral("Import"));
+  PaymentsLayout = Tile(tiles, "PaymentsLayout", QStringLiteral("DiRivezida"));
+  NotifyCircle = NewBox(PaymentsLayout, "NotifyCircle", false);
+  NotifyLabel = NewLabel(NotifyCircle, "NotifyLabel");
+  NotifyCircle->layout()->addWidget(NotifyLabel);
+  PaymentsLayout->layout()->addWidget(NotifyCircle);
+  Layout1 = Tile(tiles, "Layout1", QStringLiteral("Node"));
+  StakingLayout = Tile(tiles, "StakingLayout", QStringLiteral("Staking"));
+  GameCoinLayout = Tile(tiles, "GameCoinLayout", QStringLiteral("GameCoin"));
+  DEXLayout = Tile(tiles, "DEXLayout", QStringLiteral("VeROV"));
+  JOVSwapLayout = Tile(tiles, "JOVSwapLayout", QStringLiteral("ZaZavi"));
+  NFTLayout = Tile(tiles, "NFTLayout", QStringLiteral("NFT"));
+
+  auto* history = NewBox(content, "TabControlRectangle", true);
+  SetSurface(history, "card");
+  TransactionsLabel = NewLabel(history, "TransactionsLabel", Text(195));
+  FinanceListBox = new TTransactionList(history);
+  FinanceListBox->setObjectName("FinanceListBox");
+  history->layout()->addWidget(TransactionsLabel);
+  history->layout()->addWidget(FinanceListBox);
+
+  for (QWidget* w : {wallets, static_cast<QWidget*>(CurrentStatusLabel),
+                     static_cast<QWidget*>(TopMiddleRectangle), StakingStateFrame->Widget(),
+                     StakingProfitFrame->Widget(), apps, history})
+    column->addWidget(w);
+  column->addStretch();
+  VertScrollBox->setWidget(content);
+  auto* tabBar = new TTabBarStandIn(this);
+  outer->addWidget(tabBar);
+  tabBar->SetActiveTab(0);
+
+  const auto open = [](QPushButton* Button, void (IUI::*Op)()) {
+    QObject::connect(Button, &QPushButton::clicked, [Op] {
+      if (auto ui = UI) (ui.get()->*Op)();
+    });
+  };
+  open(TopMiddleRectangle, &IUI::ShowNode);
+  open(Layout1, &IUI::ShowNode);
+  open(PaymentsLayout, &IUI::ShowPaymentStart);
+  open(StakingLayout, &IUI::ShowStakingList);
+  open(GameCoinLayout, &IUI::ShowGameCoin);
+  open(DEXLayout, &IUI::ShowDEXStart);
+  open(JOVSwapLayout, &IUI::ShowJOVSwapMain);
+  open(NFTLayout, &IUI::ShowNftStart);
+  open(FourthLayout, &IUI::ShowImportPWZ);
+  open(MenuLayout, &IUI::ShowQuickAccess);
+  HeadLogoImage->installEventFilter(this);
+  FinanceListBox->CanClick = [this] { return !VertScrollBox->verticalScrollBar()->isSliderDown(); };
+  FinanceListBox->OnRowClick = [](const TLastTransactionItem& Row) {
+    if (auto ui = UI)
+      ui->ShowTransactionDetails(Row.FiKind, Row.FiToken, Row.AmountText, Row.TimeText,
+                                 Row.FiAddress, Row.FiHASH);
+  };
+
+  const auto core = AppCore;
+  FStakingSymbol = core ? core->GetStakingSymbol() : std::string();
+  StakingStateFrame->SetStakingSymbol(FStakingSymbol);
+  StakingProfitFrame->SetStakingSymbol(FStakingSymbol);
+  SetStakingBalance(FStakingSymbol, 0);
+  if (core) {
+    core->DoUpdateWallets();
+    core->DoUpdateStakings();
+  }
+  SetBadge(0);
+  EnsureHitAreas(this);
+}
+
+TMainMenuForm::~TMainMenuForm() = default;
+
+void TMainMenuForm::SetNetwork(const std::string&) {
+  dAppsSlider->Clear();
+  const auto core = AppCore;
+  const bool light = core && core->GetNodeMode();
+  const std::vector<QPushButton*> order =
+      light ? std::vector<QPushButton*>{Layout1, PaymentsLayout, StakingLayout, JOVSwapLayout,
+                                        GameCoinLayout}
+            : std::vector<QPushButton*>{DEXLayout,      JOVSwapLayout, NFTLayout,     Layout1,
+                                        PaymentsLayout, StakingLayout, GameCoinLayout};
+  for (QPushButton* tile : order) dAppsSlider->AddControl(tile);
+}
+
+std::vector<std::string> TMainMenuForm::TileNames() const {
+  std::vector<std::string> names;
+  for (QWidget* w : dAppsSlider->Controls()) names.push_back(Ss(w->objectName()));
+  return names;
+}
+
+void TMainMenuForm::ShowConnected(bool Active, const std::string&) {
+  StatusModeLabel->setText(Text(Active ? 146 : 158));
+  Style::set(StatusModeLabel, "tone", Active ? "online" : "offline");
+  update();
+}
+
+TMainMenuWalletFrame* TMainMenuForm::GetWallet(const std::string& Symbol) const {
+  for (TMainMenuWalletFrame* card : FWallets)
+    if (card->Symbol() == Symbol) return card;
+  return nullptr;
+}
+
+void TMainMenuForm::SetWallet(const std::string& Symbol, const std::string&,
+                              const std::string& AmountS, long double Amount) {
+  TMainMenuWalletFrame* card = GetWallet(Symbol);
+  if (!card) {
+    card = new TMainMenuWalletFrame(WalletsSlider->Content());
+    QObject::connect(card, &QPushButton::clicked, [card] {
+      if (auto ui = UI) ui->ShowWallet(card->Symbol());
+    });
+    card->SetAmount(Symbol, AmountS, Amount);
+    FWallets.push_back(card);
+    ApplyHidden();
+  }
+  card->SetAmount(Symbol, AmountS, Amount);
+  StakingStateFrame->SetWallet(Symbol, Amount);
+}
+
+std::vector<std::string> TMainMenuForm::SliderSymbols() const {
+  std::vector<std::string> symbols;
+  for (QWidget* w : WalletsSlider->Controls())
+    if (auto* card = dynamic_cast<TMainMenuWalletFrame*>(w)) symbols.push_back(card->Symbol());
+  return symbols;
+}
+
+void TMainMenuForm::SetStakingBalance(const std::string& Symbol, long double Amount) {
+  if (Symbol != FStakingSymbol) return;
+  StakingStateFrame->SetStakingBalance(Symbol, Amount);
+  StakingStateFrame->Widget()->setVisible(Amount > 0);
+  StakingProfitFrame->Widget()->setVisible(!(Amount > 0));
+}
+
+bool TMainMenuForm::StakingStateVisible() const {
+  return !StakingStateFrame->Widget()->isHidden();
+}
+
+bool TMainMenuForm::StakingProfitVisible() const {
+  return !StakingProfitFrame->Widget()->isHidden();
+}
+
+void TMainMenuForm::DoUpdateStakings(const TStakings& Stakings) {
+  StakingStateFrame->DoUpdateStakings(Stakings);
+}
+
+void TMainMenuForm::DoUpdateStakingProfit(long double TotalProfit, long double DailyProfit,
+                                          long double APY, int32_t ProfitLeftDays) {
+  StakingStateFrame->DoUpdateStakingProfit(TotalProfit, DailyProfit, APY, ProfitLeftDays);
+  StakingProfitFrame->DoUpdateStakingProfit(DailyProfit, APY);
+}
+
+void TMainMenuForm::ChangeHiddenWallets(const std::string& AHiddenWallets) {
+  FHiddenSymbols = SplitComma(AHiddenWallets);
+  ApplyHidden();
+}
+
+void TMainMenuForm::ApplyHidden() {
+  WalletsSlider->Clear();
+  for (TMainMenuWalletFrame* card : FWallets) {
+    const bool hidden =
+        std::any_of(FHiddenSymbols.begin(), FHiddenSymbols.end(), [card](const std::string& H) {
+          return QString::compare(Qs(H), Qs(card->Symbol()), Qt::CaseInsensitive) == 0;
+        });
+    if (!hidden) WalletsSlider->AddControl(card);
+  }
+}
+
+void TMainMenuForm::DoUpdateLastTransactions(const TTransactions& LastTransactions) {
+  FinanceListBox->SetRows(MakeRows(NewestTransactions(LastTransactions, kHomeTransactions)));
+}
+
+void TMainMenuForm::CreatePaymentItems(const TPayments& Payments) {
+  Unpaids.clear();
+  for (const TPayment& p : Payments)
+    if (p.CanPay) Unpaids.push_back(p.ID);
+  SetBadge(static_cast<int>(Unpaids.size()));
+}
+
+void TMainMenuForm::PaymentUpdate(const TPayment& Payment) {
+  if (Payment.CanPay) return;
+  const auto found = std::find(Unpaids.begin(), Unpaids.end(), Payment.ID);
+  if (found == Unpaids.end()) return;
+  Unpaids.erase(found);
+  SetBadge(static_cast<int>(Unpaids.size()));
+}
+
+void TMainMenuForm::SetBadge(int N) {
+  N = std::min(N, kBadgeMax);
+  NotifyLabel->setText(QString::number(N));
+  NotifyCircle->setVisible(N > 0);
+}
+
+void TMainMenuForm::HeadLogoImageMouseDown() {
+  HeadLogoTickCount = FTicks();
+}
+
+void TMainMenuForm::HeadLogoImageClick() {
+  // Unsigned difference: right across the counter's wrap.
+  if (static_cast<uint32_t>(FTicks() - HeadLogoTickCount) > kLogoHoldMs)
+    if (auto ui = UI) ui->ShowNetworkInit();
+}
+
+bool TMainMenuForm::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Watched == HeadLogoImage) {
+    if (Event->type() == QEvent::MouseButtonPress) HeadLogoImageMouseDown();
+    if (Event->type() == QEvent::MouseButtonRelease &&
+        HeadLogoImage->rect().contains(static_cast<QMouseEvent*>(Event)->position().toPoint()))
+      HeadLogoImageClick();
+  }
+  return TBaseForm::eventFilter(Watched, Event);
+}
+
+void TMainMenuForm::showEvent(QShowEvent* Event) {
+  TBaseForm::showEvent(Event);
+  if (auto core = AppCore) core->DoUpdatePayments();
+}
+
+void TMainMenuForm::keyReleaseEvent(QKeyEvent* Event) {
+  if (Event->key() == Qt::Key_Backspace || Event->key() == kKeyBack)
+    if (auto core = AppCore) core->DoLogout();
+  // Not consumed.
+  TBaseForm::keyReleaseEvent(Event);
+}
+
+}  // namespace norvex::ui

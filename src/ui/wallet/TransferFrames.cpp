@@ -1,0 +1,346 @@
+#include "ui/wallet/TransferFrames.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "app/AppRefs.h"
+#include "lib/NumberFormat.h"
+#include "text/TextTable.h"
+#include "ui/base/BaseForm.h"
+#include "ui/style/Style.h"
+#include "ui/wallet/WalletLogic.h"
+#include "ui/wallet/WalletWidgets.h"
+
+namespace norvex::ui {
+namespace {
+
+// Only every 4th camera frame is copied and decoded, so the preview stays smooth.
+constexpr int kScanEveryFrame = 4;
+
+QLineEdit* NewEdit(QWidget* Parent, const char* Name) {
+  auto* edit = new QLineEdit(Parent);
+  edit->setObjectName(Name);
+  return edit;
+}
+
+}  // namespace
+
+TWalletsTransfer::TWalletsTransfer(QWidget* Parent) : TBaseFrame(Parent) {
+  auto* outer = VBox(this);
+  auto* bar = NewBox(this, "ClosedBarFrame", false);
+  BackButton = new QPushButton(bar);
+  BackButton->setObjectName("BackButton");
+  BackButton->setFlat(true);
+  BackButton->setText(QStringLiteral("\u2039"));
+  ClosedBar = NewLabel(bar, "ClosedBar");
+  bar->layout()->addWidget(BackButton);
+  bar->layout()->addWidget(ClosedBar);
+  outer->addWidget(bar);
+
+  VertScrollBox = new QScrollArea(this);
+  VertScrollBox->setObjectName("VertScrollBox");
+  VertScrollBox->setWidgetResizable(true);
+  VertScrollBox->setFrameShape(QFrame::NoFrame);
+  SetControlledScrollBox(VertScrollBox);
+  outer->addWidget(VertScrollBox);
+
+  auto* main = new QWidget;
+  main->setObjectName("MainRectangle");
+  auto* column = VBox(main);
+  EmblemImage = NewLabel(main, "EmblemImage");
+  EmblemImage->setAlignment(Qt::AlignCenter);
+  YouWillTransferLabel = NewLabel(main, "YouWillTransferLabel", Text(447));
+  AmountToTransferLabel = NewLabel(main, "AmountToTransferLabel");
+  auto* lblConverter = NewLabel(main, "lblConverter");
+  lblConverter->hide();
+  for (QWidget* w :
+       {static_cast<QWidget*>(EmblemImage), static_cast<QWidget*>(YouWillTransferLabel),
+        static_cast<QWidget*>(AmountToTransferLabel)})
+    column->addWidget(w);
+
+  auto* account = NewBox(main, "AccountRectangle", true);
+  SetSurface(account, "card");
+  AddressLabel = NewLabel(account, "AddressLabel", Text(73));
+  auto* addressRow = NewBox(account, "AddressRow", false);
+  EnterAddressEdit = NewEdit(addressRow, "EnterAddressEdit");
+  EnterAddressEdit->setPlaceholderText(Text(287) + " " + Text(33) + " " + Text(456));
+  LabelQR = new QPushButton(addressRow);
+  LabelQR->setObjectName("LabelQR");
+  LabelQR->setText(QStringLiteral("QR"));
+  // The camera has no counterpart here: the scanner's entry stays hidden.
+  LabelQR->hide();
+  addressRow->layout()->addWidget(EnterAddressEdit);
+  addressRow->layout()->addWidget(LabelQR);
+  AmountLabel = NewLabel(account, "AmountLabel", Text(382));
+  auto* amountRow = NewBox(account, "AmountRow", false);
+  AmountEdit = NewEdit(amountRow, "AmountEdit");
+  AmountEdit->setPlaceholderText(Text(446));
+  MaxLabel = new QPushButton(amountRow);
+  MaxLabel->setObjectName("MaxLabel");
+  MaxLabel->setText(QStringLiteral("MAX"));
+  MaxLabel->setFlat(true);
+  amountRow->layout()->addWidget(AmountEdit);
+  amountRow->layout()->addWidget(MaxLabel);
+  Label2 = NewLabel(account, "Label2");
+  FeeLayout = NewBox(account, "FeeLayout", true);
+  FeeLabel = NewLabel(FeeLayout, "FeeLabel", Text(357));
+  auto* feeRow = NewBox(FeeLayout, "FeeRow", false);
+  FeeEdit = NewEdit(feeRow, "FeeEdit");
+  Label1 = NewLabel(feeRow, "Label1");
+  feeRow->layout()->addWidget(FeeEdit);
+  feeRow->layout()->addWidget(Label1);
+  Label3 = NewLabel(FeeLayout, "Label3");
+  FeeLayout->layout()->addWidget(FeeLabel);
+  FeeLayout->layout()->addWidget(feeRow);
+  FeeLayout->layout()->addWidget(Label3);
+  for (QWidget* w :
+       {static_cast<QWidget*>(AddressLabel), addressRow, static_cast<QWidget*>(AmountLabel),
+        amountRow, static_cast<QWidget*>(Label2), FeeLayout})
+    account->layout()->addWidget(w);
+  column->addWidget(account);
+
+  auto* enter = NewBox(main, "EnterBackgroundRectangle", false);
+  TransferRectangle =
+      NewButton(enter, "TransferRectangle", "TransferLabel", Text(211), &TransferLabel);
+  Style::set(TransferRectangle, "variant", "primary");
+  Circle = NewLabel(TransferRectangle, "Circle", QStringLiteral("\u25CC"));
+  Circle->setAlignment(Qt::AlignCenter);
+  TransferRectangle->layout()->addWidget(Circle);
+  enter->layout()->addWidget(TransferRectangle);
+  column->addWidget(enter);
+
+  // The scanner's layers, hidden until it is opened.
+  CameraRectangle = NewBox(main, "CameraRectangle", true);
+  StopCameraLabel = NewLabel(CameraRectangle, "StopCameraLabel", Text(999));
+  CameraRectangle->layout()->addWidget(StopCameraLabel);
+  CameraRectangle->hide();
+  SuccessPanelRectangle = NewBox(main, "SuccessPanelRectangle", true);
+  AddressSuccessLabel = NewLabel(SuccessPanelRectangle, "AddressSuccessLabel");
+  SuccessPanelRectangle->layout()->addWidget(AddressSuccessLabel);
+  SuccessPanelRectangle->hide();
+  column->addWidget(CameraRectangle);
+  column->addWidget(SuccessPanelRectangle);
+  column->addStretch();
+  VertScrollBox->setWidget(main);
+
+  QObject::connect(AmountEdit, &QLineEdit::textChanged, [this] { AmountEditChange(); });
+  QObject::connect(FeeEdit, &QLineEdit::textChanged, [this] { FeeEditChange(); });
+  // Enter in the amount is the transfer button.
+  QObject::connect(AmountEdit, &QLineEdit::returnPressed, [this] {
+    if (OnTransfer) OnTransfer();
+  });
+  QObject::connect(MaxLabel, &QPushButton::clicked, [this] {
+    if (OnMax) OnMax();
+  });
+  QObject::connect(TransferRectangle, &QPushButton::clicked, [this] {
+    if (OnTransfer) OnTransfer();
+  });
+  QObject::connect(BackButton, &QPushButton::clicked, [this] {
+    if (OnClose) OnClose();
+  });
+  setTabOrder(EnterAddressEdit, AmountEdit);
+  setTabOrder(AmountEdit, FeeEdit);
+  setTabOrder(FeeEdit, TransferRectangle);
+  ShowWait(false);
+}
+
+std::string TWalletsTransfer::Format(long double Value, bool WithSymbol,
+                                     const std::string& Symbol) const {
+  const auto core = AppCore;
+  if (!core) return {};
+  return FIsCloud ? core->FormatCloudAmount(Symbol, WithSymbol, Value)
+                  : core->FormatAmount(Symbol, WithSymbol, Value);
+}
+
+void TWalletsTransfer::SetSymbol(const std::string& Symbol, const std::string& CommissionSymbol,
+                                 bool IsCloud) {
+  FSymbol = Symbol;
+  FCommissionSymbol = CommissionSymbol;
+  FIsCloud = IsCloud;
+  Label1->setText(Qs(CommissionSymbol));
+  FeeLayout->setVisible(!CommissionSymbol.empty());
+  Label3->setVisible(Symbol != CommissionSymbol);
+  TransferLabel->setText(Text(211) + " " + Qs(Symbol));
+  UpdateAmountLabel();
+}
+
+void TWalletsTransfer::SetCommissionValue(const std::string& Symbol, long double Value) {
+  if (Symbol != FCommissionSymbol) return;
+  FCommissionValue = Value;
+  FeeEdit->setText(Qs(Format(Value, false, FCommissionSymbol)));
+  // The text's own parse must not replace the exact value just set.
+  FCommissionValue = Value;
+  Label1->setText(Qs(FCommissionSymbol));
+  FeeEdit->end(false);
+  UpdateAmountLabel();
+}
+
+void TWalletsTransfer::SetBalance(const std::string& Symbol, long double Amount) {
+  const QString line = Text(354) + " " + Qs(Format(Amount, true, Symbol));
+  if (Symbol == FSymbol) Label2->setText(line);
+  if (!FCommissionSymbol.empty() && Symbol == FCommissionSymbol) Label3->setText(line);
+}
+
+long double TWalletsTransfer::GetCommission() const {
+  return FCommissionSymbol.empty() ? 0 : FCommissionValue;
+}
+
+void TWalletsTransfer::SetAmountValue(long double Value) {
+  AmountEdit->setText(Qs(Format(Value, false, FSymbol)));
+  FAmountValue = Value;
+  AmountEdit->end(false);
+  UpdateAmountLabel();
+}
+
+void TWalletsTransfer::UpdateAmountLabel() {
+  AmountToTransferLabel->setText(Qs(Format(FAmountValue, true, FSymbol)));
+}
+
+void TWalletsTransfer::AmountEditChange() {
+  FAmountValue = ParseFloatDef(Ss(AmountEdit->text()), 0);
+  UpdateAmountLabel();
+}
+
+void TWalletsTransfer::FeeEditChange() {
+  // Unreadable: -1, which the core rejects.
+  FCommissionValue = ParseFloatDef(Ss(FeeEdit->text()), -1);
+  UpdateAmountLabel();
+}
+
+std::string TWalletsTransfer::Address() const {
+  return Trimmed(Ss(EnterAddressEdit->text()));
+}
+
+void TWalletsTransfer::ClearEntries() {
+  AmountEdit->clear();
+  EnterAddressEdit->clear();
+}
+
+void TWalletsTransfer::ShowWait(bool Value) {
+  FWaiting = Value;
+  TransferLabel->setVisible(!Value);
+  Circle->setVisible(Value);
+}
+
+void TWalletsTransfer::OpenScanner() {
+  FFrameTake = 0;
+  FScannerOpen = true;
+  SuccessPanelRectangle->hide();
+  CameraRectangle->show();
+}
+
+void TWalletsTransfer::TakeFrame(const QImage& Frame) {
+  if (!FScannerOpen || FScanner.InProgress()) return;
+  if (++FFrameTake % kScanEveryFrame != 0) return;
+  FScanner.Scan(Frame, [this](const std::string& Text_) {
+    if (!FScannerOpen) return;
+    EnterAddressEdit->setText(Qs(Text_));
+    AddressSuccessLabel->setText(Qs(Text_));
+    CameraRectangle->hide();
+    SuccessPanelRectangle->show();
+    FScannerOpen = false;
+  });
+}
+
+void TWalletsTransfer::StopCamera() {
+  FScannerOpen = false;
+  CameraRectangle->hide();
+  SuccessPanelRectangle->hide();
+}
+
+TConfirmTransferFrame::TConfirmTransferFrame(QWidget* Parent) : QWidget(Parent) {
+  setObjectName("FrameRectangle");
+  SetSurface(this, "scrim");
+  setFocusPolicy(Qt::StrongFocus);
+  auto* outer = VBox(this);
+  outer->addStretch();
+  BackGroundRectangle = NewBox(this, "BackGroundRectangle", true);
+  SetSurface(BackGroundRectangle, "dialog");
+  auto* up = NewBox(BackGroundRectangle, "UpLayout", false);
+  EmblemImage = NewLabel(up, "EmblemImage");
+  CloseImage = new QPushButton(up);
+  CloseImage->setObjectName("CloseImage");
+  CloseImage->setFlat(true);
+  CloseImage->setText(QStringLiteral("\u2715"));
+  up->layout()->addWidget(EmblemImage);
+  up->layout()->addWidget(CloseImage);
+  ConfirmationLabel = NewLabel(BackGroundRectangle, "ConfirmationLabel");
+  ConfirmationLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  ConfirmRectangle = NewButton(BackGroundRectangle, "ConfirmRectangle", "ConfirmText", Text(175));
+  Style::set(ConfirmRectangle, "variant", "primary");
+  CancelRectangle = NewButton(BackGroundRectangle, "CancelRectangle", "CancelText", Text(282));
+  Style::set(CancelRectangle, "variant", "secondary");
+  for (QWidget* w :
+       {up, static_cast<QWidget*>(ConfirmationLabel), static_cast<QWidget*>(ConfirmRectangle),
+        static_cast<QWidget*>(CancelRectangle)})
+    BackGroundRectangle->layout()->addWidget(w);
+  outer->addWidget(BackGroundRectangle);
+  outer->addStretch();
+  QObject::connect(ConfirmRectangle, &QPushButton::clicked, [this] { Confirm(); });
+  QObject::connect(CancelRectangle, &QPushButton::clicked, [this] { Hide(); });
+  QObject::connect(CloseImage, &QPushButton::clicked, [this] { Hide(); });
+  hide();
+}
+
+void TConfirmTransferFrame::StartConfirm(QWidget* Form, const std::string& Symbol,
+                                         const std::string& Address, long double Amount,
+                                         long double Commission) {
+  if (!Form) return;
+  FConfirmed = {Symbol, Address, Amount, Commission};
+  if (parentWidget() != Form) {
+    setParent(Form);
+    Form->installEventFilter(this);
+  }
+  setGeometry(Form->rect());
+  const auto core = AppCore;
+  const std::string amount = core ? core->FormatAmount(Symbol, false, Amount) : std::string();
+  ConfirmationLabel->setText(Qs(GetTextFmt(1010, {amount, Symbol, Address})));
+  ConfirmRectangle->setEnabled(true);
+  show();
+  raise();
+  setFocus();
+}
+
+void TConfirmTransferFrame::Confirm() {
+  if (!ConfirmRectangle->isEnabled()) return;
+  ConfirmRectangle->setEnabled(false);
+  const TConfirmedTransfer confirmed = FConfirmed;
+  if (OnConfirm) OnConfirm(confirmed);
+}
+
+void TConfirmTransferFrame::Hide() {
+  if (QWidget* form = parentWidget()) {
+    form->removeEventFilter(this);
+    if (QWidget* focus = form->focusWidget()) focus->clearFocus();
+  }
+  hide();
+  setParent(nullptr);
+}
+
+void TConfirmTransferFrame::keyReleaseEvent(QKeyEvent* Event) {
+  if (Event->key() == kKeyBack) {
+    Event->accept();
+    Hide();
+    return;
+  }
+  QWidget::keyReleaseEvent(Event);
+}
+
+void TConfirmTransferFrame::mouseReleaseEvent(QMouseEvent* Event) {
+  // A press on the dimmed background closes the confirmation.
+  if (!BackGroundRectangle->geometry().contains(Event->position().toPoint())) Hide();
+  QWidget::mouseReleaseEvent(Event);
+}
+
+bool TConfirmTransferFrame::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Watched == parentWidget() && Event->type() == QEvent::Resize)
+    setGeometry(parentWidget()->rect());
+  return QWidget::eventFilter(Watched, Event);
+}
+
+}  // namespace norvex::ui

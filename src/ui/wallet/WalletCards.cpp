@@ -1,0 +1,110 @@
+#include "ui/wallet/WalletCards.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QVBoxLayout>
+
+#include "app/AppRefs.h"
+#include "lib/NumberFormat.h"
+#include "ui/wallet/WalletWidgets.h"
+
+namespace norvex::ui {
+namespace {
+
+// The check box's width when fully in.
+constexpr int kCheckWidth = 33;
+
+}  // namespace
+
+TWalletFrame::TWalletFrame(QWidget* Parent, bool IsCloud)
+    : TLayoutButton(Parent), FIsCloud(IsCloud) {
+  setObjectName("WalletFrame");
+  setFlat(true);
+  SetSurface(this, "card");
+  auto* row = HBox(this);
+  RectCheck = NewBox(this, "RectCheck", false);
+  cbVisible = new QCheckBox(RectCheck);
+  cbVisible->setObjectName("cbVisible");
+  cbVisible->setAttribute(Qt::WA_TransparentForMouseEvents);
+  RectCheck->layout()->addWidget(cbVisible);
+  EmblemImage = NewLabel(this, "EmblemImage");
+  auto* info = NewBox(this, "MainInfoLayout", true);
+  CurrencyBalanceLabel = NewLabel(info, "CurrencyBalanceLabel");
+  CurrencyNameLabel = NewLabel(info, "CurrencyNameLabel");
+  for (QLabel* l : {CurrencyBalanceLabel, CurrencyNameLabel}) {
+    l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    info->layout()->addWidget(l);
+  }
+  EmblemImage->setAttribute(Qt::WA_TransparentForMouseEvents);
+  row->addWidget(RectCheck);
+  row->addWidget(EmblemImage);
+  row->addWidget(info, 1);
+  DoAnimationCheck(0);
+}
+
+void TWalletFrame::SetAmount(const std::string& Symbol, const std::string& AmountS,
+                             long double Amount, long double AmountUSD) {
+  FSymbol = Symbol;
+  FAmount = Amount;
+  FAmountUSD = AmountUSD;
+  std::string shown = Symbol;
+  if (FIsCloud)
+    if (auto core = AppCore) shown = core->GetCloudDisplaySymbol(Symbol);
+  CurrencyBalanceLabel->setText(Qs(AmountS + " " + shown));
+  EmblemImage->setText(Qs(shown));
+}
+
+void TWalletFrame::SetCurrencyName(const std::string& CurrName) {
+  CurrencyNameLabel->setText(Qs(CurrName));
+}
+
+void TWalletFrame::DoAnimationCheck(float T) {
+  RectCheck->setFixedWidth(static_cast<int>(kCheckWidth * T));
+  RectCheck->setVisible(T > 0);
+}
+
+std::string TWalletFrame::EmblemResource() const {
+  return (FIsCloud ? "clouds_emblem_" : "wallets_emblem_") + FSymbol;
+}
+
+TMainMenuWalletFrame::TMainMenuWalletFrame(QWidget* Parent) : TLayoutButton(Parent) {
+  setObjectName("MainMenuWalletFrame");
+  setFlat(true);
+  SetSurface(this, "card");
+  auto* row = HBox(this);
+  MainImage = NewLabel(this, "MainImage");
+  auto* main = NewBox(this, "MainLayout", true);
+  WalletNameLabel = NewLabel(main, "WalletNameLabel");
+  CurrencyValueBalanceLabel = NewLabel(main, "CurrencyValueBalanceLabel");
+  DollarsValueBalanceLabel = NewLabel(main, "DollarsValueBalanceLabel");
+  for (QLabel* l : {WalletNameLabel, CurrencyValueBalanceLabel, DollarsValueBalanceLabel}) {
+    l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    main->layout()->addWidget(l);
+  }
+  MainImage->setAttribute(Qt::WA_TransparentForMouseEvents);
+  row->addWidget(MainImage);
+  row->addWidget(main, 1);
+  throwOff();
+}
+
+void TMainMenuWalletFrame::SetAmount(const std::string& Symbol, const std::string& AmountS,
+                                     long double Amount) {
+  FSymbol = Symbol;
+  MainImage->setText(Qs(Symbol));
+  WalletNameLabel->setText(Qs(Symbol) + " " + Text(286));
+  CurrencyValueBalanceLabel->setText(Qs(AmountS + " " + Symbol));
+  const auto core = AppCore;
+  const long double rate = core ? core->GetRate(Symbol, "USD") : 0;
+  DollarsValueBalanceLabel->setVisible(rate > 0);
+  DollarsValueBalanceLabel->setText(rate > 0 ? Qs(FormatDollars(rate * Amount)) : QString());
+}
+
+void TMainMenuWalletFrame::throwOff() {
+  WalletNameLabel->setText(Text(122));
+  CurrencyValueBalanceLabel->setText(QLocale().toString(0.0, 'f', 2));
+  DollarsValueBalanceLabel->setText(Qs(FormatDollars(0)));
+}
+
+}  // namespace norvex::ui

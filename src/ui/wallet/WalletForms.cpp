@@ -1,0 +1,374 @@
+#include "ui/wallet/WalletForms.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "app/AppRefs.h"
+#include "lib/NumberFormat.h"
+#include "text/TextTable.h"
+#include "ui/style/Style.h"
+#include "ui/wallet/WalletLogic.h"
+
+namespace norvex::ui {
+namespace {
+
+// The explorers' confirmations a cloud withdrawal waits for.
+constexpr int32_t kWithdrawConfirmations = 6;
+
+}  // namespace
+
+TWalletFormBase::TWalletFormBase(QWidget* Parent) : TBaseForm(Parent) {
+  SetSurface(this, "page");
+  auto* outer = VBox(this);
+  auto* upper = NewBox(this, "UpperLayout", false);
+  BackButton = new QPushButton(upper);
+  BackButton->setObjectName("BackButton");
+  BackButton->setFlat(true);
+  BackButton->setText(QStringLiteral("\u2039"));
+  CurrencyNameLabel = NewLabel(upper, "CurrencyNameLabel");
+  upper->layout()->addWidget(BackButton);
+  upper->layout()->addWidget(CurrencyNameLabel);
+  outer->addWidget(upper);
+
+  VertScrollBox = new QScrollArea(this);
+  VertScrollBox->setObjectName("VertScrollBox");
+  VertScrollBox->setWidgetResizable(true);
+  VertScrollBox->setFrameShape(QFrame::NoFrame);
+  SetControlledScrollBox(VertScrollBox);
+  outer->addWidget(VertScrollBox);
+
+  auto* content = new QWidget;
+  content->setObjectName("BottomBackgroundRectangle");
+  auto* column = VBox(content);
+  CurrentWalletBalanceLabel = NewLabel(content, "CurrentWalletBalanceLabel", Text(209));
+  AccountBalanceValueLabel = NewLabel(content, "AccountBalanceValueLabel");
+  AccountBalanceValueLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  AccountDollarsBalanceValueLabel = NewLabel(content, "AccountDollarsBalanceValueLabel");
+  CurrencyName2Label = NewLabel(content, "CurrencyName2Label");
+  auto* operations = NewBox(content, "OperationsLayout", false);
+  DepositRectangle = NewButton(operations, "DepositRectangle", "DepositLabel", Text(339));
+  TransferRectangle = NewButton(operations, "TransferRectangle", "TransferLabel", Text(211));
+  Style::set(DepositRectangle, "variant", "primary");
+  Style::set(TransferRectangle, "variant", "primary");
+  operations->layout()->addWidget(DepositRectangle);
+  operations->layout()->addWidget(TransferRectangle);
+  InfoLayout = NewBox(content, "InfoLayout", true);
+  LastTransactions = new TLastTransaction(InfoLayout);
+  LastTransactions->LastTransactionsLabel->setText(Text(195));
+  InfoLayout->layout()->addWidget(LastTransactions);
+  for (QWidget* w : {static_cast<QWidget*>(CurrentWalletBalanceLabel),
+                     static_cast<QWidget*>(AccountBalanceValueLabel),
+                     static_cast<QWidget*>(AccountDollarsBalanceValueLabel),
+                     static_cast<QWidget*>(CurrencyName2Label), operations, InfoLayout})
+    column->addWidget(w);
+  column->addStretch();
+  VertScrollBox->setWidget(content);
+  LastTransactions->TransaktionsLayout->OnRowClick = [this](const TLastTransactionItem& Row) {
+    Detail(Row);
+  };
+  FillTransactions({});
+
+  MultiView = new TBottomDrawer(this);
+  MultiView->OnHidden = [this] { MultiViewHidden(); };
+
+  Deposit = new TWalletsReplenish(this);
+  Deposit->ClosedBar->setText(Text(339));
+  Deposit->WalletAddressLabel->setText(Text(270));
+  Deposit->CopyAddressLabel->setText(Text(445));
+  Deposit->AttentionLabel->setText(Text(199));
+  Deposit->OnCopy = [this] { CopyAddress(); };
+  Deposit->OnClose = [this] { CloseMultiView(); };
+  Deposit->setParent(nullptr);
+  Deposit->setEnabled(false);
+
+  Transfer = new TWalletsTransfer(this);
+  Transfer->OnMax = [this] { MaxClick(); };
+  Transfer->OnTransfer = [this] { TransferClick(); };
+  Transfer->OnClose = [this] { CloseMultiView(); };
+  Transfer->ClearEntries();
+  Transfer->setParent(nullptr);
+  Transfer->setEnabled(false);
+
+  QObject::connect(DepositRectangle, &QPushButton::clicked, [this] { DepositLayoutClick(); });
+  QObject::connect(TransferRectangle, &QPushButton::clicked, [this] { TransferLayoutClick(); });
+  QObject::connect(BackButton, &QPushButton::clicked, [] {
+    if (auto ui = UI) ui->Backward();
+  });
+  EnsureHitAreas(this);
+  EnsureHitAreas(Deposit);
+  EnsureHitAreas(Transfer);
+}
+
+TWalletFormBase::~TWalletFormBase() {
+  // Panels out of the drawer have no parent; the drawer's panel goes with the form.
+  if (MultiView->Panel() != Deposit) delete Deposit;
+  if (MultiView->Panel() != Transfer) delete Transfer;
+  if (FConfirm && FConfirm->parentWidget() != this) delete FConfirm.data();
+}
+
+int TWalletFormBase::TransactionCount() const {
+  return static_cast<int>(LastTransactions->TransaktionsLayout->Rows().size());
+}
+
+void TWalletFormBase::FillTransactions(const TTransactions& Transactions) {
+  LastTransactions->Fill(Transactions, FSymbol);
+  InfoLayout->setFixedHeight(LastTransactions->FrameHeight() + 20);
+}
+
+void TWalletFormBase::Detail(const TLastTransactionItem& Row) {
+  if (auto ui = UI)
+    ui->ShowTransactionDetails(Row.FiKind, Row.FiToken, Row.AmountText, Row.TimeText, Row.FiAddress,
+                               Row.FiHASH);
+}
+
+void TWalletFormBase::TransferLayoutClick() {
+  MultiView->SetPanel(Transfer);
+  Transfer->setEnabled(true);
+  MultiView->ShowMaster();
+  Transfer->EnterAddressEdit->setFocus();
+}
+
+void TWalletFormBase::DepositLayoutClick() {
+  MultiView->SetPanel(Deposit);
+  Deposit->setEnabled(true);
+  MultiView->ShowMaster();
+}
+
+void TWalletFormBase::CloseMultiView() {
+  Transfer->StopCamera();
+  if (QWidget* focus = focusWidget()) focus->clearFocus();
+  MultiView->HideMaster();
+}
+
+void TWalletFormBase::MultiViewHidden() {
+  MultiView->SetPanel(nullptr);
+  for (TBaseFrame* panel :
+       {static_cast<TBaseFrame*>(Deposit), static_cast<TBaseFrame*>(Transfer)}) {
+    panel->setEnabled(false);
+    if (auto* box = panel->GetControlledScrollBox()) box->verticalScrollBar()->setValue(0);
+  }
+  Transfer->ClearEntries();
+}
+
+void TWalletFormBase::CopyAddress() {
+  // Nothing to copy without an address: the label then only says so.
+  if (!Deposit->HasAddress()) return;
+  if (auto ui = UI) ui->Copy(FWalletAddress);
+  CloseMultiView();
+}
+
+void TWalletFormBase::MaxClick() {
+  Transfer->SetAmountValue(
+      MaxTransferAmount(FAmount, FSymbol, Transfer->CommissionSymbol(), Transfer->GetCommission()));
+}
+
+void TWalletFormBase::TransferClick() {
+  if (!TransferOpen() || !CanConfirm()) return;
+  if (!FConfirm) {
+    FConfirm = new TConfirmTransferFrame(this);
+    FConfirm->OnConfirm = [this](const TConfirmedTransfer& Confirmed) {
+      Send(Confirmed);
+      if (FConfirm) FConfirm->Hide();
+      CloseMultiView();
+    };
+  }
+  FConfirm->EmblemImage->setText(Qs(FSymbol));
+  FConfirm->StartConfirm(this, FSymbol, Transfer->Address(), Transfer->AmountValue(),
+                         Transfer->GetCommission());
+}
+
+void TWalletFormBase::keyReleaseEvent(QKeyEvent* Event) {
+  if (Event->key() != kKeyBack) {
+    TBaseForm::keyReleaseEvent(Event);
+    return;
+  }
+  if (DepositOpen()) {
+    Event->accept();
+    CloseMultiView();
+    return;
+  }
+  if (TransferOpen()) {
+    Event->accept();
+    QWidget* focus = focusWidget();
+    if (focus == Transfer->EnterAddressEdit || focus == Transfer->AmountEdit ||
+        focus == Transfer->FeeEdit) {
+      focus->clearFocus();
+      return;
+    }
+    CloseMultiView();
+    return;
+  }
+  // Nothing open: the key is the shell's.
+  Event->ignore();
+}
+
+// The network token's wallet.
+
+TWalletForm::TWalletForm(QWidget* Parent) : TWalletFormBase(Parent) {
+  setObjectName("WalletForm");
+  Transfer->ClosedBar->setText(Text(205));
+  Transfer->FeeEdit->setEnabled(false);
+  Transfer->FeeEdit->setReadOnly(true);
+}
+
+void TWalletForm::SetSymbol(const std::string& Symbol) {
+  VertScrollBox->verticalScrollBar()->setValue(0);
+  FSymbol = Symbol;
+  CurrencyNameLabel->clear();
+  const auto core = AppCore;
+  CurrencyName2Label->setText(core ? Qs(core->GetTokenName(FSymbol)) : QString());
+  Deposit->AttentionDescriptionLabel->setText(Qs(GetTextFmt(200, {FSymbol})));
+  UpdateSymbolImage(FSymbol);
+  Transfer->SetSymbol(FSymbol, kMainTokenSymbol, false);
+  Transfer->SetCommissionValue(kMainTokenSymbol, kNetworkTransferFee);
+  FillTransactions({});
+  if (core) core->DoUpdateWallets();
+}
+
+void TWalletForm::SetWallet(const std::string& Symbol, const std::string& Address,
+                            const std::string& AmountS, long double Amount) {
+  if (Symbol == FSymbol && !FSymbol.empty()) {
+    FAmount = Amount;
+    AccountBalanceValueLabel->setText(Qs(AmountS + " " + Symbol));
+    const auto core = AppCore;
+    const long double rate = core ? core->GetRate(FSymbol, "USD") : 0;
+    AccountDollarsBalanceValueLabel->setText(rate > 0 ? Qs(FormatDollars(rate * Amount))
+                                                      : QString());
+    FWalletAddress = Address;
+    Deposit->ShowAddress(Address, GetText(288));
+    if (core && core->GetNodeMode()) DoUpdateLastTransactions(core->GetTransactions());
+  }
+  Transfer->SetBalance(Symbol, Amount);
+}
+
+void TWalletForm::DoUpdateLastTransactions(const TTransactions& LastTransactions_) {
+  FillTransactions(LastTransactions_);
+}
+
+void TWalletForm::UpdateSymbolImage(const std::string& Symbol) {
+  if (Symbol != FSymbol) return;
+  Deposit->EmblemImage->setText(Qs(Symbol));
+  Transfer->EmblemImage->setText(Qs(Symbol));
+}
+
+void TWalletForm::ShowWait(bool Value) {
+  Transfer->ShowWait(Value);
+}
+
+bool TWalletForm::CanConfirm() const {
+  return Transfer->AmountValue() > 0 && !Transfer->Address().empty();
+}
+
+void TWalletForm::Send(const TConfirmedTransfer& Confirmed) {
+  if (auto core = AppCore) core->DoTransfer(Confirmed.Symbol, Confirmed.Address, Confirmed.Amount);
+}
+
+// An outside coin's wallet.
+
+TCoinWalletForm::TCoinWalletForm(QWidget* Parent) : TWalletFormBase(Parent) {
+  setObjectName("CoinWalletForm");
+  Transfer->ClosedBar->setText(Text(205));
+  Transfer->FeeLabel->setText(Text(357));
+  Transfer->FeeEdit->setPlaceholderText(Text(460));
+  Transfer->FeeEdit->clear();
+  Transfer->EnterAddressEdit->setPlaceholderText(Text(287));
+}
+
+void TCoinWalletForm::SetSymbol(const std::string& Symbol) {
+  VertScrollBox->verticalScrollBar()->setValue(0);
+  FSymbol.clear();
+  SetWalletAddress({});
+  FSymbol = Symbol;
+  FAmount = 0;
+  const auto core = AppCore;
+  Deposit->AttentionDescriptionLabel->setText(
+      Qs(GetTextFmt(200, {core ? core->GetCloudDisplaySymbol(FSymbol) : FSymbol})));
+  CurrencyNameLabel->clear();
+  CurrencyName2Label->setText(core ? Qs(core->GetCloudTokenName(FSymbol)) : QString());
+  AccountBalanceValueLabel->setText(Text(453));
+  AccountDollarsBalanceValueLabel->clear();
+  Deposit->EmblemImage->setText(Qs(Symbol));
+  Transfer->EmblemImage->setText(Qs(Symbol));
+  const std::string fee = CoinFeeSymbol(FSymbol);
+  Transfer->SetSymbol(FSymbol, fee, true);
+  if (!core) return;
+  core->CloudRequestBalance(FSymbol);
+  if (!fee.empty() && fee != FSymbol) core->CloudRequestBalance(fee);
+  core->CloudRequestCommission();
+}
+
+void TCoinWalletForm::SetCloudBalance(const std::string& Symbol, const std::string& Address,
+                                      long double Amount) {
+  if (Symbol == FSymbol && !FSymbol.empty()) {
+    SetWalletAddress(Address);
+    FAmount = Amount;
+    const auto core = AppCore;
+    AccountBalanceValueLabel->setText(core ? Qs(core->FormatCloudAmount(Symbol, true, Amount))
+                                           : QString());
+    // An unknown rate is no value: the label stays empty rather than claiming $ 0.00.
+    const long double rate = core ? core->GetRate(Symbol, "USD") : 0;
+    AccountDollarsBalanceValueLabel->setText(rate > 0 ? Qs(FormatDollars(rate * Amount))
+                                                      : QString());
+  }
+  Transfer->SetBalance(Symbol, Amount);
+}
+
+void TCoinWalletForm::SetWalletAddress(const std::string& Address) {
+  FWalletAddress = Address;
+  Deposit->ShowAddress(Address, GetText(457));
+  FillTransactions({});
+  if (Address.empty() || FSymbol.empty()) return;
+  const auto core = AppCore;
+  if (!core) return;
+  switch (CoinHistorySource(FSymbol)) {
+    case TCoinHistory::Tron:
+      core->GetTronTransactions(Address, FSymbol);
+      break;
+    case TCoinHistory::Explorer:
+      core->GetWalletTransactions(Address, FSymbol);
+      break;
+    case TCoinHistory::None:
+      break;
+  }
+}
+
+void TCoinWalletForm::SetCloudCommission(long double CommissionBTC, long double CommissionLTC,
+                                         long double CommissionETH) {
+  const std::string fee = CoinFeeSymbol(FSymbol);
+  Transfer->SetCommissionValue(
+      fee.empty() ? FSymbol : fee,
+      CoinCommission(FSymbol, CommissionBTC, CommissionLTC, CommissionETH));
+}
+
+void TCoinWalletForm::DoUpdateLastTransactions(const std::string&,
+                                               const TTransactions& LastTransactions_) {
+  FillTransactions(LastTransactions_);
+}
+
+void TCoinWalletForm::ShowWait(bool Value) {
+  if (!DepositOpen()) return;
+  if (Value)
+    Deposit->ShowLoading(GetText(453));
+  else
+    Deposit->ShowAddress(FWalletAddress, GetText(457));
+}
+
+bool TCoinWalletForm::CanConfirm() const {
+  // The cloud judges the amount, address and fee itself.
+  return true;
+}
+
+void TCoinWalletForm::Send(const TConfirmedTransfer& Confirmed) {
+  const auto core = AppCore;
+  if (!core) return;
+  core->CloudRequestTransfer(Confirmed.Symbol, Confirmed.Address, kWithdrawConfirmations,
+                             Confirmed.Amount, Confirmed.Commission);
+  core->CloudRequestBalance(FSymbol);
+}
+
+}  // namespace norvex::ui
