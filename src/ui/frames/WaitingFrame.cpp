@@ -39,6 +39,7 @@ TWaitingFrame::TWaitingFrame(QWidget* Owner) : TOverlayFrame(Owner) {
   FStatus = new QLabel(FHead);
   FStatus->setObjectName("Label2");
   FStatus->setAlignment(Qt::AlignCenter);
+  FStatus->setWordWrap(true);
   FStatus->hide();
   FCircle = new TArcSeam(FCard);
   FCircle->setObjectName("Circle");
@@ -87,8 +88,13 @@ int TWaitingFrame::ActionHeight() const {
   return std::max(kActionHeight, needed);
 }
 
+int TWaitingFrame::StatusHeight() const {
+  const int room = FCard->width() - 2 * kHeadPadding;
+  return std::max(kStatusHeight, FStatus->heightForWidth(room));
+}
+
 int TWaitingFrame::HeadTargetHeight() const {
-  return ActionHeight() + (FStatus->isVisibleTo(FHead) ? kStatusHeight : 0);
+  return ActionHeight() + (FStatus->isVisibleTo(FHead) ? StatusHeight() : 0);
 }
 
 int TWaitingFrame::CardTargetHeight() const {
@@ -123,7 +129,7 @@ void TWaitingFrame::PlaceCard() {
   FHead->setGeometry(0, 0, cardWidth, FHeadHeight);
   const int actionHeight = ActionHeight();
   FAction->setGeometry(kHeadPadding, 0, cardWidth - 2 * kHeadPadding, actionHeight);
-  FStatus->setGeometry(kHeadPadding, actionHeight, cardWidth - 2 * kHeadPadding, kStatusHeight);
+  FStatus->setGeometry(kHeadPadding, actionHeight, cardWidth - 2 * kHeadPadding, StatusHeight());
   const int buttonHeight = ButtonHeight();
   FButton->setGeometry(0, FCardHeight - buttonHeight, cardWidth, buttonHeight);
   FButtonLine->setGeometry(0, 0, cardWidth, kButtonLineHeight);
@@ -155,7 +161,10 @@ void TWaitingFrame::ShowWait(const std::string& Action, QWidget* Form) {
 }
 
 void TWaitingFrame::ShowText(const std::string& Text) {
+  const int before = ActionHeight();
   FAction->setText(QString::fromStdString(Text));
+  // Only a text that needs another height moves the card.
+  if (ActionHeight() != before) UpdateHeights(true);
 }
 
 void TWaitingFrame::ShowStatus(const std::string& Text) {

@@ -60,6 +60,7 @@ class TWaitingFrame : public TOverlayFrame {
 
  private:
   int ButtonHeight() const;
+  int StatusHeight() const;
   void UpdateHeights(bool Animated);
   void PlaceCard();
   int ActionHeight() const;
