@@ -7,9 +7,9 @@
 #include <cmath>
 
 #include "app/AppRefs.h"
-#include "ui/frames/ArcSeam.h"
 #include "ui/style/Style.h"
 #include "ui/style/Tokens.h"
+#include "ui/widgets/ArcFrame.h"
 
 namespace norvex::ui {
 namespace {
@@ -41,8 +41,12 @@ TWaitingFrame::TWaitingFrame(QWidget* Owner) : TOverlayFrame(Owner) {
   FStatus->setAlignment(Qt::AlignCenter);
   FStatus->setWordWrap(true);
   FStatus->hide();
-  FCircle = new TArcSeam(FCard);
+  FCircle = new TArcFrame(FCard);
   FCircle->setObjectName("Circle");
+  FCircle->SetDiscColor(Qt::transparent);
+  FCircle->SetRingColor(QColor(QString::fromStdString(TokenValue(tok::color::accent))));
+  FCircle->SetRingWidth(kRingWidth);
+  FCircle->SetLoopDuration(kLoopMs);
   FCircle->resize(kCircleSize, kCircleSize);
   FButton = new QWidget(FCard);
   FButton->setObjectName("Rectangle1");
@@ -78,7 +82,7 @@ QWidget* TWaitingFrame::Circle() const {
 }
 
 double TWaitingFrame::TargetAngle() const {
-  return FCircle->EndAngleTarget();
+  return FTargetAngle;
 }
 
 int TWaitingFrame::ActionHeight() const {
@@ -157,7 +161,8 @@ void TWaitingFrame::ShowWait(const std::string& Action, QWidget* Form) {
     AttachTo(Form);
   }
   FCircle->SetAnimateLoop(true);
-  FCircle->AnimateEndAngleTo(kMinAngle);
+  FTargetAngle = kMinAngle;
+  FCircle->AnimateEndAngleTo(FTargetAngle);
 }
 
 void TWaitingFrame::ShowText(const std::string& Text) {
@@ -182,13 +187,14 @@ void TWaitingFrame::ShowButton(const std::string& Text) {
 void TWaitingFrame::DoProcess(int64_t Current, int64_t Total) {
   FCircle->SetAnimateStartAngle(true);
   if (Total <= 0) {
-    // Nothing to measure against: the ring keeps its busy sweep.
-    FCircle->AnimateEndAngleTo(std::max(kMinAngle, FCircle->EndAngleTarget()));
+    // Nothing to measure against: the ring keeps what it shows.
+    FCircle->AnimateEndAngleTo(FTargetAngle);
     return;
   }
   const long double angle =
       static_cast<long double>(Current) * 360 / static_cast<long double>(Total);
-  FCircle->AnimateEndAngleTo(std::max(kMinAngle, static_cast<double>(angle)));
+  FTargetAngle = std::max(kMinAngle, static_cast<double>(angle));
+  FCircle->AnimateEndAngleTo(FTargetAngle);
 }
 
 void TWaitingFrame::HideWait() {
