@@ -1,5 +1,6 @@
 #include "ui/frames/IconPanel.h"
 
+#include <QIcon>
 #include <QPainter>
 #include <algorithm>
 
@@ -33,8 +34,9 @@ void TIconPanel::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   const TResourcesForm& resources = TResourcesForm::Instance();
   if (!FName.empty() && resources.Has(FName)) {
-    const qreal dpr = devicePixelRatioF();
-    QPixmap picture = resources.GetBitmap(FName, size(), dpr);
+    // The picture keeps its own proportions inside the panel.
+    const QIcon icon = resources.GetMultiResBitmap(FName);
+    QPixmap picture = icon.pixmap(icon.actualSize(size()), devicePixelRatioF());
     if (FTinted) {
       QPainter tint(&picture);
       tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
