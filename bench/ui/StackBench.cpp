@@ -48,7 +48,8 @@ std::unique_ptr<ui::TScrollViewFrame> MakeView() {
 }
 
 void Fill(ui::TScrollViewFrame& View, int Rows) {
-  for (int i = 0; i < Rows; ++i) new TRow(View.Content(), i);
+  for (int i = 0; i < Rows; ++i) (new TRow(View.Content(), i))->show();
+  QCoreApplication::processEvents();
   QCoreApplication::processEvents();
 }
 
@@ -58,7 +59,7 @@ void BM_StackBuild(benchmark::State& State) {
   for (auto _ : State) {
     view->Content()->Clear();
     Fill(*view, rows);
-    view->ScrollBox()->viewport()->repaint();
+    benchmark::DoNotOptimize(view->ScrollBox()->viewport()->grab());
   }
 }
 BENCHMARK(BM_StackBuild)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -70,7 +71,7 @@ void BM_StackPaint(benchmark::State& State) {
   QScrollBar* bar = view->ScrollBox()->verticalScrollBar();
   bar->setValue(bar->maximum() / 2);
   QCoreApplication::processEvents();
-  for (auto _ : State) view->ScrollBox()->viewport()->repaint();
+  for (auto _ : State) benchmark::DoNotOptimize(view->ScrollBox()->viewport()->grab());
 }
 BENCHMARK(BM_StackPaint)->Arg(50)->Arg(5000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 

@@ -3,9 +3,9 @@
 #include <QMouseEvent>
 #include <algorithm>
 
-#include "ui/frames/ArcSeam.h"
 #include "ui/style/Style.h"
 #include "ui/style/Tokens.h"
+#include "ui/widgets/ArcFrame.h"
 
 namespace norvex::ui {
 
@@ -15,9 +15,11 @@ TExecuteFrame::TExecuteFrame(QWidget* Owner) : TOverlayFrame(Owner) {
   FDim->setAttribute(Qt::WA_StyledBackground);
   Style::set(FDim, "surface", "scrim");
   MarkCovering(FDim);
-  FCircle = new TArcSeam(this);
+  FCircle = new TArcFrame(this);
   FCircle->setObjectName("Circle");
+  FCircle->setAttribute(Qt::WA_TransparentForMouseEvents);
   FCircle->SetDiscColor(QColor(QString::fromStdString(TokenValue(tok::color::arcDisc))));
+  FCircle->SetRingWidth(kRingWidth);
   FCircle->resize(kCircleSize, kCircleSize);
 }
 
@@ -31,9 +33,11 @@ void TExecuteFrame::resizeEvent(QResizeEvent* Event) {
 }
 
 void TExecuteFrame::Reset() {
-  FCircle->Reset();
   FCircle->SetAnimateLoop(false);
+  FCircle->Reset();
   FCircle->SetEndAngle(kMinAngle);
+  FTargetAngle = kMinAngle;
+  FBusy = false;
 }
 
 void TExecuteFrame::Show(QWidget* Parent) {
@@ -46,15 +50,18 @@ void TExecuteFrame::Show(QWidget* Parent) {
 void TExecuteFrame::DoProcess(int64_t Size, int64_t Position) {
   if (Size <= 0) {
     // A task of no known length has no figure: the ring runs busy.
-    FCircle->SetAnimateLoop(true);
+    if (!FBusy) FCircle->SetAnimateLoop(true);
+    FBusy = true;
     return;
   }
-  FCircle->SetAnimateLoop(false);
+  if (FBusy) FCircle->SetAnimateLoop(false);
+  FBusy = false;
   FCircle->SetAnimateStartAngle(true);
   // In extended precision: a 64-bit product could overflow for the largest files.
   const long double angle =
       static_cast<long double>(Position) * 360 / static_cast<long double>(Size);
-  FCircle->AnimateEndAngleTo(std::max(kMinAngle, static_cast<double>(angle)));
+  FTargetAngle = std::max(kMinAngle, static_cast<double>(angle));
+  FCircle->AnimateEndAngleTo(FTargetAngle);
 }
 
 void TExecuteFrame::Hide() {
@@ -71,15 +78,17 @@ bool TExecuteFrame::CanCancel() const {
 }
 
 void TExecuteFrame::SetOnCancel(std::function<void()> Cancel) {
-  FCircle->OnCancel = std::move(Cancel);
+  FCircle->SetOnCancel([Cancel = std::move(Cancel)](TArcFrame&) {
+    if (Cancel) Cancel();
+  });
 }
 
 double TExecuteFrame::TargetAngle() const {
-  return FCircle->EndAngleTarget();
+  return FTargetAngle;
 }
 
 bool TExecuteFrame::IsBusyLoop() const {
-  return FCircle->AnimateLoop();
+  return FBusy;
 }
 
 // The layer takes every press: nothing behind it can be touched.

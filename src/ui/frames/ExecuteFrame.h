@@ -9,7 +9,7 @@
 
 namespace norvex::ui {
 
-class TArcSeam;
+class TArcFrame;
 
 class TExecuteFrame : public TOverlayFrame {
  public:
@@ -33,6 +33,7 @@ class TExecuteFrame : public TOverlayFrame {
 
   static constexpr int kCircleSize = 50;
   static constexpr double kMinAngle = 1;  // a dot at the top
+  static constexpr double kRingWidth = 3;
 
  protected:
   void BackKey() override;
@@ -42,7 +43,9 @@ class TExecuteFrame : public TOverlayFrame {
 
  private:
   QWidget* FDim;
-  TArcSeam* FCircle;
+  TArcFrame* FCircle;
+  double FTargetAngle = kMinAngle;
+  bool FBusy = false;
 };
 
 }  // namespace norvex::ui

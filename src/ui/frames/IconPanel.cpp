@@ -1,8 +1,10 @@
 #include "ui/frames/IconPanel.h"
 
+#include <QIcon>
 #include <QPainter>
 #include <algorithm>
 
+#include "ui/resources/Resources.h"
 #include "ui/style/Style.h"
 #include "ui/style/Tokens.h"
 
@@ -23,10 +25,28 @@ void TIconPanel::SetIconColor(const QColor& Color) {
   update();
 }
 
+void TIconPanel::SetTinted(bool Tinted) {
+  FTinted = Tinted;
+  update();
+}
+
 void TIconPanel::paintEvent(QPaintEvent*) {
-  // MARKED SPOT: the named picture from the image registry, tinted, when it lands; until then a
-  // small mark in the icon's colour keeps the control visible.
   QPainter painter(this);
+  const TResourcesForm& resources = TResourcesForm::Instance();
+  if (!FName.empty() && resources.Has(FName)) {
+    // The picture keeps its own proportions inside the panel.
+    const QIcon icon = resources.GetMultiResBitmap(FName);
+    QPixmap picture = icon.pixmap(icon.actualSize(size()), devicePixelRatioF());
+    if (FTinted) {
+      QPainter tint(&picture);
+      tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+      tint.fillRect(picture.rect(), FColor);
+    }
+    const QSizeF shown = picture.deviceIndependentSize();
+    painter.drawPixmap(QPointF((width() - shown.width()) / 2, (height() - shown.height()) / 2),
+                       picture);
+    return;
+  }
   painter.setRenderHint(QPainter::Antialiasing);
   QPen pen(FColor);
   pen.setWidthF(1.5);

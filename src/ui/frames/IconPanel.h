@@ -1,5 +1,6 @@
-// A panel that shows a named icon in a colour the stylesheet or the owner sets. Until the image
-// registry provides the pictures, it shows only its colour's outline mark.
+// A panel that shows a named picture of the image registry: tinted in its icon colour (which the
+// stylesheet or the owner sets), or as drawn for pictures of their own colours. A name the
+// registry lacks shows a small mark in the icon colour.
 #pragma once
 
 #include <QColor>
@@ -19,6 +20,8 @@ class TIconPanel : public QWidget {
   const std::string& ImageName() const { return FName; }
   QColor IconColor() const { return FColor; }
   void SetIconColor(const QColor& Color);
+  // False for multicolour pictures (logos).
+  void SetTinted(bool Tinted);
 
  protected:
   void paintEvent(QPaintEvent* Event) override;
@@ -26,6 +29,7 @@ class TIconPanel : public QWidget {
  private:
   std::string FName;
   QColor FColor;
+  bool FTinted = true;
 };
 
 }  // namespace norvex::ui

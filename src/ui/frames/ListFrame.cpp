@@ -41,7 +41,7 @@ class TRowDelegate : public QStyledItemDelegate {
 }  // namespace
 
 TListFrame::TListFrame(QWidget* Parent) : QWidget(Parent) {
-  FHighlight = QColor(QString::fromStdString(TokenValue(tok::color::rippleLight)));
+  FHighlight = QColor(QString::fromStdString(TokenValue(tok::color::rippleSelected)));
   setAttribute(Qt::WA_StyledBackground);
   Style::set(this, "frame", "list");
   auto* layout = new QVBoxLayout(this);

@@ -14,6 +14,7 @@
 #include "ui/frames/IconPanel.h"
 #include "ui/style/Style.h"
 #include "ui/style/Tokens.h"
+#include "ui/util/Controls.h"
 
 namespace norvex::ui {
 namespace {
@@ -33,24 +34,6 @@ const char* const kCellNames[5] = {"FirstBottomLayout", "SecondBottomLayout", "B
                                    "ThirdBottomLayout", "FourthBottomLayout"};
 const char* const kLabelNames[4] = {"HomeLabel", "WalletsLabel", "ProductsLabel", "SettingsLabel"};
 const char* const kPathNames[4] = {"Path1", "Path2", "Path5", "Path6"};
-
-// Lays Controls out in one row by fractions of Area's width with equal gaps between them.
-// LOCAL until the shared control utilities provide it.
-void DistributeHorizontally(const std::array<QWidget*, 5>& Controls,
-                            const std::array<double, 5>& Widths, const QRect& Area) {
-  double sum = 0;
-  for (double w : Widths) sum += w;
-  const double gap = (1 - sum) / static_cast<double>(Widths.size() - 1);
-  double pos = 0;
-  for (size_t i = 0; i < Controls.size(); ++i) {
-    if (Controls[i]) {
-      const int width = static_cast<int>(std::lround(Widths[i] * Area.width()));
-      const int x = Area.left() + static_cast<int>(std::trunc(pos * Area.width()));
-      Controls[i]->setGeometry(x, Controls[i]->y(), width, Controls[i]->height());
-    }
-    pos += Widths[i] + gap;
-  }
-}
 
 }  // namespace
 
@@ -76,6 +59,7 @@ TMainTabBarFrame::TMainTabBarFrame(QWidget* Parent) : QWidget(Parent) {
   auto* logo = new TIconPanel(FCells[kLogoCell]);
   logo->setObjectName("Panel1");
   logo->SetImageName("footerlogo");
+  logo->SetTinted(false);
   FLogo = logo;
   for (int tab = 0; tab < 4; ++tab) {
     QWidget* cell = FCells[static_cast<size_t>(kTabCell[static_cast<size_t>(tab)])];
@@ -114,10 +98,8 @@ void TMainTabBarFrame::resizeEvent(QResizeEvent*) {
 }
 
 void TMainTabBarFrame::PagesLayoutResized() {
-  const QRect area = FPages->contentsRect();
-  std::array<double, 5> widths;
-  widths.fill(kCellShare);
-  DistributeHorizontally(FCells, widths, area);
+  DistributeHorizontally({FCells.begin(), FCells.end()},
+                         std::vector<double>(FCells.size(), kCellShare), FPages);
   for (QWidget* cell : FCells) cell->move(cell->x(), 0);
   FLogo->setGeometry(FCells[kLogoCell]->rect());
   for (size_t tab = 0; tab < 4; ++tab) {

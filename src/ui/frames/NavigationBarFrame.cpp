@@ -17,6 +17,7 @@ TNavigationBarFrame::TNavigationBarFrame(QWidget* Parent) : QWidget(Parent) {
   resize(kWidth, kHeight);
   auto* logo = new TIconPanel(this);
   logo->SetImageName("headlogo");
+  logo->SetTinted(false);
   FLogo = logo;
   FLogo->setObjectName("Panel1");
   FBack = new TBackButton(this);

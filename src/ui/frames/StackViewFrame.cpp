@@ -48,11 +48,10 @@ QAbstractScrollArea* TStackViewFrame::ScrollBox() const {
 
 void TStackViewFrame::Clear() {
   FClickControl = nullptr;
-  // Deleted at once, so the refill that follows lays out only the new rows.
-  for (QWidget* row : Rows()) {
-    row->removeEventFilter(this);
-    delete row;
-  }
+  // Deleted at once, so the refill that follows lays out only the new rows; from the last, so
+  // each removal from the child list is cheap.
+  const std::vector<QWidget*> rows = Rows();
+  for (auto row = rows.rbegin(); row != rows.rend(); ++row) delete *row;
   FRealignPosted = false;
   DoRealign();
 }
@@ -70,7 +69,10 @@ bool TStackViewFrame::event(QEvent* Event) {
   }
   if (Event->type() == QEvent::ChildAdded) {
     QObject* child = static_cast<QChildEvent*>(Event)->child();
-    if (child->isWidgetType()) child->installEventFilter(this);
+    if (child->isWidgetType()) {
+      child->installEventFilter(this);
+      BeginBatch();
+    }
     RequestRealign();
   } else if (Event->type() == QEvent::ChildRemoved) {
     QObject* child = static_cast<QChildEvent*>(Event)->child();
@@ -99,10 +101,23 @@ bool TStackViewFrame::eventFilter(QObject* Watched, QEvent* Event) {
   return QWidget::eventFilter(Watched, Event);
 }
 
+void TStackViewFrame::BeginBatch() {
+  // Rows shown one by one into a visible stack each walk all their siblings; hidden until the
+  // realign, the stack shows the whole batch at once.
+  if (FBatchHidden || !isVisible() || FRealigning) return;
+  if (QWidget* focused = focusWidget(); focused && isAncestorOf(focused)) return;
+  FBatchHidden = true;
+  setAttribute(Qt::WA_WState_ExplicitShowHide, false);
+  hide();
+}
+
 void TStackViewFrame::DoRealign() {
   if (FRealigning) return;
   FRealigning = true;
   FRealignPosted = false;
+  // One repaint for the whole pass instead of one per moved row.
+  const bool updates = updatesEnabled() && !FBatchHidden;
+  if (updates) setUpdatesEnabled(false);
   const int left = FPadding.left();
   const int rowWidth = width() - FPadding.left() - FPadding.right();
   double top = FPadding.top();
@@ -118,6 +133,11 @@ void TStackViewFrame::DoRealign() {
   }
   const int height = static_cast<int>(std::ceil(top)) + FPadding.bottom();
   if (height != this->height()) resize(width(), height);
+  if (updates) setUpdatesEnabled(true);
+  if (FBatchHidden) {
+    FBatchHidden = false;
+    show();
+  }
   FRealigning = false;
   UpdateVisibleItems();
 }

@@ -44,6 +44,7 @@ class TStackViewFrame : public QWidget {
 
  private:
   void RequestRealign();
+  void BeginBatch();
   QWidget* RowChildAt(QPoint StackPoint) const;
 
   QPointer<QAbstractScrollArea> FScrollBox;
@@ -53,6 +54,7 @@ class TStackViewFrame : public QWidget {
   QMargins FPadding;
   bool FRealigning = false;
   bool FRealignPosted = false;
+  bool FBatchHidden = false;
 };
 
 }  // namespace norvex::ui

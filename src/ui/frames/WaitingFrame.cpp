@@ -7,9 +7,9 @@
 #include <cmath>
 
 #include "app/AppRefs.h"
-#include "ui/frames/ArcSeam.h"
 #include "ui/style/Style.h"
 #include "ui/style/Tokens.h"
+#include "ui/widgets/ArcFrame.h"
 
 namespace norvex::ui {
 namespace {
@@ -39,9 +39,14 @@ TWaitingFrame::TWaitingFrame(QWidget* Owner) : TOverlayFrame(Owner) {
   FStatus = new QLabel(FHead);
   FStatus->setObjectName("Label2");
   FStatus->setAlignment(Qt::AlignCenter);
+  FStatus->setWordWrap(true);
   FStatus->hide();
-  FCircle = new TArcSeam(FCard);
+  FCircle = new TArcFrame(FCard);
   FCircle->setObjectName("Circle");
+  FCircle->SetDiscColor(Qt::transparent);
+  FCircle->SetRingColor(QColor(QString::fromStdString(TokenValue(tok::color::accent))));
+  FCircle->SetRingWidth(kRingWidth);
+  FCircle->SetLoopDuration(kLoopMs);
   FCircle->resize(kCircleSize, kCircleSize);
   FButton = new QWidget(FCard);
   FButton->setObjectName("Rectangle1");
@@ -77,7 +82,7 @@ QWidget* TWaitingFrame::Circle() const {
 }
 
 double TWaitingFrame::TargetAngle() const {
-  return FCircle->EndAngleTarget();
+  return FTargetAngle;
 }
 
 int TWaitingFrame::ActionHeight() const {
@@ -87,8 +92,13 @@ int TWaitingFrame::ActionHeight() const {
   return std::max(kActionHeight, needed);
 }
 
+int TWaitingFrame::StatusHeight() const {
+  const int room = FCard->width() - 2 * kHeadPadding;
+  return std::max(kStatusHeight, FStatus->heightForWidth(room));
+}
+
 int TWaitingFrame::HeadTargetHeight() const {
-  return ActionHeight() + (FStatus->isVisibleTo(FHead) ? kStatusHeight : 0);
+  return ActionHeight() + (FStatus->isVisibleTo(FHead) ? StatusHeight() : 0);
 }
 
 int TWaitingFrame::CardTargetHeight() const {
@@ -123,7 +133,7 @@ void TWaitingFrame::PlaceCard() {
   FHead->setGeometry(0, 0, cardWidth, FHeadHeight);
   const int actionHeight = ActionHeight();
   FAction->setGeometry(kHeadPadding, 0, cardWidth - 2 * kHeadPadding, actionHeight);
-  FStatus->setGeometry(kHeadPadding, actionHeight, cardWidth - 2 * kHeadPadding, kStatusHeight);
+  FStatus->setGeometry(kHeadPadding, actionHeight, cardWidth - 2 * kHeadPadding, StatusHeight());
   const int buttonHeight = ButtonHeight();
   FButton->setGeometry(0, FCardHeight - buttonHeight, cardWidth, buttonHeight);
   FButtonLine->setGeometry(0, 0, cardWidth, kButtonLineHeight);
@@ -151,11 +161,15 @@ void TWaitingFrame::ShowWait(const std::string& Action, QWidget* Form) {
     AttachTo(Form);
   }
   FCircle->SetAnimateLoop(true);
-  FCircle->AnimateEndAngleTo(kMinAngle);
+  FTargetAngle = kMinAngle;
+  FCircle->AnimateEndAngleTo(FTargetAngle);
 }
 
 void TWaitingFrame::ShowText(const std::string& Text) {
+  const int before = ActionHeight();
   FAction->setText(QString::fromStdString(Text));
+  // Only a text that needs another height moves the card.
+  if (ActionHeight() != before) UpdateHeights(true);
 }
 
 void TWaitingFrame::ShowStatus(const std::string& Text) {
@@ -173,13 +187,14 @@ void TWaitingFrame::ShowButton(const std::string& Text) {
 void TWaitingFrame::DoProcess(int64_t Current, int64_t Total) {
   FCircle->SetAnimateStartAngle(true);
   if (Total <= 0) {
-    // Nothing to measure against: the ring keeps its busy sweep.
-    FCircle->AnimateEndAngleTo(std::max(kMinAngle, FCircle->EndAngleTarget()));
+    // Nothing to measure against: the ring keeps what it shows.
+    FCircle->AnimateEndAngleTo(FTargetAngle);
     return;
   }
   const long double angle =
       static_cast<long double>(Current) * 360 / static_cast<long double>(Total);
-  FCircle->AnimateEndAngleTo(std::max(kMinAngle, static_cast<double>(angle)));
+  FTargetAngle = std::max(kMinAngle, static_cast<double>(angle));
+  FCircle->AnimateEndAngleTo(FTargetAngle);
 }
 
 void TWaitingFrame::HideWait() {

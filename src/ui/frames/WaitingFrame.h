@@ -11,7 +11,7 @@ class QLabel;
 
 namespace norvex::ui {
 
-class TArcSeam;
+class TArcFrame;
 
 class TWaitingFrame : public TOverlayFrame {
  public:
@@ -50,6 +50,8 @@ class TWaitingFrame : public TOverlayFrame {
   static constexpr int kButtonHeight = 53;
   static constexpr double kMinAngle = 90;  // never less than a quarter ring
   static constexpr double kHeightGlideMs = 200;
+  static constexpr double kRingWidth = 3;
+  static constexpr int kLoopMs = 2000;
 
  protected:
   void BackKey() override {}
@@ -60,6 +62,7 @@ class TWaitingFrame : public TOverlayFrame {
 
  private:
   int ButtonHeight() const;
+  int StatusHeight() const;
   void UpdateHeights(bool Animated);
   void PlaceCard();
   int ActionHeight() const;
@@ -67,7 +70,8 @@ class TWaitingFrame : public TOverlayFrame {
 
   QWidget* FDim;
   QWidget* FCard;
-  TArcSeam* FCircle;
+  TArcFrame* FCircle;
+  double FTargetAngle = kMinAngle;
   QWidget* FHead;
   QLabel* FAction;
   QLabel* FStatus;

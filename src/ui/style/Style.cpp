@@ -49,7 +49,6 @@ const std::map<std::string, std::string>& Tokens() {
       {"color.scrim", "#7D000000"},
       {"color.tint", "#C8200731"},
       {"color.lineLight", "#DFE4EB"},
-      {"color.rippleLight", "#EDEDED"},
       {"color.dotInactive", "#C0C0C0"},
       {"radius.bar", "25"},
       {"radius.stated2", "2"},

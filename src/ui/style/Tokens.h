@@ -54,7 +54,6 @@ namespace color {
 inline constexpr const char* scrim = "color.scrim";
 inline constexpr const char* tint = "color.tint";
 inline constexpr const char* lineLight = "color.lineLight";
-inline constexpr const char* rippleLight = "color.rippleLight";
 inline constexpr const char* dotInactive = "color.dotInactive";
 }  // namespace color
 namespace radius {

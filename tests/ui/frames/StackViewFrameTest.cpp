@@ -2,6 +2,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QScroller>
@@ -13,11 +14,15 @@
 namespace norvex::ui::test {
 namespace {
 
+// Counts the changes of the stack's height: one per realign pass that laid rows out.
 class TCountResizes : public QObject {
  public:
   int Count = 0;
   bool eventFilter(QObject*, QEvent* Event) override {
-    if (Event->type() == QEvent::Resize) ++Count;
+    if (Event->type() == QEvent::Resize) {
+      const auto* resize = static_cast<QResizeEvent*>(Event);
+      if (resize->size().height() != resize->oldSize().height()) ++Count;
+    }
     return false;
   }
 };
