@@ -7,6 +7,7 @@
 #include "app/AppRefs.h"
 #include "core/AppCore.h"
 #include "ui/shell/Application.h"
+#include "ui/onboarding/OnboardingScreens.h"
 #include "ui/shell/UICore.h"
 
 namespace {
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
   norvex::AppCore = core;
   auto ui = std::make_shared<norvex::ui::TUICore>();
   norvex::UI = ui;
+  norvex::ui::RegisterOnboardingScreens(*ui);
 
   // SIGTERM ends the run as closing the window does.
   std::unique_ptr<QSocketNotifier> terminateNotifier;

@@ -45,10 +45,6 @@ void TUICore::NftUploaded(int64_t) {}
 void TUICore::ShowNftForging() {}
 
 // Their screens are not built yet.
-void TUICore::ShowRegistration() {}
-void TUICore::ShowSelectAccount() {}
-void TUICore::ShowEnterPassword() {}
-void TUICore::DoInstallAction(const std::string&, int32_t) {}
 void TUICore::ShowListWallet() {}
 void TUICore::ShowWallet(const std::string&) {}
 void TUICore::ShowCloudWallet(const std::string&) {}
@@ -59,15 +55,10 @@ void TUICore::ShowAddStorage() {}
 void TUICore::ShowStorageChange() {}
 void TUICore::ShowAddStorageFile(const std::string&, queries::TFileCategory) {}
 void TUICore::ShowMenu() {}
-void TUICore::ShowCongrats() {}
-void TUICore::ShowExportPrivateKey() {}
-void TUICore::ShowImportPrivateKey() {}
-void TUICore::ShowImportKeySuccess() {}
 void TUICore::ShowNode() {}
 void TUICore::ShowNodeStatistics() {}
 void TUICore::ShowNodeFiles() {}
 void TUICore::ShowStorageSettings() {}
-void TUICore::ShowNetworkSelect() {}
 void TUICore::ShowTransactionDetails(const std::string&, const std::string&, const std::string&,
                                      const std::string&, const std::string&, const std::string&) {}
 void TUICore::ShowStorageFile(const queries::TFileItem&) {}
@@ -83,7 +74,6 @@ void TUICore::ShowToken(int64_t) {}
 void TUICore::ShowTokenCreate() {}
 void TUICore::ShowTokenChange(int64_t) {}
 void TUICore::ShowTokenList() {}
-void TUICore::ShowQuickAccess() {}
 void TUICore::ShowProducts() {}
 void TUICore::ShowContractStart() {}
 void TUICore::ShowContractList() {}
@@ -101,10 +91,6 @@ void TUICore::HideStakingStatistic() {}
 void TUICore::DoUpdateStakings(const TStakings&) {}
 void TUICore::DoUpdateStakingProfit(long double, long double, long double, int32_t) {}
 void TUICore::DoSetAccountAddress(const std::string&) {}
-void TUICore::SetAvailableUpdate(const std::string&, const std::string&, TDateTime) {}
-void TUICore::SetNewsList(const TNewsList&) {}
-void TUICore::SetNewsContent(int32_t, const std::vector<uint8_t>&) {}
-void TUICore::DoLockScreen() {}
 void TUICore::DoBeginUpdate() {}
 void TUICore::DoEndUpdate() {}
 void TUICore::DoCancelUpdate() {}

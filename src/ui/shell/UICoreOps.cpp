@@ -152,6 +152,7 @@ void TUICore::ShowProgress(const std::string& Status, const std::string& FirstLi
   // Without a total there is no share to show, only that the download waits.
   if (Total <= 0) {
     status->ShowText(ShellText(TShellText::WaitingBlockchainData));
+    status->DoProcess(Received, Total);
     return;
   }
   status->ShowText(FormatText(FirstLine, {FormatPercent(Received, Total) + "%"}) + "\n" +
@@ -349,11 +350,12 @@ void TUICore::DoLogout() {
 }
 
 void TUICore::DoUnlockScreen() {
+  FUnlocking = true;
   Backward();
-  if (QPointer<QWidget> held = FHeldForm) {
-    FHeldForm = nullptr;
-    ShowForm(held, FHeldMakeMain);
-  }
+  FUnlocking = false;
+  std::vector<std::function<void()>> held;
+  held.swap(FHeld);
+  for (auto& step : held) step();
 }
 
 void TUICore::WaitLock() {
@@ -367,26 +369,5 @@ void TUICore::WaitCancel() {
     if (auto* screen = Port<IBusyScreen>(target)) screen->ShowWait(false);
 }
 
-void TUICore::ShowInstall() {
-  // Installing moves the program; a lock in the middle would strand the user.
-  FCanLock = false;
-}
-
-}  // namespace norvex::ui
-
-namespace norvex::ui {
-
-// The screens that become the main form; their families add their own set-up.
-void TUICore::ShowWelcome() {
-  CreateAndShowForm(TScreen::Welcome, true);
-}
-
-void TUICore::ShowStart() {
-  CreateAndShowForm(TScreen::Start, true);
-}
-
-void TUICore::ShowBlockchainStatus() {
-  CreateAndShowForm(TScreen::BlockchainStatus, true);
-}
 
 }  // namespace norvex::ui
