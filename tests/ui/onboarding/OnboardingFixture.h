@@ -69,6 +69,16 @@ class TRecordingDesktop : public IDesktop {
   std::vector<std::string>& FOpened;
 };
 
+// Runs the event loop until Done holds or the time is up; animations end within it.
+template <class TDone>
+bool WaitFor(TDone Done, int Ms = 2000) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!Done() && timer.elapsed() < Ms)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  return Done();
+}
+
 class OnboardingTest : public ::testing::Test {
  protected:
   void SetUp() override {

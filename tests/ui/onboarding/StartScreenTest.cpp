@@ -138,7 +138,7 @@ TEST_F(StartTest, SecondUpdateChangesTheButtonButOffersNothing) {
   EXPECT_TRUE(Start->UpdateVersion()->isVisible());
   Start->UpdateVersion()->Hide();
   onboarding::TUpdateVersionFrame* offer = Start->UpdateVersion();
-  QTRY_VERIFY_WITH_TIMEOUT(!offer->isVisible(), 1000);
+  EXPECT_TRUE(WaitFor([offer] { return !offer->isVisible(); }));
   Shell->SetAvailableUpdate("2.1", "", 0);
   EXPECT_FALSE(Start->UpdateVersion()->isVisible());
   EXPECT_EQ(Find<QLabel>(Start, "ImportAccLabel2")->text(), "Available version 2.1");

@@ -154,7 +154,7 @@ TEST_F(StatusTest, UpdateIsOfferedOnceAndKeepsTheScreen) {
   EXPECT_EQ(message, "Current version:\n1.2.3\n\nAvailable version:\n2.0");
   Click(Find(Status->UpdateVersion(), "BackRectangle"));
   onboarding::TUpdateVersionFrame* offer = Status->UpdateVersion();
-  QTRY_VERIFY_WITH_TIMEOUT(!offer->isVisible(), 1000);
+  EXPECT_TRUE(WaitFor([offer] { return !offer->isVisible(); }));
   EXPECT_FALSE(Find(Status, "StartBackgroundRectangle")->isHidden());
 
   Shell->SetAvailableUpdate("2.1", "", 0);
