@@ -16,11 +16,11 @@
 #include <memory>
 #include <string>
 
-#include "core/ProgramFolders.h"
-#include "support/TempDir.h"
 #include "app/AppRefs.h"
 #include "core/AppCore.h"
+#include "core/ProgramFolders.h"
 #include "support/RatioReporter.h"
+#include "support/TempDir.h"
 #include "ui/onboarding/OnboardingScreens.h"
 #include "ui/shell/Application.h"
 #include "ui/shell/UICore.h"

@@ -6,8 +6,8 @@
 
 #include "app/AppRefs.h"
 #include "core/AppCore.h"
-#include "ui/shell/Application.h"
 #include "ui/onboarding/OnboardingScreens.h"
+#include "ui/shell/Application.h"
 #include "ui/shell/UICore.h"
 
 namespace {

@@ -25,9 +25,15 @@ class TArcSeam : public QWidget {
   double EndAngle() const { return FEndAngle; }
 
   QColor RingColor() const { return FRing; }
-  void SetRingColor(const QColor& Value) { FRing = Value; update(); }
+  void SetRingColor(const QColor& Value) {
+    FRing = Value;
+    update();
+  }
   QColor DiscColor() const { return FDisc; }
-  void SetDiscColor(const QColor& Value) { FDisc = Value; update(); }
+  void SetDiscColor(const QColor& Value) {
+    FDisc = Value;
+    update();
+  }
 
  protected:
   void paintEvent(QPaintEvent*) override;

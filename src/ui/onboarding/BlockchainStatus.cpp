@@ -104,8 +104,8 @@ TBlockchainStatus::TBlockchainStatus(IMonotonicClock& Clock) {
   switchRow->addWidget(lightLabel, 1);
   switchRow->addWidget(FSwitch);
   switchRow->addWidget(normalLabel, 1);
-  FConfirm = new TCaptionButton(FModePanel, "ConfirmModeRectangle", "ConfirmModeLabel",
-                                kTextConfirmMode);
+  FConfirm =
+      new TCaptionButton(FModePanel, "ConfirmModeRectangle", "ConfirmModeLabel", kTextConfirmMode);
   connect(FConfirm, &QPushButton::clicked, this, [this] { ConfirmMode(); });
   auto* panel = new QVBoxLayout(FModePanel);
   panel->addLayout(selectRow);
@@ -127,8 +127,7 @@ TBlockchainStatus::TBlockchainStatus(IMonotonicClock& Clock) {
   textLayout->setContentsMargins(0, 0, 0, 0);
   textLayout->addWidget(FLabel1);
   textLayout->addWidget(FLabel2);
-  FImport = new TCaptionButton(FProgress, "Rectangle1", "Label4", kTextImportFromFile,
-                               "secondary");
+  FImport = new TCaptionButton(FProgress, "Rectangle1", "Label4", kTextImportFromFile, "secondary");
   connect(FImport, &QPushButton::clicked, this, [] {
     if (auto ui = UI)
       ui->ShowSelectFile("Caption", "", [](const std::string& FileName) {
@@ -145,8 +144,8 @@ TBlockchainStatus::TBlockchainStatus(IMonotonicClock& Clock) {
 
   FStartBackground = new QWidget(main);
   FStartBackground->setObjectName("StartBackgroundRectangle");
-  FStartWork = new TCaptionButton(FStartBackground, "StartWorkRectangle", "StartWorkLabel",
-                                  kTextNext);
+  FStartWork =
+      new TCaptionButton(FStartBackground, "StartWorkRectangle", "StartWorkLabel", kTextNext);
   connect(FStartWork, &QPushButton::clicked, this, [this] { StartWork(); });
   auto* start = new QVBoxLayout(FStartBackground);
   start->setContentsMargins(0, 0, 0, 0);

@@ -70,8 +70,8 @@ QSize TCaptionButton::minimumSizeHint() const {
 }
 
 int TCaptionButton::heightForWidth(int Width) const {
-  return std::max(kButtonHeight, FCaption->heightForWidth(Width - 2 * kButtonPadding) +
-                                     2 * kButtonPadding);
+  return std::max(kButtonHeight,
+                  FCaption->heightForWidth(Width - 2 * kButtonPadding) + 2 * kButtonPadding);
 }
 
 TRevealButton::TRevealButton(QLineEdit* Edit, const char* Name) : QAbstractButton(Edit) {
@@ -124,8 +124,7 @@ QLineEdit* MakePinEdit(QWidget* Parent, const char* Name) {
   edit->setMaxLength(kPinMaxLength);
   edit->setMinimumHeight(kButtonHeight);
   edit->setInputMethodHints(Qt::ImhDigitsOnly);
-  edit->setValidator(
-      new QRegularExpressionValidator(QRegularExpression("[0-9]{0,8}"), edit));
+  edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,8}"), edit));
   return edit;
 }
 

@@ -71,12 +71,10 @@ std::string CreateDesktopShortcut(const std::string& Path, const std::string& Fo
   if (!file.open(QIODevice::WriteOnly)) fail();
   // Desktops start only launchers that their owner may run.
   if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                           QFileDevice::ExeOwner | QFileDevice::ReadGroup |
-                           QFileDevice::ReadOther))
+                           QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther))
     fail();
   const std::string text = ShortcutText(Path);
-  if (file.write(text.data(), static_cast<qint64>(text.size())) !=
-      static_cast<qint64>(text.size()))
+  if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()))
     fail();
   if (!file.commit()) fail();
   return targetPath;

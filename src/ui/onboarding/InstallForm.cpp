@@ -125,10 +125,9 @@ TInstallForm::TInstallForm() {
 
   connect(change, &QPushButton::clicked, this, [this] {
     if (auto ui = UI)
-      ui->ShowSelectFolder(Tx(kTextSelectingFolder).toStdString(), FTarget->text().toStdString(),
-                           [this](const std::string& Folder) {
-                             FTarget->setText(QString::fromStdString(Folder));
-                           });
+      ui->ShowSelectFolder(
+          Tx(kTextSelectingFolder).toStdString(), FTarget->text().toStdString(),
+          [this](const std::string& Folder) { FTarget->setText(QString::fromStdString(Folder)); });
   });
   connect(FMove, &QPushButton::clicked, this, [this] { Move(); });
   connect(FBack, &QPushButton::clicked, this, [this] { FPages->setCurrentIndex(kFolderPage); });
@@ -164,8 +163,7 @@ std::vector<std::pair<std::string, bool>> TInstallForm::LogLines() const {
   std::vector<std::pair<std::string, bool>> out;
   for (int i = 0; i < FLogLayout->count(); ++i)
     if (auto* line = qobject_cast<QLabel*>(FLogLayout->itemAt(i)->widget()))
-      out.emplace_back(line->text().toStdString(),
-                       line->property("tone").toString() == "warning");
+      out.emplace_back(line->text().toStdString(), line->property("tone").toString() == "warning");
   return out;
 }
 

@@ -181,8 +181,7 @@ TExportPrivateKeyForm::TExportPrivateKeyForm() {
       auto ui = UI;
       if (!core || !ui) return;
       const TBytes data = core->GetPrivateKeyFileData(FMemo->toPlainText().toStdString());
-      const QString documents = QStandardPaths::writableLocation(
-          QStandardPaths::DocumentsLocation);
+      const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
       ui->ShowSaveFile(kAnyFile, documents.toStdString(), kKeyFileName, data);
     });
   });
@@ -378,8 +377,8 @@ TImportKeySuccessForm::TImportKeySuccessForm() {
   connect(done, &QPushButton::clicked, this, [] {
     if (auto ui = UI) ui->ShowSelectAccount();
   });
-  auto* copy = new TCaptionButton(page, "CreateAccRectangle", "CreateAccButtonLabel",
-                                  kTextSaveCopy, "secondary");
+  auto* copy = new TCaptionButton(page, "CreateAccRectangle", "CreateAccButtonLabel", kTextSaveCopy,
+                                  "secondary");
   connect(copy, &QPushButton::clicked, this, [] {
     if (auto ui = UI) ui->ShowExportPrivateKey();
   });

@@ -17,7 +17,8 @@ constexpr int kTextPassword = 405;
 constexpr int kTextLockScreen = 451;
 constexpr int kTextUnlock = 452;
 // The forgotten-password link keeps its stored caption in every language.
-const char* const kForgotten = "\u0417\u0430\u0431\u044B\u043B\u0438 \u043F\u0430\u0440\u043E\u043B\u044C?";
+const char* const kForgotten =
+    "\u0417\u0430\u0431\u044B\u043B\u0438 \u043F\u0430\u0440\u043E\u043B\u044C?";
 
 }  // namespace
 

@@ -151,8 +151,7 @@ void TNewRegistration::Create() {
   if (!Safely([this] {
         if (auto core = AppCore)
           core->DoRegistration(FName->text().toStdString(), FPassword->text().toStdString(),
-                               FRepeat->text().toStdString(), "",
-                               FReferrer->text().toStdString());
+                               FRepeat->text().toStdString(), "", FReferrer->text().toStdString());
       }))
     return;
   ShowWait(true);

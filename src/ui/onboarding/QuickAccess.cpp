@@ -55,8 +55,8 @@ TFormQuickAccess::TFormQuickAccess() {
   });
   auto* logoutBackground = new QWidget(page);
   logoutBackground->setObjectName("LogoutBackgroundRectangle");
-  auto* logout = new TCaptionButton(logoutBackground, "Rectangle3", "Label3", kTextLogOut,
-                                    "destructive");
+  auto* logout =
+      new TCaptionButton(logoutBackground, "Rectangle3", "Label3", kTextLogOut, "destructive");
   auto* logoutLayout = new QVBoxLayout(logoutBackground);
   logoutLayout->setContentsMargins(0, 0, 0, 0);
   logoutLayout->addWidget(logout);

@@ -162,8 +162,7 @@ TStartForm::TStartForm(IMonotonicClock& Clock) {
   auto* logIn = new TCaptionButton(page, "StartWorkRectangle", "StartWorkLabel", kTextLogIn);
   auto* orLabel = MakeLabel(page, "TextLabel3", kTextOr);
   orLabel->setAlignment(Qt::AlignCenter);
-  auto* create =
-      new TCaptionButton(page, "Rectangle2", "LogInLabel1", kTextCreate, "secondary");
+  auto* create = new TCaptionButton(page, "Rectangle2", "LogInLabel1", kTextCreate, "secondary");
   auto* createDescr = MakeLabel(create, "LogInLabel2", kTextCreateDescr, "label");
   createDescr->setAttribute(Qt::WA_TransparentForMouseEvents);
   createDescr->setAlignment(Qt::AlignCenter);
@@ -222,9 +221,8 @@ TStartForm::TStartForm(IMonotonicClock& Clock) {
   FNetworkPicker->SetContent(Tx(kTextNetworks), networks);
   FNetworkPicker->OnChange = [this](int Row) { OnNetworkPickerChange(Row); };
   FActionsPicker = new TListPopup(main, "ActionsPicker", kActionsListWidth);
-  FActionsPicker->SetContent(
-      Tx(kTextActions),
-      {Tx(kTextDeleteChain), Tx(kTextStartWithWelcome), Tx(kTextConfigureNetwork)});
+  FActionsPicker->SetContent(Tx(kTextActions), {Tx(kTextDeleteChain), Tx(kTextStartWithWelcome),
+                                                Tx(kTextConfigureNetwork)});
   FActionsPicker->OnChange = [this](int Row) { OnActionsPickerChange(Row); };
 
   FUpdateVersion = new TUpdateVersionFrame(this);
@@ -237,8 +235,8 @@ TStartForm::TStartForm(IMonotonicClock& Clock) {
   };
 
   // The memorandum card until the news arrive.
-  auto* memorandum = new TNewsCard(strip, 0, Tx(kTextMemorandum), {},
-                                   GetTextSites().Site + kMemorandumPath);
+  auto* memorandum =
+      new TNewsCard(strip, 0, Tx(kTextMemorandum), {}, GetTextSites().Site + kMemorandumPath);
   FCards->addWidget(memorandum);
   setTabOrder(FNetworkCaption, memorandum);
   setTabOrder(memorandum, logIn);
@@ -290,8 +288,7 @@ void TStartForm::SetNewsList(const TNewsList& List) {
     delete item;
   }
   for (const auto& news : List)
-    FCards->addWidget(new TNewsCard(FSlider->widget(), news.ID,
-                                    QString::fromStdString(news.Title),
+    FCards->addWidget(new TNewsCard(FSlider->widget(), news.ID, QString::fromStdString(news.Title),
                                     QString::fromStdString(news.Body), news.ContentURL));
 }
 

@@ -99,8 +99,7 @@ TWelcome::TWelcome() {
   column->addWidget(FStart);
   column->addStretch();
 
-  connect(FNext, &QPushButton::clicked, this,
-          [this] { FPages->setCurrentIndex(kAgreementsPage); });
+  connect(FNext, &QPushButton::clicked, this, [this] { FPages->setCurrentIndex(kAgreementsPage); });
   connect(FStart, &QPushButton::clicked, this, [this] { StartWork(); });
   setTabOrder(FBoxes[0], FBoxes[1]);
   setTabOrder(FBoxes[1], FBoxes[2]);

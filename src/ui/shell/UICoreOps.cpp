@@ -369,5 +369,4 @@ void TUICore::WaitCancel() {
     if (auto* screen = Port<IBusyScreen>(target)) screen->ShowWait(false);
 }
 
-
 }  // namespace norvex::ui

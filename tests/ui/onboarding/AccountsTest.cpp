@@ -65,8 +65,8 @@ TEST_F(OnboardingTest, AccountTapChoosesItUnlessThePageGlides) {
 TEST_F(OnboardingTest, AccountRowsShowTheLogoOfTheirName) {
   Shell->SetAccounts({"alice@mail.com"});
   auto* list = Screen<TNewAutorisation>(TScreen::NewAutorisation);
-  auto* row =
-      dynamic_cast<TAccItemFrame*>(list->AccountsListBox()->itemWidget(list->AccountsListBox()->item(0)));
+  auto* row = dynamic_cast<TAccItemFrame*>(
+      list->AccountsListBox()->itemWidget(list->AccountsListBox()->item(0)));
   ASSERT_NE(row, nullptr);
   EXPECT_EQ(row->AccName(), "alice@mail.com");
   // Without the logo's picture the first one stands in.
@@ -101,8 +101,9 @@ TEST_F(OnboardingTest, RegistrationRefusedKeepsTheScreenAndForgetsSecretsOnHide)
   QTest::keyClicks(form->PasswordEdit(), "pw");
   QTest::keyClicks(form->ReferrerAccountEdit(), "ref");
   form->IAgreeBox()->setChecked(true);
-  EXPECT_CALL(*Core, DoRegistration(_, _, _, _, _))
-      .WillOnce([](auto&&...) { Require(false, "Wrong email"); });
+  EXPECT_CALL(*Core, DoRegistration(_, _, _, _, _)).WillOnce([](auto&&...) {
+    Require(false, "Wrong email");
+  });
   Click(form->CreateAccRectangle());
   EXPECT_EQ(Failures, std::vector<std::string>{"Wrong email"});
   EXPECT_FALSE(form->Circle()->isVisible());

@@ -26,8 +26,9 @@ TEST_F(OnboardingTest, PinTakesUpToEightDigitsOnly) {
   Shell->ShowExportPrivateKey();
   auto* form = Screen<TExportPrivateKeyForm>(TScreen::ExportPrivateKey);
   const std::pair<const char*, const char*> cases[] = {
-      {"123", "123"}, {"1234", "1234"}, {"12345678", "12345678"},
-      {"123456789", "12345678"}, {"12ab34", "1234"}, {"\xD9\xA1\xD9\xA2", ""}};
+      {"123", "123"},           {"1234", "1234"},
+      {"12345678", "12345678"}, {"123456789", "12345678"},
+      {"12ab34", "1234"},       {"\xD9\xA1\xD9\xA2", ""}};
   for (const auto& [typed, kept] : cases) {
     form->PinEdit()->clear();
     QTest::keyClicks(form->PinEdit(), QString::fromUtf8(typed));

@@ -34,9 +34,8 @@ TEST(ProgressRing, QuarterTurnAtLeastAndNoShareWithoutATotal) {
     int64_t Current, Total;
     double Angle;
   };
-  const TCase cases[] = {{10, 1000, 90},    {250, 1000, 90}, {500, 1000, 180},
-                         {1000, 1000, 360}, {1200, 1000, 360}, {0, 0, 90},
-                         {5, -1, 90},       {-5, 10, 90}};
+  const TCase cases[] = {{10, 1000, 90},    {250, 1000, 90}, {500, 1000, 180}, {1000, 1000, 360},
+                         {1200, 1000, 360}, {0, 0, 90},      {5, -1, 90},      {-5, 10, 90}};
   for (const auto& c : cases) {
     const double angle = ArcAngle(c.Current, c.Total);
     EXPECT_FALSE(std::isnan(angle));

@@ -1,9 +1,9 @@
 // The start screen: news cards, their pictures and addresses, the network list and the offer.
+#include <zlib.h>
 #include <QBuffer>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
-#include <zlib.h>
 
 #include "OnboardingFixture.h"
 #include "ui/onboarding/Controls.h"
