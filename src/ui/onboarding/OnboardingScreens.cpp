@@ -71,11 +71,12 @@ void TUICore::DoInstallAction(const std::string& Text, int32_t Threshold) {
 }
 
 void TUICore::ShowStart() {
-  // The welcome screen is not needed again; it goes at the next show.
-  DropForm(TScreen::Welcome, false);
   QWidget* form = CreateFormOnce(TScreen::Start, true);
   if (auto* start = As<TStartForm>(form)) start->SetNetwork(FNetwork);
   ShowForm(form, true);
+  // The welcome screen is not needed again; it goes once the start screen is the main form,
+  // since closing the main form would end the run.
+  DropForm(TScreen::Welcome, false);
 }
 
 void TUICore::ShowBlockchainStatus() {
