@@ -1,6 +1,7 @@
 // Key export and import: the PIN field, the key text's life, the file in and out.
 #include <sys/stat.h>
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <filesystem>
@@ -20,6 +21,14 @@ using onboarding::TImportPrivateKeyForm;
 using ::testing::_;
 using ::testing::Return;
 
+// Types each character as a key press carrying its text, as an input method does.
+void Type(QWidget* Edit, const QString& Text) {
+  for (const QChar c : Text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QCoreApplication::sendEvent(Edit, &press);
+  }
+}
+
 const std::string kKey = "QUJDREVGR0hJSktMTU5PUFFSU1RVVldY\nWVo=";
 
 TEST_F(OnboardingTest, PinTakesUpToEightDigitsOnly) {
@@ -31,7 +40,7 @@ TEST_F(OnboardingTest, PinTakesUpToEightDigitsOnly) {
       {"12ab34", "1234"},       {"\xD9\xA1\xD9\xA2", ""}};
   for (const auto& [typed, kept] : cases) {
     form->PinEdit()->clear();
-    QTest::keyClicks(form->PinEdit(), QString::fromUtf8(typed));
+    Type(form->PinEdit(), QString::fromUtf8(typed));
     EXPECT_EQ(form->PinEdit()->text().toStdString(), kept) << typed;
     EXPECT_EQ(form->PinEdit()->echoMode(), QLineEdit::Password);
   }

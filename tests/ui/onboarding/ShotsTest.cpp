@@ -4,7 +4,7 @@
 #include <QLineEdit>
 
 #include "OnboardingFixture.h"
-#include "ShotSupport.h"
+#include "ui/ShotSupport.h"
 #include "ui/onboarding/BlockchainStatus.h"
 #include "ui/onboarding/EnterPass.h"
 #include "ui/onboarding/InstallForm.h"
@@ -14,6 +14,7 @@
 #include "ui/onboarding/NewRegistration.h"
 #include "ui/onboarding/QuickAccess.h"
 #include "ui/onboarding/StartForm.h"
+#include "ui/onboarding/UpdateVersionFrame.h"
 #include "ui/onboarding/Welcome.h"
 
 namespace norvex::ui::test {
