@@ -34,6 +34,8 @@ TAccItemFrame::TAccItemFrame(QWidget* Parent) : QFrame(Parent) {
   FMailShort = MakeLabel(FEmblem, "lblMailShort", 0, "caption");
   FName = MakeLabel(FMain, "AccNameLabel");
   FName->setWordWrap(false);
+  FName->setProperty("elides", true);
+  FName->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   FLogIn = new QWidget(FMain);
   FLogIn->setObjectName("LogInRectangle");
   auto* logIn = MakeLabel(FLogIn, "LogInLabel", kTextLogIn, "label");
@@ -53,14 +55,24 @@ TAccItemFrame::TAccItemFrame(QWidget* Parent) : QFrame(Parent) {
 }
 
 std::string TAccItemFrame::AccName() const {
-  return FName->text().toStdString();
+  return FFullName.toStdString();
+}
+
+void TAccItemFrame::resizeEvent(QResizeEvent* Event) {
+  QFrame::resizeEvent(Event);
+  ElideName();
+}
+
+void TAccItemFrame::ElideName() {
+  FName->setText(FName->fontMetrics().elidedText(FFullName, Qt::ElideRight, FName->width()));
 }
 
 void TAccItemFrame::SetAccName(const std::string& Name) {
   const QString text = QString::fromStdString(Name);
   // Names elide at the end in rows; the whole name stays in the tooltip.
-  FName->setText(text);
+  FFullName = text;
   FName->setToolTip(text);
+  ElideName();
   FMailShort->clear();
   FLogoName = ExistingLogo(AccountLogoName(Name));
   FEmblem->setProperty("logo", QString::fromStdString(FLogoName));

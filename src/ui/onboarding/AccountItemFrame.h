@@ -19,6 +19,9 @@ class TAccItemFrame : public QFrame {
   QWidget* LogInRectangle() const { return FLogIn; }
   QFrame* MainRectangle() const { return FMain; }
 
+ protected:
+  void resizeEvent(QResizeEvent* Event) override;
+
  private:
   QFrame* FMain;
   QLabel* FEmblem;
@@ -26,6 +29,8 @@ class TAccItemFrame : public QFrame {
   QLabel* FName;
   QWidget* FLogIn;
   std::string FLogoName;
+  QString FFullName;
+  void ElideName();
 };
 
 }  // namespace norvex::ui::onboarding

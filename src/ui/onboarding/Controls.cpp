@@ -49,7 +49,8 @@ TCaptionButton::TCaptionButton(QWidget* Parent, const char* Name, const char* Ca
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(kButtonPadding, kButtonPadding, kButtonPadding, kButtonPadding);
   layout->addWidget(FCaption);
-  QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  setMinimumHeight(kButtonHeight);
+  QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Minimum);
   policy.setHeightForWidth(true);
   setSizePolicy(policy);
 }
@@ -59,19 +60,17 @@ void TCaptionButton::SetCaption(const QString& Text) {
   updateGeometry();
 }
 
+// A push button's own hints know only its text; the caption lives in the layout.
 QSize TCaptionButton::sizeHint() const {
-  const QSize label = FCaption->sizeHint();
-  return {label.width() + 2 * kButtonPadding,
-          std::max(kButtonHeight, label.height() + 2 * kButtonPadding)};
+  return layout()->totalSizeHint().expandedTo({kHitMin, kButtonHeight});
 }
 
 QSize TCaptionButton::minimumSizeHint() const {
-  return {kHitMin, kButtonHeight};
+  return layout()->totalMinimumSize().expandedTo({kHitMin, kButtonHeight});
 }
 
 int TCaptionButton::heightForWidth(int Width) const {
-  return std::max(kButtonHeight,
-                  FCaption->heightForWidth(Width - 2 * kButtonPadding) + 2 * kButtonPadding);
+  return std::max(kButtonHeight, layout()->totalHeightForWidth(Width));
 }
 
 TRevealButton::TRevealButton(QLineEdit* Edit, const char* Name) : QAbstractButton(Edit) {

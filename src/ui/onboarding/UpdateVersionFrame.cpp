@@ -20,6 +20,7 @@ constexpr int kTextUpdate = 296;
 
 TUpdateVersionFrame::TUpdateVersionFrame(QWidget* Owner) : QFrame(Owner) {
   hide();
+  if (Owner) Owner->installEventFilter(this);
   setObjectName("UpdateVersionFrame");
   setFocusPolicy(Qt::StrongFocus);
   auto* background = new QFrame(this);
