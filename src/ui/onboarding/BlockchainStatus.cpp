@@ -51,6 +51,7 @@ QString UpdateOfferMessage(const std::string& Version) {
 
 TBlockchainStatus::TBlockchainStatus(IMonotonicClock& Clock) {
   setObjectName("BlockchainStatus");
+  setProperty("family", "onboarding");
   setProperty("surface", "page");
   setAttribute(Qt::WA_StyledBackground);
   auto* main = new QWidget(this);

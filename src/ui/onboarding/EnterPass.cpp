@@ -25,6 +25,7 @@ constexpr int kBusyArcSize = 36;
 
 TEnterPassForm::TEnterPassForm() {
   setObjectName("EnterPassForm");
+  setProperty("family", "onboarding");
   setProperty("surface", "page");
   setAttribute(Qt::WA_StyledBackground);
   QWidget* page = nullptr;

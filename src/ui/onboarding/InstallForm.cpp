@@ -54,6 +54,7 @@ QWidget* MakeTab(QStackedWidget* Pages, const char* Name, QVBoxLayout** Column) 
 
 TInstallForm::TInstallForm() {
   setObjectName("InstallForm");
+  setProperty("family", "onboarding");
   setProperty("surface", "page");
   setAttribute(Qt::WA_StyledBackground);
   Launch = [](const std::string& Path) {

@@ -104,6 +104,7 @@ bool IsEnter(const QKeyEvent* Event) {
 
 TCongratsForm::TCongratsForm() {
   setObjectName("CongratsForm");
+  setProperty("family", "onboarding");
   QWidget* page = MakePage(this, nullptr);
   auto* column = Column(page);
   column->addWidget(MakeLabel(page, "CongratsLabel", kTextCongratulations, "title"));
@@ -136,6 +137,7 @@ TCongratsForm::TCongratsForm() {
 
 TExportPrivateKeyForm::TExportPrivateKeyForm() {
   setObjectName("ExportPrivateKeyForm");
+  setProperty("family", "onboarding");
   QWidget* page = MakePage(this, "BackButton", &FScroll);
   auto* column = Column(page);
   column->addWidget(MakeLabel(page, "lblExportTitle", kTextExportKey, "title"));
@@ -241,6 +243,7 @@ void TExportPrivateKeyForm::Generate() {
 
 TImportPrivateKeyForm::TImportPrivateKeyForm() {
   setObjectName("ImportPrivateKeyForm");
+  setProperty("family", "onboarding");
   QWidget* page = MakePage(this, "BackButton", &FScroll);
   auto* column = Column(page);
   column->addWidget(MakeLabel(page, "lblImport", kTextEnterKey, "title"));
@@ -366,6 +369,7 @@ void TImportPrivateKeyForm::Import() {
 
 TImportKeySuccessForm::TImportKeySuccessForm() {
   setObjectName("ImportKeySuccessForm");
+  setProperty("family", "onboarding");
   QWidget* page = MakePage(this, nullptr);
   auto* column = Column(page);
   column->addWidget(MakeLabel(page, "lblImport", kTextKeyImported, "title"));

@@ -24,6 +24,7 @@ const char* const kForgotten =
 
 TLockScreenForm::TLockScreenForm() {
   setObjectName("LockScreenForm");
+  setProperty("family", "onboarding");
   setProperty("surface", "page");
   setAttribute(Qt::WA_StyledBackground);
   auto* panel = new QFrame(this);

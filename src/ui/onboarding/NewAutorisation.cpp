@@ -43,6 +43,7 @@ TCaptionButton* EntryButton(QWidget* Parent, const char* Name, const char* Title
 
 TNewAutorisation::TNewAutorisation() {
   setObjectName("NewAutorisation");
+  setProperty("family", "onboarding");
   setProperty("surface", "page");
   setAttribute(Qt::WA_StyledBackground);
   QWidget* page = nullptr;

@@ -45,6 +45,7 @@ QLineEdit* EmailEdit(QWidget* Parent, const char* Name, int Prompt) {
 
 TNewRegistration::TNewRegistration() {
   setObjectName("NewRegistration");
+  setProperty("family", "onboarding");
   setProperty("surface", "page");
   setAttribute(Qt::WA_StyledBackground);
   QWidget* page = nullptr;

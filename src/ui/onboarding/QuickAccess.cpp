@@ -22,6 +22,7 @@ constexpr int kTextLogOut = 440;
 
 TFormQuickAccess::TFormQuickAccess() {
   setObjectName("FormQuickAccess");
+  setProperty("family", "onboarding");
   setProperty("surface", "page");
   setAttribute(Qt::WA_StyledBackground);
   QWidget* page = nullptr;

@@ -111,6 +111,7 @@ void TNewsCard::keyPressEvent(QKeyEvent* Event) {
 
 TStartForm::TStartForm(IMonotonicClock& Clock) {
   setObjectName("StartForm");
+  setProperty("family", "onboarding");
   setProperty("surface", "page");
   setAttribute(Qt::WA_StyledBackground);
   auto* main = new QWidget(this);

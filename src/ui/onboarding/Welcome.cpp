@@ -51,6 +51,7 @@ QCheckBox* Agreement(QWidget* Parent, QVBoxLayout* Column, const char* LayoutNam
 
 TWelcome::TWelcome() {
   setObjectName("Welcome");
+  setProperty("family", "onboarding");
   setProperty("surface", "page");
   setAttribute(Qt::WA_StyledBackground);
   FPages = new QStackedWidget(this);

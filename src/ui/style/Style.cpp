@@ -38,6 +38,15 @@ const std::map<std::string, std::string>& Tokens() {
       {"type.body", "14"},
       {"type.label", "13"},
       {"type.button", "16"},
+      // onboarding
+      {"type.display", "32"},
+      {"type.title", "24"},
+      {"type.subhead", "18"},
+      {"type.caption", "11"},
+      {"color.scrim", "#7D000000"},
+      {"color.sell", "#FA4D55"},
+      {"color.warning", "#E74E00"},
+      {"color.updateOffer", "#502392"},
   };
   return table;
 }
