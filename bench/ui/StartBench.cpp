@@ -30,6 +30,8 @@ namespace {
 
 // Nothing here may reach past the loopback: every outside service points at a closed port.
 constexpr const char* kClosedLoopback = "http://127.0.0.1:9";
+// A start that never paints its first screen ends here and reports no figure.
+constexpr int kGiveUpMs = 30000;
 
 // Ends the loop at the first paint of the widget named Name and keeps the elapsed time.
 class TFirstPaint : public QObject {
@@ -71,6 +73,7 @@ double StartProgram(int argc, char** argv) {
   auto shell = std::make_shared<ui::TUICore>();
   UI = shell;
   ui::RegisterOnboardingScreens(*shell);
+  QTimer::singleShot(kGiveUpMs, [] { QCoreApplication::exit(1); });
   shell->Run();
   UI.reset();
   AppCore.reset();
@@ -87,6 +90,7 @@ double StartBareWindow(int argc, char** argv) {
   window.setObjectName("Bare");
   window.resize(346, 720);
   window.show();
+  QTimer::singleShot(kGiveUpMs, [] { QCoreApplication::exit(1); });
   QApplication::exec();
   return paint.Ms;
 }
