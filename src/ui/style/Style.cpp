@@ -41,12 +41,29 @@ const std::map<std::string, std::string>& Tokens() {
       // onboarding
       {"type.display", "32"},
       {"type.title", "24"},
-      {"type.subhead", "18"},
-      {"type.caption", "11"},
-      {"color.scrim", "#7D000000"},
       {"color.sell", "#FA4D55"},
       {"color.warning", "#E74E00"},
       {"color.updateOffer", "#502392"},
+      // Widgets, animations and resources.
+      {"color.rippleStart", "#FFFFFF"},
+      {"color.rippleSelected", "#EDEDED"},
+      {"color.arcDisc", "#F2F2F2"},
+      {"color.arcRing", "#1167E7"},
+      {"color.messageLink", "#0000FF"},
+      {"color.onLight2", "#6B7F9D"},
+      // Frames.
+      {"color.scrim", "#7D000000"},
+      {"color.tint", "#C8200731"},
+      {"color.lineLight", "#DFE4EB"},
+      {"color.rippleLight", "#EDEDED"},
+      {"color.dotInactive", "#C0C0C0"},
+      {"radius.bar", "25"},
+      {"radius.stated2", "2"},
+      {"type.caption", "11"},
+      {"type.subhead", "18"},
+      {"type.headline", "20"},
+      {"type.micro", "10"},
+      {"type.axis", "9"},
   };
   return table;
 }
