@@ -6,6 +6,7 @@
 
 #include "app/AppRefs.h"
 #include "core/AppCore.h"
+#include "ui/onboarding/OnboardingScreens.h"
 #include "ui/shell/Application.h"
 #include "ui/shell/UICore.h"
 #include "ui/wallet/Register.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
   norvex::UI = ui;
   norvex::ui::RegisterHomeScreens(*ui);
   norvex::ui::RegisterWalletScreens(*ui);
+  norvex::ui::RegisterOnboardingScreens(*ui);
 
   // SIGTERM ends the run as closing the window does.
   std::unique_ptr<QSocketNotifier> terminateNotifier;

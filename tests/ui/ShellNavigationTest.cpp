@@ -185,3 +185,28 @@ TEST_F(ShellTest, LockScreenHoldsShowsUntilUnlocked) {
 
 }  // namespace
 }  // namespace norvex::ui::test
+
+namespace norvex::ui::test {
+namespace {
+
+// Two shows and a step back while locked: none uncovers the lock screen, and after the unlock
+// they run in the order they came, so the back stack is the one the user would have built.
+TEST_F(ShellTest, LockScreenReplaysEveryHeldStepInOrder) {
+  StandIn(TScreen::Start, "A");
+  StandIn(TScreen::MainMenu, "B");
+  StandIn(TScreen::Wallets, "C");
+  StandIn(TScreen::LockScreen, "L");
+  Shell->ShowStart();
+  Shell->ShowForm(Form(TScreen::LockScreen), false);
+  Shell->ShowForm(Form(TScreen::MainMenu), false);
+  Shell->ShowForm(Form(TScreen::Wallets), false);
+  Shell->Backward();
+  EXPECT_EQ(Visible(), std::vector<std::string>{"L"});
+  Shell->DoUnlockScreen();
+  EXPECT_EQ(Visible(), std::vector<std::string>{"B"});
+  EXPECT_EQ(Stack(), "A");
+  EXPECT_EQ(QuitCount, 0);
+}
+
+}  // namespace
+}  // namespace norvex::ui::test

@@ -72,12 +72,14 @@ INSTANTIATE_TEST_SUITE_P(
               S.SetWaitingReceivedBlockchain(1, 3, 0);
             },
             {"S.ShowStatus()", "S.ShowText(Received blocks 33,33%\n1 from 3)", "S.DoProcess(1,3)"}},
-        TProgressCase{"NoTotal",
-                      [](TUICore& S) { S.SetWaitingReceivedBlockchain(5, 0, 0); },
-                      {"S.ShowStatus()", "S.ShowText(Waiting blockchain data)"}},
-        TProgressCase{"NegativeTotal",
-                      [](TUICore& S) { S.SetWaitingReceivedFile(5, -1, 0); },
-                      {"S.ShowStatus()", "S.ShowText(Waiting blockchain data)"}}),
+        TProgressCase{
+            "NoTotal",
+            [](TUICore& S) { S.SetWaitingReceivedBlockchain(5, 0, 0); },
+            {"S.ShowStatus()", "S.ShowText(Waiting blockchain data)", "S.DoProcess(5,0)"}},
+        TProgressCase{
+            "NegativeTotal",
+            [](TUICore& S) { S.SetWaitingReceivedFile(5, -1, 0); },
+            {"S.ShowStatus()", "S.ShowText(Waiting blockchain data)", "S.DoProcess(5,-1)"}}),
     [](const ::testing::TestParamInfo<TProgressCase>& Info) { return Info.param.Name; });
 
 TEST_F(ShellTest, ProgressWithoutTheStatusScreenCreatesNothing) {

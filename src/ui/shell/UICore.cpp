@@ -186,10 +186,15 @@ void TUICore::ReleaseForms() {
 void TUICore::ShowForm(QWidget* Form, bool MakeMain) {
   ReleaseForms();
   if (!Form) return;
-  // Nothing comes up over the lock screen: the last show waits for the unlock.
-  if (QWidget* lock = Screen(TScreen::LockScreen); lock && lock->isVisible() && Form != lock) {
-    FHeldForm = Form;
-    FHeldMakeMain = MakeMain;
+  // Nothing comes up over the lock screen: each show waits for the unlock, in order.
+  if (LockScreenInFront() && Form != Screen(TScreen::LockScreen)) {
+    const bool backward = FEnableBackward;
+    FHeld.push_back([this, Held = QPointer<QWidget>(Form), MakeMain, backward] {
+      if (!Held) return;
+      FEnableBackward = backward;
+      ShowForm(Held, MakeMain);
+      FEnableBackward = true;
+    });
     return;
   }
   if (std::none_of(FForms.begin(), FForms.end(),
@@ -281,7 +286,17 @@ void TUICore::DropForm(TScreen Screen, bool Now) {
     FReleaseForms.push_back(form);
 }
 
+bool TUICore::LockScreenInFront() const {
+  QWidget* lock = Screen(TScreen::LockScreen);
+  return lock && lock->isVisible() && !FUnlocking;
+}
+
 void TUICore::Backward() {
+  // A step back while locked would close the lock screen: it waits for the unlock too.
+  if (LockScreenInFront()) {
+    FHeld.push_back([this] { Backward(); });
+    return;
+  }
   QWidget* current = CurrentForm();
   if (!current) return;
   QWidget* back = nullptr;

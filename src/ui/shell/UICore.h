@@ -81,6 +81,10 @@ class TUICore : public IUI {
   QWidget* MainForm() const { return FMainForm; }
   std::vector<QWidget*> BackStack() const;
   const THeaderState& Header() const { return FHeader; }
+  // The shell's clock, for screens that time presses.
+  IMonotonicClock& Clock() const { return *FSeams.Clock; }
+  const std::string& Network() const { return FNetwork; }
+  const std::string& AccountName() const { return FAccountName; }
   bool AppActive() const { return FAppActive; }
 
   // The application's foreground state (application and main-form events reach these).
@@ -403,9 +407,10 @@ class TUICore : public IUI {
   std::vector<QPointer<QWidget>> FReleaseForms;
   QPointer<QWidget> FCancelForm;
   QPointer<QWidget> FMainForm;
-  // A show that came while the lock screen was up.
-  QPointer<QWidget> FHeldForm;
-  bool FHeldMakeMain = false;
+  // Shows and steps back that came while the lock screen was up, replayed in order on unlock.
+  bool LockScreenInFront() const;
+  std::vector<std::function<void()>> FHeld;
+  bool FUnlocking = false;
   // Every form created, oldest first (the screen list that CurrentForm searches).
   std::vector<QPointer<QWidget>> FForms;
   std::array<QPointer<QWidget>, kScreenCount> FScreens;

@@ -45,25 +45,16 @@ void TUICore::NftUploaded(int64_t) {}
 void TUICore::ShowNftForging() {}
 
 // Their screens are not built yet.
-void TUICore::ShowRegistration() {}
-void TUICore::ShowSelectAccount() {}
-void TUICore::ShowEnterPassword() {}
-void TUICore::DoInstallAction(const std::string&, int32_t) {}
 void TUICore::ShowStorageStart() {}
 void TUICore::ShowStorageExplorer() {}
 void TUICore::ShowStorageFolder(const std::vector<queries::TFileItem>&, queries::TFileCategory) {}
 void TUICore::ShowAddStorage() {}
 void TUICore::ShowStorageChange() {}
 void TUICore::ShowAddStorageFile(const std::string&, queries::TFileCategory) {}
-void TUICore::ShowCongrats() {}
-void TUICore::ShowExportPrivateKey() {}
-void TUICore::ShowImportPrivateKey() {}
-void TUICore::ShowImportKeySuccess() {}
 void TUICore::ShowNode() {}
 void TUICore::ShowNodeStatistics() {}
 void TUICore::ShowNodeFiles() {}
 void TUICore::ShowStorageSettings() {}
-void TUICore::ShowNetworkSelect() {}
 void TUICore::ShowStorageFile(const queries::TFileItem&) {}
 void TUICore::ShowImportPWZ() {}
 void TUICore::ShowImportPWZ2() {}
@@ -77,7 +68,6 @@ void TUICore::ShowToken(int64_t) {}
 void TUICore::ShowTokenCreate() {}
 void TUICore::ShowTokenChange(int64_t) {}
 void TUICore::ShowTokenList() {}
-void TUICore::ShowQuickAccess() {}
 void TUICore::ShowContractStart() {}
 void TUICore::ShowContractList() {}
 void TUICore::ShowContractCreate() {}
@@ -91,10 +81,6 @@ void TUICore::ShowStakingList() {}
 void TUICore::ShowStakingStatistic() {}
 void TUICore::HideStakingStatistic() {}
 void TUICore::DoSetAccountAddress(const std::string&) {}
-void TUICore::SetAvailableUpdate(const std::string&, const std::string&, TDateTime) {}
-void TUICore::SetNewsList(const TNewsList&) {}
-void TUICore::SetNewsContent(int32_t, const std::vector<uint8_t>&) {}
-void TUICore::DoLockScreen() {}
 void TUICore::DoBeginUpdate() {}
 void TUICore::DoEndUpdate() {}
 void TUICore::DoCancelUpdate() {}

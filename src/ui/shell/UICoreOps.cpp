@@ -155,6 +155,7 @@ void TUICore::ShowProgress(const std::string& Status, const std::string& FirstLi
   // Without a total there is no share to show, only that the download waits.
   if (Total <= 0) {
     status->ShowText(ShellText(TShellText::WaitingBlockchainData));
+    status->DoProcess(Received, Total);
     return;
   }
   status->ShowText(FormatText(FirstLine, {FormatPercent(Received, Total) + "%"}) + "\n" +
@@ -358,11 +359,12 @@ void TUICore::DoLogout() {
 }
 
 void TUICore::DoUnlockScreen() {
+  FUnlocking = true;
   Backward();
-  if (QPointer<QWidget> held = FHeldForm) {
-    FHeldForm = nullptr;
-    ShowForm(held, FHeldMakeMain);
-  }
+  FUnlocking = false;
+  std::vector<std::function<void()>> held;
+  held.swap(FHeld);
+  for (auto& step : held) step();
 }
 
 void TUICore::WaitLock() {
@@ -374,28 +376,6 @@ void TUICore::WaitCancel() {
        {TScreen::NewRegistration, TScreen::EnterPass, TScreen::ImportPrivateKey,
         TScreen::CoinWallet, TScreen::StorageUpload, TScreen::StorageFile, TScreen::Wallet})
     if (auto* screen = Port<IBusyScreen>(target)) screen->ShowWait(false);
-}
-
-void TUICore::ShowInstall() {
-  // Installing moves the program; a lock in the middle would strand the user.
-  FCanLock = false;
-}
-
-}  // namespace norvex::ui
-
-namespace norvex::ui {
-
-// The screens that become the main form; their families add their own set-up.
-void TUICore::ShowWelcome() {
-  CreateAndShowForm(TScreen::Welcome, true);
-}
-
-void TUICore::ShowStart() {
-  CreateAndShowForm(TScreen::Start, true);
-}
-
-void TUICore::ShowBlockchainStatus() {
-  CreateAndShowForm(TScreen::BlockchainStatus, true);
 }
 
 }  // namespace norvex::ui

@@ -38,6 +38,12 @@ const std::map<std::string, std::string>& Tokens() {
       {"type.body", "14"},
       {"type.label", "13"},
       {"type.button", "16"},
+      // onboarding
+      {"type.display", "32"},
+      {"type.title", "24"},
+      {"color.sell", "#FA4D55"},
+      {"color.warning", "#E74E00"},
+      {"color.updateOffer", "#502392"},
       // Widgets, animations and resources.
       {"color.rippleStart", "#FFFFFF"},
       {"color.rippleSelected", "#EDEDED"},

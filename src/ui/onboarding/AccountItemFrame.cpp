@@ -1,0 +1,85 @@
+#include "ui/onboarding/AccountItemFrame.h"
+
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+
+#include "ui/onboarding/Controls.h"
+#include "ui/onboarding/Rules.h"
+
+namespace norvex::ui::onboarding {
+namespace {
+
+constexpr int kTextLogIn = 34;
+constexpr int kEmblemSize = 40;
+constexpr const char* kFallbackLogo = "acc_logo_1";
+// Where the image resources put the account logos.
+constexpr const char* kLogoResourcePrefix = ":/images/";
+
+std::string ExistingLogo(const std::string& Name) {
+  if (QFile::exists(QString(kLogoResourcePrefix) + QString::fromStdString(Name) + ".png"))
+    return Name;
+  return kFallbackLogo;
+}
+
+}  // namespace
+
+TAccItemFrame::TAccItemFrame(QWidget* Parent) : QFrame(Parent) {
+  setObjectName("AccItemFrame");
+  FMain = new QFrame(this);
+  FMain->setObjectName("MainRectangle");
+  FEmblem = new QLabel(FMain);
+  FEmblem->setObjectName("EmblemImage");
+  FEmblem->setFixedSize(kEmblemSize, kEmblemSize);
+  FMailShort = MakeLabel(FEmblem, "lblMailShort", 0, "caption");
+  FName = MakeLabel(FMain, "AccNameLabel");
+  FName->setWordWrap(false);
+  FName->setProperty("elides", true);
+  FName->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  FLogIn = new QWidget(FMain);
+  FLogIn->setObjectName("LogInRectangle");
+  auto* logIn = MakeLabel(FLogIn, "LogInLabel", kTextLogIn, "label");
+  logIn->setWordWrap(false);
+  logIn->setProperty("tone", "link");
+  auto* logInLayout = new QHBoxLayout(FLogIn);
+  logInLayout->setContentsMargins(0, 0, 0, 0);
+  logInLayout->addWidget(logIn);
+  auto* row = new QHBoxLayout(FMain);
+  row->addWidget(FEmblem);
+  row->addWidget(FName, 1);
+  row->addWidget(FLogIn);
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(FMain);
+  setMinimumHeight(kHitMin);
+}
+
+std::string TAccItemFrame::AccName() const {
+  return FFullName.toStdString();
+}
+
+void TAccItemFrame::resizeEvent(QResizeEvent* Event) {
+  QFrame::resizeEvent(Event);
+  ElideName();
+}
+
+void TAccItemFrame::ElideName() {
+  FName->setText(FName->fontMetrics().elidedText(FFullName, Qt::ElideRight, FName->width()));
+}
+
+void TAccItemFrame::SetAccName(const std::string& Name) {
+  const QString text = QString::fromStdString(Name);
+  // Names elide at the end in rows; the whole name stays in the tooltip.
+  FFullName = text;
+  FName->setToolTip(text);
+  ElideName();
+  FMailShort->clear();
+  FLogoName = ExistingLogo(AccountLogoName(Name));
+  FEmblem->setProperty("logo", QString::fromStdString(FLogoName));
+  const QPixmap logo(QString(kLogoResourcePrefix) + QString::fromStdString(FLogoName) + ".png");
+  if (!logo.isNull())
+    FEmblem->setPixmap(
+        logo.scaled(kEmblemSize, kEmblemSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+}  // namespace norvex::ui::onboarding

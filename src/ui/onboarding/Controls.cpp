@@ -1,0 +1,148 @@
+#include "ui/onboarding/Controls.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRegularExpressionValidator>
+#include <QScrollArea>
+#include <QScroller>
+#include <QVBoxLayout>
+
+#include "text/TextTable.h"
+#include "ui/style/Style.h"
+#include "ui/style/Tokens.h"
+
+namespace norvex::ui::onboarding {
+namespace {
+
+constexpr int kButtonPadding = 8;
+// The eye's outline and pupil as shares of the button's side.
+constexpr double kEyeWidth = 0.5;
+constexpr double kEyeHeight = 0.28;
+constexpr double kPupil = 0.09;
+
+}  // namespace
+
+QString Tx(int TextId) {
+  return QString::fromStdString(GetText(TextId));
+}
+
+QLabel* MakeLabel(QWidget* Parent, const char* Name, int TextId, const char* Type) {
+  auto* label = new QLabel(Parent);
+  label->setObjectName(Name);
+  label->setWordWrap(true);
+  label->setProperty("type", Type);
+  if (TextId != 0) label->setText(Tx(TextId));
+  return label;
+}
+
+TCaptionButton::TCaptionButton(QWidget* Parent, const char* Name, const char* CaptionName,
+                               int TextId, const char* Variant)
+    : QPushButton(Parent) {
+  setObjectName(Name);
+  setProperty("variant", Variant);
+  setCursor(Qt::PointingHandCursor);
+  setFocusPolicy(Qt::StrongFocus);
+  FCaption = MakeLabel(this, CaptionName, TextId, "button");
+  FCaption->setAlignment(Qt::AlignCenter);
+  FCaption->setAttribute(Qt::WA_TransparentForMouseEvents);
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(kButtonPadding, kButtonPadding, kButtonPadding, kButtonPadding);
+  layout->addWidget(FCaption);
+  setMinimumHeight(kButtonHeight);
+  QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+  policy.setHeightForWidth(true);
+  setSizePolicy(policy);
+}
+
+void TCaptionButton::SetCaption(const QString& Text) {
+  FCaption->setText(Text);
+  updateGeometry();
+}
+
+// A push button's own hints know only its text; the caption lives in the layout.
+QSize TCaptionButton::sizeHint() const {
+  return layout()->totalSizeHint().expandedTo({kHitMin, kButtonHeight});
+}
+
+QSize TCaptionButton::minimumSizeHint() const {
+  return layout()->totalMinimumSize().expandedTo({kHitMin, kButtonHeight});
+}
+
+int TCaptionButton::heightForWidth(int Width) const {
+  return std::max(kButtonHeight, layout()->totalHeightForWidth(Width));
+}
+
+TRevealButton::TRevealButton(QLineEdit* Edit, const char* Name) : QAbstractButton(Edit) {
+  setObjectName(Name);
+  setCheckable(true);
+  setCursor(Qt::PointingHandCursor);
+  setFocusPolicy(Qt::NoFocus);
+  connect(this, &QAbstractButton::toggled, Edit, [Edit](bool Shown) {
+    Edit->setEchoMode(Shown ? QLineEdit::Normal : QLineEdit::Password);
+  });
+}
+
+void TRevealButton::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QColor ink = palette().color(isChecked() ? QPalette::Text : QPalette::PlaceholderText);
+  painter.setPen(QPen(ink, 1.5));
+  const QRectF box = rect();
+  const QPointF centre = box.center();
+  const double w = box.width() * kEyeWidth, h = box.height() * kEyeHeight;
+  QPainterPath eye;
+  eye.moveTo(centre.x() - w / 2, centre.y());
+  eye.quadTo(centre.x(), centre.y() - h, centre.x() + w / 2, centre.y());
+  eye.quadTo(centre.x(), centre.y() + h, centre.x() - w / 2, centre.y());
+  painter.drawPath(eye);
+  painter.setBrush(ink);
+  const double r = box.width() * kPupil;
+  painter.drawEllipse(centre, r, r);
+}
+
+QLineEdit* MakePasswordEdit(QWidget* Parent, const char* Name, const char* RevealName) {
+  auto* edit = new QLineEdit(Parent);
+  edit->setObjectName(Name);
+  edit->setEchoMode(QLineEdit::Password);
+  edit->setMaxLength(kPasswordMaxLength);
+  edit->setMinimumHeight(kButtonHeight);
+  auto* reveal = new TRevealButton(edit, RevealName ? RevealName : "");
+  auto* layout = new QHBoxLayout(edit);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addStretch();
+  layout->addWidget(reveal);
+  edit->setTextMargins(0, 0, kHitMin, 0);
+  return edit;
+}
+
+QLineEdit* MakePinEdit(QWidget* Parent, const char* Name) {
+  auto* edit = new QLineEdit(Parent);
+  edit->setObjectName(Name);
+  edit->setEchoMode(QLineEdit::Password);
+  edit->setMaxLength(kPinMaxLength);
+  edit->setMinimumHeight(kButtonHeight);
+  edit->setInputMethodHints(Qt::ImhDigitsOnly);
+  edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,8}"), edit));
+  return edit;
+}
+
+QScrollArea* MakeScrollPage(QWidget* Parent, const char* Name, QWidget** Content) {
+  auto* box = new QScrollArea(Parent);
+  box->setObjectName(Name);
+  box->setWidgetResizable(true);
+  box->setFrameShape(QFrame::NoFrame);
+  box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto* content = new QWidget(box);
+  content->setProperty("surface", "page");
+  content->setAttribute(Qt::WA_StyledBackground);
+  auto* layout = new QVBoxLayout(content);
+  layout->setContentsMargins(kScreenSide, kScreenSide, kScreenSide, kScreenSide);
+  box->setWidget(content);
+  // Programmatic glides (scroll to top, to a field) go through the box's scroller.
+  QScroller::scroller(box->viewport());
+  *Content = content;
+  return box;
+}
+
+}  // namespace norvex::ui::onboarding

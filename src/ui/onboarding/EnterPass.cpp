@@ -1,0 +1,110 @@
+#include "ui/onboarding/EnterPass.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "app/AppRefs.h"
+#include "ui/onboarding/AccountItemFrame.h"
+#include "ui/onboarding/ArcSeam.h"
+#include "ui/onboarding/Controls.h"
+#include "ui/onboarding/Safely.h"
+
+namespace norvex::ui::onboarding {
+namespace {
+
+constexpr int kTextLogIn = 78;
+constexpr int kTextEnterPassword = 404;
+constexpr int kTextCurrentAccount = 411;
+constexpr int kTextEnterPassText = 412;
+constexpr int kBusyArcSize = 36;
+
+}  // namespace
+
+TEnterPassForm::TEnterPassForm() {
+  setObjectName("EnterPassForm");
+  setProperty("family", "onboarding");
+  setProperty("surface", "page");
+  setAttribute(Qt::WA_StyledBackground);
+  QWidget* page = nullptr;
+  FScroll = MakeScrollPage(this, "VertScrollBox", &page);
+  SetControlledScrollBox(FScroll);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(FScroll);
+
+  auto* header = MakeLabel(page, "EnterPassHeaderLabel", kTextLogIn, "title");
+  auto* text = MakeLabel(page, "EnterPassLabel", kTextEnterPassText);
+  text->setProperty("tone", "text2");
+  auto* account = new QFrame(page);
+  account->setObjectName("AccountRectangle");
+  account->setProperty("surface", "card");
+  account->setAttribute(Qt::WA_StyledBackground);
+  auto* current = MakeLabel(account, "CurrentAccountLabel", kTextCurrentAccount, "label");
+  FAcc = new TAccItemFrame(account);
+  FAcc->LogInRectangle()->hide();
+  FPassword = MakePasswordEdit(account, "PasswordEdit");
+  FPassword->setPlaceholderText(Tx(kTextEnterPassword));
+  // Enter submits and keeps what was typed; the button submits and empties the field.
+  connect(FPassword, &QLineEdit::returnPressed, this, [this] { SignIn(false); });
+  auto* accountLayout = new QVBoxLayout(account);
+  accountLayout->addWidget(current);
+  accountLayout->addWidget(FAcc);
+  accountLayout->addWidget(MakeLabel(account, "PasswordLabel", kTextEnterPassword, "label"));
+  accountLayout->addWidget(FPassword);
+
+  FEnter = new TCaptionButton(page, "EnterRectangle", "EnterLabel", kTextLogIn);
+  FCircle = new TArcSeam(FEnter, "Circle", kBusyArcSize);
+  FEnter->layout()->addWidget(FCircle);
+  FCircle->hide();
+  connect(FEnter, &QPushButton::clicked, this, [this] { SignIn(true); });
+
+  auto* layout = static_cast<QVBoxLayout*>(page->layout());
+  layout->addWidget(header);
+  layout->addWidget(text);
+  layout->addWidget(account);
+  layout->addWidget(FEnter);
+  auto* bottom = new QWidget(page);
+  bottom->setObjectName("BottomLayout");
+  layout->addWidget(bottom);
+  layout->addStretch();
+  setTabOrder(FPassword, FEnter);
+}
+
+void TEnterPassForm::SetAccount(const std::string& AccountName) {
+  FAcc->SetAccName(AccountName);
+}
+
+void TEnterPassForm::ShowWait(bool Busy) {
+  FCircle->setVisible(Busy);
+  FCircle->SetWaiting(Busy);
+  FScroll->setEnabled(!Busy);
+  FEnter->setEnabled(!Busy);
+}
+
+void TEnterPassForm::showEvent(QShowEvent* Event) {
+  TBaseForm::showEvent(Event);
+  FScroll->verticalScrollBar()->setValue(0);
+  ShowWait(false);
+  FPassword->clear();
+  FPassword->setFocus();
+}
+
+void TEnterPassForm::hideEvent(QHideEvent* Event) {
+  TBaseForm::hideEvent(Event);
+  FPassword->clear();
+}
+
+void TEnterPassForm::SignIn(bool ClearAfter) {
+  const std::string password = FPassword->text().toStdString();
+  const std::string name = FAcc->AccName();
+  const bool accepted = Safely([&] {
+    if (auto core = AppCore) core->DoSignInto(name, password);
+  });
+  if (accepted) ShowWait(true);
+  if (ClearAfter) FPassword->clear();
+}
+
+}  // namespace norvex::ui::onboarding

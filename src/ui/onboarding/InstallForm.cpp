@@ -1,0 +1,235 @@
+#include "ui/onboarding/InstallForm.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProcess>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QThread>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "app/AppRefs.h"
+#include "lib/Desktop.h"
+#include "ui/onboarding/Controls.h"
+#include "ui/onboarding/DesktopShortcut.h"
+#include "ui/onboarding/LinkText.h"
+#include "ui/onboarding/Safely.h"
+#include "ui/style/Style.h"
+
+namespace norvex::ui::onboarding {
+namespace {
+
+constexpr int kTextBack = 8;
+constexpr int kTextWelcome = 406;
+constexpr int kTextToPlatform = 407;
+constexpr int kTextDownloadsFolder = 568;
+constexpr int kTextSpecifyFolder = 569;
+constexpr int kTextChange = 570;
+constexpr int kTextMove = 571;
+constexpr int kTextMoving = 572;
+constexpr int kTextMoved = 573;
+constexpr int kTextMovedText = 574;
+constexpr int kTextCreateShortcut = 575;
+constexpr int kTextShowInFolder = 576;
+constexpr int kTextLaunch = 577;
+constexpr int kTextExit = 578;
+constexpr int kTextSelectingFolder = 579;
+constexpr int kTextShortcutCreated = 580;
+constexpr int kFailureThreshold = 1;
+
+enum TPage { kFolderPage = 0, kMovingPage = 1, kDonePage = 2 };
+
+QWidget* MakeTab(QStackedWidget* Pages, const char* Name, QVBoxLayout** Column) {
+  QWidget* content = nullptr;
+  auto* box = MakeScrollPage(Pages, Name, &content);
+  Pages->addWidget(box);
+  *Column = static_cast<QVBoxLayout*>(content->layout());
+  return content;
+}
+
+}  // namespace
+
+TInstallForm::TInstallForm() {
+  setObjectName("InstallForm");
+  setProperty("family", "onboarding");
+  setProperty("surface", "page");
+  setAttribute(Qt::WA_StyledBackground);
+  Launch = [](const std::string& Path) {
+    return QProcess::startDetached(QString::fromStdString(Path), {});
+  };
+  DesktopFolder = [] {
+    return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation).toStdString();
+  };
+  FPages = new QStackedWidget(this);
+  FPages->setObjectName("TabControl");
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(FPages);
+
+  QVBoxLayout* column = nullptr;
+  QWidget* page = MakeTab(FPages, "TabItem0", &column);
+  column->addWidget(MakeLabel(page, "WelcomeHeaderLabel", kTextWelcome, "display"));
+  column->addWidget(MakeLabel(page, "WelcomeLabel0", kTextToPlatform, "subhead"));
+  auto* info = new QFrame(page);
+  info->setObjectName("InfoRectangle0");
+  info->setProperty("surface", "card");
+  info->setAttribute(Qt::WA_StyledBackground);
+  FTarget = MakeLabel(info, "InfoLabel2");
+  FTarget->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  if (auto core = AppCore) FTarget->setText(QString::fromStdString(core->GetInstallPath()));
+  auto* change = new TCaptionButton(info, "NextRectangle1", "NextText1", kTextChange, "secondary");
+  FMove = new TCaptionButton(info, "InstallRectangle", "InstallLabel", kTextMove);
+  auto* infoLayout = new QVBoxLayout(info);
+  infoLayout->addWidget(MakeLinkText(info, "TextFrame3", kTextDownloadsFolder));
+  infoLayout->addWidget(MakeLabel(info, "InfoLabel1", kTextSpecifyFolder));
+  infoLayout->addWidget(FTarget);
+  infoLayout->addWidget(change);
+  infoLayout->addWidget(FMove);
+  column->addWidget(info);
+  column->addStretch();
+
+  page = MakeTab(FPages, "TabItem1", &column);
+  column->addWidget(MakeLabel(page, "Label4", kTextMoving, "title"));
+  FLog = new QWidget(page);
+  FLog->setObjectName("Text4");
+  FLogLayout = new QVBoxLayout(FLog);
+  FLogLayout->setContentsMargins(0, 0, 0, 0);
+  column->addWidget(FLog);
+  FBack = new TCaptionButton(page, "Rectangle4", "Text3", kTextBack, "secondary");
+  FBack->hide();
+  column->addWidget(FBack);
+  column->addStretch();
+
+  page = MakeTab(FPages, "TabItem4", &column);
+  auto* done = new QFrame(page);
+  done->setObjectName("InfoRectangle5");
+  done->setProperty("surface", "card");
+  done->setAttribute(Qt::WA_StyledBackground);
+  auto* shortcut =
+      new TCaptionButton(done, "Rectangle1", "Text1", kTextCreateShortcut, "secondary");
+  auto* showFolder =
+      new TCaptionButton(done, "Rectangle2", "Text2", kTextShowInFolder, "secondary");
+  auto* doneLayout = new QVBoxLayout(done);
+  doneLayout->addWidget(MakeLabel(done, "WelcomeLabel4", kTextMoved, "title"));
+  doneLayout->addWidget(MakeLabel(done, "Label1", kTextMovedText));
+  doneLayout->addWidget(shortcut);
+  doneLayout->addWidget(showFolder);
+  auto* exit = new TCaptionButton(page, "NextRectangle2", "NextText2", kTextExit, "secondary");
+  auto* launch = new TCaptionButton(page, "StartWorkRectangle", "StartWorkLabel", kTextLaunch);
+  column->addWidget(done);
+  column->addWidget(launch);
+  column->addWidget(exit);
+  column->addStretch();
+
+  connect(change, &QPushButton::clicked, this, [this] {
+    if (auto ui = UI)
+      ui->ShowSelectFolder(
+          Tx(kTextSelectingFolder).toStdString(), FTarget->text().toStdString(),
+          [this](const std::string& Folder) { FTarget->setText(QString::fromStdString(Folder)); });
+  });
+  connect(FMove, &QPushButton::clicked, this, [this] { Move(); });
+  connect(FBack, &QPushButton::clicked, this, [this] { FPages->setCurrentIndex(kFolderPage); });
+  connect(shortcut, &QPushButton::clicked, this, [this] { CreateShortcut(); });
+  connect(showFolder, &QPushButton::clicked, this, [this] {
+    OpenFile(QFileInfo(QString::fromStdString(FMovedApp)).absolutePath().toStdString());
+  });
+  connect(launch, &QPushButton::clicked, this, [this] { StartMoved(); });
+  connect(exit, &QPushButton::clicked, this, [] {
+    Safely([] {
+      if (auto core = AppCore) core->Terminate();
+    });
+  });
+  setTabOrder(change, FMove);
+  setTabOrder(shortcut, showFolder);
+  setTabOrder(showFolder, launch);
+  setTabOrder(launch, exit);
+}
+
+TInstallForm::~TInstallForm() {
+  WaitMoved();
+}
+
+void TInstallForm::WaitMoved() {
+  if (FWorker) FWorker->wait();
+}
+
+int TInstallForm::Page() const {
+  return FPages->currentIndex();
+}
+
+std::vector<std::pair<std::string, bool>> TInstallForm::LogLines() const {
+  std::vector<std::pair<std::string, bool>> out;
+  for (int i = 0; i < FLogLayout->count(); ++i)
+    if (auto* line = qobject_cast<QLabel*>(FLogLayout->itemAt(i)->widget()))
+      out.emplace_back(line->text().toStdString(), line->property("tone").toString() == "warning");
+  return out;
+}
+
+void TInstallForm::DoInstallAction(const std::string& Text, int32_t Threshold) {
+  auto* line = MakeLabel(FLog, "", 0, "body");
+  line->setText(QString::fromStdString(Text));
+  if (Threshold == kFailureThreshold) line->setProperty("tone", "warning");
+  FLogLayout->addWidget(line);
+}
+
+void TInstallForm::Move() {
+  if (FWorker && FWorker->isRunning()) return;
+  while (QLayoutItem* item = FLogLayout->takeAt(0)) {
+    delete item->widget();
+    delete item;
+  }
+  FBack->hide();
+  const std::string target = FTarget->text().toStdString();
+  auto result = std::make_shared<std::pair<std::string, std::string>>();
+  delete FWorker;
+  FWorker = QThread::create([target, result] {
+    try {
+      if (auto core = AppCore) result->first = core->DoMoveApp(target);
+    } catch (const std::exception& Error) {
+      result->second = Error.what();
+      if (result->second.empty()) result->second = "error";
+    } catch (...) {
+      result->second = "error";
+    }
+  });
+  // The end is handled on the main thread, after every step line the move posted.
+  connect(FWorker, &QThread::finished, this, [this, result] {
+    FMovedApp = result->first;
+    MoveEnded(result->second);
+  });
+  FPages->setCurrentIndex(kMovingPage);
+  FWorker->start();
+}
+
+void TInstallForm::MoveEnded(const std::string& Error) {
+  if (!Error.empty()) {
+    DoInstallAction(Error, kFailureThreshold);
+    FBack->show();
+    return;
+  }
+  FPages->setCurrentIndex(kDonePage);
+}
+
+void TInstallForm::CreateShortcut() {
+  if (FMovedApp.empty()) return;
+  // Reported only once the launcher is really there.
+  if (!Safely([this] { CreateDesktopShortcut(FMovedApp, DesktopFolder()); })) return;
+  if (auto ui = UI) ui->ShowMessage(Tx(kTextShortcutCreated).toStdString());
+}
+
+void TInstallForm::StartMoved() {
+  if (FMovedApp.empty() || !Launch(FMovedApp)) return;
+  Safely([] {
+    if (auto core = AppCore) core->Terminate();
+  });
+}
+
+void TInstallForm::SetHeaderArea(float Top, float) {
+  const QMargins margins = contentsMargins();
+  setContentsMargins(margins.left(), static_cast<int>(Top), margins.right(), margins.bottom());
+}
+
+}  // namespace norvex::ui::onboarding

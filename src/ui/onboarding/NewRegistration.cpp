@@ -1,0 +1,161 @@
+#include "ui/onboarding/NewRegistration.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "app/AppRefs.h"
+#include "ui/onboarding/ArcSeam.h"
+#include "ui/onboarding/Controls.h"
+#include "ui/onboarding/LinkText.h"
+#include "ui/onboarding/Safely.h"
+
+namespace norvex::ui::onboarding {
+namespace {
+
+constexpr int kTextCreate = 32;
+constexpr int kTextCreateText = 38;
+constexpr int kTextYourPassword = 39;
+constexpr int kTextConfirmPassword = 40;
+constexpr int kTextRepeatPassword = 70;
+constexpr int kTextConfirmAgreement = 302;
+constexpr int kTextAgreement = 303;
+constexpr int kTextEnterEmail = 403;
+constexpr int kTextEnterPassword = 404;
+constexpr int kTextAccountEmail = 1011;
+constexpr int kTextReferent = 1012;
+constexpr int kTextIdOrAddress = 1013;
+constexpr int kBusyArcSize = 36;
+
+QLineEdit* EmailEdit(QWidget* Parent, const char* Name, int Prompt) {
+  auto* edit = new QLineEdit(Parent);
+  edit->setObjectName(Name);
+  edit->setInputMethodHints(Qt::ImhEmailCharactersOnly);
+  edit->setPlaceholderText(Tx(Prompt));
+  edit->setMinimumHeight(kButtonHeight);
+  return edit;
+}
+
+}  // namespace
+
+TNewRegistration::TNewRegistration() {
+  setObjectName("NewRegistration");
+  setProperty("family", "onboarding");
+  setProperty("surface", "page");
+  setAttribute(Qt::WA_StyledBackground);
+  QWidget* page = nullptr;
+  FScroll = MakeScrollPage(this, "VertScrollBox", &page);
+  SetControlledScrollBox(FScroll);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(FScroll);
+
+  auto* header = MakeLabel(page, "CreateAccHeaderLabel", kTextCreate, "title");
+  auto* text = MakeLabel(page, "CreateAccTextLabel", kTextCreateText);
+  text->setProperty("tone", "text2");
+  FData = new QFrame(page);
+  FData->setObjectName("DataRectangle");
+  FData->setProperty("surface", "card");
+  FData->setAttribute(Qt::WA_StyledBackground);
+  FName = EmailEdit(FData, "AccNameEdit", kTextEnterEmail);
+  FPassword = MakePasswordEdit(FData, "PasswordEdit");
+  FPassword->setPlaceholderText(Tx(kTextEnterPassword));
+  FRepeat = MakePasswordEdit(FData, "RepeatPasswordEdit");
+  FRepeat->setPlaceholderText(Tx(kTextConfirmPassword));
+  FReferrer = EmailEdit(FData, "ReferrerAccountEdit", kTextIdOrAddress);
+  auto* agreeLayout = new QWidget(FData);
+  agreeLayout->setObjectName("IAgreeLayout");
+  FAgree = new QCheckBox(agreeLayout);
+  FAgree->setObjectName("IAgreeBox");
+  FAgree->setMinimumSize(kHitMin, kHitMin);
+  auto* agreeRow = new QHBoxLayout(agreeLayout);
+  agreeRow->setContentsMargins(0, 0, 0, 0);
+  agreeRow->addWidget(FAgree, 0, Qt::AlignTop);
+  agreeRow->addWidget(MakeLinkText(agreeLayout, "TextFrame", kTextAgreement), 1);
+  auto* data = new QVBoxLayout(FData);
+  data->addWidget(MakeLabel(FData, "AccountNameLabel", kTextAccountEmail, "label"));
+  data->addWidget(FName);
+  data->addWidget(MakeLabel(FData, "PasswordLabel", kTextYourPassword, "label"));
+  data->addWidget(FPassword);
+  data->addWidget(MakeLabel(FData, "RepeatPasswordLabel", kTextRepeatPassword, "label"));
+  data->addWidget(FRepeat);
+  data->addWidget(MakeLabel(FData, "ReferrerAccountLabel", kTextReferent, "label"));
+  data->addWidget(FReferrer);
+  data->addWidget(agreeLayout);
+
+  FCreate = new TCaptionButton(page, "CreateAccRectangle", "CreateAccButtonLabel", kTextCreate);
+  FCircle = new TArcSeam(FCreate, "Circle", kBusyArcSize);
+  FCreate->layout()->addWidget(FCircle);
+  FCircle->hide();
+  connect(FCreate, &QPushButton::clicked, this, [this] { Create(); });
+
+  auto* layout = static_cast<QVBoxLayout*>(page->layout());
+  layout->addWidget(header);
+  layout->addWidget(text);
+  layout->addWidget(FData);
+  layout->addWidget(FCreate);
+  auto* bottom = new QWidget(page);
+  bottom->setObjectName("BottomLayout");
+  layout->addWidget(bottom);
+  layout->addStretch();
+  setTabOrder(FName, FPassword);
+  setTabOrder(FPassword, FRepeat);
+  setTabOrder(FRepeat, FReferrer);
+  setTabOrder(FReferrer, FAgree);
+  setTabOrder(FAgree, FCreate);
+}
+
+void TNewRegistration::ShowWait(bool Busy) {
+  FCircle->setVisible(Busy);
+  FCircle->SetWaiting(Busy);
+  FData->setEnabled(!Busy);
+  FCreate->setEnabled(!Busy);
+  if (QWidget* focused = focusWidget()) focused->clearFocus();
+}
+
+void TNewRegistration::showEvent(QShowEvent* Event) {
+  TBaseForm::showEvent(Event);
+  if (QWidget* focused = focusWidget()) focused->clearFocus();
+  ShowWait(false);
+  FScroll->verticalScrollBar()->setValue(0);
+}
+
+void TNewRegistration::hideEvent(QHideEvent* Event) {
+  TBaseForm::hideEvent(Event);
+  // The referrer stays for the next attempt; nothing secret does.
+  FName->clear();
+  FPassword->clear();
+  FRepeat->clear();
+  FAgree->setChecked(false);
+}
+
+void TNewRegistration::keyPressEvent(QKeyEvent* Event) {
+  if ((Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter) && FCreate->isEnabled()) {
+    FCreate->click();
+    return;
+  }
+  TBaseForm::keyPressEvent(Event);
+}
+
+void TNewRegistration::Create() {
+  if (QWidget* focused = focusWidget()) focused->clearFocus();
+  if (!FAgree->isChecked()) {
+    if (auto ui = UI) ui->ShowMessage(Tx(kTextConfirmAgreement).toStdString());
+    return;
+  }
+  // A refusal leaves the screen as it was; the core shows its message.
+  if (!Safely([this] {
+        if (auto core = AppCore)
+          core->DoRegistration(FName->text().toStdString(), FPassword->text().toStdString(),
+                               FRepeat->text().toStdString(), "", FReferrer->text().toStdString());
+      }))
+    return;
+  ShowWait(true);
+}
+
+}  // namespace norvex::ui::onboarding

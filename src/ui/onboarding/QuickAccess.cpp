@@ -1,0 +1,89 @@
+#include "ui/onboarding/QuickAccess.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "app/AppRefs.h"
+#include "ui/onboarding/Controls.h"
+#include "ui/onboarding/Safely.h"
+
+namespace norvex::ui::onboarding {
+namespace {
+
+constexpr int kTextBack = 8;
+constexpr int kTextUpdate = 296;
+constexpr int kTextExportKey = 435;
+constexpr int kTextQuickAccess = 439;
+constexpr int kTextLogOut = 440;
+
+}  // namespace
+
+TFormQuickAccess::TFormQuickAccess() {
+  setObjectName("FormQuickAccess");
+  setProperty("family", "onboarding");
+  setProperty("surface", "page");
+  setAttribute(Qt::WA_StyledBackground);
+  QWidget* page = nullptr;
+  auto* scroll = MakeScrollPage(this, "VertScrollBox1", &page);
+  SetControlledScrollBox(scroll);
+  // LOCAL SEAM until the shared bars land: the back button is a plain ghost button.
+  auto* back = new TCaptionButton(this, "BackButton", "", kTextBack, "ghost");
+  connect(back, &QPushButton::clicked, this, [] {
+    if (auto ui = UI) ui->Backward();
+  });
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(back, 0, Qt::AlignLeft);
+  outer->addWidget(scroll);
+
+  auto* exportKey = new TCaptionButton(page, "Rectangle1", "Label6", kTextExportKey, "secondary");
+  connect(exportKey, &QPushButton::clicked, this, [] {
+    if (auto ui = UI) ui->ShowExportPrivateKey();
+  });
+  auto* update = new TCaptionButton(page, "Rectangle2", "Label2", kTextUpdate, "secondary");
+  auto* version = MakeLabel(update, "lblVersion", 0, "caption");
+  version->setAttribute(Qt::WA_TransparentForMouseEvents);
+  version->setAlignment(Qt::AlignCenter);
+  if (auto core = AppCore) version->setText(QString::fromStdString(core->GetAppVersion()));
+  static_cast<QBoxLayout*>(update->layout())->setDirection(QBoxLayout::TopToBottom);
+  update->layout()->addWidget(version);
+  connect(update, &QPushButton::clicked, this, [] {
+    Safely([] {
+      if (auto core = AppCore) core->ShowUpdate();
+    });
+  });
+  auto* logoutBackground = new QWidget(page);
+  logoutBackground->setObjectName("LogoutBackgroundRectangle");
+  auto* logout =
+      new TCaptionButton(logoutBackground, "Rectangle3", "Label3", kTextLogOut, "destructive");
+  auto* logoutLayout = new QVBoxLayout(logoutBackground);
+  logoutLayout->setContentsMargins(0, 0, 0, 0);
+  logoutLayout->addWidget(logout);
+  connect(logout, &QPushButton::clicked, this, [] {
+    Safely([] {
+      if (auto core = AppCore) core->DoLogout();
+    });
+  });
+
+  auto* layout = static_cast<QVBoxLayout*>(page->layout());
+  layout->addWidget(MakeLabel(page, "lblQuickAccess", kTextQuickAccess, "title"));
+  layout->addWidget(exportKey);
+  layout->addWidget(update);
+  layout->addWidget(logoutBackground);
+  layout->addStretch();
+  setTabOrder(back, exportKey);
+  setTabOrder(exportKey, update);
+  setTabOrder(update, logout);
+}
+
+void TFormQuickAccess::keyPressEvent(QKeyEvent* Event) {
+  if (Event->key() == kKeyBack) {
+    if (auto ui = UI) ui->Backward();
+    return;
+  }
+  TBaseForm::keyPressEvent(Event);
+}
+
+}  // namespace norvex::ui::onboarding

@@ -1,0 +1,150 @@
+#include "ui/onboarding/Welcome.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "app/AppRefs.h"
+#include "ui/onboarding/Controls.h"
+#include "ui/onboarding/LinkText.h"
+#include "ui/onboarding/Safely.h"
+
+namespace norvex::ui::onboarding {
+namespace {
+
+constexpr int kTextNext = 7;
+constexpr int kTextConfirmAndStart = 23;
+constexpr int kTextEncrypted = 24;
+constexpr int kTextFundsHere = 25;
+constexpr int kTextStartWork = 29;
+constexpr int kTextConfirmAgreement = 302;
+constexpr int kTextPrivacy = 304;
+constexpr int kTextTerms = 305;
+constexpr int kTextWelcome = 406;
+constexpr int kTextToPlatform = 407;
+constexpr int kTextTermsAndRules = 409;
+
+enum TPage { kGreetingPage = 0, kAgreementsPage = 1 };
+
+QCheckBox* Agreement(QWidget* Parent, QVBoxLayout* Column, const char* LayoutName,
+                     const char* BoxName, QLabel* Text) {
+  auto* layout = new QWidget(Parent);
+  layout->setObjectName(LayoutName);
+  auto* box = new QCheckBox(layout);
+  box->setObjectName(BoxName);
+  box->setMinimumSize(kHitMin, kHitMin);
+  Text->setParent(layout);
+  auto* row = new QHBoxLayout(layout);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->addWidget(box, 0, Qt::AlignTop);
+  row->addWidget(Text, 1);
+  Column->addWidget(layout);
+  return box;
+}
+
+}  // namespace
+
+TWelcome::TWelcome() {
+  setObjectName("Welcome");
+  setProperty("family", "onboarding");
+  setProperty("surface", "page");
+  setAttribute(Qt::WA_StyledBackground);
+  FPages = new QStackedWidget(this);
+  FPages->setObjectName("TabControl");
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(FPages);
+
+  QWidget* page = nullptr;
+  FBox0 = MakeScrollPage(FPages, "VertScrollBox0", &page);
+  FBox0->setProperty("page", "TabItem0");
+  FPages->addWidget(FBox0);
+  auto* column = static_cast<QVBoxLayout*>(page->layout());
+  column->addStretch();
+  column->addWidget(MakeLabel(page, "WelcomeHeaderLabel", kTextWelcome, "display"));
+  column->addWidget(MakeLabel(page, "WelcomeLabel0", kTextToPlatform, "subhead"));
+  auto* nextRect = new QWidget(page);
+  nextRect->setObjectName("NextRectangle0");
+  FNext = new TCaptionButton(nextRect, "NextLayout0", "NextText0", kTextNext);
+  auto* nextLayout = new QVBoxLayout(nextRect);
+  nextLayout->setContentsMargins(0, 0, 0, 0);
+  nextLayout->addWidget(FNext);
+  column->addWidget(nextRect);
+  column->addStretch();
+
+  FBox4 = MakeScrollPage(FPages, "VertScrollBox4", &page);
+  FBox4->setProperty("page", "TabItem4");
+  FPages->addWidget(FBox4);
+  column = static_cast<QVBoxLayout*>(page->layout());
+  column->addWidget(MakeLabel(page, "WelcomeLabel4", kTextConfirmAndStart, "title"));
+  column->addWidget(MakeLabel(page, "WelcomeLabel5", kTextEncrypted));
+  auto* info = new QFrame(page);
+  info->setObjectName("InfoRectangle5");
+  info->setProperty("surface", "card");
+  info->setAttribute(Qt::WA_StyledBackground);
+  auto* infoColumn = new QVBoxLayout(info);
+  infoColumn->addWidget(MakeLabel(info, "InfoLabel12", kTextTermsAndRules, "subhead"));
+  FBoxes[0] = Agreement(info, infoColumn, "IAgreeLayout3", "IAgreeBox1",
+                        MakeLabel(info, "IAgreeLabel1", kTextFundsHere));
+  FBoxes[1] = Agreement(info, infoColumn, "IAgreeLayout1", "IAgreeBox2",
+                        MakeLinkText(info, "TextFrame1", kTextPrivacy));
+  FBoxes[2] = Agreement(info, infoColumn, "IAgreeLayout2", "IAgreeBox3",
+                        MakeLinkText(info, "TextFrame2", kTextTerms));
+  column->addWidget(info);
+  FStart = new TCaptionButton(page, "StartWorkRectangle", "StartWorkLabel", kTextStartWork);
+  column->addWidget(FStart);
+  column->addStretch();
+
+  connect(FNext, &QPushButton::clicked, this, [this] { FPages->setCurrentIndex(kAgreementsPage); });
+  connect(FStart, &QPushButton::clicked, this, [this] { StartWork(); });
+  setTabOrder(FBoxes[0], FBoxes[1]);
+  setTabOrder(FBoxes[1], FBoxes[2]);
+  setTabOrder(FBoxes[2], FStart);
+}
+
+QAbstractScrollArea* TWelcome::GetControlledScrollBox() const {
+  switch (FPages->currentIndex()) {
+    case kGreetingPage:
+      return FBox0;
+    case kAgreementsPage:
+      return FBox4;
+    default:
+      return TBaseForm::GetControlledScrollBox();
+  }
+}
+
+int TWelcome::Page() const {
+  return FPages->currentIndex();
+}
+
+void TWelcome::keyPressEvent(QKeyEvent* Event) {
+  if (Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter) {
+    (Page() == kGreetingPage ? FNext : FStart)->click();
+    return;
+  }
+  TBaseForm::keyPressEvent(Event);
+}
+
+void TWelcome::StartWork() {
+  const bool agreed =
+      std::all_of(FBoxes.begin(), FBoxes.end(), [](QCheckBox* Box) { return Box->isChecked(); });
+  if (!agreed) {
+    if (auto ui = UI) ui->ShowMessage(Tx(kTextConfirmAgreement).toStdString());
+    return;
+  }
+  Safely([] {
+    if (auto core = AppCore) core->ShowBlockchainStatus();
+  });
+}
+
+void TWelcome::SetHeaderArea(float Top, float) {
+  const QMargins margins = contentsMargins();
+  setContentsMargins(margins.left(), static_cast<int>(Top), margins.right(), margins.bottom());
+}
+
+}  // namespace norvex::ui::onboarding
