@@ -6,6 +6,9 @@
 
 #include "app/AppRefs.h"
 #include "core/AppCore.h"
+#include "ui/bootstrap/BootstrapScreens.h"
+#include "ui/import/ImportScreens.h"
+#include "ui/node/NodeScreens.h"
 #include "ui/shell/Application.h"
 #include "ui/shell/UICore.h"
 
@@ -28,6 +31,9 @@ int main(int argc, char** argv) {
   norvex::AppCore = core;
   auto ui = std::make_shared<norvex::ui::TUICore>();
   norvex::UI = ui;
+  norvex::ui::RegisterNodeScreens(*ui);
+  norvex::ui::RegisterImportScreens(*ui);
+  norvex::ui::RegisterBootstrapScreen(*ui, norvex::ui::LocalNow);
 
   // SIGTERM ends the run as closing the window does.
   std::unique_ptr<QSocketNotifier> terminateNotifier;
