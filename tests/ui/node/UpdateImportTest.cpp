@@ -154,6 +154,7 @@ TEST_F(ImportTest, EnterSubmitsTheCodeOnceWhileTheAnswerIsPending) {
 }
 
 TEST_F(ImportTest, SignInSendsTheFieldsAndHidingEmptiesSecrets) {
+  Shell->ShowImportPWZ();
   Shell->ShowImportPWZ2();
   QWidget* step = Step(TScreen::ImportPWZ2);
   Child<QLineEdit>(step, "AccNameEdit")->setText("web@mail.test");
@@ -166,7 +167,7 @@ TEST_F(ImportTest, SignInSendsTheFieldsAndHidingEmptiesSecrets) {
   QTest::keyClick(password, Qt::Key_Return);
   EXPECT_EQ(password->text(), "");
   Child<QLineEdit>(Step(TScreen::ImportPWZ2fa), "TwoFactorCodeEdit")->setText("42");
-  Shell->Cancel();
+  Row(TScreen::ImportPWZ2fa, "Label3Row")->Click();
   EXPECT_EQ(Child<QLineEdit>(Step(TScreen::ImportPWZ2fa), "TwoFactorCodeEdit")->text(), "");
 }
 
