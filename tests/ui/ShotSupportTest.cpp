@@ -1,0 +1,97 @@
+// The lint must catch what a reviewer would see in a picture, and stay quiet on a sound screen.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "ShotSupport.h"
+#include "text/TextLanguage.h"
+
+namespace norvex::ui::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+std::unique_ptr<QWidget> Screen(const QString& LabelText, QSize ButtonSize, bool Wrap = false) {
+  auto root = std::make_unique<QWidget>();
+  root->setObjectName("Root");
+  auto* label = new QLabel(LabelText, root.get());
+  label->setObjectName("Title");
+  label->setWordWrap(Wrap);
+  label->setGeometry(10, 10, 120, 20);
+  auto* button = new QPushButton("OK", root.get());
+  button->setObjectName("Ok");
+  button->setGeometry(QRect(QPoint(10, 40), ButtonSize));
+  return root;
+}
+
+TEST(ShotLint, FindsWhatAPictureWouldShow) {
+  struct Case {
+    const char* What;
+    QString Text;
+    QSize Button;
+    std::vector<std::string> Required;
+    const char* Expected;  // nullptr: clean
+  };
+  const QString longText = QString("A caption far too long for one hundred and twenty pixels");
+  const Case cases[] = {
+      {"sound screen", "Short", {60, 44}, {"Title", "Ok"}, nullptr},
+      {"cut label", longText, {60, 44}, {}, "Title: text cut"},
+      {"unintended elision", QString("Name") + QChar(0x2026), {60, 44}, {}, "Title: text elided"},
+      {"small button", "Short", {60, 30}, {}, "Ok: hit area 60x30 under 40"},
+      {"missing component", "Short", {60, 44}, {"Amount"}, "Amount: missing"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    auto root = Screen(c.Text, c.Button);
+    const TShotResult shot = TakeShot(*root, "lint", "Screen", c.What, "en", 1, c.Required);
+    if (!c.Expected)
+      EXPECT_THAT(shot.Problems, IsEmpty());
+    else
+      EXPECT_THAT(shot.Problems, ElementsAre(HasSubstr(c.Expected)));
+  }
+}
+
+TEST(ShotLint, PartlyPastTheRightEdgeIsCutButParkedIsNot) {
+  auto root = Screen("Short", {60, 44});
+  auto* wide = new QWidget(root.get());
+  wide->setObjectName("Wide");
+  wide->setGeometry(300, 100, 80, 10);
+  auto* parked = new QWidget(root.get());
+  parked->setObjectName("Parked");
+  parked->setGeometry(kShotWidth, 100, 80, 10);
+  const TShotResult shot = TakeShot(*root, "lint", "Screen", "edge", "en", 2);
+  EXPECT_THAT(shot.Problems, ElementsAre(HasSubstr("Wide: past the right edge")));
+}
+
+TEST(ShotLint, WrappedTextNeedsItsHeight) {
+  auto root =
+      Screen(QString(80, QChar('w')).replace(QString(8, QChar('w')), "wwwwwww "), {60, 44}, true);
+  const TShotResult shot = TakeShot(*root, "lint", "Screen", "wrap", "en", 1);
+  EXPECT_THAT(shot.Problems, ElementsAre(HasSubstr("Title: wrapped text cut")));
+}
+
+TEST(ShotLint, EveryLanguageAtEveryScaleAndTheLanguageRestored) {
+  SetLanguage(TTextLanguage::English);
+  std::vector<int32_t> seen;
+  const auto problems = ShotAllLanguages(
+      [&] {
+        seen.push_back(GetLanguage());
+        auto root = std::make_unique<QWidget>();
+        auto* layout = new QVBoxLayout(root.get());
+        layout->addWidget(new QLabel("Fits"));
+        return root;
+      },
+      "lint", "Screen", "languages");
+  EXPECT_THAT(problems, IsEmpty());
+  EXPECT_THAT(seen, ElementsAre(0, 0, 1, 1, 2, 2, 3, 3));
+  EXPECT_EQ(GetLanguage(), 0);
+}
+
+}  // namespace
+}  // namespace norvex::ui::test
