@@ -141,11 +141,11 @@ TImportPWZForm::TImportPWZForm(QWidget* Parent) : TBaseForm(Parent) {
   column->addWidget(TextLabel(this, "TextLabel1", text::kVerifyRights));
   column->addWidget(TextLabel(this, "TextLabel2", text::kInitiateTransfer));
   column->addStretch();
-  column->addWidget(Button(this, "CreateAccRectangle", "CreateAccButtonLabel", text::kImportKOBNow,
-                           [this] {
-                             if (auto ui = UI) ui->ShowImportPWZ2();
-                             close();
-                           }));
+  column->addWidget(
+      Button(this, "CreateAccRectangle", "CreateAccButtonLabel", text::kImportKOBNow, [this] {
+        if (auto ui = UI) ui->ShowImportPWZ2();
+        close();
+      }));
   column->addWidget(Button(this, "CancelRectangle", "CancelLabel", text::kCancel, [] {
     if (auto ui = UI) ui->Backward();
   }));
@@ -171,12 +171,18 @@ TImportPWZ2Form::TImportPWZ2Form(QWidget* Parent) : TImportStepForm(Parent) {
   column->addWidget(TextLabel(content, "PasswordLabel", text::kYourPassword));
   FPasswordEdit = Field(content, "PasswordEdit", text::kYourPassword);
   FPasswordEdit->setEchoMode(QLineEdit::Password);
-  auto* reveal = FPasswordEdit->addAction(QIcon(), QLineEdit::TrailingPosition);
+  // Shows the typed password while checked; its icon comes with the shared images.
+  auto* reveal = new QPushButton(content);
+  reveal->setObjectName("ShowPasswordButton");
   reveal->setCheckable(true);
-  QObject::connect(reveal, &QAction::toggled, [this](bool Shown) {
+  reveal->setFlat(true);
+  QObject::connect(reveal, &QPushButton::toggled, [this](bool Shown) {
     FPasswordEdit->setEchoMode(Shown ? QLineEdit::Normal : QLineEdit::Password);
   });
-  column->addWidget(FPasswordEdit);
+  auto* passwordRow = new QHBoxLayout;
+  passwordRow->addWidget(FPasswordEdit, 1);
+  passwordRow->addWidget(reveal);
+  column->addLayout(passwordRow);
   FButton = Button(content, "CreateAccRectangle", "CreateAccButtonLabel", text::kAuthorization,
                    [this] { CreateAccRectangleClick(); });
   column->addWidget(FButton);
@@ -194,8 +200,8 @@ TImportPWZ2Form::TImportPWZ2Form(QWidget* Parent) : TImportStepForm(Parent) {
 void TImportPWZ2Form::CreateAccRectangleClick() {
   Submit([this] {
     if (auto core = AppCore)
-      core->ImportTokenAuth(FAccNameEdit->text().toStdString(),
-                            FPasswordEdit->text().toStdString(), "");
+      core->ImportTokenAuth(FAccNameEdit->text().toStdString(), FPasswordEdit->text().toStdString(),
+                            "");
   });
 }
 
@@ -265,8 +271,8 @@ TImportPWZ3Form::TImportPWZ3Form(QWidget* Parent) : TBaseForm(Parent), FSymbol(k
     return rect;
   };
   // Only the total is shown; the parts stay for the layout's sake.
-  TPressRow* referral = panel("Rectangle2", "Label1", text::kReferralBonus, FLabel4, "Label4",
-                              FLabel5, "Label5");
+  TPressRow* referral =
+      panel("Rectangle2", "Label1", text::kReferralBonus, FLabel4, "Label4", FLabel5, "Label5");
   TPressRow* bounty =
       panel("Rectangle5", "Label2", text::kBounty, FLabel9, "Label9", FLabel10, "Label10");
   referral->hide();

@@ -94,5 +94,4 @@ class TImportPWZ5Form : public TBaseForm {
   explicit TImportPWZ5Form(QWidget* Parent = nullptr);
 };
 
-
 }  // namespace norvex::ui

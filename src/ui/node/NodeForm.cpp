@@ -109,18 +109,17 @@ TNodeForm::TNodeForm(TWallClock Now, QWidget* Parent) : TBaseForm(Parent), FNow(
     int Text;
     std::function<void()> Click;
   };
-  const TEntry entries[] = {
-      {"NodeStatsRectangle", "NodeStatsLabel", kNodeStatistics,
-       [] {
-         if (auto ui = UI) ui->ShowNodeStatistics();
-       }},
-      {"ExportPrKeyRectangle", "ExportPrKeyLabel", kExport,
-       [] {
-         if (auto ui = UI) ui->ShowExportPrivateKey();
-       }},
-      {"UpdateNodeRectangle", "UpdateNodeLabel", kUpdateNode, [] {
-         if (auto core = AppCore) core->ShowUpdate();
-       }}};
+  const TEntry entries[] = {{"NodeStatsRectangle", "NodeStatsLabel", kNodeStatistics,
+                             [] {
+                               if (auto ui = UI) ui->ShowNodeStatistics();
+                             }},
+                            {"ExportPrKeyRectangle", "ExportPrKeyLabel", kExport,
+                             [] {
+                               if (auto ui = UI) ui->ShowExportPrivateKey();
+                             }},
+                            {"UpdateNodeRectangle", "UpdateNodeLabel", kUpdateNode, [] {
+                               if (auto core = AppCore) core->ShowUpdate();
+                             }}};
   for (const TEntry& entry : entries) {
     auto* row = new TPressRow(bottom, entry.Row);
     auto* rowLayout = new QHBoxLayout(row);

@@ -69,7 +69,8 @@ bool TUpdateBusyLayer::DoProcess(int64_t ContentLength, int64_t ReadCount) {
     FProgress->setRange(0, 0);
   } else {
     constexpr int kSteps = 1000;
-    const double share = std::clamp(static_cast<double>(ReadCount) / static_cast<double>(ContentLength), 0.0, 1.0);
+    const double share =
+        std::clamp(static_cast<double>(ReadCount) / static_cast<double>(ContentLength), 0.0, 1.0);
     FProgress->setRange(0, kSteps);
     FProgress->setValue(static_cast<int>(share * kSteps));
   }
@@ -145,17 +146,15 @@ TNodeUpdateForm::TNodeUpdateForm(TTickClock Clock, QWidget* Parent)
   outer->addWidget(scroll, 1);
 
   FFloatAnimation1.setDuration(kPanelOpenMs);
-  QObject::connect(&FFloatAnimation1, &QVariantAnimation::valueChanged,
-                   [this](const QVariant& Value) {
-                     FRectangle1->setFixedHeight(Value.toInt());
-                     const int span = FFloatAnimation1.endValue().toInt() -
-                                      FFloatAnimation1.startValue().toInt();
-                     const double progress =
-                         span > 0 ? double(Value.toInt() - FFloatAnimation1.startValue().toInt()) /
-                                        span
-                                  : 1.0;
-                     FPanelOpacity->setOpacity(std::clamp(progress, 0.0, 1.0));
-                   });
+  QObject::connect(
+      &FFloatAnimation1, &QVariantAnimation::valueChanged, [this](const QVariant& Value) {
+        FRectangle1->setFixedHeight(Value.toInt());
+        const int span =
+            FFloatAnimation1.endValue().toInt() - FFloatAnimation1.startValue().toInt();
+        const double progress =
+            span > 0 ? double(Value.toInt() - FFloatAnimation1.startValue().toInt()) / span : 1.0;
+        FPanelOpacity->setOpacity(std::clamp(progress, 0.0, 1.0));
+      });
 
   FExecuteFrame = new TUpdateBusyLayer(this);
   FExecuteFrame->OnCancel = [] {
@@ -168,8 +167,8 @@ void TNodeUpdateForm::SetVersionInfo(const std::string& AppVersion, TDateTime) {
   FLabel3->setText(QString::fromStdString(AppVersion));
 }
 
-void TNodeUpdateForm::SetAvailableUpdate(const std::string& Version,
-                                         const std::string& Description, TDateTime Date) {
+void TNodeUpdateForm::SetAvailableUpdate(const std::string& Version, const std::string& Description,
+                                         TDateTime Date) {
   FLabel5->setText(QString::fromStdString(Version));
   FLabel1->setText(QString::fromStdString(Description));
   FLabel6->setText(ShortDate(Date));

@@ -40,8 +40,7 @@ class IDEXTradesScreen : public virtual IDEXStatusScreen {
   virtual void OrderBookFilling(const std::string& APair, const TDexOrderBook& DexOrderBook) = 0;
   virtual void SetOrder(const TDexPair& DexPair, const TDexLineBook& DexLineBook) = 0;
   virtual void SetDEXActiveOrders(const std::string& APair, const TDexInfoOrders& InfoOrders) = 0;
-  virtual void SetDEXTradingHistory(const std::string& APair,
-                                    const TDexInfoOrders& InfoOrders) = 0;
+  virtual void SetDEXTradingHistory(const std::string& APair, const TDexInfoOrders& InfoOrders) = 0;
   virtual void OrderAlert(const std::string& AError) = 0;
   virtual void CancelAlert(const std::string& AError) = 0;
   virtual void CandleUpdate(const TDexCandleUpdate& DexCandleUpdate) = 0;
@@ -72,8 +71,7 @@ class IDEXTrendsScreen : public virtual IDEXStatusScreen {
 class IDEXOrdersScreen : public virtual IDEXStatusScreen {
  public:
   virtual void SetDEXActiveOrders(const std::string& APair, const TDexInfoOrders& InfoOrders) = 0;
-  virtual void SetDEXTradingHistory(const std::string& APair,
-                                    const TDexInfoOrders& InfoOrders) = 0;
+  virtual void SetDEXTradingHistory(const std::string& APair, const TDexInfoOrders& InfoOrders) = 0;
   virtual void CancelOrder(int32_t AOrderID) = 0;
   virtual void OrdersAndTradesAlert() = 0;
   virtual void SetOrdersTypes(bool OrderType) = 0;
@@ -241,8 +239,8 @@ class INFTCreateScreen {
   virtual void ShowForgeConfirmation(const std::string& CommissionSymbol,
                                      long double CommissionCreate, long double CommissionDataFile,
                                      int32_t TargetID) = 0;
-  virtual void ShowGetAssetConfirmation(const std::string& CommissionSymbol,
-                                        long double Commission, int32_t TargetID) = 0;
+  virtual void ShowGetAssetConfirmation(const std::string& CommissionSymbol, long double Commission,
+                                        int32_t TargetID) = 0;
   virtual void SetWallet(const std::string& Address, long double Amount,
                          const std::string& Symbol) = 0;
 };

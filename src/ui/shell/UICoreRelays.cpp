@@ -16,9 +16,9 @@ constexpr std::string_view kLogCategory = "ui";
 constexpr int32_t kNftTypeCreated = 1;
 
 constexpr TScreen kDEXStatusScreens[] = {
-    TScreen::DEXMarkets,       TScreen::DEXOrders,         TScreen::DEXTrends,
-    TScreen::DEXTrades,        TScreen::DEXTermsAndRules,  TScreen::DEXSelectedPairs,
-    TScreen::DEXCreatePairs,   TScreen::DEXConfirmPayment, TScreen::DEXMyTokens,
+    TScreen::DEXMarkets,         TScreen::DEXOrders,         TScreen::DEXTrends,
+    TScreen::DEXTrades,          TScreen::DEXTermsAndRules,  TScreen::DEXSelectedPairs,
+    TScreen::DEXCreatePairs,     TScreen::DEXConfirmPayment, TScreen::DEXMyTokens,
     TScreen::DEXCongratulations, TScreen::DEXYourZaZudive};
 
 constexpr TScreen kDownloadScreens[] = {TScreen::StorageFile, TScreen::NFTMain, TScreen::NFTItem,
@@ -56,8 +56,8 @@ void TUICore::ReleaseOverlays() {
 QWidget* TUICore::CreateAndShowUnremembered(TScreen Screen) {
   QWidget* form = CreateFormOnce(Screen, false);
   if (!form) {
-    Log(kLogCategory, "no screen registered for slot " +
-                          std::to_string(static_cast<int>(Screen)) + ": nothing shown");
+    Log(kLogCategory, "no screen registered for slot " + std::to_string(static_cast<int>(Screen)) +
+                          ": nothing shown");
     return nullptr;
   }
   ShowFormUnremembered(form);
@@ -77,8 +77,8 @@ static void ShowAndFeed(QWidget* Form, TFeed&& Feed) {
 
 static void LogMissing(TScreen Screen, QWidget* Form) {
   if (!Form)
-    Log(kLogCategory, "no screen registered for slot " +
-                          std::to_string(static_cast<int>(Screen)) + ": nothing shown");
+    Log(kLogCategory, "no screen registered for slot " + std::to_string(static_cast<int>(Screen)) +
+                          ": nothing shown");
 }
 
 // Exchange.
@@ -210,8 +210,10 @@ void TUICore::SetDEXPairs(const TDexPairs& DexPairs, const TDexConfig& Config,
 }
 
 void TUICore::SetDEXOrderBook(const std::string& APair, const TDexOrderBook& DexOrderBook) {
-  if (auto* s = Port<IDEXTradesScreen>(TScreen::DEXTrades)) s->OrderBookFilling(APair, DexOrderBook);
-  if (auto* s = Port<IDEXTrendsScreen>(TScreen::DEXTrends)) s->OrderBookFilling(APair, DexOrderBook);
+  if (auto* s = Port<IDEXTradesScreen>(TScreen::DEXTrades))
+    s->OrderBookFilling(APair, DexOrderBook);
+  if (auto* s = Port<IDEXTrendsScreen>(TScreen::DEXTrends))
+    s->OrderBookFilling(APair, DexOrderBook);
 }
 
 void TUICore::SetDEXMarketToken(const std::string& Symbol) {
@@ -230,8 +232,8 @@ void TUICore::SetDEXReady(const std::string& AError) {
     if (auto* frame =
             dynamic_cast<IConnectionWaitingOverlay*>(NewFrame(TOverlay::DEXConnectionWaiting)))
       frame->ConnectWaiting(CurrentForm());
-  } else if (auto* frame =
-                 dynamic_cast<IConnectionWaitingOverlay*>(Overlay(TOverlay::DEXConnectionWaiting))) {
+  } else if (auto* frame = dynamic_cast<IConnectionWaitingOverlay*>(
+                 Overlay(TOverlay::DEXConnectionWaiting))) {
     frame->Ready();
   }
   for (TScreen target : kDEXStatusScreens)
@@ -244,8 +246,10 @@ void TUICore::SetDEXReady(const std::string& AError) {
 }
 
 void TUICore::SetDEXActiveOrders(const std::string& APair, const TDexInfoOrders& InfoOrders) {
-  if (auto* s = Port<IDEXOrdersScreen>(TScreen::DEXOrders)) s->SetDEXActiveOrders(APair, InfoOrders);
-  if (auto* s = Port<IDEXTradesScreen>(TScreen::DEXTrades)) s->SetDEXActiveOrders(APair, InfoOrders);
+  if (auto* s = Port<IDEXOrdersScreen>(TScreen::DEXOrders))
+    s->SetDEXActiveOrders(APair, InfoOrders);
+  if (auto* s = Port<IDEXTradesScreen>(TScreen::DEXTrades))
+    s->SetDEXActiveOrders(APair, InfoOrders);
 }
 
 void TUICore::SetDEXHistoryOrders(const std::string& APair, const TDexInfoOrders& InfoOrders) {
@@ -256,7 +260,8 @@ void TUICore::SetDEXHistoryOrders(const std::string& APair, const TDexInfoOrders
 }
 
 void TUICore::SetDEXHistoryTrades(const std::string& APair, const TDexTrades& DexTrades) {
-  if (auto* s = Port<IDEXTrendsScreen>(TScreen::DEXTrends)) s->SetDEXHistoryTrades(APair, DexTrades);
+  if (auto* s = Port<IDEXTrendsScreen>(TScreen::DEXTrends))
+    s->SetDEXHistoryTrades(APair, DexTrades);
 }
 
 void TUICore::SetDEXOrder(const std::string& AError) {
@@ -267,8 +272,8 @@ void TUICore::SetDEXOrderCancel(const std::string& AError) {
   if (auto* s = Port<IDEXTradesScreen>(TScreen::DEXTrades)) s->CancelAlert(AError);
 }
 
-void TUICore::SetDEXCandles(const std::string& APair, int32_t APeriod, int32_t ABegin,
-                            int32_t AEnd, const TDexCandles& DexCandles) {
+void TUICore::SetDEXCandles(const std::string& APair, int32_t APeriod, int32_t ABegin, int32_t AEnd,
+                            const TDexCandles& DexCandles) {
   if (auto* s = Port<IDEXTrendsScreen>(TScreen::DEXTrends))
     s->SetCandles(APair, APeriod, ABegin, AEnd, DexCandles);
 }
@@ -450,8 +455,8 @@ void TUICore::ShowNftItem(const TNftItem& Nft) {
 }
 
 void TUICore::ShowNftForgeConfirmation(const std::string& CommissionSymbol,
-                                       long double CommissionCreate,
-                                       long double CommissionDataFile, int32_t TargetID) {
+                                       long double CommissionCreate, long double CommissionDataFile,
+                                       int32_t TargetID) {
   if (auto* s = Port<INFTCreateScreen>(TScreen::NFTCreate))
     s->ShowForgeConfirmation(CommissionSymbol, CommissionCreate, CommissionDataFile, TargetID);
 }
@@ -510,7 +515,8 @@ void TUICore::ShowNftMessage(const std::string& AMessage) {
 
 void TUICore::DoSetAccountAddress(const std::string& AccountAddress) {
   FAccountAddress = AccountAddress;
-  if (auto* s = Port<ISwapBuySellScreen>(TScreen::SwapBuySell)) s->SetAccountAddress(AccountAddress);
+  if (auto* s = Port<ISwapBuySellScreen>(TScreen::SwapBuySell))
+    s->SetAccountAddress(AccountAddress);
   if (auto* s = Port<INFTMainScreen>(TScreen::NFTMain)) s->SetAccountAddress(AccountAddress);
 }
 
@@ -520,13 +526,15 @@ void TUICore::SetWalletBalance(const std::string& Symbol, const std::string& Add
   if (auto core = AppCore) core->DownloadSymbolImage(Symbol, 0);
   for (TScreen target : {TScreen::Wallets, TScreen::Wallet, TScreen::MainMenu, TScreen::GameCoin,
                          TScreen::StakingList, TScreen::StakingCreate, TScreen::CloudExchange})
-    if (auto* s = Port<IWalletBalanceScreen>(target)) s->SetWallet(Symbol, Address, AmountS, Amount);
+    if (auto* s = Port<IWalletBalanceScreen>(target))
+      s->SetWallet(Symbol, Address, AmountS, Amount);
   if (auto* s = Port<ISwapBuySellScreen>(TScreen::SwapBuySell)) s->SetWallet(Symbol, Amount);
   if (auto* s = Port<INFTCreateScreen>(TScreen::NFTCreate)) s->SetWallet(Address, Amount, Symbol);
 }
 
 void TUICore::DoContractPayments(const TPayments& Payments) {
-  if (auto* s = Port<IPaymentListScreen>(TScreen::PaymentList)) s->CreateTransactionsItems(Payments);
+  if (auto* s = Port<IPaymentListScreen>(TScreen::PaymentList))
+    s->CreateTransactionsItems(Payments);
   if (auto* s = Port<IMainMenuPayments>(TScreen::MainMenu)) s->CreatePaymentItems(Payments);
   if (auto* s = Port<IPaymentPaidScreen>(TScreen::PaymentPaid)) {
     const int64_t id = s->PaymentID();
@@ -557,9 +565,9 @@ void TUICore::DoEndDownloadFile(const queries::TFileItem& FileItem) {
 void TUICore::DoEndDownloadSymbolImage(const std::string& Symbol,
                                        const std::string& LocalFileName) {
   if (FSymbolImageSink) FSymbolImageSink(Symbol, LocalFileName);
-  for (TScreen target : {TScreen::Wallets, TScreen::Wallet, TScreen::TokenList, TScreen::Token,
-                         TScreen::TokenChange, TScreen::TokenCreate, TScreen::NFTMain,
-                         TScreen::NFTItem, TScreen::NFTCongratulations})
+  for (TScreen target :
+       {TScreen::Wallets, TScreen::Wallet, TScreen::TokenList, TScreen::Token, TScreen::TokenChange,
+        TScreen::TokenCreate, TScreen::NFTMain, TScreen::NFTItem, TScreen::NFTCongratulations})
     if (auto* s = Port<ISymbolImageScreen>(target)) s->UpdateSymbolImage(Symbol);
 }
 

@@ -38,6 +38,9 @@ const std::map<std::string, std::string>& Tokens() {
       {"type.body", "14"},
       {"type.label", "13"},
       {"type.button", "16"},
+      // Node, update, import and bootstrap screens.
+      {"size.minHit", "40"},
+      {"size.dot", "8"},
   };
   return table;
 }

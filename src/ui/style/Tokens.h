@@ -40,4 +40,12 @@ inline constexpr const char* label = "type.label";
 inline constexpr const char* button = "type.button";
 }  // namespace type
 
+// Node, update, import and bootstrap screens.
+namespace size {
+// The smallest hit area of a control.
+inline constexpr const char* minHit = "size.minHit";
+// A status dot.
+inline constexpr const char* dot = "size.dot";
+}  // namespace size
+
 }  // namespace norvex::ui::tok

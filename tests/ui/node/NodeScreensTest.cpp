@@ -118,9 +118,9 @@ TEST_F(NodeTest, FilesListAndSharedTextAreTheShownLines) {
   std::vector<std::string> shown;
   for (QLabel* line : form->findChild<QWidget*>("StackView")->findChildren<QLabel*>())
     shown.push_back(line->text().toStdString());
-  const std::vector<std::string> expected{
-      "chain/master " + FormatSizeKB(2), "norvex.log " + FormatSizeKB(1536),
-      FormatFilesCount(2) + " " + FormatSizeKB(1538)};
+  const std::vector<std::string> expected{"chain/master " + FormatSizeKB(2),
+                                          "norvex.log " + FormatSizeKB(1536),
+                                          FormatFilesCount(2) + " " + FormatSizeKB(1538)};
   EXPECT_EQ(shown, expected);
   form->ExportLayoutClick();
   ASSERT_EQ(Dialogs.Shared.size(), 1u);

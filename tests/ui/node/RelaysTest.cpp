@@ -89,7 +89,9 @@ class TRelayScreen : public TBaseForm,
   void TradingAlert() override { Log("TradingAlert"); }
   void SetIndicator(uint8_t I) override { Log("SetIndicator(" + std::to_string(I) + ")"); }
   void SetTimeframe(uint8_t T) override { Log("SetTimeframe(" + std::to_string(T) + ")"); }
-  void SetOrdersTypes(bool T) override { Log(std::string("SetOrdersTypes(") + (T ? "1" : "0") + ")"); }
+  void SetOrdersTypes(bool T) override {
+    Log(std::string("SetOrdersTypes(") + (T ? "1" : "0") + ")");
+  }
   void PairsStatus() override { Log("PairsStatus"); }
   void SetCounters(const TDexCounters& C) override { Log("SetCounters(" + N(C) + ")"); }
   void SetTokensStatus(const TDexTokens& T) override { Log("SetTokensStatus(" + N(T) + ")"); }
@@ -206,21 +208,34 @@ struct TSlot {
   TScreen Screen;
   const char* Name;
 };
-constexpr TSlot kSlots[] = {
-    {TScreen::DEXMarkets, "Markets"},       {TScreen::DEXTrades, "Trades"},
-    {TScreen::DEXTrends, "Trends"},         {TScreen::DEXOrders, "Orders"},
-    {TScreen::DEXMyTokens, "MyTokens"},     {TScreen::DEXTermsAndRules, "Terms"},
-    {TScreen::DEXCreatePairs, "Create"},    {TScreen::DEXSelectedPairs, "Selected"},
-    {TScreen::DEXConfirmPayment, "Payment"}, {TScreen::DEXCongratulations, "Congrats"},
-    {TScreen::DEXYourZaZudive, "Edit"},     {TScreen::SwapMain, "SwapMain"},
-    {TScreen::SwapBuySell, "BuySell"},      {TScreen::NFTMain, "NftMain"},
-    {TScreen::NFTItem, "NftItem"},          {TScreen::NFTCongratulations, "NftCongrats"},
-    {TScreen::NFTCreate, "NftCreate"},      {TScreen::Wallets, "Wallets"},
-    {TScreen::Wallet, "Wallet"},            {TScreen::MainMenu, "Home"},
-    {TScreen::GameCoin, "Coin"},            {TScreen::StakingList, "Stakes"},
-    {TScreen::StakingCreate, "Stake"},      {TScreen::CloudExchange, "Cloud"},
-    {TScreen::PaymentList, "Payments"},     {TScreen::PaymentPaid, "Paid"},
-    {TScreen::StorageFile, "File"},         {TScreen::Products, "Entry"}};
+constexpr TSlot kSlots[] = {{TScreen::DEXMarkets, "Markets"},
+                            {TScreen::DEXTrades, "Trades"},
+                            {TScreen::DEXTrends, "Trends"},
+                            {TScreen::DEXOrders, "Orders"},
+                            {TScreen::DEXMyTokens, "MyTokens"},
+                            {TScreen::DEXTermsAndRules, "Terms"},
+                            {TScreen::DEXCreatePairs, "Create"},
+                            {TScreen::DEXSelectedPairs, "Selected"},
+                            {TScreen::DEXConfirmPayment, "Payment"},
+                            {TScreen::DEXCongratulations, "Congrats"},
+                            {TScreen::DEXYourZaZudive, "Edit"},
+                            {TScreen::SwapMain, "SwapMain"},
+                            {TScreen::SwapBuySell, "BuySell"},
+                            {TScreen::NFTMain, "NftMain"},
+                            {TScreen::NFTItem, "NftItem"},
+                            {TScreen::NFTCongratulations, "NftCongrats"},
+                            {TScreen::NFTCreate, "NftCreate"},
+                            {TScreen::Wallets, "Wallets"},
+                            {TScreen::Wallet, "Wallet"},
+                            {TScreen::MainMenu, "Home"},
+                            {TScreen::GameCoin, "Coin"},
+                            {TScreen::StakingList, "Stakes"},
+                            {TScreen::StakingCreate, "Stake"},
+                            {TScreen::CloudExchange, "Cloud"},
+                            {TScreen::PaymentList, "Payments"},
+                            {TScreen::PaymentPaid, "Paid"},
+                            {TScreen::StorageFile, "File"},
+                            {TScreen::Products, "Entry"}};
 
 class RelaysTest : public NodeShellTest {
  protected:
@@ -259,9 +274,9 @@ struct TFeedCase {
 };
 
 TEST_F(RelaysTest, FeedsReachOnlyExistingTargetsInOrder) {
-  const std::vector<TScreen> all{TScreen::DEXMarkets,    TScreen::DEXTrades, TScreen::DEXTrends,
-                                 TScreen::DEXOrders,     TScreen::DEXMyTokens,
-                                 TScreen::DEXCreatePairs, TScreen::DEXYourZaZudive};
+  const std::vector<TScreen> all{
+      TScreen::DEXMarkets,  TScreen::DEXTrades,      TScreen::DEXTrends,      TScreen::DEXOrders,
+      TScreen::DEXMyTokens, TScreen::DEXCreatePairs, TScreen::DEXYourZaZudive};
   const TFeedCase cases[] = {
       {"pairs stored and fed",
        all,
@@ -369,8 +384,8 @@ TEST_F(RelaysTest, ReadyOnlyWithAnExchangeScreenInFront) {
   Journal.clear();
   Shell->SetDEXReady("down");
   const std::string waiting = "Overlay" + std::to_string(int(TOverlay::DEXConnectionWaiting));
-  EXPECT_EQ(Journal, (Journal_t{waiting + ".ConnectWaiting(Markets)", "Markets.Offline",
-                                "Terms.Offline"}));
+  EXPECT_EQ(Journal,
+            (Journal_t{waiting + ".ConnectWaiting(Markets)", "Markets.Offline", "Terms.Offline"}));
   Journal.clear();
   Shell->SetDEXReady("");
   Shell->SetDEXReady("");
@@ -440,10 +455,10 @@ TEST_F(RelaysTest, PaymentsMatchThePaidScreenById) {
   Shell->DoContractPayments(payments);
   Get(TScreen::PaymentPaid)->PaidID = 5;
   Shell->DoContractPayments(payments);
-  EXPECT_EQ(Journal, (Journal_t{"Payments.CreateTransactionsItems(2)",
-                                "Home.CreatePaymentItems(2)", "Paid.setInfo(8)",
-                                "BuySell.SetPayments(2)", "Payments.CreateTransactionsItems(2)",
-                                "Home.CreatePaymentItems(2)", "BuySell.SetPayments(2)"}));
+  EXPECT_EQ(Journal, (Journal_t{"Payments.CreateTransactionsItems(2)", "Home.CreatePaymentItems(2)",
+                                "Paid.setInfo(8)", "BuySell.SetPayments(2)",
+                                "Payments.CreateTransactionsItems(2)", "Home.CreatePaymentItems(2)",
+                                "BuySell.SetPayments(2)"}));
 }
 
 TEST_F(RelaysTest, BalanceFetchesTheImageFirstThenFeedsInOrder) {
@@ -453,11 +468,10 @@ TEST_F(RelaysTest, BalanceFetchesTheImageFirstThenFeedsInOrder) {
     EXPECT_EQ(Journal, Journal_t{});
   });
   Shell->SetWalletBalance("KOB", "K1", "5 KOB", 5);
-  EXPECT_EQ(Journal,
-            (Journal_t{"Wallets.SetWallet(KOB,K1,5 KOB)", "Wallet.SetWallet(KOB,K1,5 KOB)",
-                       "Home.SetWallet(KOB,K1,5 KOB)", "Coin.SetWallet(KOB,K1,5 KOB)",
-                       "Stakes.SetWallet(KOB,K1,5 KOB)", "Cloud.SetWallet(KOB,K1,5 KOB)",
-                       "BuySell.SetWallet(KOB)", "NftCreate.SetWallet(K1,KOB)"}));
+  EXPECT_EQ(Journal, (Journal_t{"Wallets.SetWallet(KOB,K1,5 KOB)", "Wallet.SetWallet(KOB,K1,5 KOB)",
+                                "Home.SetWallet(KOB,K1,5 KOB)", "Coin.SetWallet(KOB,K1,5 KOB)",
+                                "Stakes.SetWallet(KOB,K1,5 KOB)", "Cloud.SetWallet(KOB,K1,5 KOB)",
+                                "BuySell.SetWallet(KOB)", "NftCreate.SetWallet(K1,KOB)"}));
 }
 
 TEST_F(RelaysTest, SymbolImageGoesToTheStoreThenTheScreens) {
@@ -477,9 +491,9 @@ TEST_F(RelaysTest, OverlaysAreMadeOnceAndShownOverTheCurrentScreen) {
   Shell->ShowNftMessage("hi");
   const std::string ind = "Overlay" + std::to_string(int(TOverlay::DEXIndicators));
   const std::string msg = "Overlay" + std::to_string(int(TOverlay::NFTMessage));
-  EXPECT_EQ(Journal, (Journal_t{ind + ".Show(Entry)", ind + ".SetIndicator(3)",
-                                ind + ".Show(Entry)", ind + ".SetIndicator(4)",
-                                msg + ".StartMessage(Entry,hi)"}));
+  EXPECT_EQ(Journal,
+            (Journal_t{ind + ".Show(Entry)", ind + ".SetIndicator(3)", ind + ".Show(Entry)",
+                       ind + ".SetIndicator(4)", msg + ".StartMessage(Entry,hi)"}));
   EXPECT_EQ(Overlays, 2);
 }
 

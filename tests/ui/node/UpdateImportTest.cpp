@@ -1,11 +1,11 @@
 // The node update screen, the import wizard and the bootstrap panel.
 #include <QCheckBox>
 #include <QCryptographicHash>
-#include <nlohmann/json.hpp>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <nlohmann/json.hpp>
 
 #include "NodeFixture.h"
 #include "lib/NumberFormat.h"
@@ -174,7 +174,9 @@ TEST_F(ImportTest, SignInSendsTheFieldsAndHidingEmptiesSecrets) {
 TEST_F(ImportTest, RefusedRequestFreesTheButton) {
   Shell->ShowImportPWZ2fa();
   auto* step = dynamic_cast<TImportPWZ2faForm*>(Step(TScreen::ImportPWZ2fa));
-  EXPECT_CALL(*Core, ImportTokenAuth2fa("")).WillOnce([] { throw ERequireException("empty code"); });
+  EXPECT_CALL(*Core, ImportTokenAuth2fa("")).WillOnce([] {
+    throw ERequireException("empty code");
+  });
   EXPECT_THROW(step->CreateAccRectangleClick(), ERequireException);
   EXPECT_FALSE(step->Busy());
 }
@@ -243,19 +245,18 @@ TEST_F(BootstrapTest, EachButtonSendsItsOneRequest) {
     const char* Name;
     const char* URI;
   };
-  const TContract contracts[] = {
-      {"Button4", "payments", "system://payments"},
-      {"Button9", "Treasury", "system://treasury"},
-      {"Button8", "referral", "system://magic.referral"},
-      {"Button2", "Lotto 6/49", "system://magic.lotto649"},
-      {"Button5", "Free Tessaro", "system://magic.freetessaro"},
-      {"Button6", "Tessaro", "system://magic.tessaro"},
-      {"Button7", "Dorvita", "system://magic.dorvita"},
-      {"Button11", "coin", "system://coin.games"},
-      {"Button14", "CoinTev", "system://coin.tev"},
-      {"Button15", "CoinCommissionTev", "system://coin.commission.tev"},
-      {"Button12", "RizuziDirev", "system://payments/rizuzidirev"},
-      {"Button13", "DevPayment", "system://payments/devpayment"}};
+  const TContract contracts[] = {{"Button4", "payments", "system://payments"},
+                                 {"Button9", "Treasury", "system://treasury"},
+                                 {"Button8", "referral", "system://magic.referral"},
+                                 {"Button2", "Lotto 6/49", "system://magic.lotto649"},
+                                 {"Button5", "Free Tessaro", "system://magic.freetessaro"},
+                                 {"Button6", "Tessaro", "system://magic.tessaro"},
+                                 {"Button7", "Dorvita", "system://magic.dorvita"},
+                                 {"Button11", "coin", "system://coin.games"},
+                                 {"Button14", "CoinTev", "system://coin.tev"},
+                                 {"Button15", "CoinCommissionTev", "system://coin.commission.tev"},
+                                 {"Button12", "RizuziDirev", "system://payments/rizuzidirev"},
+                                 {"Button13", "DevPayment", "system://payments/devpayment"}};
   for (const auto& c : contracts) {
     SCOPED_TRACE(c.Button);
     EXPECT_CALL(*Core, DoAddContract(c.Name, c.URI, "")).Times(2);
@@ -269,8 +270,8 @@ TEST_F(BootstrapTest, EachButtonSendsItsOneRequest) {
                                    0.01L, 1, 0));
     EXPECT_CALL(*Core, DoMineCoin("KOB", 2718281828.0L));
     EXPECT_CALL(*Core, DoBurnToken("KOB", 109616978.0L));
-    EXPECT_CALL(*Core, DoCrowdsale("Norvex Stable Token", "Norvex Stable Token", "VORU", 6, 0,
-                                   0.0L, kNow, kNow, 1.0L, 1, 0));
+    EXPECT_CALL(*Core, DoCrowdsale("Norvex Stable Token", "Norvex Stable Token", "VORU", 6, 0, 0.0L,
+                                   kNow, kNow, 1.0L, 1, 0));
     EXPECT_CALL(*Core, DoMineCoin("VORU", 50000.0L));
     EXPECT_CALL(*Core, DoBurnToken("VORU", 1000.0L));
     EXPECT_CALL(*Core, DoAddNote("", "#system", 0));
