@@ -128,6 +128,15 @@ void TImportStepForm::Submit(const std::function<void()>& Request) {
   }
 }
 
+void TImportStepForm::keyPressEvent(QKeyEvent* Event) {
+  const int key = Event->key();
+  if ((key == Qt::Key_Return || key == Qt::Key_Enter) && FButton) {
+    FButton->Click();
+    return;
+  }
+  TBaseForm::keyPressEvent(Event);
+}
+
 void TImportStepForm::hideEvent(QHideEvent* Event) {
   ShowWait(false);
   TBaseForm::hideEvent(Event);
@@ -135,17 +144,17 @@ void TImportStepForm::hideEvent(QHideEvent* Event) {
 
 // Step 1: introduction.
 
-TImportPWZForm::TImportPWZForm(QWidget* Parent) : TBaseForm(Parent) {
+TImportPWZForm::TImportPWZForm(QWidget* Parent) : TImportStepForm(Parent) {
   QVBoxLayout* column = PageLayout(this, "TImportPWZForm");
   column->addWidget(TextLabel(this, "Label2", text::kImportKOB));
   column->addWidget(TextLabel(this, "TextLabel1", text::kVerifyRights));
   column->addWidget(TextLabel(this, "TextLabel2", text::kInitiateTransfer));
   column->addStretch();
-  column->addWidget(
-      Button(this, "CreateAccRectangle", "CreateAccButtonLabel", text::kImportKOBNow, [this] {
-        if (auto ui = UI) ui->ShowImportPWZ2();
-        close();
-      }));
+  FButton = Button(this, "CreateAccRectangle", "CreateAccButtonLabel", text::kImportKOBNow, [this] {
+    if (auto ui = UI) ui->ShowImportPWZ2();
+    close();
+  });
+  column->addWidget(FButton);
   column->addWidget(Button(this, "CancelRectangle", "CancelLabel", text::kCancel, [] {
     if (auto ui = UI) ui->Backward();
   }));
@@ -192,9 +201,6 @@ TImportPWZ2Form::TImportPWZ2Form(QWidget* Parent) : TImportStepForm(Parent) {
   column->addStretch();
   scroll->setWidget(content);
   outer->addWidget(scroll, 1);
-  // Enter in either field signs in.
-  for (QLineEdit* edit : {FAccNameEdit, FPasswordEdit})
-    QObject::connect(edit, &QLineEdit::returnPressed, [this] { FButton->Click(); });
 }
 
 void TImportPWZ2Form::CreateAccRectangleClick() {
@@ -239,7 +245,6 @@ TImportPWZ2faForm::TImportPWZ2faForm(QWidget* Parent) : TImportStepForm(Parent) 
   bottom->setObjectName("BottomLayout");
   column->addWidget(bottom);
   column->addStretch();
-  QObject::connect(FTwoFactorCodeEdit, &QLineEdit::returnPressed, [this] { FButton->Click(); });
 }
 
 void TImportPWZ2faForm::CreateAccRectangleClick() {
@@ -255,7 +260,8 @@ void TImportPWZ2faForm::hideEvent(QHideEvent* Event) {
 
 // Step 3: the balance.
 
-TImportPWZ3Form::TImportPWZ3Form(QWidget* Parent) : TBaseForm(Parent), FSymbol(kImportSymbol) {
+TImportPWZ3Form::TImportPWZ3Form(QWidget* Parent)
+    : TImportStepForm(Parent), FSymbol(kImportSymbol) {
   QVBoxLayout* column = PageLayout(this, "TImportPWZ3Form");
   column->addWidget(TextLabel(this, "EnterLabel", text::kImportKOBTokens));
   const auto panel = [this](const char* Name, const char* Caption, int TextId, QLabel*& Amount,
@@ -282,8 +288,8 @@ TImportPWZ3Form::TImportPWZ3Form(QWidget* Parent) : TBaseForm(Parent), FSymbol(k
     if (auto ui = UI) ui->ShowImportPWZ4();
   };
   total->OnClick = next;
-  total->layout()->addWidget(
-      Button(total, "CreateAccRectangle", "CreateAccButtonLabel", text::kImportButton, next));
+  FButton = Button(total, "CreateAccRectangle", "CreateAccButtonLabel", text::kImportButton, next);
+  total->layout()->addWidget(FButton);
   column->addWidget(referral);
   column->addWidget(bounty);
   column->addWidget(total);
@@ -360,14 +366,14 @@ void TImportPWZ4Form::StartWorkLabelClick() {
 
 // Step 5: done.
 
-TImportPWZ5Form::TImportPWZ5Form(QWidget* Parent) : TBaseForm(Parent) {
+TImportPWZ5Form::TImportPWZ5Form(QWidget* Parent) : TImportStepForm(Parent) {
   QVBoxLayout* column = PageLayout(this, "TImportPWZ5Form");
   column->addWidget(TextLabel(this, "CongratsLabel", text::kCongratulations));
   column->addWidget(TextLabel(this, "SuccessLabel1", text::kImported));
   column->addWidget(LinkText(this, "TextFrame1", text::kStatusLink));
   column->addStretch();
-  column->addWidget(
-      Button(this, "CreateAccRectangle", "CreateAccButtonLabel", text::kContinue, Cancel));
+  FButton = Button(this, "CreateAccRectangle", "CreateAccButtonLabel", text::kContinue, Cancel);
+  column->addWidget(FButton);
 }
 
 }  // namespace norvex::ui

@@ -17,8 +17,9 @@ namespace norvex::ui {
 
 class TPressRow;
 
-// A step's button that sends a request: busy from the press until the next step shows, an error
-// is reported or the screen hides; a press while busy sends nothing.
+// A wizard step whose button Enter presses. A button that sends a request is busy from the press
+// until the next step shows, an error is reported or the screen hides; a press while busy sends
+// nothing.
 class TImportStepForm : public TBaseForm, public IBusyScreen {
  public:
   explicit TImportStepForm(QWidget* Parent = nullptr) : TBaseForm(Parent) {}
@@ -28,13 +29,15 @@ class TImportStepForm : public TBaseForm, public IBusyScreen {
  protected:
   void Submit(const std::function<void()>& Request);
   void hideEvent(QHideEvent* Event) override;
+  // Enter presses the step's button.
+  void keyPressEvent(QKeyEvent* Event) override;
   TPressRow* FButton = nullptr;
 
  private:
   bool FBusy = false;
 };
 
-class TImportPWZForm : public TBaseForm {
+class TImportPWZForm : public TImportStepForm {
  public:
   explicit TImportPWZForm(QWidget* Parent = nullptr);
 };
@@ -64,7 +67,7 @@ class TImportPWZ2faForm : public TImportStepForm {
   QLineEdit* FTwoFactorCodeEdit;
 };
 
-class TImportPWZ3Form : public TBaseForm {
+class TImportPWZ3Form : public TImportStepForm {
  public:
   explicit TImportPWZ3Form(QWidget* Parent = nullptr);
   void SetBalances(const TImportTokenBalance& Balances);
@@ -89,7 +92,7 @@ class TImportPWZ4Form : public TImportStepForm {
   QCheckBox* FIAgreeBox2;
 };
 
-class TImportPWZ5Form : public TBaseForm {
+class TImportPWZ5Form : public TImportStepForm {
  public:
   explicit TImportPWZ5Form(QWidget* Parent = nullptr);
 };

@@ -171,6 +171,20 @@ TEST_F(ImportTest, SignInSendsTheFieldsAndHidingEmptiesSecrets) {
   EXPECT_EQ(Child<QLineEdit>(Step(TScreen::ImportPWZ2fa), "TwoFactorCodeEdit")->text(), "");
 }
 
+TEST_F(ImportTest, EnterPressesEachStepsButton) {
+  Shell->ShowImportPWZ();
+  QTest::keyClick(Step(TScreen::ImportPWZ), Qt::Key_Return);
+  EXPECT_TRUE(Step(TScreen::ImportPWZ2)->isVisible());
+  Shell->ShowImportPWZ3();
+  QTest::keyClick(Step(TScreen::ImportPWZ3), Qt::Key_Enter);
+  EXPECT_TRUE(Step(TScreen::ImportPWZ4)->isVisible());
+  QTest::keyClick(Step(TScreen::ImportPWZ4), Qt::Key_Return);
+  EXPECT_EQ(Dialogs.Messages.size(), 1u);
+  Shell->ShowImportPWZ5();
+  QTest::keyClick(Step(TScreen::ImportPWZ5), Qt::Key_Return);
+  EXPECT_EQ(NameOf(Shell->CurrentForm()), "P");
+}
+
 TEST_F(ImportTest, RefusedRequestFreesTheButton) {
   Shell->ShowImportPWZ2fa();
   auto* step = dynamic_cast<TImportPWZ2faForm*>(Step(TScreen::ImportPWZ2fa));
