@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
-#include "ProgramFolders.h"
+#include "CoreTestSupport.h"
 #include "app/AccountsCore.h"
 #include "app/AppRefs.h"
 #include "app/KeyFile.h"
@@ -34,13 +34,6 @@ using test::StandInReply;
 using test::StandInRequest;
 using test::THeadlessUI;
 
-void TestApp() {
-  static int argc = 1;
-  static char name[] = "core_light_tests";
-  static char* argv[] = {name, nullptr};
-  if (QCoreApplication::instance() == nullptr) new QCoreApplication(argc, argv);
-}
-
 bool WaitUntil(const std::function<bool()>& Condition, std::chrono::milliseconds Timeout = 10s) {
   return ProcessEventsUntil(Condition, Timeout);
 }
@@ -61,9 +54,8 @@ const char* const kPassword = "secret1";
 class AppCoreLightTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // The core takes its language from the system's locale; the expected texts are English.
-    SetSystemLocaleSource([Locale = TSystemLocale{"en_US", "."}] { return Locale; });
-    TestApp();
+    test::PinEnglishLocale();
+    test::EnsureCoreApp();
     ReopenMainCalls();
     Node.Set("/api/v", StandInReply::Of(200, "1"));
     Node.Set("/api/account/7", [](const StandInRequest& Request) {
@@ -84,13 +76,7 @@ class AppCoreLightTest : public ::testing::Test {
              StandInReply::Of(200, R"({"tokenid":1,"accountid":9})", "application/json"));
 
     const std::string root = Dir / "networks";
-    TAppCoreSettings settings;
-    settings.DataPath = root;
-    test::PinProgramFolders(settings, Dir.Path());
-    settings.NetCore.SeedHosts = {{"devnet", {"127.0.0.1"}}};
-    settings.NetCore.Port = test::FreeLoopbackPort();
-    settings.Storage.WhitePort = test::FreeLoopbackPort();
-    settings.Cloud = {"127.0.0.1", "127.0.0.1"};
+    TAppCoreSettings settings = test::LoopbackCoreSettings(root, Dir.Path());
     settings.DEX = {{"devnet", {"127.0.0.1", test::FreeLoopbackPort()}}};
     settings.LightNode.Hosts = {{"devnet", {"127.0.0.1"}}};
     settings.LightNode.Port = static_cast<uint16_t>(Node.Port());

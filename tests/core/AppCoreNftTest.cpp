@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "ProgramFolders.h"
+#include "CoreTestSupport.h"
 #include "app/AccountsCore.h"
 #include "app/AppRefs.h"
 #include "app/KeyFile.h"
@@ -29,21 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void TestApp() {
-  static int argc = 1;
-  static char name[] = "core_transactions_tests";
-  static char* argv[] = {name, nullptr};
-  if (QCoreApplication::instance() == nullptr) new QCoreApplication(argc, argv);
-}
-
-const std::vector<uint8_t>& KeyOf(int n) {
-  static const std::vector<std::vector<uint8_t>> keys = [] {
-    std::vector<std::vector<uint8_t>> k;
-    for (int i = 0; i < 2; ++i) k.push_back(GenerateAccountKey());
-    return k;
-  }();
-  return keys[static_cast<size_t>(n)];
-}
+using test::KeyOf;
 
 std::vector<std::string> Fields(const std::string& Params) {
   std::vector<std::string> result(1);
@@ -81,18 +67,11 @@ class TNftUI : public test::THeadlessUI {
 class AppCoreNftTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // The core takes its language from the system's locale; the expected texts are English.
-    SetSystemLocaleSource([Locale = TSystemLocale{"en_US", "."}] { return Locale; });
-    TestApp();
+    test::PinEnglishLocale();
+    test::EnsureCoreApp();
     ReopenMainCalls();
     Root = Dir / "networks";
-    TAppCoreSettings settings;
-    settings.DataPath = Root;
-    test::PinProgramFolders(settings, Dir.Path());
-    settings.NetCore.SeedHosts = {{"devnet", {"127.0.0.1"}}};
-    settings.NetCore.Port = test::FreeLoopbackPort();
-    settings.Storage.WhitePort = test::FreeLoopbackPort();
-    settings.Cloud = {"127.0.0.1", "127.0.0.1"};
+    TAppCoreSettings settings = test::LoopbackCoreSettings(Root, Dir.Path());
     settings.DEX = {{"devnet", {"127.0.0.1", test::FreeLoopbackPort()}}};
     // The swap service's login at sign-in goes to a refused loopback port.
     settings.JOVSwap.TestHost = "127.0.0.1:" + std::to_string(test::FreeLoopbackPort());

@@ -5,7 +5,7 @@
 #include <QCoreApplication>
 #include <filesystem>
 
-#include "ProgramFolders.h"
+#include "CoreTestSupport.h"
 #include "app/AppRefs.h"
 #include "app/StakingCore.h"
 #include "app/StakingRewardTask.h"
@@ -30,28 +30,15 @@ using namespace std::chrono_literals;
 using test::THeadlessUI;
 using Strings = std::vector<std::string>;
 
-void TestApp() {
-  static int argc = 1;
-  static char name[] = "core_services_tests";
-  static char* argv[] = {name, nullptr};
-  if (QCoreApplication::instance() == nullptr) new QCoreApplication(argc, argv);
-}
-
 class AppCoreServicesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // The core takes its language from the system's locale; the expected texts are English.
-    SetSystemLocaleSource([Locale = TSystemLocale{"en_US", "."}] { return Locale; });
-    TestApp();
+    test::PinEnglishLocale();
+    test::EnsureCoreApp();
     ReopenMainCalls();
     Root = Dir / "networks";
-    TAppCoreSettings settings;
-    settings.DataPath = Root;
-    test::PinProgramFolders(settings, Dir.Path());
-    settings.NetCore.SeedHosts = {{"devnet", {"127.0.0.1"}}, {"localnet", {"127.0.0.1"}}};
-    settings.NetCore.Port = test::FreeLoopbackPort();
-    settings.Storage.WhitePort = test::FreeLoopbackPort();
-    settings.Cloud = {"127.0.0.1", "127.0.0.1"};
+    TAppCoreSettings settings = test::LoopbackCoreSettings(Root, Dir.Path());
+    settings.NetCore.SeedHosts["localnet"] = {"127.0.0.1"};
     DEXPort = test::FreeLoopbackPort();
     settings.DEX = {{"devnet", {"127.0.0.1", DEXPort}}, {"localnet", {"127.0.0.1", 1}}};
     Ui = std::make_shared<THeadlessUI>();

@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "ProgramFolders.h"
+#include "CoreTestSupport.h"
 #include "app/AccountsCore.h"
 #include "app/AppRefs.h"
 #include "app/KeyFile.h"
@@ -40,21 +40,7 @@ namespace fs = std::filesystem;
 using test::THeadlessUI;
 using Strings = std::vector<std::string>;
 
-void TestApp() {
-  static int argc = 1;
-  static char name[] = "core_transactions_tests";
-  static char* argv[] = {name, nullptr};
-  if (QCoreApplication::instance() == nullptr) new QCoreApplication(argc, argv);
-}
-
-const std::vector<uint8_t>& KeyOf(int n) {
-  static const std::vector<std::vector<uint8_t>> keys = [] {
-    std::vector<std::vector<uint8_t>> k;
-    for (int i = 0; i < 3; ++i) k.push_back(GenerateAccountKey());
-    return k;
-  }();
-  return keys[static_cast<size_t>(n)];
-}
+using test::KeyOf;
 
 // A loopback port that takes connections, counts them and never answers.
 class CountingListener {
@@ -110,18 +96,11 @@ struct TQueued {
 class AppCoreTransactionsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // The core takes its language from the system's locale; the expected texts are English.
-    SetSystemLocaleSource([Locale = TSystemLocale{"en_US", "."}] { return Locale; });
-    TestApp();
+    test::PinEnglishLocale();
+    test::EnsureCoreApp();
     ReopenMainCalls();
     Root = Dir / "networks";
-    TAppCoreSettings settings;
-    settings.DataPath = Root;
-    test::PinProgramFolders(settings, Dir.Path());
-    settings.NetCore.SeedHosts = {{"devnet", {"127.0.0.1"}}};
-    settings.NetCore.Port = test::FreeLoopbackPort();
-    settings.Storage.WhitePort = test::FreeLoopbackPort();
-    settings.Cloud = {"127.0.0.1", "127.0.0.1"};
+    TAppCoreSettings settings = test::LoopbackCoreSettings(Root, Dir.Path());
     DEXPort = test::FreeLoopbackPort();
     settings.DEX = {{"devnet", {"127.0.0.1", DEXPort}}};
     // The swap service's login at sign-in goes to a refused loopback port.

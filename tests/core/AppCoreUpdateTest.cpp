@@ -11,6 +11,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
+#include "CoreTestSupport.h"
 #include "app/AppRefs.h"
 #include "core/AppCore.h"
 #include "lib/Desktop.h"
@@ -35,13 +36,6 @@ using test::HttpStandIn;
 using test::StandInReply;
 using test::THeadlessUI;
 using Strings = std::vector<std::string>;
-
-void TestApp() {
-  static int argc = 1;
-  static char name[] = "core_update_tests";
-  static char* argv[] = {name, nullptr};
-  if (QCoreApplication::instance() == nullptr) new QCoreApplication(argc, argv);
-}
 
 // The publisher's Ed25519 key: signs the version text, a line feed and the package.
 class PublisherKey {
@@ -97,7 +91,7 @@ constexpr int64_t kPublished = 1744018200;
 class AppCoreUpdateTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    TestApp();
+    test::EnsureCoreApp();
     ReopenMainCalls();
     auto desktop = std::make_unique<RecordingDesktop>();
     Opened = desktop->Opened;

@@ -137,6 +137,11 @@ void TImportStepForm::keyPressEvent(QKeyEvent* Event) {
   TBaseForm::keyPressEvent(Event);
 }
 
+void TImportStepForm::showEvent(QShowEvent* Event) {
+  EnsureHitAreas(this);
+  TBaseForm::showEvent(Event);
+}
+
 void TImportStepForm::hideEvent(QHideEvent* Event) {
   ShowWait(false);
   TBaseForm::hideEvent(Event);

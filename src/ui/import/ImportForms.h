@@ -29,6 +29,7 @@ class TImportStepForm : public TBaseForm, public IBusyScreen {
  protected:
   void Submit(const std::function<void()>& Request);
   void hideEvent(QHideEvent* Event) override;
+  void showEvent(QShowEvent* Event) override;
   // Enter presses the step's button.
   void keyPressEvent(QKeyEvent* Event) override;
   TPressRow* FButton = nullptr;

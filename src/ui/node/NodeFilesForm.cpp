@@ -8,6 +8,7 @@
 
 #include "app/AppRefs.h"
 #include "text/LocaleFormat.h"
+#include "ui/node/NodeWidgets.h"
 #include "ui/style/Style.h"
 
 namespace norvex::ui {
@@ -69,6 +70,7 @@ TNodeFilesForm::TNodeFilesForm(QWidget* Parent) : TBaseForm(Parent) {
   FStackLayout->addStretch();
   scroll->setWidget(FStack);
   column->addWidget(scroll, 1);
+  EnsureHitAreas(this);
 }
 
 void TNodeFilesForm::showEvent(QShowEvent* Event) {

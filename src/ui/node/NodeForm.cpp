@@ -163,6 +163,7 @@ TNodeForm::TNodeForm(TWallClock Now, QWidget* Parent) : TBaseForm(Parent), FNow(
   FConnected = false;
   FSwitch->setChecked(true);
   QObject::connect(FSwitch, &QAbstractButton::toggled, [this] { OnConnectionSwitchChange(); });
+  EnsureHitAreas(this);
 }
 
 void TNodeForm::DateTimeTimerTimer() {

@@ -75,6 +75,7 @@ TNodeStatisticsForm::TNodeStatisticsForm(QWidget* Parent) : TBaseForm(Parent) {
   };
   column->addWidget(files);
   column->addStretch();
+  EnsureHitAreas(this);
 }
 
 void TNodeStatisticsForm::SetUptime(const std::string& UptimeText, bool Connected) {

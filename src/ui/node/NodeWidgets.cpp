@@ -1,10 +1,12 @@
 #include "ui/node/NodeWidgets.h"
 
+#include <QAbstractButton>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
 #include "text/TextTable.h"
 #include "ui/style/Style.h"
+#include "ui/style/Tokens.h"
 
 namespace norvex::ui {
 
@@ -49,6 +51,13 @@ void TPressRow::keyPressEvent(QKeyEvent* Event) {
     default:
       QWidget::keyPressEvent(Event);
   }
+}
+
+void EnsureHitAreas(QWidget* Form) {
+  const int hit = std::stoi(TokenValue(tok::size::minHit));
+  for (QAbstractButton* button : Form->findChildren<QAbstractButton*>())
+    button->setMinimumSize(std::max(button->minimumWidth(), hit),
+                           std::max(button->minimumHeight(), hit));
 }
 
 void SetText(QLabel* Label, int TextId) {

@@ -29,6 +29,9 @@ class TPressRow : public QWidget {
   bool FPressed = false;
 };
 
+// Gives every button of Form at least the smallest hit area.
+void EnsureHitAreas(QWidget* Form);
+
 // Sets a label's text from the text table.
 void SetText(QLabel* Label, int TextId);
 

@@ -4,16 +4,13 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QInputDialog>
-#include <QLabel>
 #include <QMessageBox>
-#include <QPointer>
-#include <QTimer>
+
+#include "ui/widgets/MessageWindow.h"
+#include "ui/widgets/ToastWindow.h"
 
 namespace norvex::ui {
 namespace {
-
-constexpr int kToastMs = 4500;
-constexpr int kToastBottom = 20;
 
 QMessageBox::Icon IconOf(TDialogKind Kind) {
   switch (Kind) {
@@ -45,19 +42,7 @@ class TWidgetDialogs : public IDialogs {
 
   void MessageWithLinks(QWidget* Parent, const std::string& Text,
                         std::function<void(const std::string&)> OnLink) override {
-    auto* box = new QMessageBox(QMessageBox::Information, "Norvex", QString::fromStdString(Text),
-                                QMessageBox::Ok, Parent);
-    box->setTextFormat(Qt::RichText);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    if (auto* label = box->findChild<QLabel*>("qt_msgbox_label")) {
-      label->setOpenExternalLinks(false);
-      label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-      QObject::connect(label, &QLabel::linkActivated, box,
-                       [OnLink = std::move(OnLink)](const QString& Link) {
-                         if (OnLink) OnLink(Link.toStdString());
-                       });
-    }
-    box->open();
+    ShowLinkMessage(Text, std::move(OnLink), Parent);
   }
 
   void QueryText(QWidget* Parent, const std::string& Caption, bool Masked,
@@ -109,16 +94,7 @@ class TWidgetDialogs : public IDialogs {
   }
 
   void Toast(QWidget* Parent, const std::string& Text) override {
-    if (!Parent) return;
-    auto* toast = new QLabel(QString::fromStdString(Text), Parent);
-    toast->setObjectName("Toast");
-    toast->setAlignment(Qt::AlignCenter);
-    toast->adjustSize();
-    toast->move((Parent->width() - toast->width()) / 2,
-                Parent->height() - toast->height() - kToastBottom);
-    toast->show();
-    toast->raise();
-    QTimer::singleShot(kToastMs, toast, [toast] { toast->deleteLater(); });
+    if (Parent) ShowToastWindow(Text, Parent);
   }
 };
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "app/AppRefs.h"
+#include "ui/resources/Fonts.h"
 #include "ui/shell/Clock.h"
 #include "ui/shell/HeaderStrip.h"
 #include "ui/shell/IShowFormHandler.h"
@@ -118,6 +119,7 @@ TUICore::TUICore(TUICoreSeams Seams) : FSeams(std::move(Seams)) {
   if (!FSeams.Dialogs) FSeams.Dialogs = CreateWidgetDialogs();
   if (!FSeams.Notifier) FSeams.Notifier = CreateSessionNotifier();
   if (!FSeams.Quit) FSeams.Quit = [] { QCoreApplication::exit(0); };
+  InstallPlatformFont("Acrom");
   LoadAppStyle();
   // Only the main form's close ends the run, not the last window's.
   QApplication::setQuitOnLastWindowClosed(false);

@@ -88,9 +88,7 @@ class TUICore : public IUI {
   using TOverlayFactory = std::function<QWidget*()>;
   void RegisterOverlay(TOverlay Overlay, TOverlayFactory Factory);
   QWidget* Overlay(TOverlay Overlay) const;
-  // Where a token's picture goes when the core announces it (the image store).
-  using TSymbolImageSink = std::function<void(const std::string&, const std::string&)>;
-  void SetSymbolImageSink(TSymbolImageSink Sink) { FSymbolImageSink = std::move(Sink); }
+
   bool AppActive() const { return FAppActive; }
 
   // The application's foreground state (application and main-form events reach these).
@@ -449,7 +447,6 @@ class TUICore : public IUI {
   // Kept for the exchange, swap and NFT screens opened later.
   std::array<QPointer<QWidget>, kOverlayCount> FOverlays;
   std::array<TOverlayFactory, kOverlayCount> FOverlayFactories;
-  TSymbolImageSink FSymbolImageSink;
   TDexConfig ADexConfig;
   TDexCounters ADexCounters;
   TNftItems FNftOwned;

@@ -7,6 +7,7 @@
 
 #include "app/AppRefs.h"
 #include "lib/Desktop.h"
+#include "ui/resources/Resources.h"
 #include "ui/node/NodePorts.h"
 #include "ui/shell/FileDialogs.h"
 #include "ui/shell/Notifier.h"
@@ -252,6 +253,8 @@ void TUICore::ShowPreviewFile(const std::string& FileName) {
 // Network, account and status state.
 
 void TUICore::SetNetwork(const std::string& NetworkName, const nlohmann::ordered_json* jsConfig) {
+  // Downloaded token pictures belong to the network they came from.
+  if (NetworkName != FNetwork) TResourcesForm::Instance().ClearCacheResources();
   FNetwork = NetworkName;
   FHeader.NetworkText = NetworkText(NetworkName);
   FHeader.FillColor = 0xFF000000;

@@ -6,6 +6,7 @@
 
 #include "app/AppRefs.h"
 #include "lib/Log.h"
+#include "ui/resources/Resources.h"
 #include "ui/shell/UICore.h"
 
 namespace norvex::ui {
@@ -564,7 +565,7 @@ void TUICore::DoEndDownloadFile(const queries::TFileItem& FileItem) {
 
 void TUICore::DoEndDownloadSymbolImage(const std::string& Symbol,
                                        const std::string& LocalFileName) {
-  if (FSymbolImageSink) FSymbolImageSink(Symbol, LocalFileName);
+  TResourcesForm::Instance().AddCacheSymbolImage(Symbol, LocalFileName);
   for (TScreen target :
        {TScreen::Wallets, TScreen::Wallet, TScreen::TokenList, TScreen::Token, TScreen::TokenChange,
         TScreen::TokenCreate, TScreen::NFTMain, TScreen::NFTItem, TScreen::NFTCongratulations})

@@ -40,6 +40,34 @@ inline constexpr const char* label = "type.label";
 inline constexpr const char* button = "type.button";
 }  // namespace type
 
+// Widgets, animations and resources.
+namespace color {
+inline constexpr const char* rippleStart = "color.rippleStart";
+inline constexpr const char* rippleSelected = "color.rippleSelected";
+inline constexpr const char* arcDisc = "color.arcDisc";
+inline constexpr const char* arcRing = "color.arcRing";
+inline constexpr const char* messageLink = "color.messageLink";
+inline constexpr const char* onLight2 = "color.onLight2";
+}  // namespace color
+// Frames: overlays, pickers, lists, slider dots, switches, busy rings.
+namespace color {
+inline constexpr const char* scrim = "color.scrim";
+inline constexpr const char* tint = "color.tint";
+inline constexpr const char* lineLight = "color.lineLight";
+inline constexpr const char* rippleLight = "color.rippleLight";
+inline constexpr const char* dotInactive = "color.dotInactive";
+}  // namespace color
+namespace radius {
+inline constexpr const char* bar = "radius.bar";
+inline constexpr const char* stated2 = "radius.stated2";
+}  // namespace radius
+namespace type {
+inline constexpr const char* caption = "type.caption";
+inline constexpr const char* subhead = "type.subhead";
+inline constexpr const char* headline = "type.headline";
+inline constexpr const char* micro = "type.micro";
+inline constexpr const char* axis = "type.axis";
+}  // namespace type
 // Node, update, import and bootstrap screens.
 namespace size {
 // The smallest hit area of a control.

@@ -1,6 +1,8 @@
 // The shell's exchange, swap and NFT relays against stand-in screens and overlays that record
 // what they are handed.
 #include "NodeFixture.h"
+#include "support/TempDir.h"
+#include "ui/resources/Resources.h"
 #include "ui/shell/RelayPorts.h"
 
 namespace norvex::ui::test {
@@ -475,14 +477,17 @@ TEST_F(RelaysTest, BalanceFetchesTheImageFirstThenFeedsInOrder) {
 }
 
 TEST_F(RelaysTest, SymbolImageGoesToTheStoreThenTheScreens) {
-  std::vector<std::string> stored;
-  Shell->SetSymbolImageSink(
-      [&](const std::string& S, const std::string& F) { stored.push_back(S + "=" + F); });
+  norvex::test::TempDir dir;
+  const std::string file = (dir.Path() / "voru.png").string();
+  QImage image(4, 4, QImage::Format_ARGB32);
+  image.fill(Qt::red);
+  ASSERT_TRUE(image.save(QString::fromStdString(file)));
   Make({TScreen::NFTMain, TScreen::Wallets});
-  Shell->DoEndDownloadSymbolImage("VORU", "/cache/voru.png");
-  EXPECT_EQ(stored, Journal_t{"VORU=/cache/voru.png"});
+  Shell->DoEndDownloadSymbolImage("VORUX", file);
+  EXPECT_TRUE(TResourcesForm::Instance().Has("wallet_emblem_VORUX"));
   EXPECT_EQ(Journal,
-            (Journal_t{"Wallets.UpdateSymbolImage(VORU)", "NftMain.UpdateSymbolImage(VORU)"}));
+            (Journal_t{"Wallets.UpdateSymbolImage(VORUX)", "NftMain.UpdateSymbolImage(VORUX)"}));
+  TResourcesForm::Instance().ClearCacheResources();
 }
 
 TEST_F(RelaysTest, OverlaysAreMadeOnceAndShownOverTheCurrentScreen) {

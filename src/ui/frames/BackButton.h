@@ -1,0 +1,39 @@
+// The back button of the screens: a chevron and "Back"; a click goes back through IUI.
+#pragma once
+
+#include <QWidget>
+#include <memory>
+
+class QLabel;
+
+namespace norvex::ui {
+
+class TPressSqueeze;
+
+class TBackButton : public QWidget {
+ public:
+  explicit TBackButton(QWidget* Parent = nullptr);
+  ~TBackButton() override;
+
+  QWidget* BackPath() const { return FPath; }
+  QLabel* BackText() const { return FText; }
+  TPressSqueeze& Press() { return *FPress; }
+
+  static constexpr int kWidth = 140;
+  static constexpr int kHeight = 60;
+  static constexpr double kShift = 1.5;  // content shift at the end of the press
+
+ protected:
+  void mousePressEvent(QMouseEvent* Event) override;
+  void mouseReleaseEvent(QMouseEvent* Event) override;
+  void keyPressEvent(QKeyEvent* Event) override;
+
+ private:
+  void FrameClick();
+
+  QWidget* FPath;
+  QLabel* FText;
+  std::unique_ptr<TPressSqueeze> FPress;
+};
+
+}  // namespace norvex::ui

@@ -1,0 +1,139 @@
+#include "ui/widgets/ToastWindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QPainter>
+#include <QScreen>
+
+#include "ui/style/Style.h"
+#include "ui/style/Tokens.h"
+
+namespace norvex::ui {
+namespace {
+
+QPointer<TToastForm>& TheToast() {
+  static QPointer<TToastForm> toast;
+  return toast;
+}
+
+}  // namespace
+
+TToastForm::TToastForm() : FFillColor(QString::fromStdString(TokenValue(tok::color::gold))) {
+  setObjectName(QStringLiteral("ToastWindow"));
+  setAttribute(Qt::WA_ShowWithoutActivating);
+  setAttribute(Qt::WA_TranslucentBackground);
+  setFocusPolicy(Qt::NoFocus);
+  FText = new QLabel(this);
+  FText->setObjectName(QStringLiteral("Text1"));
+  FText->setAttribute(Qt::WA_TransparentForMouseEvents);
+  FText->setWordWrap(false);
+  FText->move(kTextLeft, kTextTop);
+  FOpacity = new QGraphicsOpacityEffect(this);
+  FOpacity->setOpacity(0);
+  setGraphicsEffect(FOpacity);
+
+  FFade.setDuration(kFadeMs);
+  FFade.setStartValue(0.0);
+  FFade.setEndValue(1.0);
+  connect(&FFade, &QVariantAnimation::valueChanged, this,
+          [this](const QVariant& V) { FOpacity->setOpacity(V.toDouble()); });
+  connect(&FFade, &QAbstractAnimation::finished, this, [this] { OnFadeFinished(); });
+  FTimer.setDuration(kShownMs);
+  connect(&FTimer, &QAbstractAnimation::finished, this, [this] { FadeOut(); });
+}
+
+double TToastForm::Opacity() const {
+  return FOpacity->opacity();
+}
+
+void TToastForm::SetFillColor(const QColor& Color) {
+  FFillColor = Color;
+  update();
+}
+
+void TToastForm::ShowToast(const std::string& Text, QWidget* Form) {
+  FFade.stop();
+  FTimer.stop();
+  FText->setText(QString::fromStdString(Text));
+  FText->ensurePolished();
+  FText->adjustSize();
+  if (!Form) Form = QApplication::activeWindow();
+  if (Form == this) Form = nullptr;
+  QRect area;
+  if (Form) {
+    // Inside the form: it moves, hides and goes away with it.
+    if (parentWidget() != Form) setParent(Form, Qt::Widget);
+    area = QRect(QPoint(0, 0), Form->size());
+  } else {
+    setParent(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+    const QScreen* screen = QApplication::primaryScreen();
+    area = screen ? screen->availableGeometry() : QRect(0, 0, 346, 720);
+  }
+  const int w = FText->width() + kPadWidth;
+  const int h = FText->height() + kPadHeight;
+  setGeometry(area.left() - (w - area.width()) / 2, area.top() + area.height() - h - kBottomGap, w,
+              h);
+  FOpacity->setOpacity(0);
+  FFadingOut = false;
+  FFadedOut = false;
+  show();
+  raise();
+  // Started here, not on the show event: a toast that is visible already gets none.
+  FFade.setDirection(QAbstractAnimation::Forward);
+  FFade.start();
+  FTimer.start();
+}
+
+void TToastForm::FadeOut() {
+  if (FFadingOut) return;
+  FFadingOut = true;
+  FTimer.stop();
+  FFade.setDirection(QAbstractAnimation::Backward);
+  // From the opacity reached: a click during the fade-in does not flash to full first.
+  if (FFade.state() != QAbstractAnimation::Running) {
+    FFade.start();
+    FFade.setCurrentTime(int(Opacity() * kFadeMs));
+  }
+}
+
+void TToastForm::OnFadeFinished() {
+  if (!FFadingOut) return;
+  FFadedOut = true;
+  close();
+}
+
+void TToastForm::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(FFillColor);
+  const double radius = height() / 2;  // a pill
+  painter.drawRoundedRect(QRectF(rect()), radius, radius);
+}
+
+void TToastForm::mousePressEvent(QMouseEvent*) {
+  FadeOut();
+}
+
+void TToastForm::closeEvent(QCloseEvent* Event) {
+  if (!FFadedOut) {
+    Event->ignore();
+    FadeOut();
+    return;
+  }
+  Event->accept();
+}
+
+TToastForm& ShowToastWindow(const std::string& Text, QWidget* Form) {
+  if (!TheToast()) TheToast() = new TToastForm;
+  TheToast()->ShowToast(Text, Form);
+  return *TheToast();
+}
+
+TToastForm* ToastWindow() {
+  return TheToast();
+}
+
+}  // namespace norvex::ui

@@ -1,0 +1,170 @@
+// The slider: snapping after drags and flicks, taps on partly hidden cards, locking and dots.
+#include "FramesFixture.h"
+#include "ui/frames/SliderFrame.h"
+
+namespace norvex::ui::test {
+namespace {
+
+class SliderFrameTest : public FramesTest {
+ protected:
+  void SetUp() override {
+    FramesTest::SetUp();
+    Slider = new TSliderFrame(Form.get());
+    Slider->resize(300, 100 + TSliderFrame::kDotsHeight);
+    for (int i = 0; i < 3; ++i) {
+      auto* card = new QWidget;
+      card->resize(200, 100);
+      Slider->AddControl(card);
+      Cards.push_back(card);
+    }
+    Slider->OnCardClick = [this](QWidget* Card) { Clicked.push_back(Card); };
+    Slider->show();
+  }
+
+  // Sends the event to the widget under the point, as the pointer would.
+  void At(QEvent::Type Type, QPoint FramePoint) {
+    QWidget* w = Slider->childAt(FramePoint);
+    if (!w) w = Slider;
+    Mouse(w, Type, w->mapFrom(Slider, FramePoint));
+  }
+  // A drag of the pointer from From to To in Steps moves Ms apart; HoldMs still before release.
+  void Drag(int From, int To, int Steps, int Ms, int HoldMs = 0) {
+    At(QEvent::MouseButtonPress, {From, 50});
+    for (int i = 1; i <= Steps; ++i) {
+      Advance(Ms);
+      At(QEvent::MouseMove, {From + (To - From) * i / Steps, 50});
+    }
+    for (int held = 0; held < HoldMs; held += 20) {
+      Advance(20);
+      At(QEvent::MouseMove, {To, 50});
+    }
+    At(QEvent::MouseButtonRelease, {To, 50});
+    Run(300);
+  }
+  void Tap(QPoint FramePoint) {
+    At(QEvent::MouseButtonPress, FramePoint);
+    At(QEvent::MouseButtonRelease, FramePoint);
+  }
+
+  TSliderFrame* Slider = nullptr;
+  std::vector<QWidget*> Cards;
+  std::vector<QWidget*> Clicked;
+};
+
+TEST_F(SliderFrameTest, RowCanMoveByItsWidthLessTheFrames) {
+  EXPECT_EQ(Slider->ContentSize(), QPointF(300, 0));
+  EXPECT_EQ(Cards[1]->pos(), QPoint(200, 0));
+  TSliderFrame narrow(Form.get());
+  narrow.resize(300, 108);
+  auto* card = new QWidget;
+  card->resize(200, 100);
+  narrow.AddControl(card);
+  EXPECT_EQ(narrow.ContentSize().x(), 0);
+}
+
+TEST_F(SliderFrameTest, ReleaseChoosesTheRestingCard) {
+  struct TCase {
+    const char* Name;
+    int StartCard;
+    int From, To, Steps, Ms, HoldMs;
+    double Viewport;
+  };
+  const TCase cases[] = {
+      {"flick right on the first card stays", 0, 100, 190, 3, 8, 0, 0},
+      {"flick left on the last card stays", 2, 200, 110, 3, 8, 0, 300},
+      {"flick left goes to the next card", 0, 180, 140, 4, 8, 0, 150},
+      {"slow short drag snaps back to the nearest card", 0, 200, 160, 4, 60, 200, 0},
+      {"slow long drag snaps to the card at the centre", 0, 250, 110, 7, 60, 200, 150},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Slider->ScrollToControl(Cards[static_cast<size_t>(c.StartCard)], true);
+    Drag(c.From, c.To, c.Steps, c.Ms, c.HoldMs);
+    EXPECT_DOUBLE_EQ(Slider->Motion().ViewportX(), c.Viewport);
+    EXPECT_EQ(Slider->Content()->x(), -static_cast<int>(c.Viewport));
+    EXPECT_TRUE(Clicked.empty());
+  }
+}
+
+TEST_F(SliderFrameTest, TapOnAPartlyHiddenCardCentresAndClicksIt) {
+  int gestures = 0;
+  Slider->OnGestureHandled = [&] { ++gestures; };
+  Tap({250, 50});
+  EXPECT_DOUBLE_EQ(Slider->Motion().ViewportX(), 150);
+  EXPECT_EQ(Clicked, std::vector<QWidget*>{Cards[1]});
+  EXPECT_EQ(Slider->CurrentControl(), Cards[1]);
+  Run(300);
+  EXPECT_DOUBLE_EQ(Slider->Motion().ViewportX(), 150);
+  EXPECT_EQ(gestures, 0);
+}
+
+TEST_F(SliderFrameTest, TapWhileLockedOrAfterADragClicksNothing) {
+  Slider->Lock(true);
+  Tap({250, 50});
+  Run(300);
+  EXPECT_TRUE(Clicked.empty());
+  EXPECT_DOUBLE_EQ(Slider->Motion().ViewportX(), 0);
+  Slider->Lock(false);
+  int gestures = 0;
+  Slider->OnGestureHandled = [&] { ++gestures; };
+  Drag(250, 220, 3, 8);
+  EXPECT_TRUE(Clicked.empty());
+  EXPECT_EQ(gestures, 1);
+}
+
+TEST_F(SliderFrameTest, DragShorterThanTheDeadZoneMovesNothing) {
+  At(QEvent::MouseButtonPress, {100, 50});
+  Advance(8);
+  At(QEvent::MouseMove, {92, 50});
+  EXPECT_DOUBLE_EQ(Slider->Motion().ViewportX(), 0);
+  EXPECT_FALSE(Slider->Motion().Moved());
+  At(QEvent::MouseButtonRelease, {92, 50});
+  EXPECT_EQ(Clicked, std::vector<QWidget*>{Cards[0]});
+}
+
+TEST_F(SliderFrameTest, PointerLeavingWhilePressedSnapsAndEndsThePress) {
+  At(QEvent::MouseButtonPress, {200, 50});
+  Advance(50);
+  At(QEvent::MouseMove, {150, 50});
+  EXPECT_DOUBLE_EQ(Slider->Motion().ViewportX(), 50);
+  Advance(50);
+  At(QEvent::MouseMove, {-20, 50});
+  EXPECT_TRUE(Slider->Motion().IsMoving());
+  EXPECT_EQ(Slider->CurrentControl(), Cards[1]);
+  EXPECT_EQ(Slider->Content()->x(), -50);
+  EXPECT_FALSE(Slider->Motion().Down());
+  At(QEvent::MouseButtonRelease, {-20, 50});
+  Run(300);
+  EXPECT_TRUE(Clicked.empty());
+  EXPECT_DOUBLE_EQ(Slider->Motion().ViewportX(), 150);
+}
+
+TEST_F(SliderFrameTest, DotsSitCentredOneAndAHalfDiametersApart) {
+  const auto dots = Slider->Dots();
+  ASSERT_EQ(dots.size(), 3u);
+  const double d = TSliderFrame::kDotsHeight;
+  EXPECT_DOUBLE_EQ(dots[1].Center.x(), 150);
+  EXPECT_DOUBLE_EQ(dots[0].Center.x(), 150 - 1.5 * d);
+  EXPECT_DOUBLE_EQ(dots[2].Center.x(), 150 + 1.5 * d);
+  EXPECT_TRUE(dots[0].Active);
+  EXPECT_FALSE(dots[1].Active);
+  Slider->ScrollToControl(Cards[2], true);
+  EXPECT_TRUE(Slider->Dots()[2].Active);
+  EXPECT_FALSE(Slider->Dots()[0].Active);
+}
+
+TEST_F(SliderFrameTest, ArrowKeysMoveOneCard) {
+  Key(Slider, Qt::Key_Right);
+  Run(300);
+  EXPECT_DOUBLE_EQ(Slider->Motion().ViewportX(), 150);
+  Key(Slider, Qt::Key_Right);
+  Key(Slider, Qt::Key_Right);
+  Run(300);
+  EXPECT_DOUBLE_EQ(Slider->Motion().ViewportX(), 300);
+  Key(Slider, Qt::Key_Left);
+  Run(300);
+  EXPECT_DOUBLE_EQ(Slider->Motion().ViewportX(), 150);
+}
+
+}  // namespace
+}  // namespace norvex::ui::test
