@@ -160,6 +160,7 @@ TNodeUpdateForm::TNodeUpdateForm(TTickClock Clock, QWidget* Parent)
   FExecuteFrame->OnCancel = [] {
     if (auto core = AppCore) core->DoCancelUpdate();
   };
+  EnsureHitAreas(this);
 }
 
 void TNodeUpdateForm::SetVersionInfo(const std::string& AppVersion, TDateTime) {
