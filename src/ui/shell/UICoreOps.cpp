@@ -7,8 +7,8 @@
 
 #include "app/AppRefs.h"
 #include "lib/Desktop.h"
-#include "ui/resources/Resources.h"
 #include "ui/node/NodePorts.h"
+#include "ui/resources/Resources.h"
 #include "ui/shell/FileDialogs.h"
 #include "ui/shell/Notifier.h"
 #include "ui/shell/ScreenPorts.h"
