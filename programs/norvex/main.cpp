@@ -7,6 +7,10 @@
 #include "app/AppRefs.h"
 #include "core/AppCore.h"
 #include "ui/onboarding/OnboardingScreens.h"
+
+#include "ui/bootstrap/BootstrapScreens.h"
+#include "ui/import/ImportScreens.h"
+#include "ui/node/NodeScreens.h"
 #include "ui/shell/Application.h"
 #include "ui/shell/UICore.h"
 #include "ui/wallet/Register.h"
@@ -33,6 +37,10 @@ int main(int argc, char** argv) {
   norvex::ui::RegisterHomeScreens(*ui);
   norvex::ui::RegisterWalletScreens(*ui);
   norvex::ui::RegisterOnboardingScreens(*ui);
+
+  norvex::ui::RegisterNodeScreens(*ui);
+  norvex::ui::RegisterImportScreens(*ui);
+  norvex::ui::RegisterBootstrapScreen(*ui, norvex::ui::LocalNow);
 
   // SIGTERM ends the run as closing the window does.
   std::unique_ptr<QSocketNotifier> terminateNotifier;

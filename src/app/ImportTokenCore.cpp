@@ -70,28 +70,78 @@ void TImportTokenCore::DoSwitchNetwork(const std::string& NetworkName,
   take("importpath", cImportpath);
 }
 
+namespace {
+
+TImportTokenBalance ReadBalance(const TImportTokenSettings& settings, const std::string& url,
+                                const std::string& token) {
+  const THttpResponse response =
+      PostForm(settings, url, {{"api_key", settings.ApiKey}, {"token", token}});
+  Require(response.Status == 200, response.Body);
+  const nlohmann::json answer = ParsePlainJsonText(response.Body);
+  TImportTokenBalance balance;
+  balance.PersBalance = answer.at("balance_personal").get<long double>();
+  balance.ParthBalance = answer.at("balance_partner").get<long double>();
+  balance.TotalBalance = answer.at("balance_total").get<long double>();
+  return balance;
+}
+
+// What a sign-in on the worker found.
+struct TAuthAnswer {
+  bool SecondFactor = false;
+  std::string Token;
+  TImportTokenBalance Balance;
+};
+
+}  // namespace
+
 void TImportTokenCore::Auth(const std::string& Identity, const std::string& Password,
                             const std::string& Code) {
   AuthEmail = Identity;
   AuthPassword = Password;
   FTokenKey.clear();
+  FHasBalance = false;
   TFields fields{{"api_key", Settings.ApiKey}, {"identity", Identity}, {"password", Password}};
   if (!Code.empty()) fields.emplace_back("code", Code);
-  const THttpResponse response = PostForm(Settings, cAuthpath, fields);
-  RequireOk(response);
-  const nlohmann::json answer = ParsePlainJsonText(response.Body);
-  if (answer.at("success").get<bool>()) {
-    FTokenKey = answer.at("token").get<std::string>();
-    UI.ShowImportPWZ3();
-    return;
-  }
-  const std::string error = Text(answer, "error");
-  if (error == "is_2fa") {
-    UI.ShowImportPWZ2fa();
-    return;
-  }
-  const std::string message = Text(answer, "message");
-  throw Exception(message.empty() ? error : message);
+  // The worker gets its own copies; the main thread stays free while the service answers.
+  const TImportTokenSettings settings = Settings;
+  const std::string authUrl = cAuthpath;
+  const std::string balanceUrl = cBalancepath;
+  const uint64_t run = ++FAuthRun;
+  auto answer = std::make_shared<TAuthAnswer>();
+  TWorkerThread::Start(
+      [settings, authUrl, balanceUrl, fields, answer] {
+        const THttpResponse response = PostForm(settings, authUrl, fields);
+        RequireOk(response);
+        const nlohmann::json reply = ParsePlainJsonText(response.Body);
+        if (reply.at("success").get<bool>()) {
+          answer->Token = reply.at("token").get<std::string>();
+          answer->Balance = ReadBalance(settings, balanceUrl, answer->Token);
+          return;
+        }
+        const std::string error = Text(reply, "error");
+        if (error == "is_2fa") {
+          answer->SecondFactor = true;
+          return;
+        }
+        const std::string message = Text(reply, "message");
+        throw Exception(message.empty() ? error : message);
+      },
+      [self = std::weak_ptr<TImportTokenCore*>(FSelf), answer, run](std::exception_ptr error) {
+        const auto owner = self.lock();
+        if (!owner) return;
+        TImportTokenCore& core = **owner;
+        if (run != core.FAuthRun) return;
+        if (error) {
+          core.AppCore.HandleException(error);
+        } else if (answer->SecondFactor) {
+          core.UI.ShowImportPWZ2fa();
+        } else {
+          core.FTokenKey = answer->Token;
+          core.FBalance = answer->Balance;
+          core.FHasBalance = true;
+          core.UI.ShowImportPWZ3();
+        }
+      });
 }
 
 void TImportTokenCore::Auth2fa(const std::string& Code) {
@@ -100,15 +150,8 @@ void TImportTokenCore::Auth2fa(const std::string& Code) {
 }
 
 TImportTokenBalance TImportTokenCore::GetBalance() {
-  const THttpResponse response =
-      PostForm(Settings, cBalancepath, {{"api_key", Settings.ApiKey}, {"token", FTokenKey}});
-  Require(response.Status == 200, response.Body);
-  const nlohmann::json answer = ParsePlainJsonText(response.Body);
-  TImportTokenBalance balance;
-  balance.PersBalance = answer.at("balance_personal").get<long double>();
-  balance.ParthBalance = answer.at("balance_partner").get<long double>();
-  balance.TotalBalance = answer.at("balance_total").get<long double>();
-  return balance;
+  if (FHasBalance) return FBalance;
+  return ReadBalance(Settings, cBalancepath, FTokenKey);
 }
 
 void TImportTokenCore::StartImport() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -36,8 +37,12 @@ class TImportTokenCore {
   TImportTokenCore& operator=(const TImportTokenCore&) = delete;
 
   void DoSwitchNetwork(const std::string& NetworkName, const nlohmann::ordered_json* jsConfig);
+  // Signs in on a worker and, once signed in, reads the balance there too; the answer opens the
+  // balance or the second-factor step on the main thread, a failure goes to the core's handler.
+  // A newer sign-in makes the answer of an older one void.
   void Auth(const std::string& Identity, const std::string& Password, const std::string& Code);
   void Auth2fa(const std::string& Code);
+  // The balance read by the last sign-in; without one it is read here.
   TImportTokenBalance GetBalance();
   void StartImport();
 
@@ -58,6 +63,9 @@ class TImportTokenCore {
   std::string FTokenKey;
   std::string AuthEmail;
   std::string AuthPassword;
+  bool FHasBalance = false;
+  TImportTokenBalance FBalance;
+  uint64_t FAuthRun = 0;
   // A running import ends on the main thread; it reaches the service only while this lives.
   std::shared_ptr<TImportTokenCore*> FSelf;
 };

@@ -86,12 +86,14 @@ TEST_F(ImportTokenCoreTest, SecondFactorSignInBalanceAndImport) {
     return r.Body.find("code=") == std::string::npos ? Json(R"({"success":false,"error":"is_2fa"})")
                                                      : Json(R"({"success":true,"token":"tok-1"})");
   });
+  Server.Set("/balance",
+             Json(R"({"balance_personal":1.5,"balance_partner":2,"balance_total":3.5})"));
   Core.Auth("web@mail.test", "secret", "");
-  EXPECT_EQ(UI.CodeScreens, 1);
+  ASSERT_TRUE(WaitUntil([&] { return UI.CodeScreens == 1; }));
   EXPECT_EQ(Core.TokenKey(), "");
   EXPECT_RAISES(Core.Auth2fa(""), ERequireException, "empty code");
   Core.Auth2fa("123456");
-  EXPECT_EQ(UI.BalanceScreens, 1);
+  ASSERT_TRUE(WaitUntil([&] { return UI.BalanceScreens == 1; }));
   EXPECT_EQ(Core.TokenKey(), "tok-1");
   const auto logins = Server.Requests("/login");
   ASSERT_EQ(logins.size(), 2u);
@@ -102,9 +104,9 @@ TEST_F(ImportTokenCoreTest, SecondFactorSignInBalanceAndImport) {
   EXPECT_NE(logins[1].Body.find("password=secret"), std::string::npos);
   EXPECT_EQ(logins[1].Headers.find("Node")->second, "Import");
 
-  Server.Set("/balance",
-             Json(R"({"balance_personal":1.5,"balance_partner":2,"balance_total":3.5})"));
+  // The balance was read with the sign-in: the step that shows it does not wait for the service.
   const TImportTokenBalance balance = Core.GetBalance();
+  EXPECT_EQ(Server.Requests("/balance").size(), 1u);
   EXPECT_EQ(balance.PersBalance, 1.5L);
   EXPECT_EQ(balance.TotalBalance, 3.5L);
   EXPECT_NE(Server.Requests("/balance")[0].Body.find("token=tok-1"), std::string::npos);
@@ -119,20 +121,48 @@ TEST_F(ImportTokenCoreTest, SecondFactorSignInBalanceAndImport) {
 }
 
 TEST_F(ImportTokenCoreTest, RefusalsAndFailures) {
-  Server.Set("/login", Json(R"({"success":false,"error":"bad_credentials"})"));
-  EXPECT_RAISES(Core.Auth("a@b.c", "x", ""), Exception, "bad_credentials");
-  Server.Set("/login", Json(R"({"success":false,"error":"e","message":"Wrong password"})"));
-  EXPECT_RAISES(Core.Auth("a@b.c", "x", ""), Exception, "Wrong password");
-  Server.Set("/login", Json("busy", 503));
-  EXPECT_RAISES(Core.Auth("a@b.c", "x", ""), ERequireException, "503 Service Unavailable");
+  const struct {
+    StandInReply Login;
+    const char* Error;
+  } signIns[] = {
+      {Json(R"({"success":false,"error":"bad_credentials"})"), "bad_credentials"},
+      {Json(R"({"success":false,"error":"e","message":"Wrong password"})"), "Wrong password"},
+      {Json("busy", 503), "503 Service Unavailable"},
+      {Json(R"({"success":true,"token":"t"})"), "no token"},
+  };
   Server.Set("/balance", Json("no token", 401));
+  for (const auto& c : signIns) {
+    SCOPED_TRACE(c.Error);
+    const size_t before = App.Errors.size();
+    Server.Set("/login", c.Login);
+    Core.Auth("a@b.c", "x", "");
+    ASSERT_TRUE(WaitUntil([&] { return App.Errors.size() == before + 1; }));
+    EXPECT_EQ(App.Errors.back(), c.Error);
+  }
+  EXPECT_EQ(UI.BalanceScreens, 0);
   EXPECT_RAISES(Core.GetBalance(), ERequireException, "no token");
+  App.Errors.clear();
 
   Server.Set("/credit", Json(R"({"success":false,"message":"already credited"})"));
   Core.StartImport();
   ASSERT_TRUE(WaitUntil([&] { return !App.Errors.empty(); }));
   EXPECT_EQ(App.Errors[0], "already credited");
   EXPECT_EQ(UI.Accepted, 0);
+}
+
+// A slow service does not hold the main thread, and only the last sign-in's answer counts.
+TEST_F(ImportTokenCoreTest, SignInAnswersLaterOnTheMainThread) {
+  StandInReply slow = Json(R"({"success":true,"token":"tok-2"})");
+  slow.Delay = 300ms;
+  Server.Set("/login", slow);
+  Server.Set("/balance", Json(R"({"balance_personal":0,"balance_partner":0,"balance_total":7})"));
+  Core.Auth("a@b.c", "x", "");
+  Core.Auth("a@b.c", "y", "");
+  EXPECT_EQ(UI.BalanceScreens, 0);
+  EXPECT_GT(LiveWorkers(), 0u);
+  ASSERT_TRUE(WaitForWorkers(10s));
+  EXPECT_EQ(UI.BalanceScreens, 1);
+  EXPECT_EQ(Core.GetBalance().TotalBalance, 7.0L);
 }
 
 // The program may close while an import waits for the service.

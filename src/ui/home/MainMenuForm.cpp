@@ -184,7 +184,7 @@ TMainMenuForm::TMainMenuForm(QWidget* Parent, std::function<uint32_t()> Ticks)
     core->DoUpdateStakings();
   }
   SetBadge(0);
-  EnsureHitAreas(this);
+  EnsureWalletHitAreas(this);
 }
 
 TMainMenuForm::~TMainMenuForm() = default;

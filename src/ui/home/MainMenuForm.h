@@ -13,6 +13,7 @@
 #include "app/StakingTypes.h"
 #include "ui/base/BaseForm.h"
 #include "ui/home/StakingFrames.h"
+#include "ui/shell/RelayPorts.h"
 #include "ui/shell/ScreenPorts.h"
 #include "ui/wallet/TransactionRows.h"
 #include "ui/wallet/WalletCards.h"
@@ -31,7 +32,10 @@ inline constexpr int kBadgeMax = 99;
 // A press on the logo held longer than this (ms) opens the hidden network prompt.
 inline constexpr uint32_t kLogoHoldMs = 5000;
 
-class TMainMenuForm : public TBaseForm, public INetworkScreen {
+class TMainMenuForm : public TBaseForm,
+                      public INetworkScreen,
+                      public IWalletBalanceScreen,
+                      public IMainMenuPayments {
  public:
   // Ticks: a 32-bit millisecond counter (the system's by default).
   explicit TMainMenuForm(QWidget* Parent = nullptr, std::function<uint32_t()> Ticks = {});
@@ -41,7 +45,7 @@ class TMainMenuForm : public TBaseForm, public INetworkScreen {
   void ShowConnected(bool Active, const std::string& ConnectionText);
   void SetStorageScope() {}
   void SetWallet(const std::string& Symbol, const std::string& Address, const std::string& AmountS,
-                 long double Amount);
+                 long double Amount) override;
   TMainMenuWalletFrame* GetWallet(const std::string& Symbol) const;
   void DoUpdateLastTransactions(const TTransactions& LastTransactions);
   void SetStakingBalance(const std::string& Symbol, long double Amount);
@@ -49,7 +53,7 @@ class TMainMenuForm : public TBaseForm, public INetworkScreen {
   void DoUpdateStakingProfit(long double TotalProfit, long double DailyProfit, long double APY,
                              int32_t ProfitLeftDays);
   void ChangeHiddenWallets(const std::string& AHiddenWallets);
-  void CreatePaymentItems(const TPayments& Payments);
+  void CreatePaymentItems(const TPayments& Payments) override;
   void PaymentUpdate(const TPayment& Payment);
 
   void HeadLogoImageMouseDown();

@@ -191,7 +191,7 @@ TProductsForm::TProductsForm(QWidget* Parent) : TBaseForm(Parent) {
   }
   SetSeeAll(light);
   tabBar->SetActiveTab(2);
-  EnsureHitAreas(this);
+  EnsureWalletHitAreas(this);
 
   QObject::connect(SearchEdit, &QLineEdit::textChanged,
                    [this](const QString& Text_) { Filter(Text_); });

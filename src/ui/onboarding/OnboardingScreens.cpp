@@ -1,5 +1,6 @@
 // The onboarding family's IUI operations and its screens' registration.
 #include "ui/onboarding/OnboardingScreens.h"
+#include "ui/node/NodePorts.h"
 
 #include <QCoreApplication>
 
@@ -94,10 +95,13 @@ void TUICore::ShowNetworkSelect() {
     status->ShowNetworkSelect();
 }
 
-void TUICore::SetAvailableUpdate(const std::string& Version, const std::string&, TDateTime) {
+void TUICore::SetAvailableUpdate(const std::string& Version, const std::string& Description,
+                                 TDateTime Date) {
   if (auto* start = As<TStartForm>(Screen(TScreen::Start))) start->SetAvailableUpdate(Version);
   if (auto* status = As<TBlockchainStatus>(Screen(TScreen::BlockchainStatus)))
     status->SetAvailableUpdate(Version);
+  if (auto* update = Port<IUpdateScreen>(TScreen::NodeUpdate))
+    update->SetAvailableUpdate(Version, Description, Date);
 }
 
 void TUICore::SetNewsList(const TNewsList& List) {

@@ -62,6 +62,22 @@ enum class TScreen : int {
   GameCoin,
   DEXCongratulations,
   NFTCreate,
+  // The exchange, swap and NFT screens the shell's relays open and feed.
+  DEXMarkets,
+  DEXTrades,
+  DEXTrends,
+  DEXOrders,
+  DEXMyTokens,
+  DEXTermsAndRules,
+  DEXCreatePairs,
+  DEXSelectedPairs,
+  DEXConfirmPayment,
+  DEXYourZaZudive,
+  SwapMain,
+  SwapBuySell,
+  NFTMain,
+  NFTItem,
+  NFTCongratulations,
   Terminated,
   Count
 };

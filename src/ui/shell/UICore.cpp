@@ -136,6 +136,7 @@ TUICore::~TUICore() {
   FLockTimer.reset();
   FEvents.reset();
   if (FNotificationIsGranted) FSeams.Notifier->WithdrawAll();
+  ReleaseOverlays();
   for (auto& form : FForms)
     if (form) delete form.data();
 }

@@ -18,6 +18,7 @@
 #include "ui/shell/Clock.h"
 #include "ui/shell/Dialogs.h"
 #include "ui/shell/Notifier.h"
+#include "ui/shell/RelayPorts.h"
 #include "ui/shell/Screens.h"
 
 class QTimer;
@@ -85,6 +86,13 @@ class TUICore : public IUI {
   IMonotonicClock& Clock() const { return *FSeams.Clock; }
   const std::string& Network() const { return FNetwork; }
   const std::string& AccountName() const { return FAccountName; }
+
+  // The exchange, swap and NFT overlays: a family makes its frame known; the shell creates it
+  // once on first use and keeps it.
+  using TOverlayFactory = std::function<QWidget*()>;
+  void RegisterOverlay(TOverlay Overlay, TOverlayFactory Factory);
+  QWidget* Overlay(TOverlay Overlay) const;
+
   bool AppActive() const { return FAppActive; }
 
   // The application's foreground state (application and main-form events reach these).
@@ -392,7 +400,14 @@ class TUICore : public IUI {
   void DeliverChosenFile(const std::string& FileName, int32_t TargetID, bool ToAllTargets);
   void AcceptNetworkInit(const std::string& Text);
   template <class TPort>
-  TPort* Port(TScreen Screen) const;
+  TPort* Port(TScreen Screen) const {
+    return dynamic_cast<TPort*>(this->Screen(Screen));
+  }
+  // The relays' helpers.
+  QWidget* NewFrame(TOverlay Overlay);
+  QWidget* CreateAndShowUnremembered(TScreen Screen);
+  bool IsCurrent(TScreen Screen) const;
+  void ReleaseOverlays();
 
   TUICoreSeams FSeams;
   std::unique_ptr<TShellEvents> FEvents;
@@ -433,6 +448,15 @@ class TUICore : public IUI {
   std::string FUptimeString;
   bool FCloudConnected = false;
   bool FCloudConnecting = false;
+
+  // Kept for the exchange, swap and NFT screens opened later.
+  std::array<QPointer<QWidget>, kOverlayCount> FOverlays;
+  std::array<TOverlayFactory, kOverlayCount> FOverlayFactories;
+  TDexConfig ADexConfig;
+  TDexCounters ADexCounters;
+  TNftItems FNftOwned;
+  TNftsCreated FNftCreated;
+  TNftsMarket FNftMarket;
 };
 
 }  // namespace norvex::ui

@@ -8,6 +8,8 @@
 #include "app/AppRefs.h"
 #include "lib/Desktop.h"
 #include "ui/home/MainMenuForm.h"
+
+#include "ui/node/NodePorts.h"
 #include "ui/resources/Resources.h"
 #include "ui/shell/FileDialogs.h"
 #include "ui/shell/Notifier.h"
@@ -40,11 +42,6 @@ bool PhraseMatches(const std::string& Phrase, const std::string& HexDigest) {
 }
 
 }  // namespace
-
-template <class TPort>
-TPort* TUICore::Port(TScreen Screen) const {
-  return dynamic_cast<TPort*>(this->Screen(Screen));
-}
 
 void TUICore::ShowDialog(TDialogKind Kind, TDialogButtons Buttons, const std::string& Message,
                          std::function<void(TDialogAnswer)> Done) {
@@ -329,6 +326,8 @@ void TUICore::ShowConnected(bool Active, const std::string& ServerAddress) {
 void TUICore::SetUptime(TTimeSpan Uptime, bool Connected) {
   FHeader.Connected = Connected;
   FUptimeString = Connected ? FormatUptime(Uptime) : "- : - : - : -";
+  for (TScreen target : {TScreen::Node, TScreen::NodeStatistics})
+    if (auto* screen = Port<IUptimeScreen>(target)) screen->SetUptime(FUptimeString, Connected);
 }
 
 void TUICore::SetCloudConnected(bool Connected) {
@@ -374,7 +373,9 @@ void TUICore::WaitLock() {
 void TUICore::WaitCancel() {
   for (TScreen target :
        {TScreen::NewRegistration, TScreen::EnterPass, TScreen::ImportPrivateKey,
-        TScreen::CoinWallet, TScreen::StorageUpload, TScreen::StorageFile, TScreen::Wallet})
+        TScreen::CoinWallet, TScreen::StorageUpload, TScreen::StorageFile, TScreen::Wallet,
+        // The import steps' buttons stay busy until the answer or its error.
+        TScreen::ImportPWZ2, TScreen::ImportPWZ2fa, TScreen::ImportPWZ4})
     if (auto* screen = Port<IBusyScreen>(target)) screen->ShowWait(false);
 }
 

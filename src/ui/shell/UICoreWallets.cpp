@@ -86,17 +86,6 @@ void TUICore::ShowProducts() {
   if (auto* products = As<TProductsForm>(form)) products->SetNetwork(FNetwork);
 }
 
-void TUICore::SetWalletBalance(const std::string& Symbol, const std::string& Address,
-                               const std::string& AmountS, long double Amount) {
-  if (auto core = AppCore) core->DownloadSymbolImage(Symbol, 0);
-  if (auto* wallets = As<TWalletsForm>(Screen(TScreen::Wallets)))
-    wallets->SetWallet(Symbol, Address, AmountS, Amount);
-  if (auto* wallet = As<TWalletForm>(Screen(TScreen::Wallet)))
-    wallet->SetWallet(Symbol, Address, AmountS, Amount);
-  if (auto* menu = As<TMainMenuForm>(Screen(TScreen::MainMenu)))
-    menu->SetWallet(Symbol, Address, AmountS, Amount);
-}
-
 void TUICore::DoUpdateLastTransactions(const TTransactions& LastTransactions) {
   if (auto* menu = As<TMainMenuForm>(Screen(TScreen::MainMenu)))
     menu->DoUpdateLastTransactions(LastTransactions);
@@ -132,16 +121,6 @@ void TUICore::SetTronTxs(const std::string& ASymbol, const TTransactions& Transa
 void TUICore::SetTxs(const std::string& ASymbol, const TTransactions& Transactions) {
   if (auto* wallet = As<TCoinWalletForm>(Screen(TScreen::CoinWallet)))
     wallet->DoUpdateLastTransactions(ASymbol, Transactions);
-}
-
-void TUICore::DoEndDownloadSymbolImage(const std::string& Symbol, const std::string&) {
-  if (auto* wallets = As<TWalletsForm>(Screen(TScreen::Wallets)))
-    wallets->UpdateSymbolImage(Symbol);
-  if (auto* wallet = As<TWalletForm>(Screen(TScreen::Wallet))) wallet->UpdateSymbolImage(Symbol);
-}
-
-void TUICore::DoContractPayments(const TPayments& Payments) {
-  if (auto* menu = As<TMainMenuForm>(Screen(TScreen::MainMenu))) menu->CreatePaymentItems(Payments);
 }
 
 void TUICore::ShowPaymentUpdate(const TPayment& Payment) {

@@ -75,6 +75,10 @@ const std::map<std::string, std::string>& Tokens() {
       {"type.title", "24"},
       {"size.qr", "160"},
       {"size.hit", "44"},
+
+      // Node, update, import and bootstrap screens.
+      {"size.minHit", "40"},
+      {"size.dot", "8"},
   };
   return table;
 }

@@ -67,6 +67,13 @@ inline constexpr const char* headline = "type.headline";
 inline constexpr const char* micro = "type.micro";
 inline constexpr const char* axis = "type.axis";
 }  // namespace type
+// Node, update, import and bootstrap screens.
+namespace size {
+// The smallest hit area of a control.
+inline constexpr const char* minHit = "size.minHit";
+// A status dot.
+inline constexpr const char* dot = "size.dot";
+}  // namespace size
 
 // wallets and home
 namespace color {

@@ -113,4 +113,10 @@ void ApplyMediumFontWeight(std::initializer_list<QWidget*> Items) {
   for (QWidget* item : Items) SetMediumFontWeight(item);
 }
 
+void EnsureHitAreas(QWidget* Root, int MinSide) {
+  for (QAbstractButton* button : Root->findChildren<QAbstractButton*>())
+    button->setMinimumSize(std::max(button->minimumWidth(), MinSide),
+                           std::max(button->minimumHeight(), MinSide));
+}
+
 }  // namespace norvex::ui

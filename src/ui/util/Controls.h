@@ -41,4 +41,8 @@ void SetFontWeight(QWidget* Item, QFont::Weight Weight);
 void SetMediumFontWeight(QWidget* Item);
 void ApplyMediumFontWeight(std::initializer_list<QWidget*> Items);
 
+// Grows every button under Root to at least MinSide × MinSide, the smallest target a pointer
+// hits reliably.
+void EnsureHitAreas(QWidget* Root, int MinSide);
+
 }  // namespace norvex::ui

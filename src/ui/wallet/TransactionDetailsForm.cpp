@@ -116,7 +116,7 @@ TWalletsTransactionDeposit::TWalletsTransactionDeposit(QWidget* Parent) : TBaseF
   QObject::connect(BackButton, &QPushButton::clicked, [] {
     if (auto ui = UI) ui->Backward();
   });
-  EnsureHitAreas(this);
+  EnsureWalletHitAreas(this);
   setInfoTransactions({}, {}, {}, {}, {}, {});
 }
 

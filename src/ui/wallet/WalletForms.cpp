@@ -99,9 +99,9 @@ TWalletFormBase::TWalletFormBase(QWidget* Parent) : TBaseForm(Parent) {
   QObject::connect(BackButton, &QPushButton::clicked, [] {
     if (auto ui = UI) ui->Backward();
   });
-  EnsureHitAreas(this);
-  EnsureHitAreas(Deposit);
-  EnsureHitAreas(Transfer);
+  EnsureWalletHitAreas(this);
+  EnsureWalletHitAreas(Deposit);
+  EnsureWalletHitAreas(Transfer);
 }
 
 TWalletFormBase::~TWalletFormBase() {

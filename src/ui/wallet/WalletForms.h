@@ -9,6 +9,7 @@
 
 #include "app/BalanceTypes.h"
 #include "ui/base/BaseForm.h"
+#include "ui/shell/RelayPorts.h"
 #include "ui/shell/ScreenPorts.h"
 #include "ui/wallet/Replenish.h"
 #include "ui/wallet/TransactionRows.h"
@@ -71,15 +72,15 @@ class TWalletFormBase : public TBaseForm, public IBusyScreen {
   QPointer<TConfirmTransferFrame> FConfirm;
 };
 
-class TWalletForm : public TWalletFormBase {
+class TWalletForm : public TWalletFormBase, public IWalletBalanceScreen, public ISymbolImageScreen {
  public:
   explicit TWalletForm(QWidget* Parent = nullptr);
   void SetSymbol(const std::string& Symbol);
   void SetWallet(const std::string& Symbol, const std::string& Address, const std::string& AmountS,
-                 long double Amount);
+                 long double Amount) override;
   void DoUpdateLastTransactions(const TTransactions& LastTransactions);
   void SetNetwork(const std::string&) {}
-  void UpdateSymbolImage(const std::string& Symbol);
+  void UpdateSymbolImage(const std::string& Symbol) override;
   void ShowWait(bool Value) override;
 
  protected:

@@ -13,6 +13,7 @@
 #include "text/TextTable.h"
 #include "ui/style/Style.h"
 #include "ui/style/Tokens.h"
+#include "ui/util/Controls.h"
 
 namespace norvex::ui {
 
@@ -38,12 +39,8 @@ int TLayoutButton::heightForWidth(int Width) const {
                   : QPushButton::heightForWidth(Width);
 }
 
-void EnsureHitAreas(QWidget* Root) {
-  const int hit = std::stoi(TokenValue(tok::size::hit));
-  for (QAbstractButton* button : Root->findChildren<QAbstractButton*>()) {
-    button->setMinimumHeight(std::max(button->minimumHeight(), hit));
-    button->setMinimumWidth(std::max(button->minimumWidth(), hit));
-  }
+void EnsureWalletHitAreas(QWidget* Root) {
+  EnsureHitAreas(Root, std::stoi(TokenValue(tok::size::hit)));
 }
 
 QString Breakable(const std::string& Text_) {

@@ -28,7 +28,7 @@ class TLayoutButton : public QPushButton {
 };
 
 // Every button under Root gets at least the smallest hit area.
-void EnsureHitAreas(QWidget* Root);
+void EnsureWalletHitAreas(QWidget* Root);
 // Long unbroken texts (hashes, addresses) may wrap anywhere.
 QString Breakable(const std::string& Text);
 

@@ -121,7 +121,7 @@ TWalletsForm::TWalletsForm(QWidget* Parent) : TBaseForm(Parent) {
   AnimationProcess(0);
   LabelReady->hide();
   LabelCancel->hide();
-  EnsureHitAreas(this);
+  EnsureWalletHitAreas(this);
   RebuildList();
 }
 

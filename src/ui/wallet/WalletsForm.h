@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ui/base/BaseForm.h"
+#include "ui/shell/RelayPorts.h"
 #include "ui/shell/ScreenPorts.h"
 #include "ui/wallet/WalletCards.h"
 
@@ -20,16 +21,19 @@ namespace norvex::ui {
 // The outside coins every account lists, in this order.
 inline constexpr const char* kListedCoins[] = {"BTC", "LTC", "ETH", "USDT", "TRX", "TRON_USDT"};
 
-class TWalletsForm : public TBaseForm, public INetworkScreen {
+class TWalletsForm : public TBaseForm,
+                     public INetworkScreen,
+                     public IWalletBalanceScreen,
+                     public ISymbolImageScreen {
  public:
   explicit TWalletsForm(QWidget* Parent = nullptr);
 
   void SetNetwork(const std::string& Network) override;
   void SetWallet(const std::string& Symbol, const std::string& Address, const std::string& AmountS,
-                 long double Amount);
+                 long double Amount) override;
   void ShowAccount(const std::string& AccountText, bool AccountActive);
   void SetCloudBalance(const std::string& Symbol, const std::string& Address, long double Amount);
-  void UpdateSymbolImage(const std::string& Symbol);
+  void UpdateSymbolImage(const std::string& Symbol) override;
   void ChangeHiddenWallets(const std::string& AHiddenWallets);
   void DoUpdateBalance();
   void AnimationProcess(float NormalizedTime);

@@ -1,0 +1,384 @@
+#include "ui/import/ImportForms.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QHideEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "app/AppRefs.h"
+#include "lib/Desktop.h"
+#include "lib/NumberFormat.h"
+#include "text/TextTable.h"
+#include "ui/node/NodeWidgets.h"
+#include "ui/style/Style.h"
+
+namespace norvex::ui {
+namespace {
+
+namespace text {
+constexpr int kImportKOB = 359;
+constexpr int kVerifyRights = 360;
+constexpr int kInitiateTransfer = 361;
+constexpr int kImportKOBNow = 362;
+constexpr int kCancel = 282;
+constexpr int kAuthorization = 363;
+constexpr int kStartImport = 364;
+constexpr int kAccountName = 365;
+constexpr int kYourPassword = 39;
+constexpr int kEnter2FA = 593;
+constexpr int kTwoFactorEnabled = 594;
+constexpr int kAuthentication = 595;
+constexpr int kImportKOBTokens = 366;
+constexpr int kReferralBonus = 367;
+constexpr int kBounty = 368;
+constexpr int kImportButton = 369;
+constexpr int kConfirmImport = 370;
+constexpr int kAgreeIntro = 371;
+constexpr int kAcceptRules = 372;
+constexpr int kPolicyLink = 316;
+constexpr int kConfirmConsent = 374;
+constexpr int kConfirmToContinue = 302;
+constexpr int kCongratulations = 43;
+constexpr int kImported = 375;
+constexpr int kStatusLink = 376;
+constexpr int kContinue = 225;
+}  // namespace text
+
+constexpr const char* kImportSymbol = "KOB";
+constexpr const char* kDollar = "USD";
+
+QVBoxLayout* PageLayout(TBaseForm* Form, const char* Name) {
+  Form->setObjectName(Name);
+  Form->setAttribute(Qt::WA_StyledBackground);
+  Style::set(Form, "surface", "page");
+  return new QVBoxLayout(Form);
+}
+
+QLabel* TextLabel(QWidget* Parent, const char* Name, int TextId) {
+  QLabel* label = NamedLabel(Parent, Name);
+  SetText(label, TextId);
+  return label;
+}
+
+// A text with a link that opens in the browser (web addresses only).
+QLabel* LinkText(QWidget* Parent, const char* Name, int TextId) {
+  QLabel* label = TextLabel(Parent, Name, TextId);
+  label->setTextFormat(Qt::RichText);
+  label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+  label->setOpenExternalLinks(false);
+  QObject::connect(label, &QLabel::linkActivated,
+                   [](const QString& Link) { OpenURL(Link.toStdString()); });
+  return label;
+}
+
+TPressRow* Button(QWidget* Parent, const char* Name, const char* CaptionName, int TextId,
+                  std::function<void()> Click) {
+  auto* row = new TPressRow(Parent, Name);
+  Style::set(row, "variant", "primary");
+  auto* layout = new QHBoxLayout(row);
+  QLabel* caption = TextLabel(row, CaptionName, TextId);
+  caption->setAlignment(Qt::AlignCenter);
+  layout->addWidget(caption);
+  row->OnClick = std::move(Click);
+  return row;
+}
+
+QWidget* BackButton(QWidget* Parent) {
+  auto* back = new QPushButton(Parent);
+  back->setObjectName("BackButton");
+  back->setFlat(true);
+  QObject::connect(back, &QPushButton::clicked, [] {
+    if (auto ui = UI) ui->Backward();
+  });
+  return back;
+}
+
+void Cancel() {
+  if (auto ui = UI) ui->Cancel();
+}
+
+QLineEdit* Field(QWidget* Parent, const char* Name, int PromptId) {
+  auto* edit = new QLineEdit(Parent);
+  edit->setObjectName(Name);
+  edit->setPlaceholderText(QString::fromStdString(GetText(PromptId)));
+  return edit;
+}
+
+}  // namespace
+
+// The busy step button.
+
+void TImportStepForm::ShowWait(bool Busy) {
+  FBusy = Busy;
+  if (FButton) Style::set(FButton, "busy", Busy ? "true" : "false");
+}
+
+void TImportStepForm::Submit(const std::function<void()>& Request) {
+  if (FBusy) return;
+  ShowWait(true);
+  try {
+    Request();
+  } catch (...) {
+    ShowWait(false);
+    throw;
+  }
+}
+
+void TImportStepForm::keyPressEvent(QKeyEvent* Event) {
+  const int key = Event->key();
+  if ((key == Qt::Key_Return || key == Qt::Key_Enter) && FButton) {
+    FButton->Click();
+    return;
+  }
+  TBaseForm::keyPressEvent(Event);
+}
+
+void TImportStepForm::showEvent(QShowEvent* Event) {
+  EnsureNodeHitAreas(this);
+  TBaseForm::showEvent(Event);
+}
+
+void TImportStepForm::hideEvent(QHideEvent* Event) {
+  ShowWait(false);
+  TBaseForm::hideEvent(Event);
+}
+
+// Step 1: introduction.
+
+TImportPWZForm::TImportPWZForm(QWidget* Parent) : TImportStepForm(Parent) {
+  QVBoxLayout* column = PageLayout(this, "TImportPWZForm");
+  column->addWidget(TextLabel(this, "Label2", text::kImportKOB));
+  column->addWidget(TextLabel(this, "TextLabel1", text::kVerifyRights));
+  column->addWidget(TextLabel(this, "TextLabel2", text::kInitiateTransfer));
+  column->addStretch();
+  FButton = Button(this, "CreateAccRectangle", "CreateAccButtonLabel", text::kImportKOBNow, [this] {
+    if (auto ui = UI) ui->ShowImportPWZ2();
+    close();
+  });
+  column->addWidget(FButton);
+  column->addWidget(Button(this, "CancelRectangle", "CancelLabel", text::kCancel, [] {
+    if (auto ui = UI) ui->Backward();
+  }));
+}
+
+// Step 2: sign-in.
+
+TImportPWZ2Form::TImportPWZ2Form(QWidget* Parent) : TImportStepForm(Parent) {
+  QVBoxLayout* outer = PageLayout(this, "TImportPWZ2Form");
+  outer->addWidget(BackButton(this));
+  auto* scroll = new QScrollArea(this);
+  scroll->setObjectName("VertScrollBox1");
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  SetControlledScrollBox(scroll);
+  auto* content = new QWidget(scroll);
+  auto* column = new QVBoxLayout(content);
+  column->addWidget(TextLabel(content, "EnterLabel", text::kAuthorization));
+  column->addWidget(TextLabel(content, "Label2", text::kStartImport));
+  column->addWidget(TextLabel(content, "AccountNameLabel", text::kAccountName));
+  FAccNameEdit = Field(content, "AccNameEdit", text::kAccountName);
+  column->addWidget(FAccNameEdit);
+  column->addWidget(TextLabel(content, "PasswordLabel", text::kYourPassword));
+  FPasswordEdit = Field(content, "PasswordEdit", text::kYourPassword);
+  FPasswordEdit->setEchoMode(QLineEdit::Password);
+  // Shows the typed password while checked; its icon comes with the shared images.
+  auto* reveal = new QPushButton(content);
+  reveal->setObjectName("ShowPasswordButton");
+  reveal->setCheckable(true);
+  reveal->setFlat(true);
+  QObject::connect(reveal, &QPushButton::toggled, [this](bool Shown) {
+    FPasswordEdit->setEchoMode(Shown ? QLineEdit::Normal : QLineEdit::Password);
+  });
+  auto* passwordRow = new QHBoxLayout;
+  passwordRow->addWidget(FPasswordEdit, 1);
+  passwordRow->addWidget(reveal);
+  column->addLayout(passwordRow);
+  FButton = Button(content, "CreateAccRectangle", "CreateAccButtonLabel", text::kAuthorization,
+                   [this] { CreateAccRectangleClick(); });
+  column->addWidget(FButton);
+  auto* bottom = new QWidget(content);
+  bottom->setObjectName("BottomLayout");
+  column->addWidget(bottom);
+  column->addStretch();
+  scroll->setWidget(content);
+  outer->addWidget(scroll, 1);
+}
+
+void TImportPWZ2Form::CreateAccRectangleClick() {
+  Submit([this] {
+    if (auto core = AppCore)
+      core->ImportTokenAuth(FAccNameEdit->text().toStdString(), FPasswordEdit->text().toStdString(),
+                            "");
+  });
+}
+
+void TImportPWZ2Form::hideEvent(QHideEvent* Event) {
+  // The web password is not kept on a screen nobody looks at.
+  FPasswordEdit->clear();
+  TImportStepForm::hideEvent(Event);
+}
+
+// Step 2fa: the second factor.
+
+TImportPWZ2faForm::TImportPWZ2faForm(QWidget* Parent) : TImportStepForm(Parent) {
+  QVBoxLayout* column = PageLayout(this, "TImportPWZ2faForm");
+  column->addWidget(TextLabel(this, "EnterLabel", text::kEnter2FA));
+  column->addWidget(TextLabel(this, "Label2", text::kTwoFactorEnabled));
+  auto* layout1 = new QWidget(this);
+  layout1->setObjectName("Layout1");
+  auto* fieldRow = new QVBoxLayout(layout1);
+  fieldRow->setContentsMargins(0, 0, 0, 0);
+  FTwoFactorCodeEdit = new QLineEdit(layout1);
+  FTwoFactorCodeEdit->setObjectName("TwoFactorCodeEdit");
+  fieldRow->addWidget(FTwoFactorCodeEdit);
+  column->addWidget(layout1);
+  FButton = Button(this, "CreateAccRectangle", "CreateAccButtonLabel", text::kAuthentication,
+                   [this] { CreateAccRectangleClick(); });
+  column->addWidget(FButton);
+  auto* cancel = new TPressRow(this, "Label3Row");
+  auto* cancelLayout = new QHBoxLayout(cancel);
+  QLabel* cancelLabel = TextLabel(cancel, "Label3", text::kCancel);
+  cancelLabel->setAlignment(Qt::AlignCenter);
+  cancelLayout->addWidget(cancelLabel);
+  cancel->OnClick = Cancel;
+  column->addWidget(cancel);
+  auto* bottom = new QWidget(this);
+  bottom->setObjectName("BottomLayout");
+  column->addWidget(bottom);
+  column->addStretch();
+}
+
+void TImportPWZ2faForm::CreateAccRectangleClick() {
+  Submit([this] {
+    if (auto core = AppCore) core->ImportTokenAuth2fa(FTwoFactorCodeEdit->text().toStdString());
+  });
+}
+
+void TImportPWZ2faForm::hideEvent(QHideEvent* Event) {
+  FTwoFactorCodeEdit->clear();
+  TImportStepForm::hideEvent(Event);
+}
+
+// Step 3: the balance.
+
+TImportPWZ3Form::TImportPWZ3Form(QWidget* Parent)
+    : TImportStepForm(Parent), FSymbol(kImportSymbol) {
+  QVBoxLayout* column = PageLayout(this, "TImportPWZ3Form");
+  column->addWidget(TextLabel(this, "EnterLabel", text::kImportKOBTokens));
+  const auto panel = [this](const char* Name, const char* Caption, int TextId, QLabel*& Amount,
+                            const char* AmountName, QLabel*& Dollars, const char* DollarsName) {
+    auto* rect = new TPressRow(this, Name);
+    Style::set(rect, "surface", "card");
+    auto* layout = new QVBoxLayout(rect);
+    if (Caption) layout->addWidget(TextLabel(rect, Caption, TextId));
+    Amount = NamedLabel(rect, AmountName);
+    Dollars = NamedLabel(rect, DollarsName);
+    layout->addWidget(Amount);
+    layout->addWidget(Dollars);
+    return rect;
+  };
+  // Only the total is shown; the parts stay for the layout's sake.
+  TPressRow* referral =
+      panel("Rectangle2", "Label1", text::kReferralBonus, FLabel4, "Label4", FLabel5, "Label5");
+  TPressRow* bounty =
+      panel("Rectangle5", "Label2", text::kBounty, FLabel9, "Label9", FLabel10, "Label10");
+  referral->hide();
+  bounty->hide();
+  TPressRow* total = panel("Rectangle4", nullptr, 0, FLabel7, "Label7", FLabel8, "Label8");
+  const auto next = [] {
+    if (auto ui = UI) ui->ShowImportPWZ4();
+  };
+  total->OnClick = next;
+  FButton = Button(total, "CreateAccRectangle", "CreateAccButtonLabel", text::kImportButton, next);
+  total->layout()->addWidget(FButton);
+  column->addWidget(referral);
+  column->addWidget(bounty);
+  column->addWidget(total);
+  auto* cancel = new TPressRow(this, "Label3Row");
+  auto* cancelLayout = new QHBoxLayout(cancel);
+  QLabel* cancelLabel = TextLabel(cancel, "Label3", text::kCancel);
+  cancelLabel->setAlignment(Qt::AlignCenter);
+  cancelLayout->addWidget(cancelLabel);
+  cancel->OnClick = Cancel;
+  column->addWidget(cancel);
+  column->addStretch();
+}
+
+void TImportPWZ3Form::SetBalances(const TImportTokenBalance& Balances) {
+  auto core = AppCore;
+  if (!core) return;
+  const long double rate = core->GetRate(FSymbol, kDollar);
+  const struct {
+    long double Value;
+    QLabel* Amount;
+    QLabel* Dollars;
+  } rows[] = {{Balances.PersBalance, FLabel4, FLabel5},
+              {Balances.ParthBalance, FLabel9, FLabel10},
+              {Balances.TotalBalance, FLabel7, FLabel8}};
+  for (const auto& row : rows) {
+    row.Amount->setText(QString::fromStdString(core->FormatAmount(FSymbol, true, row.Value)));
+    // Without a rate there is no dollar value to show.
+    row.Dollars->setText(rate > 0 ? QString::fromStdString(FormatDollars(row.Value * rate))
+                                  : QString());
+  }
+}
+
+// Step 4: the agreement.
+
+TImportPWZ4Form::TImportPWZ4Form(QWidget* Parent) : TImportStepForm(Parent) {
+  QVBoxLayout* column = PageLayout(this, "TImportPWZ4Form");
+  column->addWidget(TextLabel(this, "TextHeaderLabel5", text::kConfirmImport));
+  column->addWidget(TextLabel(this, "MainTextLabel7", text::kAgreeIntro));
+  const auto agreeRow = [this](QCheckBox*& Box, const char* BoxName, QLabel* Text) {
+    auto* row = new QHBoxLayout;
+    Box = new QCheckBox(this);
+    Box->setObjectName(BoxName);
+    row->addWidget(Box, 0, Qt::AlignTop);
+    row->addWidget(Text, 1);
+    return row;
+  };
+  column->addLayout(
+      agreeRow(FIAgreeBox1, "IAgreeBox1", TextLabel(this, "IAgreeLabel1", text::kAcceptRules)));
+  column->addLayout(
+      agreeRow(FIAgreeBox2, "IAgreeBox2", LinkText(this, "TextFrame1", text::kPolicyLink)));
+  FButton = Button(this, "StartWorkRectangle", "StartWorkLabel", text::kConfirmConsent,
+                   [this] { StartWorkLabelClick(); });
+  column->addWidget(FButton);
+  auto* cancel = new TPressRow(this, "Label3Row");
+  auto* cancelLayout = new QHBoxLayout(cancel);
+  QLabel* cancelLabel = TextLabel(cancel, "Label3", text::kCancel);
+  cancelLabel->setAlignment(Qt::AlignCenter);
+  cancelLayout->addWidget(cancelLabel);
+  cancel->OnClick = Cancel;
+  column->addWidget(cancel);
+  column->addStretch();
+}
+
+void TImportPWZ4Form::StartWorkLabelClick() {
+  if (QWidget* focused = focusWidget()) focused->clearFocus();
+  if (!FIAgreeBox1->isChecked() || !FIAgreeBox2->isChecked()) {
+    if (auto ui = UI) ui->ShowMessage(GetText(text::kConfirmToContinue));
+    return;
+  }
+  Submit([] {
+    if (auto core = AppCore) core->ImportTokenStart();
+  });
+}
+
+// Step 5: done.
+
+TImportPWZ5Form::TImportPWZ5Form(QWidget* Parent) : TImportStepForm(Parent) {
+  QVBoxLayout* column = PageLayout(this, "TImportPWZ5Form");
+  column->addWidget(TextLabel(this, "CongratsLabel", text::kCongratulations));
+  column->addWidget(TextLabel(this, "SuccessLabel1", text::kImported));
+  column->addWidget(LinkText(this, "TextFrame1", text::kStatusLink));
+  column->addStretch();
+  FButton = Button(this, "CreateAccRectangle", "CreateAccButtonLabel", text::kContinue, Cancel);
+  column->addWidget(FButton);
+}
+
+}  // namespace norvex::ui

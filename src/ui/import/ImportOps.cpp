@@ -1,0 +1,45 @@
+// The import wizard's IUI operations and its screens' registration.
+#include "app/AppRefs.h"
+#include "ui/import/ImportForms.h"
+#include "ui/import/ImportScreens.h"
+#include "ui/shell/UICore.h"
+
+namespace norvex::ui {
+
+void RegisterImportScreens(TUICore& Shell) {
+  Shell.RegisterScreen(TScreen::ImportPWZ, [] { return new TImportPWZForm; });
+  Shell.RegisterScreen(TScreen::ImportPWZ2, [] { return new TImportPWZ2Form; });
+  Shell.RegisterScreen(TScreen::ImportPWZ2fa, [] { return new TImportPWZ2faForm; });
+  Shell.RegisterScreen(TScreen::ImportPWZ3, [] { return new TImportPWZ3Form; });
+  Shell.RegisterScreen(TScreen::ImportPWZ4, [] { return new TImportPWZ4Form; });
+  Shell.RegisterScreen(TScreen::ImportPWZ5, [] { return new TImportPWZ5Form; });
+}
+
+void TUICore::ShowImportPWZ() {
+  Savepoint();
+  CreateAndShowForm(TScreen::ImportPWZ, false);
+}
+
+void TUICore::ShowImportPWZ2() {
+  CreateAndShowForm(TScreen::ImportPWZ2, false);
+}
+
+void TUICore::ShowImportPWZ2fa() {
+  CreateAndShowForm(TScreen::ImportPWZ2fa, false);
+}
+
+void TUICore::ShowImportPWZ3() {
+  QWidget* form = CreateAndShowForm(TScreen::ImportPWZ3, false);
+  auto* screen = dynamic_cast<TImportPWZ3Form*>(form);
+  if (auto core = AppCore; screen && core) screen->SetBalances(core->ImportTokenGetBalance());
+}
+
+void TUICore::ShowImportPWZ4() {
+  CreateAndShowForm(TScreen::ImportPWZ4, false);
+}
+
+void TUICore::ShowImportPWZ5() {
+  CreateAndShowForm(TScreen::ImportPWZ5, false);
+}
+
+}  // namespace norvex::ui

@@ -1,0 +1,222 @@
+#include "ui/node/NodeUpdateForm.h"
+
+#include <QDate>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLocale>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "app/AppRefs.h"
+#include "text/TextTable.h"
+#include "ui/node/NodeTexts.h"
+#include "ui/node/NodeWidgets.h"
+#include "ui/style/Style.h"
+
+namespace norvex::ui {
+namespace {
+
+// The cancel text of the busy layer.
+constexpr int kCancelText = 282;
+constexpr qint64 kDateTimeEpochJulianDay = 2415019;
+// Room below the description when the panel is open.
+constexpr int kPanelBottomSpace = 20;
+
+QString ShortDate(TDateTime Date) {
+  const QDate date =
+      QDate::fromJulianDay(kDateTimeEpochJulianDay + static_cast<qint64>(std::floor(Date)));
+  return QLocale::system().toString(date, QLocale::ShortFormat);
+}
+
+}  // namespace
+
+TUpdateBusyLayer::TUpdateBusyLayer(QWidget* Parent) : QWidget(Parent) {
+  setObjectName("ExecuteFrame");
+  setAttribute(Qt::WA_StyledBackground);
+  Style::set(this, "surface", "dialog");
+  auto* column = new QVBoxLayout(this);
+  column->addStretch();
+  FProgress = new QProgressBar(this);
+  FProgress->setObjectName("Progress");
+  FProgress->setTextVisible(false);
+  FCancel = new QPushButton(QString::fromStdString(GetText(kCancelText)), this);
+  FCancel->setObjectName("CancelButton");
+  QObject::connect(FCancel, &QPushButton::clicked, [this] {
+    FAbort = true;
+    if (OnCancel) OnCancel();
+  });
+  column->addWidget(FProgress);
+  column->addWidget(FCancel);
+  column->addStretch();
+  hide();
+}
+
+void TUpdateBusyLayer::Start() {
+  FAbort = false;
+  FProgress->setRange(0, 0);
+  if (parentWidget()) setGeometry(parentWidget()->rect());
+  show();
+  raise();
+  FCancel->setFocus();
+}
+
+bool TUpdateBusyLayer::DoProcess(int64_t ContentLength, int64_t ReadCount) {
+  // The server may not tell the length: no share to show, only that it works.
+  if (ContentLength <= 0) {
+    FProgress->setRange(0, 0);
+  } else {
+    constexpr int kSteps = 1000;
+    const double share =
+        std::clamp(static_cast<double>(ReadCount) / static_cast<double>(ContentLength), 0.0, 1.0);
+    FProgress->setRange(0, kSteps);
+    FProgress->setValue(static_cast<int>(share * kSteps));
+  }
+  return FAbort;
+}
+
+TNodeUpdateForm::TNodeUpdateForm(TTickClock Clock, QWidget* Parent)
+    : TBaseForm(Parent), FClock(std::move(Clock)) {
+  using namespace node_text;
+  setObjectName("TNodeUpdateForm");
+  setAttribute(Qt::WA_StyledBackground);
+  Style::set(this, "surface", "page");
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto* bar = new QHBoxLayout;
+  auto* back = new QPushButton(this);
+  back->setObjectName("BackButton");
+  back->setFlat(true);
+  QObject::connect(back, &QPushButton::clicked, [] {
+    if (auto ui = UI) ui->Backward();
+  });
+  bar->addWidget(back);
+  bar->addStretch();
+  outer->addLayout(bar);
+
+  auto* scroll = new QScrollArea(this);
+  scroll->setObjectName("VertScrollBox1");
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  SetControlledScrollBox(scroll);
+  auto* content = new QWidget(scroll);
+  auto* column = new QVBoxLayout(content);
+  auto* title = NamedLabel(content, "TitleLabel");
+  SetText(title, kCurrentVersion);
+  FLabel3 = NamedLabel(content, "Label3");
+  FText2 = NamedLabel(content, "Text2");
+  column->addWidget(title);
+  column->addWidget(FLabel3);
+  column->addWidget(FText2);
+
+  FRectangle1 = new QWidget(content);
+  FRectangle1->setObjectName("Rectangle1");
+  FRectangle1->setAttribute(Qt::WA_StyledBackground);
+  Style::set(FRectangle1, "surface", "card");
+  auto* panel = new QVBoxLayout(FRectangle1);
+  panel->setContentsMargins(0, 0, 0, kPanelBottomSpace);
+  auto* label4 = NamedLabel(FRectangle1, "Label4");
+  SetText(label4, kAvailableVersion);
+  FLabel5 = NamedLabel(FRectangle1, "Label5");
+  FLabel6 = NamedLabel(FRectangle1, "Label6");
+  FLabel1 = NamedLabel(FRectangle1, "Label1");
+  for (QWidget* w : {static_cast<QWidget*>(label4), static_cast<QWidget*>(FLabel5),
+                     static_cast<QWidget*>(FLabel6), static_cast<QWidget*>(FLabel1)})
+    panel->addWidget(w);
+  // Closed until an update is found.
+  FRectangle1->setFixedHeight(1);
+  FPanelOpacity = new QGraphicsOpacityEffect(FRectangle1);
+  FPanelOpacity->setOpacity(0);
+  FRectangle1->setGraphicsEffect(FPanelOpacity);
+  column->addWidget(FRectangle1);
+
+  FRectangle2 = new TPressRow(content, "Rectangle2");
+  auto* buttonRow = new QHBoxLayout(FRectangle2);
+  auto* text1 = NamedLabel(FRectangle2, "Text1");
+  SetText(text1, kUpdate);
+  text1->setAlignment(Qt::AlignCenter);
+  buttonRow->addWidget(text1);
+  FRectangle2->OnPress = [this] { Rectangle2MouseDown(); };
+  FRectangle2->OnClick = [this] { Rectangle2Click(); };
+  column->addWidget(FRectangle2);
+  column->addStretch();
+  scroll->setWidget(content);
+  outer->addWidget(scroll, 1);
+
+  FFloatAnimation1.setDuration(kPanelOpenMs);
+  QObject::connect(
+      &FFloatAnimation1, &QVariantAnimation::valueChanged, [this](const QVariant& Value) {
+        FRectangle1->setFixedHeight(Value.toInt());
+        const int span =
+            FFloatAnimation1.endValue().toInt() - FFloatAnimation1.startValue().toInt();
+        const double progress =
+            span > 0 ? double(Value.toInt() - FFloatAnimation1.startValue().toInt()) / span : 1.0;
+        FPanelOpacity->setOpacity(std::clamp(progress, 0.0, 1.0));
+      });
+
+  FExecuteFrame = new TUpdateBusyLayer(this);
+  FExecuteFrame->OnCancel = [] {
+    if (auto core = AppCore) core->DoCancelUpdate();
+  };
+  EnsureNodeHitAreas(this);
+}
+
+void TNodeUpdateForm::SetVersionInfo(const std::string& AppVersion, TDateTime) {
+  FText2->setText(QStringLiteral("64bit"));
+  FLabel3->setText(QString::fromStdString(AppVersion));
+}
+
+void TNodeUpdateForm::SetAvailableUpdate(const std::string& Version, const std::string& Description,
+                                         TDateTime Date) {
+  FLabel5->setText(QString::fromStdString(Version));
+  FLabel1->setText(QString::fromStdString(Description));
+  FLabel6->setText(ShortDate(Date));
+  FLabel1->setVisible(!Description.empty());
+  // The open height: down to the description (or where it would start) and the space below it.
+  const int width = std::max(FRectangle1->width(), 1);
+  const int target = FRectangle1->layout()->totalHeightForWidth(width);
+  if (Version.empty() || target <= FRectangle1->height()) return;
+  FFloatAnimation1.stop();
+  FFloatAnimation1.setStartValue(FRectangle1->height());
+  FFloatAnimation1.setEndValue(target);
+  FFloatAnimation1.start();
+}
+
+void TNodeUpdateForm::Rectangle2MouseDown() {
+  DownUpdateTickCount = FClock();
+}
+
+void TNodeUpdateForm::Rectangle2Click() {
+  const bool force = FClock() - DownUpdateTickCount > kForceUpdateHold;
+  if (auto core = AppCore) core->DoStartUpdate(force, false);
+}
+
+void TNodeUpdateForm::DoBeginUpdate() {
+  FExecuteFrame->Start();
+}
+
+void TNodeUpdateForm::DoReceiveUpdate(int64_t ContentLength, int64_t ReadCount, bool& Abort) {
+  if (FExecuteFrame->DoProcess(ContentLength, ReadCount)) Abort = true;
+}
+
+void TNodeUpdateForm::DoEndUpdate() {
+  FExecuteFrame->hide();
+}
+
+void TNodeUpdateForm::DoCancelUpdate() {
+  FExecuteFrame->hide();
+}
+
+void TNodeUpdateForm::SetHeaderArea(float Top, float) {
+  const QMargins m = contentsMargins();
+  setContentsMargins(m.left(), static_cast<int>(Top), m.right(), m.bottom());
+}
+
+void TNodeUpdateForm::resizeEvent(QResizeEvent* Event) {
+  if (FExecuteFrame->isVisible()) FExecuteFrame->setGeometry(rect());
+  TBaseForm::resizeEvent(Event);
+}
+
+}  // namespace norvex::ui

@@ -1,0 +1,300 @@
+// The node update screen, the import wizard and the bootstrap panel.
+#include <QCheckBox>
+#include <QCryptographicHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <nlohmann/json.hpp>
+
+#include "NodeFixture.h"
+#include "lib/NumberFormat.h"
+#include "ui/bootstrap/BootstrapScreens.h"
+#include "ui/bootstrap/NetworkInitForm.h"
+#include "ui/import/ImportForms.h"
+#include "ui/import/ImportScreens.h"
+#include "ui/node/NodeScreens.h"
+#include "ui/node/NodeWidgets.h"
+
+namespace norvex::ui::test {
+namespace {
+
+using ::testing::_;
+using ::testing::InSequence;
+using ::testing::Return;
+
+class UpdateTest : public NodeShellTest {
+ protected:
+  void SetUp() override {
+    NodeShellTest::SetUp();
+    RegisterNodeScreens(
+        *Shell, [] { return 46086.0; }, [this] { return Now; });
+    ON_CALL(*Core, GetAppVersion()).WillByDefault(Return("2.4.1"));
+    Shell->ShowUpdate();
+    Form = dynamic_cast<TNodeUpdateForm*>(Shell->Screen(TScreen::NodeUpdate));
+    ASSERT_NE(Form, nullptr);
+  }
+  void FinishPanel() {
+    auto& animation = Form->PanelAnimation();
+    if (animation.state() == QAbstractAnimation::Running)
+      animation.setCurrentTime(animation.duration());
+  }
+  TNodeUpdateForm* Form = nullptr;
+};
+
+TEST_F(UpdateTest, HoldLongerThanThreeSecondsForces) {
+  struct {
+    int HeldMs;
+    bool Force;
+  } cases[] = {{0, false}, {3000, false}, {3001, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.HeldMs);
+    EXPECT_CALL(*Core, DoStartUpdate(c.Force, false)).Times(1);
+    QTest::mousePress(Form->UpdateButton(), Qt::LeftButton);
+    Now += std::chrono::milliseconds(c.HeldMs);
+    QTest::mouseRelease(Form->UpdateButton(), Qt::LeftButton);
+    ::testing::Mock::VerifyAndClearExpectations(Core.get());
+  }
+}
+
+TEST_F(UpdateTest, ShowsTheRunningVersion) {
+  EXPECT_EQ(TextOf(Form, "Label3"), "2.4.1");
+  EXPECT_EQ(TextOf(Form, "Text2"), "64bit");
+  EXPECT_FALSE(Form->UseCoreHeader());
+}
+
+TEST_F(UpdateTest, PanelOpensOnlyForAVersionAndNeverShrinks) {
+  Shell->SetAvailableUpdate("", "Fixes", 46086.0);
+  FinishPanel();
+  EXPECT_EQ(Form->Panel()->height(), 1);
+  Shell->SetAvailableUpdate("2.5.0", "Faster sync.\nSmaller downloads.\nA new node screen.",
+                            46086.0);
+  FinishPanel();
+  const int open = Form->Panel()->height();
+  EXPECT_GT(open, 1);
+  EXPECT_EQ(TextOf(Form, "Label5"), "2.5.0");
+  Shell->SetAvailableUpdate("2.5.1", "Fix", 46087.0);
+  FinishPanel();
+  EXPECT_EQ(Form->Panel()->height(), open);
+  EXPECT_EQ(TextOf(Form, "Label1"), "Fix");
+}
+
+TEST_F(UpdateTest, DownloadProgressAndCancel) {
+  Shell->DoBeginUpdate();
+  TUpdateBusyLayer* busy = Form->ExecuteFrame();
+  EXPECT_TRUE(busy->isVisible());
+  struct {
+    int64_t Length;
+    int64_t Read;
+    int Maximum;
+  } cases[] = {{0, 500, 0}, {-1, 500, 0}, {2000, 500, 1000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Length);
+    bool abort = false;
+    Shell->DoReceiveUpdate(c.Length, c.Read, abort);
+    EXPECT_FALSE(abort);
+    // A range of 0..0 is the spinner.
+    EXPECT_EQ(busy->Progress()->maximum(), c.Maximum);
+  }
+  EXPECT_EQ(busy->Progress()->value(), 250);
+  EXPECT_CALL(*Core, DoCancelUpdate()).WillOnce([this] { Shell->DoCancelUpdate(); });
+  busy->CancelButton()->click();
+  EXPECT_FALSE(busy->isVisible());
+  bool abort = false;
+  Shell->DoReceiveUpdate(2000, 600, abort);
+  EXPECT_TRUE(abort);
+}
+
+class ImportTest : public NodeShellTest {
+ protected:
+  void SetUp() override {
+    NodeShellTest::SetUp();
+    RegisterImportScreens(*Shell);
+    StandIn(TScreen::Products, "P");
+    Shell->ShowForm(Shell->CreateFormOnce(TScreen::Products, false), false);
+  }
+  QWidget* Step(TScreen Screen) { return Shell->Screen(Screen); }
+  TPressRow* Row(TScreen Screen, const char* Name) { return Child<TPressRow>(Step(Screen), Name); }
+};
+
+TEST_F(ImportTest, BalanceWithoutARateShowsNoDollars) {
+  TImportTokenBalance balance;
+  balance.PersBalance = 10;
+  balance.ParthBalance = 5;
+  balance.TotalBalance = 15;
+  ON_CALL(*Core, ImportTokenGetBalance()).WillByDefault(Return(balance));
+  ON_CALL(*Core, FormatAmount("KOB", true, _)).WillByDefault([](auto, auto, long double A) {
+    return std::to_string(static_cast<int>(A)) + " KOB";
+  });
+  for (long double rate : {0.0L, 0.5L}) {
+    ON_CALL(*Core, GetRate("KOB", "USD")).WillByDefault(Return(rate));
+    Shell->ShowImportPWZ3();
+    QWidget* step = Step(TScreen::ImportPWZ3);
+    EXPECT_EQ(TextOf(step, "Label7"), "15 KOB");
+    EXPECT_EQ(TextOf(step, "Label8"), rate > 0 ? FormatDollars(7.5L) : "");
+    EXPECT_EQ(TextOf(step, "Label5"), rate > 0 ? FormatDollars(5) : "");
+  }
+}
+
+TEST_F(ImportTest, EnterSubmitsTheCodeOnceWhileTheAnswerIsPending) {
+  Shell->ShowImportPWZ2fa();
+  QWidget* step = Step(TScreen::ImportPWZ2fa);
+  auto* code = Child<QLineEdit>(step, "TwoFactorCodeEdit");
+  code->setText("123456");
+  // The answer is slow: the core returns before it comes.
+  EXPECT_CALL(*Core, ImportTokenAuth2fa("123456")).Times(1);
+  QTest::keyClick(code, Qt::Key_Return);
+  QTest::keyClick(code, Qt::Key_Return);
+  Row(TScreen::ImportPWZ2fa, "CreateAccRectangle")->Click();
+  ::testing::Mock::VerifyAndClearExpectations(Core.get());
+  // An error frees the button for another try.
+  Shell->ShowException("wrong code");
+  EXPECT_CALL(*Core, ImportTokenAuth2fa("123456")).Times(1);
+  QTest::keyClick(code, Qt::Key_Enter);
+}
+
+TEST_F(ImportTest, SignInSendsTheFieldsAndHidingEmptiesSecrets) {
+  Shell->ShowImportPWZ();
+  Shell->ShowImportPWZ2();
+  QWidget* step = Step(TScreen::ImportPWZ2);
+  Child<QLineEdit>(step, "AccNameEdit")->setText("web@mail.test");
+  auto* password = Child<QLineEdit>(step, "PasswordEdit");
+  password->setText("secret");
+  EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+  EXPECT_CALL(*Core, ImportTokenAuth("web@mail.test", "secret", "")).WillOnce([this] {
+    Shell->ShowImportPWZ2fa();
+  });
+  QTest::keyClick(password, Qt::Key_Return);
+  EXPECT_EQ(password->text(), "");
+  Child<QLineEdit>(Step(TScreen::ImportPWZ2fa), "TwoFactorCodeEdit")->setText("42");
+  Row(TScreen::ImportPWZ2fa, "Label3Row")->Click();
+  EXPECT_EQ(Child<QLineEdit>(Step(TScreen::ImportPWZ2fa), "TwoFactorCodeEdit")->text(), "");
+}
+
+TEST_F(ImportTest, EnterPressesEachStepsButton) {
+  Shell->ShowImportPWZ();
+  QTest::keyClick(Step(TScreen::ImportPWZ), Qt::Key_Return);
+  EXPECT_TRUE(Step(TScreen::ImportPWZ2)->isVisible());
+  Shell->ShowImportPWZ3();
+  QTest::keyClick(Step(TScreen::ImportPWZ3), Qt::Key_Enter);
+  EXPECT_TRUE(Step(TScreen::ImportPWZ4)->isVisible());
+  QTest::keyClick(Step(TScreen::ImportPWZ4), Qt::Key_Return);
+  EXPECT_EQ(Dialogs.Messages.size(), 1u);
+  Shell->ShowImportPWZ5();
+  QTest::keyClick(Step(TScreen::ImportPWZ5), Qt::Key_Return);
+  EXPECT_EQ(NameOf(Shell->CurrentForm()), "P");
+}
+
+TEST_F(ImportTest, RefusedRequestFreesTheButton) {
+  Shell->ShowImportPWZ2fa();
+  auto* step = dynamic_cast<TImportPWZ2faForm*>(Step(TScreen::ImportPWZ2fa));
+  EXPECT_CALL(*Core, ImportTokenAuth2fa("")).WillOnce([] {
+    throw ERequireException("empty code");
+  });
+  EXPECT_THROW(step->CreateAccRectangleClick(), ERequireException);
+  EXPECT_FALSE(step->Busy());
+}
+
+TEST_F(ImportTest, AgreementNeedsBothBoxes) {
+  Shell->ShowImportPWZ4();
+  QWidget* step = Step(TScreen::ImportPWZ4);
+  Child<QCheckBox>(step, "IAgreeBox1")->setChecked(true);
+  EXPECT_CALL(*Core, ImportTokenStart()).Times(0);
+  Row(TScreen::ImportPWZ4, "StartWorkRectangle")->Click();
+  ASSERT_EQ(Dialogs.Messages.size(), 1u);
+  EXPECT_EQ(Dialogs.Messages[0].Text, GetText(302));
+  ::testing::Mock::VerifyAndClearExpectations(Core.get());
+  Child<QCheckBox>(step, "IAgreeBox2")->setChecked(true);
+  EXPECT_CALL(*Core, ImportTokenStart()).Times(1);
+  Row(TScreen::ImportPWZ4, "StartWorkRectangle")->Click();
+  Row(TScreen::ImportPWZ4, "StartWorkRectangle")->Click();
+}
+
+TEST_F(ImportTest, CancelAndContinueReturnToTheSavepoint) {
+  QWidget* entry = Shell->Screen(TScreen::Products);
+  const struct {
+    std::function<void()> Open;
+    TScreen Screen;
+    const char* Row;
+  } cases[] = {{[this] { Shell->ShowImportPWZ2fa(); }, TScreen::ImportPWZ2fa, "Label3Row"},
+               {[this] { Shell->ShowImportPWZ3(); }, TScreen::ImportPWZ3, "Label3Row"},
+               {[this] { Shell->ShowImportPWZ4(); }, TScreen::ImportPWZ4, "Label3Row"},
+               {[this] { Shell->ShowImportPWZ5(); }, TScreen::ImportPWZ5, "CreateAccRectangle"}};
+  for (const auto& c : cases) {
+    Shell->ShowImportPWZ();
+    Row(TScreen::ImportPWZ, "CreateAccRectangle")->Click();
+    EXPECT_TRUE(Step(TScreen::ImportPWZ2)->isVisible());
+    c.Open();
+    Row(c.Screen, c.Row)->Click();
+    EXPECT_EQ(Shell->CurrentForm(), entry);
+    EXPECT_FALSE(Step(c.Screen)->isVisible());
+  }
+}
+
+class BootstrapTest : public NodeShellTest {
+ protected:
+  void SetUp() override {
+    NodeShellTest::SetUp();
+    RegisterBootstrapScreen(*Shell, [] { return kNow; });
+    const nlohmann::ordered_json config = {
+        {"ui",
+         {{"network_init_sha256",
+           QCryptographicHash::hash("open sesame", QCryptographicHash::Sha256)
+               .toHex()
+               .toStdString()}}}};
+    Shell->SetNetwork("devnet", &config);
+    Shell->ShowNetworkInit();
+    EXPECT_TRUE(Dialogs.Queries.back().Masked);
+    Dialogs.Queries.back().Done("open sesame");
+    Panel = dynamic_cast<TNetworkInitForm*>(Shell->Screen(TScreen::NetworkInit));
+    ASSERT_NE(Panel, nullptr);
+  }
+  static constexpr TDateTime kNow = 46086.5;
+  TNetworkInitForm* Panel = nullptr;
+};
+
+TEST_F(BootstrapTest, EachButtonSendsItsOneRequest) {
+  struct TContract {
+    const char* Button;
+    const char* Name;
+    const char* URI;
+  };
+  const TContract contracts[] = {{"Button4", "payments", "system://payments"},
+                                 {"Button9", "Treasury", "system://treasury"},
+                                 {"Button8", "referral", "system://magic.referral"},
+                                 {"Button2", "Lotto 6/49", "system://magic.lotto649"},
+                                 {"Button5", "Free Tessaro", "system://magic.freetessaro"},
+                                 {"Button6", "Tessaro", "system://magic.tessaro"},
+                                 {"Button7", "Dorvita", "system://magic.dorvita"},
+                                 {"Button11", "coin", "system://coin.games"},
+                                 {"Button14", "CoinTev", "system://coin.tev"},
+                                 {"Button15", "CoinCommissionTev", "system://coin.commission.tev"},
+                                 {"Button12", "RizuziDirev", "system://payments/rizuzidirev"},
+                                 {"Button13", "DevPayment", "system://payments/devpayment"}};
+  for (const auto& c : contracts) {
+    SCOPED_TRACE(c.Button);
+    EXPECT_CALL(*Core, DoAddContract(c.Name, c.URI, "")).Times(2);
+    Panel->Button(c.Button)->click();
+    Panel->Button(c.Button)->click();
+    ::testing::Mock::VerifyAndClearExpectations(Core.get());
+  }
+  {
+    InSequence order;
+    EXPECT_CALL(*Core, DoCrowdsale("Norvex token", "Norvex token", "KOB", 4, 0, 0.0L, kNow, kNow,
+                                   0.01L, 1, 0));
+    EXPECT_CALL(*Core, DoMineCoin("KOB", 2718281828.0L));
+    EXPECT_CALL(*Core, DoBurnToken("KOB", 109616978.0L));
+    EXPECT_CALL(*Core, DoCrowdsale("Norvex Stable Token", "Norvex Stable Token", "VORU", 6, 0, 0.0L,
+                                   kNow, kNow, 1.0L, 1, 0));
+    EXPECT_CALL(*Core, DoMineCoin("VORU", 50000.0L));
+    EXPECT_CALL(*Core, DoBurnToken("VORU", 1000.0L));
+    EXPECT_CALL(*Core, DoAddNote("", "#system", 0));
+  }
+  for (const char* button :
+       {"Button1", "Button10", "Button16", "Button17", "Button18", "Button19", "Button3"})
+    Panel->Button(button)->click();
+  EXPECT_EQ(Panel->Button("Button1")->text(), "Create token KOB");
+}
+
+}  // namespace
+}  // namespace norvex::ui::test
