@@ -77,23 +77,8 @@ void TUICore::ShowImportPWZ2fa() {}
 void TUICore::ShowImportPWZ3() {}
 void TUICore::ShowImportPWZ4() {}
 void TUICore::ShowImportPWZ5() {}
-void TUICore::ShowTokenStart() {}
-void TUICore::ShowSafeTokenStart() {}
-void TUICore::ShowToken(int64_t) {}
-void TUICore::ShowTokenCreate() {}
-void TUICore::ShowTokenChange(int64_t) {}
-void TUICore::ShowTokenList() {}
 void TUICore::ShowQuickAccess() {}
 void TUICore::ShowProducts() {}
-void TUICore::ShowContractStart() {}
-void TUICore::ShowContractList() {}
-void TUICore::ShowContractCreate() {}
-void TUICore::ShowPaymentStart() {}
-void TUICore::ShowPaymentStartSafe() {}
-void TUICore::ShowPaymentList() {}
-void TUICore::ShowPaymentPaid(const TPayment&) {}
-void TUICore::ShowPaymentWait(const TPayment&) {}
-void TUICore::ShowPaymentUpdate(const TPayment&) {}
 void TUICore::ShowStakingCreate() {}
 void TUICore::ShowStakingList() {}
 void TUICore::ShowStakingStatistic() {}
@@ -117,11 +102,7 @@ void TUICore::DoEndUploadFile(int64_t, bool) {}
 void TUICore::DoBeginDownloadFile(int64_t) {}
 void TUICore::DoProcessDownloadFile(int64_t, int64_t, int64_t) {}
 void TUICore::DoEndDownloadFile(const queries::TFileItem&) {}
-void TUICore::DoEndDownloadSymbolImage(const std::string&, const std::string&) {}
-void TUICore::DoContractPayments(const TPayments&) {}
 void TUICore::DoCoinResult(const TCoinResult&) {}
-void TUICore::DoTokensChange() {}
-void TUICore::DoContractsChange() {}
 void TUICore::SetWalletBalance(const std::string&, const std::string&, const std::string&,
                                long double) {}
 void TUICore::SetStakingBalance(const std::string&, long double) {}

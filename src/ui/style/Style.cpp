@@ -58,6 +58,12 @@ const std::map<std::string, std::string>& Tokens() {
       {"type.headline", "20"},
       {"type.micro", "10"},
       {"type.axis", "9"},
+      // Token, payment and contract screens.
+      {"color.payPending", "#FF7201"},
+      {"color.payDeclined", "#5DBBEF"},
+      {"color.payError", "#FF0000"},
+      {"type.title", "24"},
+      {"type.amountL", "22"},
   };
   return table;
 }

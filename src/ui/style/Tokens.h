@@ -68,5 +68,15 @@ inline constexpr const char* headline = "type.headline";
 inline constexpr const char* micro = "type.micro";
 inline constexpr const char* axis = "type.axis";
 }  // namespace type
+// Token, payment and contract screens: the bill states.
+namespace color {
+inline constexpr const char* payPending = "color.payPending";
+inline constexpr const char* payDeclined = "color.payDeclined";
+inline constexpr const char* payError = "color.payError";
+}  // namespace color
+namespace type {
+inline constexpr const char* title = "type.title";
+inline constexpr const char* amountL = "type.amountL";
+}  // namespace type
 
 }  // namespace norvex::ui::tok
