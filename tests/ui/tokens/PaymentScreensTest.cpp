@@ -1,6 +1,7 @@
 // The payment list's tabs and rows, and the payment details.
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScroller>
 #include <QTabWidget>
 
@@ -8,6 +9,7 @@
 #include "ui/frames/ScrollViewFrame.h"
 #include "ui/payments/PaymentListForm.h"
 #include "ui/payments/PaymentScreens.h"
+#include "ui/tokens/FeatureControls.h"
 
 namespace norvex::ui::test {
 namespace {

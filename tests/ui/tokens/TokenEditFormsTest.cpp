@@ -7,6 +7,7 @@
 #include "TokensFixture.h"
 #include "support/Files.h"
 #include "support/TempDir.h"
+#include "ui/tokens/FeatureControls.h"
 #include "ui/tokens/TokenEditForms.h"
 #include "ui/widgets/ArcFrame.h"
 
