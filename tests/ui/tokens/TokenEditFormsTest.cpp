@@ -17,6 +17,15 @@ namespace {
 using ::testing::_;
 using ::testing::Return;
 
+uint32_t Crc32(const uint8_t* Data, size_t Size) {
+  uint32_t crc = 0xFFFFFFFFu;
+  for (size_t i = 0; i < Size; ++i) {
+    crc ^= Data[i];
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
 queries::TFileItem File(int32_t ID, const std::string& Name, int64_t Size) {
   queries::TFileItem file;
   file.FileID = ID;
@@ -136,6 +145,9 @@ TEST_F(TokenEditFormsTest, AHugeDeclaredPictureUnderTheLimitFallsBackToTheDefaul
     bytes[at + 2] = 0x75;
     bytes[at + 3] = 0x30;
   }
+  // The IHDR checksum over its type and data, so the header reads as valid.
+  const uint32_t crc = Crc32(bytes.data() + 12, 17);
+  for (int i = 0; i < 4; ++i) bytes[29 + i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
   ASSERT_TRUE(norvex::test::WriteFileBytes(path, bytes));
   ASSERT_LT(bytes.size(), 51200u);
 

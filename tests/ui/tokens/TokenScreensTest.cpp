@@ -93,7 +93,7 @@ TEST_F(TokenScreensTest, TheTokenScreenShowsPriceAndSupplyInTheUsersLocale) {
       {"en_US", 0.123456789012L, "$ 0.123456789"},
       {"ru_RU", 0.000045L, "$ 0,000045"},
       {"ru_RU", 2, "$ 2,00"},
-      {"es_ES", 0.123456789012L, "$ 0.123456789"},
+      {"es_ES", 0.123456789012L, "$ 0,123456789"},
       {"tr_TR", 2, "$ 2,00"},
   };
   const QLocale saved;
