@@ -92,8 +92,8 @@ TPaymentItemFrame::TPaymentItemFrame(QWidget* Header, int Index, QWidget* Parent
 void TPaymentItemFrame::SetPayment(const TPayment& Payment) {
   FPaymentID = Payment.ID;
   FID->setText(QString::number(Payment.ID));
-  FTitle->setText(Q(Payment.PaymentContractName + " " + Payment.Detail));
-  FTitle->setToolTip(FTitle->text());
+  FTitleText = Q(Payment.PaymentContractName + " " + Payment.Detail);
+  FTitle->setToolTip(FTitleText);
   FAmount->setText(Q(norvex::AppCore->FormatAmount(Payment.CurrencySymbol, true, Payment.Amount)));
   FTime->setText(Q(FormatDateTimeLocal(Payment.PaymentDate)));
   const bool unpaid = Payment.Status == TPaymentStatus::UNPAID;
@@ -135,6 +135,8 @@ void TPaymentItemFrame::resizeEvent(QResizeEvent*) {
   for (QWidget* w : {static_cast<QWidget*>(FID), static_cast<QWidget*>(FTitle),
                      static_cast<QWidget*>(FAmount), FStatusLayout})
     w->setGeometry(w->x(), top, w->width(), lineHeight);
+  // Names elide at the end in rows.
+  FTitle->setText(FTitle->fontMetrics().elidedText(FTitleText, Qt::ElideRight, FTitle->width()));
   const int payWidth = FPay->Caption()->sizeHint().width() + kPayExtraWidth;
   FPay->setFixedWidth(std::min(payWidth, FStatusLayout->width()));
   FTime->setGeometry(

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QPushButton>
+#include <QString>
 #include <array>
 
 #include "app/PaymentTypes.h"
@@ -42,6 +43,7 @@ class TPaymentItemFrame : public QPushButton {
   QWidget* FCard;
   QLabel* FID;
   QLabel* FTitle;
+  QString FTitleText;
   QLabel* FAmount;
   QWidget* FStatusLayout;
   QLabel* FStatus;

@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -50,6 +51,10 @@ TCaptionButton::TCaptionButton(const char* Name, const char* CaptionName, QWidge
 void TCaptionButton::SetCaption(const std::string& Text) {
   FCaption->setText(QString::fromStdString(Text));
   setAccessibleName(FCaption->text());
+}
+
+void TCaptionButton::FitToCaption(int Extra) {
+  setMinimumWidth(std::max(kMinHeight, FCaption->sizeHint().width() + Extra));
 }
 
 QLabel* MakeLabel(QWidget* Parent, const char* Name, bool Wrap) {

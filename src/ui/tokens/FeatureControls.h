@@ -27,6 +27,8 @@ class TCaptionButton : public QPushButton {
   TCaptionButton(const char* Name, const char* CaptionName, QWidget* Parent);
   QLabel* Caption() const { return FCaption; }
   void SetCaption(const std::string& Text);
+  // As wide as the caption plus Extra, never under the hit-area minimum.
+  void FitToCaption(int Extra);
 
   static constexpr int kMinHeight = 44;
 

@@ -101,7 +101,8 @@ TTokenEditForm::TTokenEditForm(bool Create, QWidget* Parent) : TBaseForm(Parent)
                         kSpinnerSide, kSpinnerSide);
   FSpinner->hide();
   auto* avatarButton = new TCaptionButton("Circle1", "Image3", imageLayout);
-  avatarButton->SetCaption("…");
+  avatarButton->SetCaption("+");
+  avatarButton->layout()->setContentsMargins(0, 0, 0, 0);
   avatarButton->setMinimumSize(kAvatarButtonSide, kAvatarButtonSide);
   avatarButton->setFocusPolicy(Qt::StrongFocus);
   avatarButton->installEventFilter(this);

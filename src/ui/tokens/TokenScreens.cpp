@@ -18,6 +18,11 @@
 
 namespace norvex::ui {
 
+namespace {
+// The More and Edit buttons are their captions' width plus this.
+constexpr int kButtonExtraWidth = 30;
+}  // namespace
+
 // The invitation.
 TTokenStartForm::TTokenStartForm(QWidget* Parent) : TBaseForm(Parent) {
   auto* layout = MakeFormLayout(this, "TokenStartForm");
@@ -68,9 +73,8 @@ TTokenItemFrame::TTokenItemFrame(QWidget* Parent) : QWidget(Parent) {
   FImage->setFixedSize(kPictureSide, kPictureSide);
   auto* texts = new QVBoxLayout;
   FSymbol = MakeLabel(FBackground, "lblTitleAsset", false);
-  FName = MakeLabel(FBackground, "Label1", false);
-  FName->setProperty("elides", true);
-  FName->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  // A long name takes a second line rather than being cut.
+  FName = MakeLabel(FBackground, "Label1", true);
   FSymbol->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   FSymbol->setProperty("elides", true);
   Style::set(FName, "tone", "text2");
@@ -79,6 +83,7 @@ TTokenItemFrame::TTokenItemFrame(QWidget* Parent) : QWidget(Parent) {
   FMore = new TCaptionButton("MoreRectangle", "txtPay", FBackground);
   FMore->SetCaption(GetText(656));
   FMore->Caption()->setWordWrap(false);
+  FMore->FitToCaption(kButtonExtraWidth);
   Style::set(FMore, "variant", "secondary");
   row->addWidget(FImage);
   row->addLayout(texts, 1);
@@ -199,7 +204,6 @@ TTokenForm::TTokenForm(QWidget* Parent) : TBaseForm(Parent) {
   FImage->setFixedSize(kPictureSide, kPictureSide);
   auto* names = new QVBoxLayout;
   FSymbol = MakeLabel(card, "Label1");
-  Style::set(FSymbol, "type", "headline");
   FName = MakeLabel(card, "Label2");
   Style::set(FName, "tone", "text2");
   names->addWidget(FSymbol);
@@ -207,6 +211,7 @@ TTokenForm::TTokenForm(QWidget* Parent) : TBaseForm(Parent) {
   FEdit = new TCaptionButton("Rectangle2", "txtPay", card);
   FEdit->SetCaption(GetText(655));
   FEdit->Caption()->setWordWrap(false);
+  FEdit->FitToCaption(kButtonExtraWidth);
   Style::set(FEdit, "variant", "secondary");
   cardRow->addWidget(FImage);
   cardRow->addLayout(names, 1);
