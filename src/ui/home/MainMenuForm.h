@@ -54,7 +54,7 @@ class TMainMenuForm : public TBaseForm,
                              int32_t ProfitLeftDays);
   void ChangeHiddenWallets(const std::string& AHiddenWallets);
   void CreatePaymentItems(const TPayments& Payments) override;
-  void PaymentUpdate(const TPayment& Payment);
+  void PaymentUpdate(const TPayment& Payment) override;
 
   void HeadLogoImageMouseDown();
   void HeadLogoImageClick();

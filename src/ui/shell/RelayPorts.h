@@ -263,6 +263,7 @@ class IMainMenuPayments {
  public:
   virtual ~IMainMenuPayments() = default;
   virtual void CreatePaymentItems(const TPayments& Payments) = 0;
+  virtual void PaymentUpdate(const TPayment& Payment) = 0;
 };
 
 class IPaymentPaidScreen {

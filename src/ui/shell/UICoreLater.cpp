@@ -53,20 +53,6 @@ void TUICore::ShowStorageChange() {}
 void TUICore::ShowAddStorageFile(const std::string&, queries::TFileCategory) {}
 void TUICore::ShowStorageSettings() {}
 void TUICore::ShowStorageFile(const queries::TFileItem&) {}
-void TUICore::ShowTokenStart() {}
-void TUICore::ShowSafeTokenStart() {}
-void TUICore::ShowToken(int64_t) {}
-void TUICore::ShowTokenCreate() {}
-void TUICore::ShowTokenChange(int64_t) {}
-void TUICore::ShowTokenList() {}
-void TUICore::ShowContractStart() {}
-void TUICore::ShowContractList() {}
-void TUICore::ShowContractCreate() {}
-void TUICore::ShowPaymentStart() {}
-void TUICore::ShowPaymentStartSafe() {}
-void TUICore::ShowPaymentList() {}
-void TUICore::ShowPaymentPaid(const TPayment&) {}
-void TUICore::ShowPaymentWait(const TPayment&) {}
 void TUICore::ShowStakingCreate() {}
 void TUICore::ShowStakingList() {}
 void TUICore::ShowStakingStatistic() {}
@@ -77,8 +63,6 @@ void TUICore::DoBeginUploadFile(int64_t) {}
 void TUICore::DoProcessUploadFile(int64_t, int64_t, int64_t) {}
 void TUICore::DoEndUploadFile(int64_t, bool) {}
 void TUICore::DoCoinResult(const TCoinResult&) {}
-void TUICore::DoTokensChange() {}
-void TUICore::DoContractsChange() {}
 void TUICore::ShowGameCoin() {}
 void TUICore::ShowCloudExchange(const std::string&) {}
 void TUICore::ShowCloudExchangeConfirmation(const std::string&, bool, long double, int32_t) {}

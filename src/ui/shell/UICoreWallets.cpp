@@ -123,10 +123,6 @@ void TUICore::SetTxs(const std::string& ASymbol, const TTransactions& Transactio
     wallet->DoUpdateLastTransactions(ASymbol, Transactions);
 }
 
-void TUICore::ShowPaymentUpdate(const TPayment& Payment) {
-  if (auto* menu = As<TMainMenuForm>(Screen(TScreen::MainMenu))) menu->PaymentUpdate(Payment);
-}
-
 void TUICore::DoUpdateStakings(const TStakings& Stakings) {
   if (auto* menu = As<TMainMenuForm>(Screen(TScreen::MainMenu))) menu->DoUpdateStakings(Stakings);
 }

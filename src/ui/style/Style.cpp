@@ -72,13 +72,17 @@ const std::map<std::string, std::string>& Tokens() {
       {"color.sell", "#FA4D55"},
       {"space.xl", "20"},
       {"type.amountL", "22"},
-      {"type.title", "24"},
       {"size.qr", "160"},
       {"size.hit", "44"},
 
       // Node, update, import and bootstrap screens.
       {"size.minHit", "40"},
       {"size.dot", "8"},
+
+      // Token, payment and contract screens.
+      {"color.payPending", "#FF7201"},
+      {"color.payDeclined", "#5DBBEF"},
+      {"color.payError", "#FF0000"},
   };
   return table;
 }

@@ -95,4 +95,11 @@ inline constexpr const char* qr = "size.qr";
 inline constexpr const char* hit = "size.hit";
 }  // namespace size
 
+// Token, payment and contract screens: the bill states.
+namespace color {
+inline constexpr const char* payPending = "color.payPending";
+inline constexpr const char* payDeclined = "color.payDeclined";
+inline constexpr const char* payError = "color.payError";
+}  // namespace color
+
 }  // namespace norvex::ui::tok

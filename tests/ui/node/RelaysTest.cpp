@@ -156,6 +156,9 @@ class TRelayScreen : public TBaseForm,
     Log("CreateTransactionsItems(" + N(P) + ")");
   }
   void CreatePaymentItems(const TPayments& P) override { Log("CreatePaymentItems(" + N(P) + ")"); }
+  void PaymentUpdate(const TPayment& P) override {
+    Log("PaymentUpdate(" + std::to_string(P.ID) + ")");
+  }
   int64_t PaymentID() const override { return PaidID; }
   void setInfo(const TPayment& P) override { Log("setInfo(" + std::to_string(P.ID) + ")"); }
 

@@ -1,0 +1,185 @@
+#include "ui/contracts/ContractScreens.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "app/AppRefs.h"
+#include "text/TextTable.h"
+#include "ui/frames/ScrollViewFrame.h"
+#include "ui/frames/StackViewFrame.h"
+#include "ui/resources/Resources.h"
+#include "ui/style/Style.h"
+#include "ui/tokens/FeatureControls.h"
+
+namespace norvex::ui {
+
+TContractItemFrame::TContractItemFrame(QWidget* Parent) : QWidget(Parent) {
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+  FBackground = MakeCard(this, "Background");
+  auto* row = new QHBoxLayout(FBackground);
+  auto* picture = MakeLabel(FBackground, "imgSymbol", false);
+  picture->setFixedSize(kPictureSide, kPictureSide);
+  picture->setPixmap(
+      TResourcesForm::Instance().GetBitmap("acc_logo_0", QSize(kPictureSide, kPictureSide)));
+  auto* texts = new QVBoxLayout;
+  FName = MakeLabel(FBackground, "lblTitleAsset", false);
+  FName->setProperty("elides", true);
+  FName->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  FURI = MakeLabel(FBackground, "Label1");
+  FURI->setWordWrap(true);
+  Style::set(FURI, "tone", "text2");
+  texts->addWidget(FName);
+  texts->addWidget(FURI);
+  row->addWidget(picture);
+  row->addLayout(texts, 1);
+  FLine = new QWidget(this);
+  FLine->setObjectName("Line");
+  FLine->setAttribute(Qt::WA_StyledBackground);
+  FLine->setFixedHeight(1);
+  outer->addWidget(FBackground);
+  outer->addWidget(FLine);
+}
+
+void TContractItemFrame::SetContract(const queries::TContract& Contract) {
+  FContract = Contract;
+  FName->setText(Q(Contract.Name));
+  FURI->setText(Q(Contract.URI));
+  adjustSize();
+}
+
+void TContractItemFrame::SetPlace(bool First, bool Last) {
+  Style::set(FBackground, "corners",
+             First && Last ? "all"
+             : First       ? "top"
+             : Last        ? "bottom"
+                           : "none");
+  FLine->setVisible(!Last);
+}
+
+TContractListForm::TContractListForm(QWidget* Parent) : TBaseForm(Parent) {
+  auto* layout = MakeFormLayout(this, "ContractListForm");
+  MakeBar(this, layout, "NavigationBar", false);
+  auto* head = new QWidget(this);
+  auto* headColumn = new QVBoxLayout(head);
+  auto* title = MakeLabel(head, "lblApplications");
+  title->setText(Q(GetText(979)));
+  Style::set(title, "type", "title");
+  auto* textRect = new QWidget(head);
+  textRect->setObjectName("TextRectangle");
+  auto* textColumn = new QVBoxLayout(textRect);
+  textColumn->setContentsMargins(0, 0, 0, 0);
+  auto* info = MakeLabel(textRect, "HPayLabel2");
+  info->setText(Q(GetText(980)));
+  textColumn->addWidget(info);
+  headColumn->addWidget(title);
+  headColumn->addWidget(textRect);
+  layout->addWidget(head);
+  FScrollView = new TScrollViewFrame(this);
+  FScrollView->setObjectName("ScrollView");
+  SetControlledScrollBox(FScrollView->ScrollBox());
+  layout->addWidget(FScrollView, 1);
+  auto* buttons = new QWidget(this);
+  buttons->setObjectName("StartBackgroundRectangle");
+  auto* buttonColumn = new QVBoxLayout(buttons);
+  FStart = new TCaptionButton("StartHPayRectangle", "StartHPayLabel", buttons);
+  FStart->SetCaption(GetText(981));
+  Style::set(FStart, "variant", "primary");
+  auto* cancel = new TCaptionButton("CancelRectangle", "CancelLabel", buttons);
+  cancel->SetCaption(GetText(282));
+  Style::set(cancel, "variant", "secondary");
+  buttonColumn->addWidget(FStart);
+  buttonColumn->addWidget(cancel);
+  layout->addWidget(buttons);
+  connect(FStart, &QPushButton::clicked, [] { norvex::UI->ShowContractCreate(); });
+  connect(cancel, &QPushButton::clicked, [] { norvex::UI->Cancel(); });
+  UpdateContracts();
+}
+
+void TContractListForm::UpdateContracts() {
+  FContracts = norvex::AppCore->GetOwnedContracts();
+  TStackViewFrame* stack = FScrollView->Content();
+  stack->setUpdatesEnabled(false);
+  stack->Clear();
+  for (size_t i = 0; i < FContracts.size(); ++i) {
+    auto* row = new TContractItemFrame(stack);
+    row->SetContract(FContracts[i]);
+    row->SetPlace(i == 0, i + 1 == FContracts.size());
+    row->show();
+  }
+  stack->DoRealign();
+  stack->setUpdatesEnabled(true);
+}
+
+void TContractListForm::keyPressEvent(QKeyEvent* Event) {
+  if (IsEnter(Event)) return FStart->click();
+  TBaseForm::keyPressEvent(Event);
+}
+
+namespace {
+
+QLineEdit* AddField(QWidget* Content, QVBoxLayout* Column, const char* CaptionName, int Caption,
+                    const char* EditName, int Prompt, const char* NoteName, int Note) {
+  auto* label = MakeLabel(Content, CaptionName);
+  label->setText(Q(GetText(Caption)));
+  auto* edit = MakeEdit(Content, EditName);
+  edit->setPlaceholderText(Q(GetText(Prompt)));
+  auto* note = MakeLabel(Content, NoteName);
+  note->setText(Q(GetText(Note)));
+  Style::set(note, "tone", "text2");
+  Column->addWidget(label);
+  Column->addWidget(edit);
+  Column->addWidget(note);
+  return edit;
+}
+
+}  // namespace
+
+TContractCreateForm::TContractCreateForm(QWidget* Parent) : TBaseForm(Parent) {
+  auto* layout = MakeFormLayout(this, "ContractCreateForm");
+  MakeBar(this, layout, "NavigationBar", true);
+  const TScreenBody body = MakeScreenBody(this, layout, "VertScrollBox");
+  SetControlledScrollBox(body.Box);
+  auto* title = MakeLabel(body.Content, "lblApplications");
+  title->setText(Q(GetText(992)));
+  Style::set(title, "type", "title");
+  body.Column->addWidget(title);
+  FContractName = AddField(body.Content, body.Column, "Label1", 982, "Edit1", 984, "Label3", 983);
+  FVendorName = AddField(body.Content, body.Column, "Label2", 985, "Edit2", 987, "Label4", 986);
+  FAgent = AddField(body.Content, body.Column, "Label5", 988, "Edit3", 990, "Label6", 989);
+  auto* back = new QWidget(body.Content);
+  back->setObjectName("StartBackgroundRectangle");
+  auto* backColumn = new QVBoxLayout(back);
+  backColumn->setContentsMargins(0, 0, 0, 0);
+  FCreate = new TCaptionButton("StartHPayRectangle", "StartHPayLabel", back);
+  FCreate->SetCaption(GetText(991));
+  FCreate->setFocusPolicy(Qt::StrongFocus);
+  Style::set(FCreate, "variant", "primary");
+  backColumn->addWidget(FCreate);
+  body.Column->addWidget(back);
+  auto* bottom = new QWidget(body.Content);
+  bottom->setObjectName("BottomLayout");
+  body.Column->addWidget(bottom);
+  body.Column->addStretch();
+  FContractName->clear();
+  FVendorName->clear();
+  connect(FCreate, &QPushButton::clicked, [this] { StartHPayRectangleClick(); });
+}
+
+void TContractCreateForm::StartHPayRectangleClick() {
+  // The core checks the names; what was typed stays for a correction.
+  norvex::AppCore->DoAddPaymentContract(EditText(FVendorName), EditText(FContractName),
+                                        EditText(FAgent));
+}
+
+void TContractCreateForm::keyPressEvent(QKeyEvent* Event) {
+  if (IsEnter(Event)) return FCreate->click();
+  TBaseForm::keyPressEvent(Event);
+}
+
+}  // namespace norvex::ui

@@ -1,0 +1,275 @@
+#include "ui/tokens/TokenScreens.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "app/AppRefs.h"
+#include "text/TextTable.h"
+#include "ui/frames/BackButton.h"
+#include "ui/frames/NavigationBarFrame.h"
+#include "ui/frames/ScrollViewFrame.h"
+#include "ui/frames/StackViewFrame.h"
+#include "ui/resources/Resources.h"
+#include "ui/style/Style.h"
+#include "ui/tokens/FeatureControls.h"
+
+namespace norvex::ui {
+
+namespace {
+// The More and Edit buttons are their captions' width plus this.
+constexpr int kButtonExtraWidth = 30;
+}  // namespace
+
+// The invitation.
+TTokenStartForm::TTokenStartForm(QWidget* Parent) : TBaseForm(Parent) {
+  auto* layout = MakeFormLayout(this, "TokenStartForm");
+  MakeBar(this, layout, "NavigationBarFrame", false);
+  const TScreenBody body = MakeScreenBody(this, layout, "VertScrollBox");
+  SetControlledScrollBox(body.Box);
+  auto* picture = MakeLabel(body.Content, "Image1", false);
+  picture->setAlignment(Qt::AlignCenter);
+  picture->setPixmap(TResourcesForm::Instance().GetBitmapDefault("token_start", kDefaultEmblem));
+  body.Column->addWidget(picture);
+  auto* card = new QWidget(body.Content);
+  card->setObjectName("Rectangle1");
+  card->setAttribute(Qt::WA_StyledBackground);
+  Style::set(card, "surface", "card");
+  auto* cardColumn = new QVBoxLayout(card);
+  auto* head = MakeLabel(card, "HPayLabel1");
+  head->setText(Q(GetText(557)));
+  Style::set(head, "type", "title");
+  auto* info = MakeLabel(card, "HPayLabel2");
+  info->setText(Q(GetText(641)));
+  FStart = new TCaptionButton("StartHPayRectangle", "StartHPayLabel", card);
+  FStart->SetCaption(GetText(642));
+  Style::set(FStart, "variant", "primary");
+  cardColumn->addWidget(head);
+  cardColumn->addWidget(info);
+  cardColumn->addWidget(FStart);
+  body.Column->addWidget(card);
+  body.Column->addStretch();
+  connect(FStart, &QPushButton::clicked, [] { norvex::UI->ShowTokenList(); });
+}
+
+void TTokenStartForm::keyPressEvent(QKeyEvent* Event) {
+  if (IsEnter(Event)) return FStart->click();
+  TBaseForm::keyPressEvent(Event);
+}
+
+// One row of the list.
+TTokenItemFrame::TTokenItemFrame(QWidget* Parent) : QWidget(Parent) {
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+  FBackground = new QWidget(this);
+  FBackground->setObjectName("Background");
+  FBackground->setAttribute(Qt::WA_StyledBackground);
+  Style::set(FBackground, "surface", "card");
+  auto* row = new QHBoxLayout(FBackground);
+  FImage = MakeLabel(FBackground, "imgSymbol", false);
+  FImage->setFixedSize(kPictureSide, kPictureSide);
+  auto* texts = new QVBoxLayout;
+  FSymbol = MakeLabel(FBackground, "lblTitleAsset", false);
+  // A long name takes a second line rather than being cut.
+  FName = MakeLabel(FBackground, "Label1", true);
+  FSymbol->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  FSymbol->setProperty("elides", true);
+  Style::set(FName, "tone", "text2");
+  texts->addWidget(FSymbol);
+  texts->addWidget(FName);
+  FMore = new TCaptionButton("MoreRectangle", "txtPay", FBackground);
+  FMore->SetCaption(GetText(656));
+  FMore->Caption()->setWordWrap(false);
+  FMore->FitToCaption(kButtonExtraWidth);
+  Style::set(FMore, "variant", "secondary");
+  row->addWidget(FImage);
+  row->addLayout(texts, 1);
+  row->addWidget(FMore);
+  FLine = new QWidget(this);
+  FLine->setObjectName("Line");
+  FLine->setAttribute(Qt::WA_StyledBackground);
+  FLine->setFixedHeight(1);
+  outer->addWidget(FBackground);
+  outer->addWidget(FLine);
+  connect(FMore, &QPushButton::clicked, [this] { norvex::UI->ShowToken(FIco.ID); });
+  adjustSize();
+}
+
+void TTokenItemFrame::SetDetailIco(const queries::TIco& Ico) {
+  FIco = Ico;
+  FSymbol->setText(Q(Ico.Symbol));
+  FName->setText(Q(Ico.Name));
+}
+
+void TTokenItemFrame::UpdatePicture() {
+  FImage->setPixmap(SymbolPicture(FIco.Symbol, kPictureSide));
+}
+
+void TTokenItemFrame::SetPlace(bool First, bool Last) {
+  Style::set(FBackground, "corners",
+             First && Last ? "all"
+             : First       ? "top"
+             : Last        ? "bottom"
+                           : "none");
+  FLine->setVisible(!Last);
+}
+
+// The owner's tokens.
+TTokenListForm::TTokenListForm(QWidget* Parent) : TBaseForm(Parent) {
+  auto* layout = MakeFormLayout(this, "TokenListForm");
+  MakeBar(this, layout, "NavigationBarFrame", false);
+  auto* head = new QWidget(this);
+  auto* headColumn = new QVBoxLayout(head);
+  auto* title = MakeLabel(head, "lblApplications");
+  title->setText(Q(GetText(640)));
+  Style::set(title, "type", "title");
+  auto* textRect = new QWidget(head);
+  textRect->setObjectName("TextRectangle");
+  auto* textColumn = new QVBoxLayout(textRect);
+  textColumn->setContentsMargins(0, 0, 0, 0);
+  auto* info = MakeLabel(textRect, "HPayLabel2");
+  info->setText(Q(GetText(643)));
+  textColumn->addWidget(info);
+  headColumn->addWidget(title);
+  headColumn->addWidget(textRect);
+  layout->addWidget(head);
+  FScrollView = new TScrollViewFrame(this);
+  FScrollView->setObjectName("ScrollView");
+  SetControlledScrollBox(FScrollView->ScrollBox());
+  layout->addWidget(FScrollView, 1);
+  auto* buttons = new QWidget(this);
+  buttons->setObjectName("StartBackgroundRectangle");
+  auto* buttonColumn = new QVBoxLayout(buttons);
+  FStart = new TCaptionButton("StartHPayRectangle", "StartHPayLabel", buttons);
+  FStart->SetCaption(GetText(644));
+  Style::set(FStart, "variant", "primary");
+  auto* cancel = new TCaptionButton("CancelRectangle", "CancelLabel", buttons);
+  cancel->SetCaption(GetText(282));
+  Style::set(cancel, "variant", "secondary");
+  buttonColumn->addWidget(FStart);
+  buttonColumn->addWidget(cancel);
+  layout->addWidget(buttons);
+  connect(FStart, &QPushButton::clicked, [] { norvex::UI->ShowTokenCreate(); });
+  connect(cancel, &QPushButton::clicked, [] { norvex::UI->Cancel(); });
+  UpdateICO();
+}
+
+void TTokenListForm::UpdateICO() {
+  FIcos = norvex::AppCore->GetOwnedIco();
+  TStackViewFrame* stack = FScrollView->Content();
+  stack->setUpdatesEnabled(false);
+  stack->Clear();
+  for (size_t i = 0; i < FIcos.size(); ++i) {
+    auto* row = new TTokenItemFrame(stack);
+    row->SetDetailIco(FIcos[i]);
+    row->UpdatePicture();
+    row->SetPlace(i == 0, i + 1 == FIcos.size());
+    row->show();
+  }
+  stack->DoRealign();
+  stack->setUpdatesEnabled(true);
+}
+
+void TTokenListForm::UpdateSymbolImage(const std::string& Symbol) {
+  for (QWidget* widget : FScrollView->Content()->Rows())
+    if (auto* row = dynamic_cast<TTokenItemFrame*>(widget); row && row->GetSymbol() == Symbol)
+      row->UpdatePicture();
+}
+
+void TTokenListForm::keyPressEvent(QKeyEvent* Event) {
+  if (IsEnter(Event)) return FStart->click();
+  TBaseForm::keyPressEvent(Event);
+}
+
+// One token.
+TTokenForm::TTokenForm(QWidget* Parent) : TBaseForm(Parent) {
+  auto* layout = MakeFormLayout(this, "TokenForm");
+  MakeBar(this, layout, "NavigationBarFrame", true);
+  const TScreenBody body = MakeScreenBody(this, layout, "VertScrollBox");
+  SetControlledScrollBox(body.Box);
+  auto* title = MakeLabel(body.Content, "lblApplications");
+  title->setText(Q(GetText(640)));
+  Style::set(title, "type", "title");
+  body.Column->addWidget(title);
+
+  auto* card = new QWidget(body.Content);
+  card->setObjectName("Rectangle1");
+  card->setAttribute(Qt::WA_StyledBackground);
+  Style::set(card, "surface", "card");
+  auto* cardRow = new QHBoxLayout(card);
+  FImage = MakeLabel(card, "Image1", false);
+  FImage->setFixedSize(kPictureSide, kPictureSide);
+  auto* names = new QVBoxLayout;
+  FSymbol = MakeLabel(card, "Label1");
+  FName = MakeLabel(card, "Label2");
+  Style::set(FName, "tone", "text2");
+  names->addWidget(FSymbol);
+  names->addWidget(FName);
+  FEdit = new TCaptionButton("Rectangle2", "txtPay", card);
+  FEdit->SetCaption(GetText(655));
+  FEdit->Caption()->setWordWrap(false);
+  FEdit->FitToCaption(kButtonExtraWidth);
+  Style::set(FEdit, "variant", "secondary");
+  cardRow->addWidget(FImage);
+  cardRow->addLayout(names, 1);
+  cardRow->addWidget(FEdit);
+  body.Column->addWidget(card);
+
+  auto* price = new QWidget(body.Content);
+  price->setObjectName("Rectangle3");
+  price->setAttribute(Qt::WA_StyledBackground);
+  Style::set(price, "surface", "card");
+  auto* priceColumn = new QVBoxLayout(price);
+  FPriceCaption = MakeLabel(price, "Label3");
+  Style::set(FPriceCaption, "tone", "text2");
+  FPrice = MakeLabel(price, "Label4");
+  Style::set(FPrice, "type", "amountL");
+  priceColumn->addWidget(FPriceCaption);
+  priceColumn->addWidget(FPrice);
+  body.Column->addWidget(price);
+
+  auto* supply = new QWidget(body.Content);
+  supply->setObjectName("Rectangle4");
+  supply->setAttribute(Qt::WA_StyledBackground);
+  Style::set(supply, "surface", "card");
+  auto* supplyColumn = new QVBoxLayout(supply);
+  auto* supplyCaption = MakeLabel(supply, "Label5");
+  supplyCaption->setText(Q(GetText(564)));
+  Style::set(supplyCaption, "tone", "text2");
+  FSupply = MakeLabel(supply, "Label6");
+  supplyColumn->addWidget(supplyCaption);
+  supplyColumn->addWidget(FSupply);
+  body.Column->addWidget(supply);
+
+  FWallet = new TCaptionButton("CancelRectangle", "CancelLabel", body.Content);
+  Style::set(FWallet, "variant", "secondary");
+  body.Column->addWidget(FWallet);
+  body.Column->addStretch();
+
+  connect(FEdit, &QPushButton::clicked, [this] { norvex::UI->ShowTokenChange(FIco.ID); });
+  connect(FWallet, &QPushButton::clicked, [this] { norvex::UI->ShowWallet(FIco.Symbol); });
+}
+
+void TTokenForm::SetIco(int64_t IcoID) {
+  FIco = norvex::AppCore->GetIco(static_cast<int32_t>(IcoID));
+  FSymbol->setText(Q(FIco.Symbol));
+  FName->setText(Q(FIco.Name));
+  FPriceCaption->setText(Q(GetTextFmt(652, {FIco.Name, FIco.Symbol})));
+  FPrice->setText(Q(FormatPrice(FIco.FiatPrice)));
+  FSupply->setText(Q(FormatSupply(FIco.TotalSupply) + " " + FIco.Symbol));
+  FWallet->SetCaption(GetTextFmt(653, {FIco.Symbol}));
+  FImage->setPixmap(SymbolPicture(FIco.Symbol, kPictureSide));
+}
+
+void TTokenForm::UpdateIco() {
+  SetIco(FIco.ID);
+}
+
+void TTokenForm::UpdateSymbolImage(const std::string& Symbol) {
+  if (Symbol == FIco.Symbol) FImage->setPixmap(SymbolPicture(FIco.Symbol, kPictureSide));
+}
+
+}  // namespace norvex::ui
