@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "app/AppRefs.h"
+#include "ui/frames/MainTabBarFrame.h"
 #include "ui/style/Style.h"
 #include "ui/wallet/WalletLogic.h"
 
@@ -147,7 +148,7 @@ TMainMenuForm::TMainMenuForm(QWidget* Parent, std::function<uint32_t()> Ticks)
     column->addWidget(w);
   column->addStretch();
   VertScrollBox->setWidget(content);
-  auto* tabBar = new TTabBarStandIn(this);
+  auto* tabBar = new TMainTabBarFrame(this);
   outer->addWidget(tabBar);
   tabBar->SetActiveTab(0);
 

@@ -7,6 +7,7 @@
 
 #include "app/AppRefs.h"
 #include "text/TextTable.h"
+#include "ui/frames/MainTabBarFrame.h"
 #include "ui/style/Style.h"
 #include "ui/wallet/WalletWidgets.h"
 
@@ -101,7 +102,7 @@ TProductsForm::TProductsForm(QWidget* Parent) : TBaseForm(Parent) {
   column->addWidget(ScrollView);
   column->addStretch();
   VertScrollBox->setWidget(content);
-  auto* tabBar = new TTabBarStandIn(this);
+  auto* tabBar = new TMainTabBarFrame(this);
   outer->addWidget(tabBar);
 
   // The tiles' home: those not moved into the list stay here, hidden.

@@ -216,36 +216,4 @@ void TSliderStandIn::Clear() {
   for (QWidget* control : std::vector<QWidget*>(FControls)) RemoveControl(control);
 }
 
-TTabBarStandIn::TTabBarStandIn(QWidget* Parent) : QWidget(Parent) {
-  setObjectName("TabBarFrame");
-  SetSurface(this, "bar");
-  auto* row = HBox(this);
-  struct TTab {
-    const char* Name;
-    int32_t Caption;
-    void (IUI::*Open)();
-  };
-  static constexpr TTab kTabs[] = {{"HomeLabel", 278, &IUI::ShowMenu},
-                                   {"WalletsLabel", 107, &IUI::ShowListWallet},
-                                   {"ProductsLabel", 401, &IUI::ShowProducts},
-                                   {"SettingsLabel", 238, &IUI::ShowNode}};
-  for (const TTab& tab : kTabs) {
-    auto* button = new QPushButton(Text(tab.Caption), this);
-    button->setObjectName(tab.Name);
-    button->setFlat(true);
-    const auto open = tab.Open;
-    QObject::connect(button, &QPushButton::pressed, [open] {
-      if (auto ui = UI) (ui.get()->*open)();
-    });
-    row->addWidget(button);
-    FTabs.push_back(button);
-  }
-}
-
-void TTabBarStandIn::SetActiveTab(int TabIndex) {
-  FActive = TabIndex;
-  if (TabIndex >= 0 && TabIndex < static_cast<int>(FTabs.size()))
-    Style::set(FTabs[static_cast<size_t>(TabIndex)], "tone", "text");
-}
-
 }  // namespace norvex::ui

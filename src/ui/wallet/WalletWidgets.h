@@ -90,16 +90,4 @@ class TSliderStandIn : public QScrollArea {
   bool FLocked = false;
 };
 
-// Local stand-in: the main tab bar (home, wallets, products, settings).
-class TTabBarStandIn : public QWidget {
- public:
-  explicit TTabBarStandIn(QWidget* Parent);
-  void SetActiveTab(int TabIndex);
-  int ActiveTab() const { return FActive; }
-
- private:
-  std::vector<QPushButton*> FTabs;
-  int FActive = -1;
-};
-
 }  // namespace norvex::ui
