@@ -48,10 +48,10 @@ QAbstractScrollArea* TStackViewFrame::ScrollBox() const {
 
 void TStackViewFrame::Clear() {
   FClickControl = nullptr;
-  // Deleted at once, so the refill that follows lays out only the new rows; from the last, so
-  // each removal from the child list is cheap.
-  const std::vector<QWidget*> rows = Rows();
-  for (auto row = rows.rbegin(); row != rows.rend(); ++row) delete *row;
+  // Deleted at once, so the refill that follows lays out only the new rows; from the first,
+  // because a child's removal looks itself up from the front of the list and the list drops its
+  // head cheaply (from the last, every removal scans the whole list).
+  for (QWidget* row : Rows()) delete row;
   FRealignPosted = false;
   DoRealign();
 }
