@@ -171,6 +171,18 @@ TEST_F(ImportTest, SignInSendsTheFieldsAndHidingEmptiesSecrets) {
   EXPECT_EQ(Child<QLineEdit>(Step(TScreen::ImportPWZ2fa), "TwoFactorCodeEdit")->text(), "");
 }
 
+TEST_F(ImportTest, HidingHidesARevealedPasswordAgain) {
+  Shell->ShowImportPWZ();
+  Shell->ShowImportPWZ2();
+  QWidget* step = Step(TScreen::ImportPWZ2);
+  auto* password = Child<QLineEdit>(step, "PasswordEdit");
+  Child<QPushButton>(step, "ShowPasswordButton")->setChecked(true);
+  ASSERT_EQ(password->echoMode(), QLineEdit::Normal);
+  step->hide();
+  step->show();
+  EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+}
+
 TEST_F(ImportTest, EnterPressesEachStepsButton) {
   Shell->ShowImportPWZ();
   QTest::keyClick(Step(TScreen::ImportPWZ), Qt::Key_Return);
