@@ -183,6 +183,20 @@ TEST_F(ImportTest, HidingHidesARevealedPasswordAgain) {
   EXPECT_EQ(password->echoMode(), QLineEdit::Password);
 }
 
+TEST_F(ImportTest, SignInAnswerAfterLeavingTheWizardOpensNothing) {
+  QWidget* entry = Shell->Screen(TScreen::Products);
+  EXPECT_CALL(*Core, ImportTokenGetBalance()).Times(0);
+  for (void (TUICore::*answer)() : {&TUICore::ShowImportPWZ3, &TUICore::ShowImportPWZ2fa}) {
+    Shell->ShowImportPWZ();
+    Row(TScreen::ImportPWZ, "CreateAccRectangle")->Click();
+    ASSERT_EQ(Shell->CurrentForm(), Step(TScreen::ImportPWZ2));
+    Shell->Cancel();
+    ASSERT_EQ(Shell->CurrentForm(), entry);
+    (Shell.get()->*answer)();
+    EXPECT_EQ(Shell->CurrentForm(), entry);
+  }
+}
+
 TEST_F(ImportTest, EnterPressesEachStepsButton) {
   Shell->ShowImportPWZ();
   QTest::keyClick(Step(TScreen::ImportPWZ), Qt::Key_Return);
