@@ -42,6 +42,16 @@ class UpdateTest : public NodeShellTest {
   TNodeUpdateForm* Form = nullptr;
 };
 
+TEST_F(UpdateTest, KeyboardUpdateIsNeverForced) {
+  // Long after any mouse press, Enter or Space on the button is a plain update.
+  for (int key : {Qt::Key_Return, Qt::Key_Space}) {
+    Now += std::chrono::minutes(1);
+    EXPECT_CALL(*Core, DoStartUpdate(false, false)).Times(1);
+    QTest::keyClick(Form->UpdateButton(), static_cast<Qt::Key>(key));
+    ::testing::Mock::VerifyAndClearExpectations(Core.get());
+  }
+}
+
 TEST_F(UpdateTest, HoldLongerThanThreeSecondsForces) {
   struct {
     int HeldMs;
