@@ -187,6 +187,7 @@ TImportPWZ2Form::TImportPWZ2Form(QWidget* Parent) : TImportStepForm(Parent) {
   FPasswordEdit->setEchoMode(QLineEdit::Password);
   // Shows the typed password while checked; its icon comes with the shared images.
   auto* reveal = new QPushButton(content);
+  FShowPassword = reveal;
   reveal->setObjectName("ShowPasswordButton");
   reveal->setCheckable(true);
   reveal->setFlat(true);
@@ -219,6 +220,8 @@ void TImportPWZ2Form::CreateAccRectangleClick() {
 void TImportPWZ2Form::hideEvent(QHideEvent* Event) {
   // The web password is not kept on a screen nobody looks at.
   FPasswordEdit->clear();
+  // Nor is a revealed password typed next time in the clear.
+  FShowPassword->setChecked(false);
   TImportStepForm::hideEvent(Event);
 }
 

@@ -12,6 +12,7 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 
 namespace norvex::ui {
 
@@ -54,6 +55,7 @@ class TImportPWZ2Form : public TImportStepForm {
  private:
   QLineEdit* FAccNameEdit;
   QLineEdit* FPasswordEdit;
+  QPushButton* FShowPassword;
 };
 
 class TImportPWZ2faForm : public TImportStepForm {

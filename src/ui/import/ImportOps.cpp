@@ -5,6 +5,22 @@
 #include "ui/shell/UICore.h"
 
 namespace norvex::ui {
+namespace {
+
+// The sign-in answers on a worker; when it comes the user may have left the step that asked
+// (cancel, back), and it must not pull the wizard up again.
+bool SignInLeft(const TUICore& Shell) {
+  QWidget* current = Shell.CurrentForm();
+  bool asked = false;
+  for (TScreen step : {TScreen::ImportPWZ2, TScreen::ImportPWZ2fa}) {
+    QWidget* form = Shell.Screen(step);
+    if (form && form == current) return false;
+    asked = asked || form != nullptr;
+  }
+  return asked;
+}
+
+}  // namespace
 
 void RegisterImportScreens(TUICore& Shell) {
   Shell.RegisterScreen(TScreen::ImportPWZ, [] { return new TImportPWZForm; });
@@ -25,10 +41,12 @@ void TUICore::ShowImportPWZ2() {
 }
 
 void TUICore::ShowImportPWZ2fa() {
+  if (SignInLeft(*this)) return;
   CreateAndShowForm(TScreen::ImportPWZ2fa, false);
 }
 
 void TUICore::ShowImportPWZ3() {
+  if (SignInLeft(*this)) return;
   QWidget* form = CreateAndShowForm(TScreen::ImportPWZ3, false);
   auto* screen = dynamic_cast<TImportPWZ3Form*>(form);
   if (auto core = AppCore; screen && core) screen->SetBalances(core->ImportTokenGetBalance());

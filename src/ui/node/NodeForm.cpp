@@ -20,6 +20,7 @@ namespace norvex::ui {
 namespace {
 
 constexpr int kSecondsPerMinute = 60;
+constexpr int kMillisecondsPerSecond = 1000;
 constexpr double kSecondsPerDay = 86400.0;
 // 1899-12-30, the day date-time values count from, in Julian days.
 constexpr qint64 kDateTimeEpochJulianDay = 2415019;
@@ -156,6 +157,8 @@ TNodeForm::TNodeForm(TWallClock Now, QWidget* Parent) : TBaseForm(Parent), FNow(
   outer->addWidget(scroll, 1);
 
   FDateTimeTimer.setSingleShot(false);
+  // A coarse timer may fire early, before the minute has turned.
+  FDateTimeTimer.setTimerType(Qt::PreciseTimer);
   QObject::connect(&FDateTimeTimer, &QTimer::timeout, [this] { DateTimeTimerTimer(); });
   DateTimeTimerTimer();
   FDateTimeTimer.start();
@@ -169,11 +172,13 @@ TNodeForm::TNodeForm(TWallClock Now, QWidget* Parent) : TBaseForm(Parent), FNow(
 void TNodeForm::DateTimeTimerTimer() {
   const TDateTime now = FNow();
   FTimeLabel->setText(QString::fromStdString(FormatDayMonthTime(now)));
-  // The next tick falls on the next full minute.
+  // The next tick falls on the next full minute; counted in milliseconds, since a second
+  // rounded up from the minute's last half second would skip a whole minute.
   const double dayFraction = now - std::floor(now);
-  const auto second =
-      static_cast<int>(std::llround(dayFraction * kSecondsPerDay)) % kSecondsPerMinute;
-  FDateTimeTimer.setInterval((kSecondsPerMinute - second) * 1000);
+  const auto millisecond =
+      static_cast<int>(std::llround(dayFraction * kSecondsPerDay * kMillisecondsPerSecond) %
+                       (kSecondsPerMinute * kMillisecondsPerSecond));
+  FDateTimeTimer.setInterval(kSecondsPerMinute * kMillisecondsPerSecond - millisecond);
 }
 
 void TNodeForm::SetNetwork(const std::string&) {}

@@ -47,6 +47,8 @@ void TPressRow::keyPressEvent(QKeyEvent* Event) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space:
+      // A key is pressed and released at once: nothing was held down.
+      if (OnPress) OnPress();
       Click();
       return;
     default:

@@ -40,6 +40,14 @@ TEST_F(NodeTest, ClockTicksOnTheNextFullMinuteThenEveryMinute) {
   EXPECT_EQ(TextOf(node, "TimeLabel"), FormatDayMonthTime(WallNow));
 }
 
+TEST_F(NodeTest, ClockOpenedInAMinutesLastHalfSecondTicksWhenItTurns) {
+  WallNow = kNoon + 14.7 / 86400.0;  // 12:00:59.7
+  Shell->ShowNode();
+  auto* node = dynamic_cast<TNodeForm*>(Shell->Screen(TScreen::Node));
+  ASSERT_NE(node, nullptr);
+  EXPECT_NEAR(node->DateTimeTimer().interval(), 300, 1);
+}
+
 TEST_F(NodeTest, SwitchCallsTheCoreOnlyForAChange) {
   Shell->SetUptime(TTimeSpan(3600 * 1000), true);
   Shell->ShowNode();

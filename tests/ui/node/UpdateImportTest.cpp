@@ -42,6 +42,16 @@ class UpdateTest : public NodeShellTest {
   TNodeUpdateForm* Form = nullptr;
 };
 
+TEST_F(UpdateTest, KeyboardUpdateIsNeverForced) {
+  // Long after any mouse press, Enter or Space on the button is a plain update.
+  for (int key : {Qt::Key_Return, Qt::Key_Space}) {
+    Now += std::chrono::minutes(1);
+    EXPECT_CALL(*Core, DoStartUpdate(false, false)).Times(1);
+    QTest::keyClick(Form->UpdateButton(), static_cast<Qt::Key>(key));
+    ::testing::Mock::VerifyAndClearExpectations(Core.get());
+  }
+}
+
 TEST_F(UpdateTest, HoldLongerThanThreeSecondsForces) {
   struct {
     int HeldMs;
@@ -169,6 +179,32 @@ TEST_F(ImportTest, SignInSendsTheFieldsAndHidingEmptiesSecrets) {
   Child<QLineEdit>(Step(TScreen::ImportPWZ2fa), "TwoFactorCodeEdit")->setText("42");
   Row(TScreen::ImportPWZ2fa, "Label3Row")->Click();
   EXPECT_EQ(Child<QLineEdit>(Step(TScreen::ImportPWZ2fa), "TwoFactorCodeEdit")->text(), "");
+}
+
+TEST_F(ImportTest, HidingHidesARevealedPasswordAgain) {
+  Shell->ShowImportPWZ();
+  Shell->ShowImportPWZ2();
+  QWidget* step = Step(TScreen::ImportPWZ2);
+  auto* password = Child<QLineEdit>(step, "PasswordEdit");
+  Child<QPushButton>(step, "ShowPasswordButton")->setChecked(true);
+  ASSERT_EQ(password->echoMode(), QLineEdit::Normal);
+  step->hide();
+  step->show();
+  EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+}
+
+TEST_F(ImportTest, SignInAnswerAfterLeavingTheWizardOpensNothing) {
+  QWidget* entry = Shell->Screen(TScreen::Products);
+  EXPECT_CALL(*Core, ImportTokenGetBalance()).Times(0);
+  for (void (TUICore::*answer)() : {&TUICore::ShowImportPWZ3, &TUICore::ShowImportPWZ2fa}) {
+    Shell->ShowImportPWZ();
+    Row(TScreen::ImportPWZ, "CreateAccRectangle")->Click();
+    ASSERT_EQ(Shell->CurrentForm(), Step(TScreen::ImportPWZ2));
+    Shell->Cancel();
+    ASSERT_EQ(Shell->CurrentForm(), entry);
+    (Shell.get()->*answer)();
+    EXPECT_EQ(Shell->CurrentForm(), entry);
+  }
 }
 
 TEST_F(ImportTest, EnterPressesEachStepsButton) {
