@@ -36,8 +36,9 @@ class NavigationTest : public ShellTest, public ::testing::WithParamInterface<TN
     StandIn(TScreen::MainMenu, "B");
     StandIn(TScreen::Wallets, "C");
     StandIn(TScreen::Wallet, "D");
-    // Never remembered: Backward from the screen after it skips it.
-    StandIn(TScreen::LockScreen, "E");
+    // Never remembered: Backward from the screen after it skips it. Not the lock screen, which
+    // holds every later show until it is unlocked.
+    StandIn(TScreen::Congrats, "E");
   }
 
   QWidget* ByName(const std::string& Name) {
