@@ -51,8 +51,13 @@ QLocale UiLocale() {
   return locale;
 }
 
-// Days since 1899-12-30, to the millisecond.
+// Beyond this many days (270 million years, inside the calendar's range) no date is meant.
+constexpr double kMaxDays = 1e11;
+
+// Days since 1899-12-30, to the millisecond; invalid (an empty label) when the value is no date:
+// NaN, infinite or too large to convert to whole days.
 QDateTime FromDays(double Days) {
+  if (!(std::fabs(Days) <= kMaxDays)) return {};
   double whole = std::floor(Days);
   long long ms = std::llround((Days - whole) * 86400000.0);
   if (ms >= 86400000) {
@@ -178,6 +183,7 @@ QString TxxChartCustomAxis::FormatTickLabel(int Decimals, double Value) {
       break;
     case TxxChartDataType::DateTime: {
       const QDateTime value = FromDays(Value);
+      if (!value.isValid()) break;
       text = locale.toString(value.date(), QLocale::ShortFormat);
       // A whole day shows its date alone.
       if (value.time() != QTime(0, 0))

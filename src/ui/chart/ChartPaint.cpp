@@ -15,7 +15,8 @@ constexpr double kFarAway = 1e9;
 
 // floor(Value + 0.5) without a library call: this runs for every candle and bar.
 int RoundPixel(double Value) {
-  const double t = std::clamp(Value + 0.5, -kFarAway, kFarAway);
+  // NaN (a price without a place) is held far away too: converting it to int is undefined.
+  const double t = std::isnan(Value) ? -kFarAway : std::clamp(Value + 0.5, -kFarAway, kFarAway);
   const int i = static_cast<int>(t);
   return i > t ? i - 1 : i;
 }
@@ -69,6 +70,8 @@ TRectFiller::TRectFiller(QPainter& Canvas, const QRectF& Clip)
 }
 
 TPixels TRectFiller::Visible(const QRectF& Rect) const {
+  // A candle or bar with a NaN edge has no place on the canvas: nothing of it is drawn.
+  if (std::isnan(Rect.left() + Rect.top() + Rect.right() + Rect.bottom())) return {};
   const TPixels p = SnapPixels(Rect, FPixelRatio);
   return {std::max(p.Left, FClipPixels.Left), std::max(p.Top, FClipPixels.Top),
           std::min(p.Right, FClipPixels.Right), std::min(p.Bottom, FClipPixels.Bottom)};

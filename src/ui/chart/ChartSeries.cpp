@@ -1,6 +1,7 @@
 #include "ui/chart/ChartSeries.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "ui/chart/ChartEngine.h"
 
@@ -42,17 +43,19 @@ void TxxChartCustomSeries::Clear() {
   Changed();
 }
 
-void TxxChartCustomSeries::UpdateRange(double Argument, double Value) {
+bool TxxChartCustomSeries::UpdateRange(double Argument, double Value) {
+  if (!std::isfinite(Argument) || !std::isfinite(Value)) return false;
   if (!FRangeAssigned) {
     FArgumentRange = {Argument, Argument};
     FValueRange = {Value, Value};
     FRangeAssigned = true;
-    return;
+    return true;
   }
   FArgumentRange.Min = std::min(FArgumentRange.Min, Argument);
   FArgumentRange.Max = std::max(FArgumentRange.Max, Argument);
   FValueRange.Min = std::min(FValueRange.Min, Value);
   FValueRange.Max = std::max(FValueRange.Max, Value);
+  return true;
 }
 
 void TxxChartCustomSeries::RecalculateRanges() {

@@ -50,8 +50,10 @@ class TxxChartCustomSeries {
   virtual void DoClear() = 0;
   // Runs UpdateRange for every point in list order.
   virtual void UpdateRanges() = 0;
-  // The ranges collapse to the first point, then widen by every further one.
-  void UpdateRange(double Argument, double Value);
+  // The ranges collapse to the first point, then widen by every further one. A point without a
+  // finite place (a NaN or infinite price) is left out and false returned: NaN would otherwise
+  // stick to the ranges when it came first and empty the whole chart.
+  bool UpdateRange(double Argument, double Value);
   void RecalculateRanges();
   void Changed();
   // The canvas width of a bar or candle body: half the distance of the first two arguments, else

@@ -2,6 +2,7 @@
 
 #include <QPen>
 #include <algorithm>
+#include <cmath>
 
 #include "ui/chart/ChartAxis.h"
 #include "ui/chart/ChartEngine.h"
@@ -21,8 +22,8 @@ constexpr double kLeastBodyHeight = 0.5;
 }  // namespace
 
 void TxxChartCandleSeries::UpdateRangeWith(const TxxChartCandleDataPoint& APoint) {
-  UpdateRange(APoint.Argument, APoint.Low);
-  FValueRange.Max = std::max(FValueRange.Max, APoint.High);
+  if (UpdateRange(APoint.Argument, APoint.Low) && std::isfinite(APoint.High))
+    FValueRange.Max = std::max(FValueRange.Max, APoint.High);
 }
 
 void TxxChartCandleSeries::CalculateCanvasPoints() {

@@ -3,6 +3,7 @@
 
 #include <QStaticText>
 #include <cmath>
+#include <limits>
 
 #include "text/TextLanguage.h"
 #include "ui/chart/ChartEngine.h"
@@ -300,6 +301,22 @@ TEST_F(ChartAxis, DragMovesOnlyWhileZoomedAndStopsAtTheEdge) {
   EXPECT_NEAR(range.VisualMin(), 0, 1e-9);
   EXPECT_NEAR(range.VisualMax(), 8, 1e-9);
   Chart.PointerUp();
+}
+
+// A value with no date (NaN, infinite, far beyond any calendar) gets no label rather than a
+// made-up one such as midnight.
+TEST_F(ChartAxis, ValuesWithoutADateHaveNoLabel) {
+  auto& axis = Chart.AxisX();
+  for (const auto type :
+       {TxxChartDataType::Date, TxxChartDataType::Time, TxxChartDataType::DateTime}) {
+    axis.SetDataType(type);
+    for (const double value : {std::numeric_limits<double>::quiet_NaN(),
+                               std::numeric_limits<double>::infinity(), -1e300, 1e20}) {
+      SCOPED_TRACE(value);
+      EXPECT_EQ(axis.FormatTickLabel(0, value).toStdString(), "");
+    }
+    EXPECT_NE(axis.FormatTickLabel(0, 46000.5).toStdString(), "");
+  }
 }
 
 TEST_F(ChartAxis, LabelsFitOrHideInEveryLanguage) {

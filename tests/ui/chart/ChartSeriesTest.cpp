@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <limits>
 #include <random>
 
 #include "ui/chart/ChartEngine.h"
@@ -152,6 +153,45 @@ TEST_F(ChartSeries, DeletingTheLastPointLeavesTheRangeToTheOthers) {
   EXPECT_THROW(Chart.GetSeries(2), std::out_of_range);
 }
 
+// A price feed may carry a NaN or infinite value; wherever it comes, it must neither take over the
+// ranges (NaN first used to stick and empty the axes) nor stretch them.
+TEST_F(ChartSeries, PointsWithoutAFinitePlaceAreLeftOutOfTheRanges) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct TCase {
+    const char* Name;
+    std::vector<TxxChartDataPoint> Points;
+  };
+  const TCase cases[] = {
+      {"NaN value first", {{0, nan}, {1, 2}, {3, 4}}},
+      {"NaN argument first", {{nan, 9}, {1, 2}, {3, 4}}},
+      {"NaN value in the middle", {{1, 2}, {2, nan}, {3, 4}}},
+      {"infinite value", {{1, 2}, {2, inf}, {3, 4}}},
+      {"minus infinite argument", {{-inf, 3}, {1, 2}, {3, 4}}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TxxChartEngine chart;
+    chart.SetSize(QSizeF(400, 300));
+    auto* line = chart.AddSeries<TxxChartLineSeries>();
+    line->SetPoints(c.Points);
+    ASSERT_TRUE(line->RangeAssigned());
+    EXPECT_EQ(line->ArgumentRange().Min, 1);
+    EXPECT_EQ(line->ArgumentRange().Max, 3);
+    EXPECT_EQ(line->ValueRange().Min, 2);
+    EXPECT_EQ(line->ValueRange().Max, 4);
+    EXPECT_EQ(chart.AxisY().Range().WholeMax(), 4);
+    EXPECT_GT(chart.AxisY().TickCount(), 1);
+  }
+  auto* candles = Candles();
+  candles->AddPoint({0, nan, nan, nan, nan});
+  candles->AddPoint({1, 5, inf, 6, 7});
+  candles->AddPoint({2, 3, 8, 4, 5});
+  EXPECT_EQ(candles->ValueRange().Min, 3);
+  EXPECT_EQ(candles->ValueRange().Max, 8);
+  EXPECT_EQ(candles->ArgumentRange().Min, 1);
+}
+
 TEST_F(ChartSeries, InvisibleSeriesGivesNoRange) {
   auto* a = Chart.AddSeries<TxxChartLineSeries>();
   auto* b = Chart.AddSeries<TxxChartLineSeries>();
@@ -257,6 +297,33 @@ TEST_F(ChartSeries, CandleAndBarPixels) {
         }
       }
   }
+}
+
+// A candle with NaN prices has no place: none of its pixels may land anywhere (its wick used to
+// be converted from NaN to whole pixels, which is undefined).
+TEST_F(ChartSeries, CandleWithoutPricesPaintsNothing) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  TxxChartEngine chart;
+  chart.SetPadding(QMarginsF(10, 10, 10, 10));
+  chart.SetSize(QSizeF(200, 150));
+  chart.AxisY().SetGridLineVisible(false);
+  chart.AxisX().SetGridLineVisible(false);
+  chart.AxisY().Range().SetWholeMin(0);
+  chart.AxisY().Range().SetWholeMax(10);
+  auto* candles = chart.AddSeries<TxxChartCandleSeries>();
+  candles->BullishColor = kBull;
+  candles->BearishColor = kBear;
+  candles->AddPoint({1, nan, nan, nan, nan});
+  const QImage image = Render(chart, QSize(200, 150), 1);
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb pixel = image.pixel(x, y);
+      ASSERT_TRUE(pixel != kBull && pixel != kBear) << x << "," << y;
+    }
+  QImage canvas(100, 100, QImage::Format_ARGB32_Premultiplied);
+  QPainter painter(&canvas);
+  const TRectFiller filler(painter, QRectF(0, 0, 100, 100));
+  EXPECT_TRUE(filler.Visible(QRectF(QPointF(5, nan), QPointF(6, 50))).Empty());
 }
 
 TEST_F(ChartSeries, AxisLinesCoverWholeDevicePixels) {
