@@ -98,7 +98,7 @@ TEST_F(CloudExchangeTest, ConfirmSendsTheActionOnceAndCancelNothing) {
             "Exchange 3 wKOB Ethereum Network to Norvex Network?");
   EXPECT_CALL(*Core, DoConfirmation(_, _)).Times(0);
   Click(form->ConfirmFrame()->CancelButton());
-  Driver.AdvanceBy(300);
+  RunGlides(300);
   EXPECT_FALSE(form->DialogFrame()->IsOnForm());
 }
 

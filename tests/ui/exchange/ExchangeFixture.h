@@ -17,6 +17,8 @@
 #include "text/TextLanguage.h"
 #include "text/TextTable.h"
 #include "ui/anim/SteppedDriver.h"
+#include "ui/frames/FrameClock.h"
+#include "ui/frames/Glide.h"
 
 namespace norvex::ui::test {
 
@@ -55,10 +57,21 @@ class TFeatureCore : public norvex::test::TNullAppCore {
   }
 };
 
+// The frames' glides run on this clock; tests move it by hand.
+class TGlideClock : public IMonotonicClock {
+ public:
+  explicit TGlideClock(std::chrono::steady_clock::time_point& Now) : FNow(Now) {}
+  std::chrono::steady_clock::time_point Now() override { return FNow; }
+
+ private:
+  std::chrono::steady_clock::time_point& FNow;
+};
+
 class FeatureTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SetLanguage(TTextLanguage::English);
+    SetFrameClock(std::make_unique<TGlideClock>(GlideNow));
     Core = std::make_shared<::testing::NiceMock<TFeatureCore>>();
     norvex::AppCore = Core;
     TUICoreSeams seams;
@@ -82,7 +95,16 @@ class FeatureTest : public ::testing::Test {
     Shell.reset();
     norvex::AppCore.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    SetFrameClock(nullptr);
     SetLanguage(TTextLanguage::English);
+  }
+
+  // Runs the frames' fades and slides for Ms.
+  void RunGlides(int Ms) {
+    for (int t = 0; t < Ms; t += TGlide::kTickMs) {
+      GlideNow += std::chrono::milliseconds(TGlide::kTickMs);
+      TGlide::StepAll();
+    }
   }
 
   template <class T>
@@ -108,6 +130,7 @@ class FeatureTest : public ::testing::Test {
 
   std::chrono::steady_clock::time_point Now =
       std::chrono::steady_clock::time_point{} + std::chrono::hours(1000);
+  std::chrono::steady_clock::time_point GlideNow{};
   TDialogLog Dialogs;
   TNotifierLog Notifications;
   std::vector<std::string> Shown;

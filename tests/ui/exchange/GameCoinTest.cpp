@@ -54,7 +54,7 @@ class GameCoinTest : public FeatureTest {
     EXPECT_TRUE(Form->Spinning());
     Driver.AdvanceBy(1200);
     EXPECT_TRUE(Form->Spinning());  // no result yet: it keeps turning
-    Shell->DoCoinResult(Result);
+    Form->DoResult(Result);
     Driver.AdvanceBy(1000);  // the current turn ends
     QVariantAnimation* landing = Form->Animation();
     const qint64 duration = Form->Spinning() ? landing->duration() : 0;
@@ -73,6 +73,7 @@ TEST_F(GameCoinTest, SliderAndDoubleBet) {
   EXPECT_EQ(Form->Value(), 0);
 
   Balance(50);
+  Form->BetEdit()->clear();
   QTest::keyClicks(Form->BetEdit(), "30");
   Click(Child<QPushButton>(Form.get(), "Path4"));
   EXPECT_EQ(Form->Value(), 50);
@@ -89,6 +90,7 @@ TEST_F(GameCoinTest, SliderAndDoubleBet) {
 
 TEST_F(GameCoinTest, NonNumberBetIsTheLowerBound) {
   Balance(50);
+  Form->BetEdit()->clear();
   QTest::keyClicks(Form->BetEdit(), "abc");
   EXPECT_EQ(Form->Value(), 0);
   EXPECT_EQ(Form->BetEdit()->text(), "abc");
@@ -107,12 +109,13 @@ TEST_F(GameCoinTest, LandsOnTheWinningSide) {
     EXPECT_EQ(duration, face == roll.Win ? 3600 : 1800);
     face = roll.Win;
     Form->PickerView()->Close();
-    Driver.AdvanceBy(400);
+    RunGlides(400);
   }
 }
 
 TEST_F(GameCoinTest, WinSheetShowsThePayout) {
   Balance(1000);
+  Form->BetEdit()->clear();
   QTest::keyClicks(Form->BetEdit(), "100");
   EXPECT_CALL(*Core, DoCoinGame(TCoinSide::Head, Eq("KOB"), 0, 0, Eq(100.0L))).Times(1);
   RollAndLand(Result(TGameStatus::WIN, TCoinSide::Head, 100, 190));
@@ -131,7 +134,7 @@ TEST_F(GameCoinTest, LoseSheetShowsTheBet) {
   EXPECT_EQ(Form->LoseFrame()->ResultValue()->text(), "- 100 KOB ");
   EXPECT_EQ(Form->LoseFrame()->TotalValue()->text(), "- 100 KOB ");
   Click(Form->LoseFrame()->ContinueButton());
-  Driver.AdvanceBy(400);
+  RunGlides(400);
   EXPECT_FALSE(Form->PickerView()->DrawerShown());
 }
 
@@ -157,6 +160,7 @@ TEST_F(GameCoinTest, RefusedBetDoesNotSpin) {
 
 TEST_F(GameCoinTest, LightModeAsksForLightData) {
   Balance(10);
+  Form->BetEdit()->clear();
   QTest::keyClicks(Form->BetEdit(), "5");
   Click(Child<QPushButton>(Form.get(), "Path1"));
   ON_CALL(*Core, GetNodeMode()).WillByDefault(::testing::Return(true));
@@ -176,7 +180,7 @@ TEST_F(GameCoinTest, CurrencyChangesOnlyWhileIdleAndBalancesOfOthersAreIgnored) 
   Click(Child<QPushButton>(Form.get(), "Path5"));
   Form->SetCurrency("TEV");
   EXPECT_EQ(Form->Symbol(), "KOB");
-  Shell->DoCoinResult(Result(TGameStatus::LOSE, TCoinSide::Head));
+  Form->DoResult(Result(TGameStatus::LOSE, TCoinSide::Head));
   Driver.AdvanceBy(6000);
   Form->SetCurrency("TEV");
   EXPECT_EQ(Form->Symbol(), "TEV");

@@ -63,6 +63,7 @@ TEST_F(StakingCreateTest, StakedBeforeBalanceNeverEndsBelowZero) {
 TEST_F(StakingCreateTest, TypedAboveTheRangeKeepsTheText) {
   Make();
   Form->SetWallet("KOB", "a", "", 100);
+  Edit("AmountEdit")->clear();
   QTest::keyClicks(Edit("AmountEdit"), "250");
   EXPECT_EQ(Edit("AmountEdit")->text(), "250");
   EXPECT_DOUBLE_EQ(Form->Slider()->FillWidth(), 105);
@@ -109,7 +110,7 @@ TEST_F(StakingCreateTest, PickersWriteTheEditsAndClose) {
   ASSERT_TRUE(Form->MinerSheet()->DrawerShown());
   EXPECT_EQ(Form->SelectMinerFrame()->height(), 2 * 50 + 138);
   Click(Form->SelectMinerFrame()->findChild<QPushButton*>("MinerItemFrame22"));
-  Driver.AdvanceBy(400);
+  RunGlides(400);
   EXPECT_EQ(Edit("DelegateEdit")->text(), "22");
   EXPECT_FALSE(Form->MinerSheet()->DrawerShown());
   Click(Child<QPushButton>(Form, "MonthsRectangle"));
@@ -123,6 +124,7 @@ TEST_F(StakingCreateTest, PickersWriteTheEditsAndClose) {
 TEST_F(StakingCreateTest, SendsTwelveCalendarMonthsAndABadDelegateAsZero) {
   Make();
   Form->SetWallet("KOB", "a", "", 1000);
+  Edit("AmountEdit")->clear();
   QTest::keyClicks(Edit("AmountEdit"), "200,5");
   Edit("DelegateEdit")->setText("miner");
   EXPECT_CALL(*Core, DoStakeToken(Eq("KOB"), 0, 365, Eq(200.5L))).Times(1);
@@ -132,6 +134,7 @@ TEST_F(StakingCreateTest, SendsTwelveCalendarMonthsAndABadDelegateAsZero) {
 
 TEST_F(StakingCreateTest, BadPeriodSendsNothing) {
   Make();
+  Edit("AmountEdit")->clear();
   QTest::keyClicks(Edit("AmountEdit"), "5");
   Edit("StakingPeriodEdit")->setText("year");
   EXPECT_CALL(*Core, DoStakeToken(_, _, _, _)).Times(0);
