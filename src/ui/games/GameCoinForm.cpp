@@ -33,6 +33,7 @@ constexpr const char* kCurrencies[] = {"KOB", "TEV"};
 constexpr int kTextBalance = 381;
 constexpr int kTextBet = 491;
 constexpr int kSheetTopGap = 109;
+constexpr int kCurrencyPad = 8;
 
 std::string Amount(const std::string& Symbol, long double Value) {
   auto core = norvex::AppCore;
@@ -186,6 +187,7 @@ TGameCoinForm::TGameCoinForm(QWidget* Parent)
   FCurrency->setMinimumSize(TCaptionButton::kMinHeight, TCaptionButton::kMinHeight);
   Style::set(FCurrency, "variant", "secondary");
   auto* currencyRow = new QHBoxLayout(FCurrency);
+  currencyRow->setContentsMargins(kCurrencyPad, 0, kCurrencyPad, 0);
   FCurrencyLabel = MakeLabel(FCurrency, "Label5", false);
   FCurrencyLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
   currencyRow->addWidget(FCurrencyLabel);
@@ -282,6 +284,8 @@ void TGameCoinForm::SetCurrency(const std::string& Symbol) {
   if (Spinning() || Symbol == FSymbol) return;
   FSymbol = Symbol;
   FCurrencyLabel->setText(Q(Symbol));
+  FCurrency->setMinimumWidth(std::max(TCaptionButton::kMinHeight,
+                                      FCurrencyLabel->sizeHint().width() + 2 * kCurrencyPad));
   SetWallet(Symbol, {}, {}, 0);
   if (auto core = norvex::AppCore) core->DoUpdateWallets();
 }
