@@ -1,7 +1,5 @@
 #include "ui/games/CoinWidgets.h"
 
-#include <QGraphicsOpacityEffect>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -122,9 +120,8 @@ TCoinSideButton::TCoinSideButton(const char* Name, const char* LabelName, bool H
   FLabel->setObjectName(LabelName);
   FLabel->setAlignment(Qt::AlignCenter);
   FLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
-  FLabel->setGraphicsEffect(new QGraphicsOpacityEffect(FLabel));
-  auto* layout = new QHBoxLayout(this);
-  layout->addWidget(FLabel);
+  // The caption is painted with the outline, so that it can fade with the selection.
+  FLabel->hide();
   FGlide->setDuration(kGlideMs);
   FGlide->setStartValue(1.0);
   FGlide->setEndValue(0.0);
@@ -149,7 +146,6 @@ void TCoinSideButton::Choose(bool Chosen, bool Animated) {
 
 void TCoinSideButton::SetSelection(double X) {
   FX = X;
-  static_cast<QGraphicsOpacityEffect*>(FLabel->graphicsEffect())->setOpacity(1 - kCaptionFade * X);
   update();
 }
 
@@ -176,6 +172,11 @@ void TCoinSideButton::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.fillPath(path, fill);
+  painter.setOpacity(1 - kCaptionFade * FX);
+  FLabel->ensurePolished();
+  painter.setFont(FLabel->font());
+  painter.setPen(FLabel->palette().color(QPalette::WindowText));
+  painter.drawText(rect(), Qt::AlignCenter, FLabel->text());
 }
 
 }  // namespace norvex::ui

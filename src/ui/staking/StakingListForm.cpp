@@ -127,15 +127,12 @@ TStakingItemFrame::TStakingItemFrame(TWallNow Now, QWidget* Parent)
   FFadeOut->setDuration(kSlideMs);
   FFadeOut->setStartValue(1.0);
   FFadeOut->setEndValue(0.0);
-  auto* effect = new QGraphicsOpacityEffect(this);
-  effect->setOpacity(1);
-  setGraphicsEffect(effect);
-  QObject::connect(FFadeOut.get(), &QVariantAnimation::valueChanged,
-                   [this, effect](const QVariant& V) {
-                     FFade = V.toDouble();
-                     effect->setOpacity(FFade);
-                     if (FOnHideProcess) FOnHideProcess(this);
-                   });
+  QObject::connect(FFadeOut.get(), &QVariantAnimation::valueChanged, [this](const QVariant& V) {
+    FFade = V.toDouble();
+    if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(graphicsEffect()))
+      effect->setOpacity(FFade);
+    if (FOnHideProcess) FOnHideProcess(this);
+  });
   QObject::connect(FFadeOut.get(), &QVariantAnimation::finished, [this] {
     FFade = 0;
     if (FOnHideFinish) FOnHideFinish(this);
@@ -169,6 +166,8 @@ void TStakingItemFrame::StartDispose() {
   if (FDisposing) return;
   FDisposing = true;
   FStop->setEnabled(false);
+  // Only while it fades: an effect on every row would cost each paint an offscreen pass.
+  setGraphicsEffect(new QGraphicsOpacityEffect(this));
   FFadeOut->start();
 }
 
