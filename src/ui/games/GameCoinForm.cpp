@@ -284,8 +284,8 @@ void TGameCoinForm::SetCurrency(const std::string& Symbol) {
   if (Spinning() || Symbol == FSymbol) return;
   FSymbol = Symbol;
   FCurrencyLabel->setText(Q(Symbol));
-  FCurrency->setMinimumWidth(std::max(TCaptionButton::kMinHeight,
-                                      FCurrencyLabel->sizeHint().width() + 2 * kCurrencyPad));
+  FCurrency->setMinimumWidth(
+      std::max(TCaptionButton::kMinHeight, FCurrencyLabel->sizeHint().width() + 2 * kCurrencyPad));
   SetWallet(Symbol, {}, {}, 0);
   if (auto core = norvex::AppCore) core->DoUpdateWallets();
 }
