@@ -32,6 +32,8 @@ namespace {
 constexpr long double kMinimumStake = 100000;
 constexpr uint8_t kAmountDigits = 10;
 constexpr int32_t kDefaultMonths = 12;
+// The stake's days are a 32-bit count: a longer or negative period would wrap or go negative.
+constexpr int64_t kMaxMonths = INT32_MAX / 31;
 // The sheets leave this much of the form above them.
 constexpr int kSheetTopGap = 109;
 // The edit buttons are their labels' width plus this.
@@ -384,7 +386,7 @@ void TStakingCreateForm::Send() {
   const long double amount = ParseFloat(FAmountEdit->text().toStdString());
   const int64_t delegate = ParseWhole(FDelegateEdit->text().toStdString()).value_or(0);
   const auto months = ParseWhole(FPeriodEdit->text().toStdString());
-  if (!months || *months < INT32_MIN || *months > INT32_MAX)
+  if (!months || *months < 0 || *months > kMaxMonths)
     throw EConvertError("'" + FPeriodEdit->text().toStdString() + "' is not a valid integer value");
   const int32_t days = DaysInMonths(FToday(), static_cast<int32_t>(*months));
   auto core = norvex::AppCore;

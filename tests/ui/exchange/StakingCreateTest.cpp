@@ -136,10 +136,26 @@ TEST_F(StakingCreateTest, BadPeriodSendsNothing) {
   Make();
   Edit("AmountEdit")->clear();
   QTest::keyClicks(Edit("AmountEdit"), "5");
-  Edit("StakingPeriodEdit")->setText("year");
+  // Negative or too long periods would reach the chain as negative or wrapped day counts.
+  const char* periods[] = {"year", "-1", "-12", "69273667", "2147483647", "-2147483648"};
   EXPECT_CALL(*Core, DoStakeToken(_, _, _, _)).Times(0);
+  for (const char* period : periods) {
+    SCOPED_TRACE(period);
+    Shown.clear();
+    Edit("StakingPeriodEdit")->setText(period);
+    Click(Child<QPushButton>(Form, "StartWorkRectangle"));
+    EXPECT_EQ(Shown.size(), 1u);
+  }
+}
+
+TEST_F(StakingCreateTest, ZeroMonthsSendsZeroDays) {
+  Make();
+  Form->SetWallet("KOB", "a", "", 1000);
+  Edit("AmountEdit")->clear();
+  QTest::keyClicks(Edit("AmountEdit"), "5");
+  Edit("StakingPeriodEdit")->setText("0");
+  EXPECT_CALL(*Core, DoStakeToken(Eq("KOB"), _, 0, Eq(5.0L))).Times(1);
   Click(Child<QPushButton>(Form, "StartWorkRectangle"));
-  EXPECT_EQ(Shown.size(), 1u);
 }
 
 }  // namespace
