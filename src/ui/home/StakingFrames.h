@@ -1,5 +1,5 @@
-// The home screen's two staking frames. The staking screens provide the real ones through
-// SetHomeStakingFrames; until then the home screen shows empty stand-ins.
+// The home screen's two staking frames (src/ui/staking); SetHomeStakingFrames lets a test or
+// another host put frames of its own in their place.
 #pragma once
 
 #include <QWidget>

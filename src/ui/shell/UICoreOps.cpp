@@ -351,8 +351,8 @@ void TUICore::DoLogout() {
   FStorage = {};
   for (auto& form : FForms)
     if (form && form != FMainForm) form->close();
-  for (TScreen screen :
-       {TScreen::Wallets, TScreen::MainMenu, TScreen::GameCoin, TScreen::TokenList})
+  for (TScreen screen : {TScreen::Wallets, TScreen::MainMenu, TScreen::GameCoin, TScreen::TokenList,
+                         TScreen::StakingList, TScreen::StakingCreate})
     DropForm(screen, true);
   FCancelForm = nullptr;
 }

@@ -8,6 +8,7 @@
 #include "lib/Log.h"
 #include "ui/resources/Resources.h"
 #include "ui/shell/UICore.h"
+#include "ui/staking/StakingScreens.h"
 
 namespace norvex::ui {
 namespace {
@@ -531,6 +532,7 @@ void TUICore::SetWalletBalance(const std::string& Symbol, const std::string& Add
       s->SetWallet(Symbol, Address, AmountS, Amount);
   if (auto* s = Port<ISwapBuySellScreen>(TScreen::SwapBuySell)) s->SetWallet(Symbol, Amount);
   if (auto* s = Port<INFTCreateScreen>(TScreen::NFTCreate)) s->SetWallet(Address, Amount, Symbol);
+  FeedStakingWallet(*this, Symbol, Amount);
 }
 
 void TUICore::DoContractPayments(const TPayments& Payments) {

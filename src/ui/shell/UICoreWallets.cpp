@@ -5,6 +5,7 @@
 #include "ui/home/MainMenuForm.h"
 #include "ui/home/ProductsForm.h"
 #include "ui/shell/UICore.h"
+#include "ui/staking/StakingScreens.h"
 #include "ui/wallet/TransactionDetailsForm.h"
 #include "ui/wallet/WalletForms.h"
 #include "ui/wallet/WalletsForm.h"
@@ -105,12 +106,14 @@ void TUICore::SetCloudBalance(const std::string& Symbol, const std::string& Addr
     wallet->SetCloudBalance(Symbol, Address, Amount);
   if (auto* wallets = As<TWalletsForm>(Screen(TScreen::Wallets)))
     wallets->SetCloudBalance(Symbol, Address, Amount);
+  FeedCloudBalance(*this, Symbol, Address, Amount);
 }
 
 void TUICore::SetCloudDynamicCommission(long double CommissionBTC, long double CommissionLTC,
                                         long double CommissionETH) {
   if (auto* wallet = As<TCoinWalletForm>(Screen(TScreen::CoinWallet)))
     wallet->SetCloudCommission(CommissionBTC, CommissionLTC, CommissionETH);
+  FeedCloudCommission(*this, CommissionBTC, CommissionLTC, CommissionETH);
 }
 
 void TUICore::SetTronTxs(const std::string& ASymbol, const TTransactions& Transactions) {
@@ -125,17 +128,20 @@ void TUICore::SetTxs(const std::string& ASymbol, const TTransactions& Transactio
 
 void TUICore::DoUpdateStakings(const TStakings& Stakings) {
   if (auto* menu = As<TMainMenuForm>(Screen(TScreen::MainMenu))) menu->DoUpdateStakings(Stakings);
+  FeedStakings(*this, Stakings);
 }
 
 void TUICore::DoUpdateStakingProfit(long double TotalProfit, long double DailyProfit,
                                     long double APY, int32_t ProfitLeftDays) {
   if (auto* menu = As<TMainMenuForm>(Screen(TScreen::MainMenu)))
     menu->DoUpdateStakingProfit(TotalProfit, DailyProfit, APY, ProfitLeftDays);
+  FeedStakingProfit(*this, TotalProfit, DailyProfit, APY, ProfitLeftDays);
 }
 
 void TUICore::SetStakingBalance(const std::string& Symbol, long double Amount) {
   if (auto* menu = As<TMainMenuForm>(Screen(TScreen::MainMenu)))
     menu->SetStakingBalance(Symbol, Amount);
+  FeedStakingBalance(*this, Symbol, Amount);
 }
 
 }  // namespace norvex::ui

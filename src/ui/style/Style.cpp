@@ -83,6 +83,14 @@ const std::map<std::string, std::string>& Tokens() {
       {"color.payPending", "#FF7201"},
       {"color.payDeclined", "#5DBBEF"},
       {"color.payError", "#FF0000"},
+
+      // Cloud exchange, coin game and staking screens.
+      {"color.up", "#0D6BF1"},
+      {"color.danger", "#F22574"},
+      {"color.coinFrom", "#368FFF"},
+      {"color.coinTo", "#FF64F7"},
+      {"color.stakeWithin", "#88FAAF"},
+      {"color.stakeOver", "#DC143F"},
   };
   return table;
 }

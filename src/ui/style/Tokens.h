@@ -102,4 +102,16 @@ inline constexpr const char* payDeclined = "color.payDeclined";
 inline constexpr const char* payError = "color.payError";
 }  // namespace color
 
+// Cloud exchange, coin game and staking screens.
+namespace color {
+inline constexpr const char* up = "color.up";
+inline constexpr const char* danger = "color.danger";
+// The selected coin side, the coin's head and the bet slider's fill run between these two.
+inline constexpr const char* coinFrom = "color.coinFrom";
+inline constexpr const char* coinTo = "color.coinTo";
+// A stake's profit before and after its term.
+inline constexpr const char* stakeWithin = "color.stakeWithin";
+inline constexpr const char* stakeOver = "color.stakeOver";
+}  // namespace color
+
 }  // namespace norvex::ui::tok
