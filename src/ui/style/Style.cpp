@@ -83,6 +83,12 @@ const std::map<std::string, std::string>& Tokens() {
       {"color.payPending", "#FF7201"},
       {"color.payDeclined", "#5DBBEF"},
       {"color.payError", "#FF0000"},
+
+      // NFT screens.
+      {"color.yellow", "#FFBC02"},
+      {"color.none", "#00000000"},
+      {"color.nftGreyEnd", "#33807193"},
+      {"color.nftBackdrop", "#804A2C5F"},
   };
   return table;
 }

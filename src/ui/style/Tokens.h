@@ -102,4 +102,12 @@ inline constexpr const char* payDeclined = "color.payDeclined";
 inline constexpr const char* payError = "color.payError";
 }  // namespace color
 
+// NFT screens.
+namespace color {
+inline constexpr const char* yellow = "color.yellow";
+inline constexpr const char* none = "color.none";
+inline constexpr const char* nftGreyEnd = "color.nftGreyEnd";
+inline constexpr const char* nftBackdrop = "color.nftBackdrop";
+}  // namespace color
+
 }  // namespace norvex::ui::tok
