@@ -315,10 +315,10 @@ void TNFTCreateForm::MakeStep2(QWidget* Page) {
   FLazySwitch->OnChange = [this](TSwitchFrame*) { SwitchChanged(); };
   // Tab order: name, description, royalty, count, Next.
   setTabOrder(FName, FMemo);
-  setTabOrder(FMemo, FMintSwitch);
-  setTabOrder(FMintSwitch, FRoyalty);
+  setTabOrder(FMemo, FRoyalty);
   setTabOrder(FRoyalty, FTokenNumber);
   setTabOrder(FTokenNumber, FNext1);
+  setTabOrder(FNext1, FMintSwitch);
 }
 
 void TNFTCreateForm::MakeStep3(QWidget* Page) {

@@ -89,6 +89,8 @@ const std::map<std::string, std::string>& Tokens() {
       {"color.none", "#00000000"},
       {"color.nftGreyEnd", "#33807193"},
       {"color.nftBackdrop", "#804A2C5F"},
+      {"color.nftStepStart", "#FF7200"},
+      {"color.nftStepEnd", "#FF3570"},
   };
   return table;
 }

@@ -108,6 +108,8 @@ inline constexpr const char* yellow = "color.yellow";
 inline constexpr const char* none = "color.none";
 inline constexpr const char* nftGreyEnd = "color.nftGreyEnd";
 inline constexpr const char* nftBackdrop = "color.nftBackdrop";
+inline constexpr const char* nftStepStart = "color.nftStepStart";
+inline constexpr const char* nftStepEnd = "color.nftStepEnd";
 }  // namespace color
 
 }  // namespace norvex::ui::tok
