@@ -46,7 +46,8 @@ class NftCreateTest : public NftTest {
     QImage image(Width, Height, QImage::Format_RGB32);
     std::mt19937 random(7);
     for (int y = 0; y < Height; ++y)
-      for (int x = 0; x < Width; ++x) image.setPixel(x, y, random() | 0xFF000000u);
+      for (int x = 0; x < Width; ++x)
+        image.setPixel(x, y, static_cast<uint>(random()) | 0xFF000000u);
     return image;
   }
 
@@ -121,9 +122,9 @@ TEST_F(NftCreateTest, AHugeDeclaredPictureIsReadScaled) {
   QBuffer buffer(&jpeg);
   buffer.open(QIODevice::WriteOnly);
   Noise(64, 64).save(&buffer, "JPEG");
-  const int sof = jpeg.indexOf(QByteArray("\xFF\xC0", 2));
+  const qsizetype sof = jpeg.indexOf(QByteArray("\xFF\xC0", 2));
   ASSERT_GT(sof, 0);
-  for (int at : {sof + 5, sof + 7}) {
+  for (qsizetype at : {sof + 5, sof + 7}) {
     jpeg[at] = static_cast<char>(20000 >> 8);
     jpeg[at + 1] = static_cast<char>(20000 & 0xFF);
   }
@@ -140,14 +141,23 @@ TEST_F(NftCreateTest, ForgeArguments) {
   TNFTCreateForm* form = Open();
   const std::string picture = Write("work.png", Noise(100, 100), "PNG");
   form->DoSelectFile(picture, 0);
-  std::string promo;
-  EXPECT_CALL(*Core, DoNftForge("My art", "About it", "", "", false, false, false, 7.5L, _, 1u,
-                                "{}", 0, picture, 0, _, 0, ""))
-      .WillOnce([&](auto&&... Args) { promo = std::get<14>(std::tie(Args...)); });
   FillStep2(form, "My art", "7,5");
   Child<QPlainTextEdit>(form, "DescriptionMemo")->setPlainText("About it");
   form->NextRectangleClick();
+  ASSERT_EQ(Core->Forges.size(), 1u);
+  const TNftCore::TForge& f = Core->Forges.front();
+  EXPECT_EQ(f.Name, "My art");
+  EXPECT_EQ(f.Description, "About it");
+  EXPECT_EQ(f.ExtraURI + f.UnlockContent + f.CoverFileName, "");
+  EXPECT_FALSE(f.UseUnlockContent || f.AvailableMarket || f.PromoIsFixed);
+  EXPECT_EQ(f.AuthorRoyalty, 7.5L);
+  EXPECT_EQ(f.Coauthors, 0u);
+  EXPECT_EQ(f.Supply, 1u);
+  EXPECT_EQ(f.PairsKeys, "{}");
+  EXPECT_EQ(f.DataFileID + f.PromoFileID + f.CoverFileID, 0);
+  EXPECT_EQ(f.DataFileName, picture);
   // The preview went into a folder only this user can enter.
+  const std::string promo = f.PromoFileName;
   ASSERT_FALSE(promo.empty());
   EXPECT_TRUE(promo.ends_with("My art.promo.png"));
   struct stat st {};
@@ -161,9 +171,11 @@ TEST_F(NftCreateTest, AVideoHasNoPreview) {
   const std::string video = Temp / "clip.mp4";
   std::ofstream(video) << "not really a video";
   form->DoSelectFile(video, 0);
-  EXPECT_CALL(*Core, DoNftForge(_, _, _, _, _, _, _, _, _, _, _, _, video, _, "", _, _));
   FillStep2(form, "Clip", "1");
   form->NextRectangleClick();
+  ASSERT_EQ(Core->Forges.size(), 1u);
+  EXPECT_EQ(Core->Forges.front().DataFileName, video);
+  EXPECT_EQ(Core->Forges.front().PromoFileName, "");
 }
 
 TEST_F(NftCreateTest, Step2Checks) {
@@ -187,11 +199,13 @@ TEST_F(NftCreateTest, Step2Checks) {
     Child<QLineEdit>(form, "NameEdit")->setText(QString::fromStdString(c.Name));
     Child<QLineEdit>(form, "RoyaltyEdit")->setText(QString::fromStdString(c.Royalty));
     Child<QLineEdit>(form, "TokenNumberEdit")->setText(QString::fromStdString(c.Count));
-    EXPECT_CALL(*Core, DoNftForge(_, _, _, _, _, _, _, _, _, c.Supply, _, _, _, _, _, _, _))
-        .Times(c.Message == 0 ? 1 : 0);
+    Core->Forges.clear();
     form->NextRectangleClick();
     EXPECT_EQ(NftMessage(), c.Message ? GetText(c.Message) : "") << c.Name << c.Royalty << c.Count;
-    ::testing::Mock::VerifyAndClearExpectations(Core.get());
+    ASSERT_EQ(Core->Forges.size(), c.Message == 0 ? 1u : 0u) << c.Name << c.Royalty << c.Count;
+    if (c.Message == 0) {
+      EXPECT_EQ(Core->Forges.front().Supply, c.Supply);
+    }
     if (auto* frame = dynamic_cast<TNFTMessageFrame*>(Shell->Overlay(TOverlay::NFTMessage)))
       frame->Hide();
     QTest::qWait(static_cast<int>(TOverlayFrame::kFadeMs) * 3);

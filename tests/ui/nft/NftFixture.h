@@ -26,11 +26,33 @@ class TNftCore : public norvex::test::TNullAppCore {
   MOCK_METHOD(TNftCreated, GetNftCreated, (int64_t), (override));
   MOCK_METHOD(TNftItem, GetNftItem, (int64_t), (override));
   MOCK_METHOD(void, DoNftSetAvailable, (int64_t, bool), (override));
-  MOCK_METHOD(void, DoNftForge,
-              (const std::string&, const std::string&, const std::string&, const std::string&, bool,
-               bool, bool, long double, const TCoautors&, uint64_t, const std::string&, int64_t,
-               const std::string&, int64_t, const std::string&, int64_t, const std::string&),
-              (override));
+  // Too many arguments for a mock: every forge is recorded.
+  struct TForge {
+    std::string Name, Description, ExtraURI, UnlockContent;
+    bool UseUnlockContent, AvailableMarket, PromoIsFixed;
+    long double AuthorRoyalty;
+    size_t Coauthors;
+    uint64_t Supply;
+    std::string PairsKeys;
+    int64_t DataFileID;
+    std::string DataFileName;
+    int64_t PromoFileID;
+    std::string PromoFileName;
+    int64_t CoverFileID;
+    std::string CoverFileName;
+  };
+  std::vector<TForge> Forges;
+  void DoNftForge(const std::string& Name, const std::string& Description,
+                  const std::string& ExtraURI, const std::string& UnlockContent,
+                  bool UseUnlockContent, bool AvailableMarket, bool PromoIsFixed,
+                  long double AuthorRoyalty, const TCoautors& Coauthors, uint64_t Supply,
+                  const std::string& PairsKeys, int64_t DataFileID, const std::string& DataFileName,
+                  int64_t PromoFileID, const std::string& PromoFileName, int64_t CoverFileID,
+                  const std::string& CoverFileName) override {
+    Forges.push_back({Name, Description, ExtraURI, UnlockContent, UseUnlockContent, AvailableMarket,
+                      PromoIsFixed, AuthorRoyalty, Coauthors.size(), Supply, PairsKeys, DataFileID,
+                      DataFileName, PromoFileID, PromoFileName, CoverFileID, CoverFileName});
+  }
   MOCK_METHOD(void, DoNftForgeItem, (int64_t, uint64_t, const std::string&), (override));
   MOCK_METHOD(void, DoNftBurn, (int64_t), (override));
   MOCK_METHOD(void, DoNftTransfer, (int64_t, const std::string&), (override));

@@ -8,6 +8,7 @@
 #include "support/TempDir.h"
 #include "ui/nft/NftItemForm.h"
 #include "ui/nft/NftMainForm.h"
+#include "ui/nft/NftPicture.h"
 #include "ui/tokens/FeatureControls.h"
 #include "ui/util/PrivateFiles.h"
 

@@ -73,7 +73,9 @@ TEST_F(NftMainTest, EachTabBuildsItsTilesWithTheirButton) {
     ASSERT_NE(tile, nullptr) << c.Tab << " " << c.Tag;
     EXPECT_EQ(ShownButton(*tile), c.Button) << c.Tab << " " << c.Tag;
     EXPECT_EQ(tile->Badge()->parentWidget()->isHidden(), c.Badge.empty()) << c.Tag;
-    if (!c.Badge.empty()) EXPECT_EQ(tile->Badge()->text().toStdString(), c.Badge);
+    if (!c.Badge.empty()) {
+      EXPECT_EQ(tile->Badge()->text().toStdString(), c.Badge);
+    }
   }
   const std::size_t counts[] = {5, 4, 3, 1};
   for (int tab = 0; tab < 4; ++tab) {
