@@ -568,8 +568,7 @@ TNFTItemFrame* TNFTMainForm::NewTile() {
 }
 
 void TNFTMainForm::RequestPicture(const TNFTItemFrame& Tile) {
-  for (const auto& [name, id] : FFiles)
-    if (id == Tile.PreviewFileID()) return;
+  if (!FRequestedFiles.insert(Tile.PreviewFileID()).second) return;
   FFiles.emplace(Tile.ImageName(), Tile.PreviewFileID());
   if (auto core = norvex::AppCore)
     core->DownloadSymbolImage(Tile.ImageName(), Tile.PreviewFileID());
@@ -592,10 +591,9 @@ void TNFTMainForm::NftUpdated() {
     RequestPicture(*Tile);
     Tile->SetType(Type, ItemID);
   };
-  const auto onMarket = [this](int64_t ItemID) {
-    return std::any_of(FMarketNfts.begin(), FMarketNfts.end(),
-                       [&](const TNftMarket& M) { return M.ItemID == ItemID; });
-  };
+  std::unordered_set<int64_t> marketItems;
+  for (const TNftMarket& nft : FMarketNfts) marketItems.insert(nft.ItemID);
+  const auto onMarket = [&](int64_t ItemID) { return marketItems.count(ItemID) > 0; };
   const auto addOwned = [&](TNftList& List) {
     for (const TNftItem& nft : FOwnedNfts) {
       TNFTItemFrame* tile = NewTile();
@@ -636,11 +634,10 @@ void TNFTMainForm::NftUpdated() {
       break;
     default: {
       addOwned(FAllFrames);
+      std::unordered_set<int64_t> shown;
+      for (const TNFTItemFrame* tile : FAllFrames) shown.insert(tile->NftID());
       for (const TNftCreated& nft : FCreatedNfts) {
-        if (nft.TotalSupply == 1 &&
-            std::any_of(FAllFrames.begin(), FAllFrames.end(),
-                        [&](const TNFTItemFrame* T) { return T->NftID() == nft.NftID; }))
-          continue;
+        if (nft.TotalSupply == 1 && !shown.insert(nft.NftID).second) continue;
         TNFTItemFrame* tile = NewTile();
         tile->SetCreatedData(nft);
         add(FAllFrames, tile, kTypeOpen, 0);

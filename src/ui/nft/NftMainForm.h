@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "app/NftViewTypes.h"
@@ -185,6 +186,7 @@ class TNFTMainForm : public TBaseForm,
   TNftList FMarketFrames;
   TNftList FAllFrames;
   std::map<std::string, int64_t> FFiles;
+  std::unordered_set<int64_t> FRequestedFiles;  // FFiles' values, to look them up at once
   TNftsCreated FCreatedNfts;
   TNftItems FOwnedNfts;
   TNftsMarket FMarketNfts;
