@@ -38,10 +38,8 @@ namespace {
 constexpr int kPictureHeight = 340;
 constexpr int kButtonHeight = 53;
 constexpr int kMemoHeight = 150;
-constexpr int kAddressHead = 5;
 constexpr int kAddressTailLess = 20;
 constexpr int kPayForMintingTailLess = 25;
-constexpr int kAddressWidthLess = 20;
 constexpr int kStepCount = 3;
 
 QString Q8(const std::string& Text) {
@@ -72,14 +70,6 @@ TCaptionButton* Button(QWidget* Parent, const char* Name, const char* CaptionNam
   button->setMinimumHeight(kButtonHeight);
   Style::set(button, "variant", Variant);
   return button;
-}
-
-// An address that fits its label: head, "...", tail.
-void FitAddress(QLabel* Label, const std::string& Address, int TailLess) {
-  Label->setToolTip(Q8(Address));
-  const int tail = std::max(0, static_cast<int>(Address.size()) - TailLess);
-  Label->setText(Q8(TruncateMiddle(Address, Label->font(), kAddressHead, tail,
-                                   std::max(0, Label->width() - kAddressWidthLess))));
 }
 
 // The step marks: the current one a pill, the others dots.
@@ -229,8 +219,7 @@ void TNFTCreateForm::MakeStep2(QWidget* Page) {
   auto* pay = MakeCard(Page, "PayRectangle");
   auto* payRow = new QHBoxLayout(pay);
   auto* payTexts = new QVBoxLayout;
-  FPayHash = MakeLabel(pay, "PayHashText", false);
-  FPayHash->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  FPayHash = new TAddressLabel("PayHashText", kAddressTailLess, pay);
   SetMediumFontWeight(FPayHash);
   auto* wallet = MakeLabel(pay, "PayWalletLabel");
   wallet->setText(Q8("KOB " + GetText(286)));
@@ -327,8 +316,7 @@ void TNFTCreateForm::MakeStep3(QWidget* Page) {
   auto* minting = MakeCard(Page, "PayForMintingRectangle");
   auto* mintingColumn = new QVBoxLayout(minting);
   mintingColumn->addWidget(Caption(minting, "PayForMintingText", 921));
-  FPayForMintingHash = MakeLabel(minting, "PayForMintingHashText", false);
-  FPayForMintingHash->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  FPayForMintingHash = new TAddressLabel("PayForMintingHashText", kPayForMintingTailLess, minting);
   SetMediumFontWeight(FPayForMintingHash);
   FPayForMintingAmount = MakeLabel(minting, "PayForMintingAmountLabel");
   Style::set(FPayForMintingAmount, "type", "amountL");
@@ -338,8 +326,7 @@ void TNFTCreateForm::MakeStep3(QWidget* Page) {
   auto* with = MakeCard(Page, "PayWithRectangle");
   auto* withColumn = new QVBoxLayout(with);
   withColumn->addWidget(Caption(with, "PayWithText", 910));
-  FPayWithHash = MakeLabel(with, "PayWithHashText", false);
-  FPayWithHash->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  FPayWithHash = new TAddressLabel("PayWithHashText", kAddressTailLess, with);
   SetMediumFontWeight(FPayWithHash);
   FPayWithWallet = MakeLabel(with, "PayWithWalletLabel");
   FPayWithWallet->setText(Q8("KOB " + GetText(286)));
@@ -464,9 +451,9 @@ void TNFTCreateForm::SetWallet(const std::string& Address, long double Amount,
 }
 
 void TNFTCreateForm::SetAddressTexts() {
-  FitAddress(FPayHash, FWalletAdress, kAddressTailLess);
-  FitAddress(FPayWithHash, FWalletAdress, kAddressTailLess);
-  FitAddress(FPayForMintingHash, FWalletAdress, kPayForMintingTailLess);
+  FPayHash->SetAddress(FWalletAdress);
+  FPayWithHash->SetAddress(FWalletAdress);
+  FPayForMintingHash->SetAddress(FWalletAdress);
 }
 
 void TNFTCreateForm::DoSelectFile(const std::string& FileName, int32_t) {

@@ -21,6 +21,7 @@ class QScrollArea;
 
 namespace norvex::ui {
 
+class TAddressLabel;
 class TCaptionButton;
 class TNFTConfirmDeleteFrame;
 class TNFTNavigationBarFrame;
@@ -109,7 +110,7 @@ class TNFTCreateForm : public TBaseForm,
   TCaptionButton* FUpload;
   TCaptionButton* FNext0;
   TCaptionButton* FDelete;
-  QLabel* FPayHash;
+  TAddressLabel* FPayHash;
   QLineEdit* FName;
   QLabel* FMemoCounter;
   QPlainTextEdit* FMemo;
@@ -119,9 +120,9 @@ class TNFTCreateForm : public TBaseForm,
   QWidget* FNumberLayout;
   QLineEdit* FTokenNumber;
   TCaptionButton* FNext1;
-  QLabel* FPayForMintingHash;
+  TAddressLabel* FPayForMintingHash;
   QLabel* FPayForMintingAmount;
-  QLabel* FPayWithHash;
+  TAddressLabel* FPayWithHash;
   QLabel* FPayWithWallet;
   QLabel* FAvailableAmount;
   QLabel* FMintingFeeAmount;

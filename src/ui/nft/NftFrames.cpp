@@ -69,6 +69,29 @@ bool IsShownScreen(const QWidget* Form) {
   return shell && Form && shell->CurrentForm() == Form->window();
 }
 
+TAddressLabel::TAddressLabel(const char* Name, int TailLess, QWidget* Parent)
+    : QLabel(Parent), FTailLess(TailLess) {
+  setObjectName(Name);
+  setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+}
+
+void TAddressLabel::SetAddress(const std::string& Address) {
+  FAddress = Address;
+  setToolTip(QString::fromStdString(Address));
+  Fit();
+}
+
+void TAddressLabel::resizeEvent(QResizeEvent* Event) {
+  QLabel::resizeEvent(Event);
+  Fit();
+}
+
+void TAddressLabel::Fit() {
+  const int tail = std::max(0, static_cast<int>(FAddress.size()) - FTailLess);
+  setText(QString::fromStdString(
+      TruncateMiddle(FAddress, font(), kHead, tail, std::max(0, width() - kWidthLess))));
+}
+
 double ProgressAngle(int64_t Size, int64_t Position, double MinAngle) {
   if (Size <= 0) return -1;
   // In extended precision: a 64-bit product overflows for the largest files.

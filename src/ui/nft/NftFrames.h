@@ -2,6 +2,7 @@
 // overlay, the message box and the delete confirmation.
 #pragma once
 
+#include <QLabel>
 #include <QPointer>
 #include <QWidget>
 #include <cstdint>
@@ -15,8 +16,6 @@
 #include "ui/shell/RelayPorts.h"
 #include "ui/widgets/ArcFrame.h"
 
-class QLabel;
-
 namespace norvex::ui {
 
 class TBackButton;
@@ -26,6 +25,26 @@ class TNftPicture;
 
 // Whether Form is the screen the application shows now.
 bool IsShownScreen(const QWidget* Form);
+
+// An address on one line: its head, "..." and its tail as the width allows, refitted on every
+// resize; the whole address in its tooltip.
+class TAddressLabel : public QLabel {
+ public:
+  TAddressLabel(const char* Name, int TailLess, QWidget* Parent);
+  void SetAddress(const std::string& Address);
+  const std::string& Address() const { return FAddress; }
+
+  static constexpr int kHead = 5;
+  static constexpr int kWidthLess = 20;
+
+ protected:
+  void resizeEvent(QResizeEvent* Event) override;
+
+ private:
+  void Fit();
+  std::string FAddress;
+  int FTailLess;
+};
 
 // The ring over an NFT picture while it downloads.
 class TNFTArcFrame : public TArcFrame {

@@ -30,9 +30,7 @@ namespace {
 
 constexpr int kBadgeExtra = 18;  // the badge is its text's width plus this
 constexpr int kButtonHeight = 44;
-constexpr int kAddressHead = 5;
 constexpr int kAddressTailLess = 20;
-constexpr int kAddressWidthLess = 20;
 constexpr uint8_t kTypeOpen = 1;
 constexpr uint8_t kTypeSale = 2;
 constexpr uint8_t kTypeWithdraw = 3;
@@ -369,8 +367,7 @@ TNFTMainForm::TNFTMainForm(QWidget* Parent) : TBaseForm(Parent) {
 
   auto* address = MakeCard(body.Content, "AdressRectangle");
   auto* addressRow = new QHBoxLayout(address);
-  FAddress = MakeLabel(address, "AdressText", false);
-  FAddress->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  FAddress = new TAddressLabel("AdressText", kAddressTailLess, address);
   Style::set(FAddress, "type", "subhead");
   auto* copy = new TToolButton(address);
   copy->setObjectName("CopyButton");
@@ -378,7 +375,7 @@ TNFTMainForm::TNFTMainForm(QWidget* Parent) : TBaseForm(Parent) {
   addressRow->addWidget(FAddress, 1);
   addressRow->addWidget(copy);
   copy->OnClick = [this] {
-    if (norvex::UI) norvex::UI->Copy(FFullAddress);
+    if (norvex::UI) norvex::UI->Copy(FAddress->Address());
   };
   body.Column->addWidget(address);
 
@@ -497,12 +494,7 @@ TNFTMainForm::TNFTMainForm(QWidget* Parent) : TBaseForm(Parent) {
 }
 
 void TNFTMainForm::SetAccountAddress(const std::string& AccountAddress) {
-  FFullAddress = AccountAddress;
-  FAddress->setToolTip(Q8(AccountAddress));
-  const int width = std::max(0, FAddress->width() - kAddressWidthLess);
-  const int tail = std::max(0, static_cast<int>(AccountAddress.size()) - kAddressTailLess);
-  FAddress->setText(
-      Q8(TruncateMiddle(AccountAddress, FAddress->font(), kAddressHead, tail, width)));
+  FAddress->SetAddress(AccountAddress);
 }
 
 void TNFTMainForm::NftOwnedUpdate(const TNftItems& Nfts) {

@@ -20,6 +20,7 @@ class QLabel;
 
 namespace norvex::ui {
 
+class TAddressLabel;
 class TCaptionButton;
 class TNFTNavigationBarFrame;
 class TNFTPickerViewFrame;
@@ -175,8 +176,7 @@ class TNFTMainForm : public TBaseForm,
   void ForEachTile(const std::function<void(TNFTItemFrame&)>& Do);
 
   TNFTNavigationBarFrame* FBar;
-  QLabel* FAddress;
-  std::string FFullAddress;
+  TAddressLabel* FAddress;
   std::array<TTabParts, 4> FTabs;
   QWidget* FNoNft;
   QWidget* FItems;

@@ -33,6 +33,7 @@ class NftMainTest : public NftTest {
 
   TNFTMainForm* Open() {
     Shell->ShowNftMain();
+    QApplication::processEvents();
     auto* main = Screen<TNFTMainForm>(TScreen::NFTMain);
     EXPECT_NE(main, nullptr);
     return main;
