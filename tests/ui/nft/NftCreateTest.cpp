@@ -106,14 +106,15 @@ TEST_F(NftCreateTest, PreviewOfAChosenPicture) {
     form->DoSelectFile(c.Path, 0);
     EXPECT_EQ(form->Preview().size(), c.Preview) << c.Path;
   }
-  // The centre of the large picture.
+  // The centre of a large picture whose sides are red: no red in the preview.
+  QImage sides = Noise(1200, 800);
+  for (int y = 0; y < 800; ++y)
+    for (int x = 0; x < 1200; ++x)
+      sides.setPixel(x, y, x < 200 || x >= 1000 ? 0xFFFF0000u : sides.pixel(x, y) & 0xFF00FFFFu);
   form->Reset();
-  form->DoSelectFile(large, 0);
-  const QImage source(QString::fromStdString(large));
-  EXPECT_EQ(form->Preview().pixel(200, 200),
-            source.copy(200, 0, 800, 800)
-                .scaled(400, 400, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                .pixel(200, 200));
+  form->DoSelectFile(Write("sides.png", sides, "PNG"), 0);
+  ASSERT_EQ(form->Preview().size(), QSize(400, 400));
+  for (int x : {2, 200, 397}) EXPECT_LT(qRed(form->Preview().pixel(x, 200)), 40) << x;
 }
 
 TEST_F(NftCreateTest, AHugeDeclaredPictureIsReadScaled) {
