@@ -101,6 +101,7 @@ QImage MakeNftPreview(const QImage& Picture, int64_t FileBytes) {
 
 TNFTCreateForm::TNFTCreateForm(QWidget* Parent) : TBaseForm(Parent) {
   auto* layout = MakeFormLayout(this, "NFTCreateForm");
+  setProperty("family", "nft");
   FBar = new TNFTNavigationBarFrame(this);
   FBar->BackButton()->OnClick = [this] { BackClick(); };
   layout->addWidget(FBar);
@@ -650,6 +651,7 @@ void TNFTCreateForm::keyPressEvent(QKeyEvent* Event) {
 
 TNFTCongratulationsForm::TNFTCongratulationsForm(QWidget* Parent) : TBaseForm(Parent) {
   auto* layout = MakeFormLayout(this, "NFTCongratulationsForm");
+  setProperty("family", "nft");
   layout->addWidget(new TNFTNavigationBarFrame(this));
   const TScreenBody body = MakeScreenBody(this, layout, "VertScrollBox");
   SetControlledScrollBox(body.Box);

@@ -168,6 +168,7 @@ TNftExecuteFrame::TNftExecuteFrame(QWidget* Owner) : TExecuteFrame(Owner) {
 
 TNFTMessageFrame::TNFTMessageFrame(QWidget* Owner) : TOverlayFrame(Owner) {
   setObjectName("NFTMessageFrame");
+  setProperty("family", "nft");
   MarkCovering(MakeBackdrop(this));
   FPanel = MakePanel(this);
   auto* column = new QVBoxLayout(FPanel);
@@ -227,6 +228,7 @@ void TNFTMessageFrame::mouseReleaseEvent(QMouseEvent* Event) {
 
 TNFTConfirmDeleteFrame::TNFTConfirmDeleteFrame(QWidget* Owner) : TOverlayFrame(Owner) {
   setObjectName("DeleteFrame");
+  setProperty("family", "nft");
   MarkCovering(MakeBackdrop(this));
   FPanel = MakePanel(this);
   auto* column = new QVBoxLayout(FPanel);

@@ -118,6 +118,7 @@ void TNFTSendFrame::EndDownload(int64_t FileID) {
 
 TNFTItemForm::TNFTItemForm(QWidget* Parent) : TBaseForm(Parent) {
   auto* layout = MakeFormLayout(this, "NFTItemForm");
+  setProperty("family", "nft");
   layout->addWidget(new TNFTNavigationBarFrame(this));
   const TScreenBody body = MakeScreenBody(this, layout, "VertScrollBox");
   SetControlledScrollBox(body.Box);

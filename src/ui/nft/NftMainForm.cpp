@@ -67,6 +67,43 @@ class TTapArea : public QWidget {
   }
 };
 
+// The tab row: a long translation takes a smaller type and narrower gaps rather than leaving
+// the screen; a tab is never cut.
+class TTabsRow : public QWidget {
+ public:
+  explicit TTabsRow(QWidget* Parent) : QWidget(Parent) { setObjectName("NFTTypesLayout"); }
+  std::vector<QLabel*> Labels;
+  // Fits the tabs into the screen's width less its side margins.
+  void Fit() {
+    auto* row = static_cast<QHBoxLayout*>(layout());
+    const int tabs = static_cast<int>(Labels.size() / 2);
+    if (!row || tabs < 2) return;
+    const int available = window()->width() - 2 * kSide;
+    for (const char* type : kTypes) {
+      int need = 0;
+      for (QLabel* label : Labels) {
+        if (label->property("type").toString() != type) Style::set(label, "type", type);
+      }
+      for (std::size_t i = 0; i + 1 < Labels.size(); i += 2)
+        need += std::max(Labels[i]->sizeHint().width(), Labels[i + 1]->sizeHint().width());
+      const int gap = (available - need) / (tabs - 1);
+      if (gap >= kMinGap || type == kTypes[std::size(kTypes) - 1]) {
+        row->setSpacing(std::clamp(gap, 0, kMaxGap));
+        return;
+      }
+    }
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent*) override { Fit(); }
+
+ private:
+  static constexpr const char* kTypes[] = {"body", "label", "caption", "micro"};
+  static constexpr int kMaxGap = 20;
+  static constexpr int kMinGap = 8;
+  static constexpr int kSide = 20;
+};
+
 // The grid: rows placed by the build; their tiles follow its width.
 class TItemsLayout : public QWidget {
  public:
@@ -354,6 +391,7 @@ bool TNFTCreateFrame::eventFilter(QObject* Watched, QEvent* Event) {
 
 TNFTMainForm::TNFTMainForm(QWidget* Parent) : TBaseForm(Parent) {
   auto* layout = MakeFormLayout(this, "NFTMainForm");
+  setProperty("family", "nft");
   FBar = new TNFTNavigationBarFrame(this);
   layout->addWidget(FBar);
   const TScreenBody body = MakeScreenBody(this, layout, "VertScrollBox");
@@ -398,11 +436,12 @@ TNFTMainForm::TNFTMainForm(QWidget* Parent) : TBaseForm(Parent) {
   }
   body.Column->addWidget(actions);
 
-  auto* tabs = new QWidget(body.Content);
-  tabs->setObjectName("NFTTypesLayout");
+  auto* tabs = new TTabsRow(body.Content);
+  FFitTabs = [tabs] { tabs->Fit(); };
   auto* tabsRow = new QHBoxLayout(tabs);
   tabsRow->setContentsMargins(0, 0, 0, 0);
   tabsRow->setSpacing(kRowGap);
+  tabs->setMinimumWidth(0);
   static constexpr const char* kTabNames[] = {"All", "Created", "Owned", "OnMarket"};
   static constexpr int kTabTexts[] = {514, 960, 961, 962};
   for (int i = 0; i < 4; ++i) {
@@ -426,6 +465,8 @@ TNFTMainForm::TNFTMainForm(QWidget* Parent) : TBaseForm(Parent) {
     parts.Line->setObjectName(QString::fromStdString(name + "Line"));
     parts.Line->setAttribute(Qt::WA_StyledBackground);
     parts.Line->setFixedHeight(2);
+    tabs->Labels.push_back(parts.Active);
+    tabs->Labels.push_back(parts.Passive);
     tabColumn->addWidget(parts.Active);
     tabColumn->addWidget(parts.Passive);
     tabColumn->addWidget(parts.Line);
@@ -720,6 +761,11 @@ void TNFTMainForm::closeEvent(QCloseEvent* Event) {
   if (focusWidget()) focusWidget()->clearFocus();
   CloseMultiView();
   TBaseForm::closeEvent(Event);
+}
+
+void TNFTMainForm::resizeEvent(QResizeEvent* Event) {
+  TBaseForm::resizeEvent(Event);
+  if (FFitTabs) FFitTabs();
 }
 
 void TNFTMainForm::hideEvent(QHideEvent* Event) {

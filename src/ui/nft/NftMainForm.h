@@ -159,6 +159,7 @@ class TNFTMainForm : public TBaseForm,
  protected:
   void closeEvent(QCloseEvent* Event) override;
   void hideEvent(QHideEvent* Event) override;
+  void resizeEvent(QResizeEvent* Event) override;
 
  private:
   struct TTabParts {
@@ -176,6 +177,7 @@ class TNFTMainForm : public TBaseForm,
   void ForEachTile(const std::function<void(TNFTItemFrame&)>& Do);
 
   TNFTNavigationBarFrame* FBar;
+  std::function<void()> FFitTabs;
   TAddressLabel* FAddress;
   std::array<TTabParts, 4> FTabs;
   QWidget* FNoNft;
