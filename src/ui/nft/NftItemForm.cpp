@@ -1,5 +1,7 @@
 #include "ui/nft/NftItemForm.h"
 
+#include <sys/stat.h>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -373,7 +375,10 @@ void TNFTItemForm::OpenFetched(const queries::TFileItem& FileItem, const std::st
     return;
   }
   if (!norvex::UI) return;
-  if (IsLauncherFile(copy) || IsLauncherFile(FileItem.LocalFilePath))
+  struct stat source {};
+  const bool runnable =
+      ::stat(FileItem.LocalFilePath.c_str(), &source) == 0 && (source.st_mode & 0111) != 0;
+  if (runnable || IsLauncherFile(copy))
     norvex::UI->ShowPreviewFile(copy.substr(0, copy.find_last_of('/')));
   else
     norvex::UI->ShowPreviewFile(copy);

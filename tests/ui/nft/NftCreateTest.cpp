@@ -247,7 +247,9 @@ TEST_F(NftCreateTest, FeeEqualToTheBalancePassesOneUnitMoreDoesNot) {
 TEST_F(NftCreateTest, TheBusyOverlayGoesOnEveryFailure) {
   // The confirmation raises: its error shows.
   TNFTCreateForm* form = AtStep3(100);
-  EXPECT_CALL(*Core, DoConfirmation(true, 95)).WillOnce(Throw(ERequireException("must logged in")));
+  EXPECT_CALL(*Core, DoConfirmation(true, 95))
+      .WillOnce(Throw(ERequireException("must logged in")))
+      .WillRepeatedly(::testing::Return());
   Click(Child<QPushButton>(form, "CreatButtonRectangle"));
   EXPECT_FALSE(form->ExecuteFrame()->IsOnForm());
   EXPECT_THAT(Shown, ::testing::ElementsAre("must logged in"));

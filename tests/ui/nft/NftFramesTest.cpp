@@ -19,11 +19,12 @@ std::array<int, 4> RingQuadrants(double Start, double End) {
   ring.resize(100, 100);
   QImage image(100, 100, QImage::Format_ARGB32);
   image.fill(Qt::transparent);
-  ring.render(&image);
+  ring.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
   std::array<int, 4> counts{};
   for (int y = 0; y < 100; ++y)
     for (int x = 0; x < 100; ++x) {
-      if (qRed(image.pixel(x, y)) < 128 || qAlpha(image.pixel(x, y)) < 128) continue;
+      const QRgb pixel = image.pixel(x, y);
+      if (qRed(pixel) < 128 || qGreen(pixel) > 64 || qAlpha(pixel) < 128) continue;
       const bool right = x >= 50;
       const bool bottom = y >= 50;
       counts[right ? (bottom ? 1 : 0) : (bottom ? 2 : 3)]++;
