@@ -256,6 +256,7 @@ void TNFTCreateForm::MakeStep2(QWidget* Page) {
   lazyRow->addWidget(Caption(lazy, "LazyMintingText", 914), 1);
   FLazySwitch = new TStyledSwitchFrame(lazy);
   FLazySwitch->setObjectName("LazySwitchFrame");
+  FLazySwitch->setFixedSize(TStyledSwitchFrame::kWidth, TSwitchFrame::kDefaultHeight);
   lazyRow->addWidget(FLazySwitch);
   lazy->hide();
   column->addWidget(lazy);
@@ -266,6 +267,7 @@ void TNFTCreateForm::MakeStep2(QWidget* Page) {
   mintRow->addWidget(Caption(mint, "MintText", 915), 1);
   FMintSwitch = new TStyledSwitchFrame(mint);
   FMintSwitch->setObjectName("MintSwitchFrame");
+  FMintSwitch->setFixedSize(TStyledSwitchFrame::kWidth, TSwitchFrame::kDefaultHeight);
   mintRow->addWidget(FMintSwitch);
   column->addWidget(mint);
   auto* switches = new QWidget(Page);

@@ -86,10 +86,21 @@ void TAddressLabel::resizeEvent(QResizeEvent* Event) {
   Fit();
 }
 
+void TAddressLabel::changeEvent(QEvent* Event) {
+  QLabel::changeEvent(Event);
+  if (Event->type() == QEvent::FontChange || Event->type() == QEvent::StyleChange) Fit();
+}
+
 void TAddressLabel::Fit() {
-  const int tail = std::max(0, static_cast<int>(FAddress.size()) - FTailLess);
-  setText(QString::fromStdString(
-      TruncateMiddle(FAddress, font(), kHead, tail, std::max(0, width() - kWidthLess))));
+  const int maxWidth = std::max(0, width() - kWidthLess);
+  int tail = std::max(0, static_cast<int>(FAddress.size()) - FTailLess);
+  // The tail that the stated lengths keep may not fit a narrow screen: it shortens until the
+  // address fits on its line.
+  std::string text = TruncateMiddle(FAddress, font(), kHead, tail, maxWidth);
+  while (tail > kMinTail &&
+         fontMetrics().horizontalAdvance(QString::fromStdString(text)) > maxWidth)
+    text = TruncateMiddle(FAddress, font(), kHead, --tail, maxWidth);
+  setText(QString::fromStdString(text));
 }
 
 double ProgressAngle(int64_t Size, int64_t Position, double MinAngle) {

@@ -36,9 +36,12 @@ class TAddressLabel : public QLabel {
 
   static constexpr int kHead = 5;
   static constexpr int kWidthLess = 20;
+  static constexpr int kMinTail = 4;
 
  protected:
   void resizeEvent(QResizeEvent* Event) override;
+  // A font from the stylesheet arrives after the first fit.
+  void changeEvent(QEvent* Event) override;
 
  private:
   void Fit();

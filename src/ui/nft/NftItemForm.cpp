@@ -28,6 +28,7 @@ namespace {
 constexpr int kPictureHeight = 335;
 constexpr int kSendPicture = 160;
 constexpr int kTokenButtonHeight = 40;
+constexpr int kTokenButtonExtra = 20;  // the badge and the open button: their text plus this
 
 QString Q8(const std::string& Text) {
   return QString::fromStdString(Text);
@@ -143,6 +144,8 @@ TNFTItemForm::TNFTItemForm(QWidget* Parent) : TBaseForm(Parent) {
   FBadge->setMinimumHeight(kTokenButtonHeight);
   FOpen = Button(tokenButtons, "OpenRectangle", "OpenText", 974, "secondary");
   FOpen->setMinimumHeight(kTokenButtonHeight);
+  FOpen->Caption()->setWordWrap(false);
+  FOpen->FitToCaption(kTokenButtonExtra);
   tokenRow->addWidget(FBadge);
   tokenRow->addStretch();
   tokenRow->addWidget(FOpen);
@@ -242,6 +245,8 @@ void TNFTItemForm::FillCommon(int64_t NftID, int64_t ImageFileID, const std::str
 
 void TNFTItemForm::ShowBadge(uint64_t Current, uint64_t Total) {
   FBadge->SetCaption(std::to_string(Current) + "/" + std::to_string(Total));
+  FBadge->Caption()->setWordWrap(false);
+  FBadge->FitToCaption(kTokenButtonExtra);
 }
 
 void TNFTItemForm::SetNftCreated(const TNftCreated& Nft) {
