@@ -10,6 +10,7 @@
 
 #include "ui/bootstrap/BootstrapScreens.h"
 #include "ui/import/ImportScreens.h"
+#include "ui/nft/NftScreens.h"
 #include "ui/node/NodeScreens.h"
 #include "ui/shell/Application.h"
 #include "ui/shell/UICore.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
   norvex::ui::RegisterGameScreens(*ui);
   norvex::ui::RegisterExchangeScreens(*ui);
   norvex::ui::RegisterBootstrapScreen(*ui, norvex::ui::LocalNow);
+  norvex::ui::RegisterNftScreens(*ui);
 
   // SIGTERM ends the run as closing the window does.
   std::unique_ptr<QSocketNotifier> terminateNotifier;

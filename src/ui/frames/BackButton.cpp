@@ -108,6 +108,7 @@ void TBackButton::keyPressEvent(QKeyEvent* Event) {
 void TBackButton::FrameClick() {
   FPress->Reset();
   if (QWidget* focused = window()->focusWidget()) focused->clearFocus();
+  if (OnClick) return OnClick();
   if (norvex::UI) norvex::UI->Backward();
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -18,6 +19,8 @@ class TBackButton : public QWidget {
   QWidget* BackPath() const { return FPath; }
   QLabel* BackText() const { return FText; }
   TPressSqueeze& Press() { return *FPress; }
+  // Runs instead of going back when set (a screen with steps goes back a step first).
+  std::function<void()> OnClick;
 
   static constexpr int kWidth = 140;
   static constexpr int kHeight = 60;

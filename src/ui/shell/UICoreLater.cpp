@@ -40,9 +40,6 @@ void TUICore::SetCloudRatio(long double, long double, long double) {}
 void TUICore::SetCloudStaticCommission(long double, long double, long double) {}
 void TUICore::SetDEXOrderAlert() {}
 void TUICore::SetJOVSwapTransaction(const TJOVSwapTransaction&) {}
-void TUICore::UpdateNftItem(const TNftItem&) {}
-void TUICore::NftUploaded(int64_t) {}
-void TUICore::ShowNftForging() {}
 
 // Their screens are not built yet.
 void TUICore::ShowStorageStart() {}

@@ -375,7 +375,9 @@ void TUICore::WaitCancel() {
        {TScreen::NewRegistration, TScreen::EnterPass, TScreen::ImportPrivateKey,
         TScreen::CoinWallet, TScreen::StorageUpload, TScreen::StorageFile, TScreen::Wallet,
         // The import steps' buttons stay busy until the answer or its error.
-        TScreen::ImportPWZ2, TScreen::ImportPWZ2fa, TScreen::ImportPWZ4})
+        TScreen::ImportPWZ2, TScreen::ImportPWZ2fa, TScreen::ImportPWZ4,
+        // The forge's busy overlay goes with the failure that ended it.
+        TScreen::NFTCreate})
     if (auto* screen = Port<IBusyScreen>(target)) screen->ShowWait(false);
 }
 

@@ -91,6 +91,14 @@ const std::map<std::string, std::string>& Tokens() {
       {"color.coinTo", "#FF64F7"},
       {"color.stakeWithin", "#88FAAF"},
       {"color.stakeOver", "#DC143F"},
+
+      // NFT screens.
+      {"color.yellow", "#FFBC02"},
+      {"color.none", "#00000000"},
+      {"color.nftGreyEnd", "#33807193"},
+      {"color.nftBackdrop", "#804A2C5F"},
+      {"color.nftStepStart", "#FF7200"},
+      {"color.nftStepEnd", "#FF3570"},
   };
   return table;
 }

@@ -112,6 +112,15 @@ inline constexpr const char* coinTo = "color.coinTo";
 // A stake's profit before and after its term.
 inline constexpr const char* stakeWithin = "color.stakeWithin";
 inline constexpr const char* stakeOver = "color.stakeOver";
+
+// NFT screens.
+namespace color {
+inline constexpr const char* yellow = "color.yellow";
+inline constexpr const char* none = "color.none";
+inline constexpr const char* nftGreyEnd = "color.nftGreyEnd";
+inline constexpr const char* nftBackdrop = "color.nftBackdrop";
+inline constexpr const char* nftStepStart = "color.nftStepStart";
+inline constexpr const char* nftStepEnd = "color.nftStepEnd";
 }  // namespace color
 
 }  // namespace norvex::ui::tok

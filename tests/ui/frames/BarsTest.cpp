@@ -110,6 +110,16 @@ TEST_F(BarsTest, BackButtonSqueezesWhilePressedAndGoesBackOnClick) {
   Click(&back);
 }
 
+TEST_F(BarsTest, BackButtonWithItsOwnClickDoesNotGoBack) {
+  TBackButton back(Form.get());
+  int clicks = 0;
+  back.OnClick = [&] { ++clicks; };
+  back.show();
+  EXPECT_CALL(*UI, Backward()).Times(0);
+  Click(&back);
+  EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(BarsTest, ToolButtonRunsItsClickAndTheNavigationActionCancels) {
   TToolButton tool(Form.get());
   int clicks = 0;

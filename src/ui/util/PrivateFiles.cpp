@@ -1,0 +1,197 @@
+#include "ui/util/PrivateFiles.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+#include "lib/FileEnv.h"
+#include "lib/Types.h"
+
+namespace norvex::ui {
+
+namespace {
+
+// How many " (n)" names are tried before giving up.
+constexpr int kMaxNameTries = 1000;
+constexpr std::size_t kCopyChunk = 64 * 1024;
+
+bool Exists(const std::string& Path) {
+  struct stat st {};
+  return ::lstat(Path.c_str(), &st) == 0;
+}
+
+// Cuts Text to at most Max bytes without splitting a UTF-8 sequence.
+std::string CutUtf8(const std::string& Text, std::size_t Max) {
+  if (Text.size() <= Max) return Text;
+  std::size_t end = Max;
+  while (end > 0 && (static_cast<unsigned char>(Text[end]) & 0xC0) == 0x80) --end;
+  return Text.substr(0, end);
+}
+
+std::pair<std::string, std::string> SplitExtension(const std::string& Name) {
+  const auto dot = Name.rfind('.');
+  if (dot == std::string::npos || dot == 0) return {Name, {}};
+  return {Name.substr(0, dot), Name.substr(dot)};
+}
+
+std::string FreeName(const std::string& Folder, const std::string& Base) {
+  const auto [stem, ext] = SplitExtension(Base);
+  for (int n = 1; n <= kMaxNameTries; ++n) {
+    const std::string name = n == 1 ? Base : stem + " (" + std::to_string(n) + ")" + ext;
+    const std::string path = Folder + "/" + name;
+    if (!Exists(path)) return path;
+  }
+  throw EInOutError("No free file name", Folder + "/" + Base, EEXIST);
+}
+
+// Writes through the file layer into a hidden 0600 file and moves it under the free name; a
+// failure removes what was written.
+template <class TFill>
+std::string WriteNew(const std::string& Folder, const std::string& Name, TFill Fill) {
+  const std::string target = FreeName(Folder, SafeBaseName(Name, "file"));
+  std::string part = Folder + "/.part-XXXXXX";
+  const int made = ::mkstemp(part.data());
+  if (made < 0) throw EInOutError(std::strerror(errno), part, errno);
+  ::close(made);
+  TFileEnv& env = FileEnv();
+  const int fd = env.Open(part, O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    const int error = errno;
+    env.Remove(part);
+    throw EInOutError(std::strerror(error), part, error);
+  }
+  try {
+    Fill([&](const uint8_t* Bytes, std::size_t Size) {
+      while (Size > 0) {
+        const ssize_t n = env.Write(fd, Bytes, Size);
+        if (n < 0) {
+          if (errno == EINTR) continue;
+          throw EInOutError(std::strerror(errno), target, errno);
+        }
+        Bytes += n;
+        Size -= static_cast<std::size_t>(n);
+      }
+    });
+    if (env.Close(fd) != 0) throw EInOutError(std::strerror(errno), target, errno);
+  } catch (...) {
+    env.Close(fd);
+    env.Remove(part);
+    throw;
+  }
+  // The folder is ours alone, so the name stays free between the check and the move.
+  if (env.Rename(part, target) != 0) {
+    const int error = errno;
+    env.Remove(part);
+    throw EInOutError(std::strerror(error), target, error);
+  }
+  return target;
+}
+
+}  // namespace
+
+std::string MakePrivateFolder(const std::string& Parent) {
+  std::string pattern = Parent + "/norvex-XXXXXX";
+  if (!::mkdtemp(pattern.data())) throw EInOutError(std::strerror(errno), Parent, errno);
+  ::chmod(pattern.c_str(), 0700);
+  return pattern;
+}
+
+std::string PrivateTempFolder() {
+  static std::mutex lock;
+  static std::string folder;
+  std::lock_guard guard(lock);
+  struct stat st {};
+  // Made again when something removed it meanwhile; never taken over from someone else.
+  if (folder.empty() || ::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+      st.st_uid != ::geteuid() || (st.st_mode & 077) != 0)
+    folder = MakePrivateFolder(QDir::tempPath().toStdString());
+  return folder;
+}
+
+std::string SafeBaseName(const std::string& Name, const std::string& Fallback) {
+  std::string base = Name.substr(0, Name.find('\0'));
+  const auto slash = base.find_last_of("/\\");
+  if (slash != std::string::npos) base = base.substr(slash + 1);
+  base.erase(std::remove_if(base.begin(), base.end(),
+                            [](char C) {
+                              const auto c = static_cast<unsigned char>(C);
+                              return c < 0x20 || c == 0x7F;
+                            }),
+             base.end());
+  while (!base.empty() && (base.front() == '.' || base.front() == ' ')) base.erase(0, 1);
+  while (!base.empty() && base.back() == ' ') base.pop_back();
+  if (base.empty()) return Fallback;
+  if (base.size() > kMaxBaseName) {
+    auto [stem, ext] = SplitExtension(base);
+    if (ext.size() > kMaxBaseName / 4) ext.clear();
+    base = CutUtf8(stem, kMaxBaseName - ext.size()) + ext;
+  }
+  return base;
+}
+
+std::string WritePrivateFile(const std::string& Folder, const std::string& Name,
+                             std::span<const uint8_t> Bytes) {
+  return WriteNew(Folder, Name, [&](auto Put) { Put(Bytes.data(), Bytes.size()); });
+}
+
+std::string CopyToPrivateFile(const std::string& Source, const std::string& Folder,
+                              const std::string& Name) {
+  const int in = ::open(Source.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) throw EInOutError(std::strerror(errno), Source, errno);
+  try {
+    std::string path = WriteNew(Folder, Name, [&](auto Put) {
+      std::vector<uint8_t> buffer(kCopyChunk);
+      for (;;) {
+        const ssize_t n = ::read(in, buffer.data(), buffer.size());
+        if (n < 0) {
+          if (errno == EINTR) continue;
+          throw EInOutError(std::strerror(errno), Source, errno);
+        }
+        if (n == 0) break;
+        Put(buffer.data(), static_cast<std::size_t>(n));
+      }
+    });
+    ::close(in);
+    return path;
+  } catch (...) {
+    ::close(in);
+    throw;
+  }
+}
+
+bool IsLauncherFile(const std::string& Path) {
+  static constexpr std::array kRunnable = {
+      ".desktop", ".sh",  ".bash", ".zsh", ".csh", ".run", ".bin", ".appimage", ".command",   ".py",
+      ".pl",      ".jar", ".exe",  ".bat", ".cmd", ".msi", ".deb", ".rpm",      ".flatpakref"};
+  std::string lower =
+      Path.substr(Path.find_last_of('/') == std::string::npos ? 0 : Path.find_last_of('/') + 1);
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](char C) {
+    return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C;
+  });
+  const auto dot = lower.rfind('.');
+  if (dot != std::string::npos &&
+      std::find(kRunnable.begin(), kRunnable.end(), lower.substr(dot)) != kRunnable.end())
+    return true;
+  struct stat st {};
+  if (::stat(Path.c_str(), &st) == 0 && (st.st_mode & 0111) != 0) return true;
+  // "#!" scripts and ELF programs whatever their name.
+  const int fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  std::array<char, 4> head{};
+  const ssize_t n = ::read(fd, head.data(), head.size());
+  ::close(fd);
+  return (n >= 2 && head[0] == '#' && head[1] == '!') || (n == 4 && std::memcmp(head.data(),
+                                                                                "\x7f"
+                                                                                "ELF",
+                                                                                4) == 0);
+}
+
+}  // namespace norvex::ui

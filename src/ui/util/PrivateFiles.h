@@ -1,0 +1,36 @@
+// Files the screens hand to the desktop (previews, shared and opened NFT files): they go into a
+// folder only this user can enter, are created 0600, never replace a file and take only a safe
+// base name, whatever name the ledger or the user gave them.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace norvex::ui {
+
+// A new folder of mode 0700 inside Parent; raises EInOutError.
+std::string MakePrivateFolder(const std::string& Parent);
+// The process's own private folder under the system's temporary folder, made on first use.
+std::string PrivateTempFolder();
+
+// The last path component of Name with control characters (NUL included) dropped, no leading
+// dot and at most kMaxBaseName bytes (the extension kept, no split character); Fallback when
+// nothing usable is left.
+std::string SafeBaseName(const std::string& Name, const std::string& Fallback);
+inline constexpr std::size_t kMaxBaseName = 120;
+
+// Writes Bytes into Folder under SafeBaseName(Name) as a new 0600 file; an existing name gets
+// " (2)", " (3)"... before its extension. Returns the path; raises EInOutError and leaves no
+// partial file.
+std::string WritePrivateFile(const std::string& Folder, const std::string& Name,
+                             std::span<const uint8_t> Bytes);
+// The same with the contents of Source.
+std::string CopyToPrivateFile(const std::string& Source, const std::string& Folder,
+                              const std::string& Name);
+
+// A file the desktop would run rather than show: a launcher or script by its name, or one that
+// starts as a script or a program.
+bool IsLauncherFile(const std::string& Path);
+
+}  // namespace norvex::ui

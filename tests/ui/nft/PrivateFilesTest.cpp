@@ -1,0 +1,134 @@
+// The private folder of the files handed to the desktop: hostile names stay inside it, nothing
+// is replaced, a failed write or move leaves nothing behind.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "lib/Types.h"
+#include "support/FaultFileEnv.h"
+#include "support/TempDir.h"
+#include "ui/util/PrivateFiles.h"
+
+namespace norvex::ui::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const std::string& Path) {
+  std::ifstream in(Path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+mode_t Mode(const std::string& Path) {
+  struct stat st {};
+  ::lstat(Path.c_str(), &st);
+  return st.st_mode & 07777;
+}
+
+std::span<const uint8_t> Bytes(const std::string& Text) {
+  return {reinterpret_cast<const uint8_t*>(Text.data()), Text.size()};
+}
+
+TEST(PrivateFilesTest, HostileNamesBecomeSafeBaseNames) {
+  const std::string nul("a\0b.png", 7);
+  const std::string longName = std::string(300, 'x') + ".png";
+  // 60 two-byte letters: a cut must not split one.
+  std::string cyrillic;
+  for (int i = 0; i < 70; ++i) cyrillic += "\xD0\x96";
+  const struct {
+    std::string Name;
+    std::string Expected;
+  } cases[] = {
+      {"../../x", "x"},
+      {"a/b/c.txt", "c.txt"},
+      {"..\\..\\win.ini", "win.ini"},
+      {"..", "file"},
+      {".hidden", "hidden"},
+      {"", "file"},
+      {nul, "a"},
+      {"tab\tname\n.png", "tabname.png"},
+      {"a.desktop", "a.desktop"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SafeBaseName(c.Name, "file"), c.Expected) << c.Name;
+  const std::string cut = SafeBaseName(longName, "file");
+  EXPECT_LE(cut.size(), kMaxBaseName);
+  EXPECT_TRUE(cut.ends_with(".png"));
+  const std::string cutUtf8 = SafeBaseName(cyrillic, "file");
+  EXPECT_LE(cutUtf8.size(), kMaxBaseName);
+  EXPECT_EQ(cutUtf8.size() % 2, 0u) << "a letter was split";
+}
+
+TEST(PrivateFilesTest, WritesInsideThePrivateFolderWithoutReplacing) {
+  norvex::test::TempDir temp;
+  const std::string folder = MakePrivateFolder(temp.Path().string());
+  EXPECT_EQ(Mode(folder), 0700u);
+  const std::string first = WritePrivateFile(folder, "../../x", Bytes("one"));
+  const std::string second = WritePrivateFile(folder, "../../x", Bytes("two"));
+  EXPECT_EQ(first, folder + "/x");
+  EXPECT_EQ(second, folder + "/x (2)");
+  EXPECT_EQ(ReadAll(first), "one");
+  EXPECT_EQ(ReadAll(second), "two");
+  EXPECT_EQ(Mode(first), 0600u);
+  const std::string third = WritePrivateFile(folder, "photo.png", Bytes("a"));
+  const std::string fourth = WritePrivateFile(folder, "photo.png", Bytes("b"));
+  EXPECT_EQ(fourth, folder + "/photo (2).png");
+  EXPECT_EQ(ReadAll(third), "a");
+  // Nothing left the folder.
+  for (const auto& entry : fs::directory_iterator(temp.Path()))
+    EXPECT_EQ(entry.path().string(), folder);
+}
+
+TEST(PrivateFilesTest, ACopyKeepsTheBytesAndNeverFollowsALink) {
+  norvex::test::TempDir temp;
+  const std::string folder = MakePrivateFolder(temp.Path().string());
+  const std::string source = (temp.Path() / "source.bin").string();
+  std::ofstream(source, std::ios::binary) << std::string(200000, 'z');
+  // A name taken by a link to a file outside: the copy takes another name, the target stays.
+  const std::string outside = (temp.Path() / "victim").string();
+  std::ofstream(outside) << "keep";
+  fs::create_symlink(outside, folder + "/doc.pdf");
+  const std::string copy = CopyToPrivateFile(source, folder, "doc.pdf");
+  EXPECT_EQ(copy, folder + "/doc (2).pdf");
+  EXPECT_EQ(ReadAll(copy), std::string(200000, 'z'));
+  EXPECT_EQ(ReadAll(outside), "keep");
+  EXPECT_THROW(CopyToPrivateFile(source + ".missing", folder, "x"), EInOutError);
+}
+
+TEST(PrivateFilesTest, AFailedWriteOrMoveLeavesNoFile) {
+  norvex::test::TempDir temp;
+  const std::string folder = MakePrivateFolder(temp.Path().string());
+  for (const auto op : {norvex::test::TFaultOp::Write, norvex::test::TFaultOp::Rename}) {
+    norvex::test::TFaultFileEnv env;
+    env.FailAt(op, 1);
+    EXPECT_THROW(WritePrivateFile(folder, "a.png", Bytes("data")), EInOutError);
+  }
+  EXPECT_TRUE(fs::is_empty(folder));
+  // The next try works and takes the plain name.
+  EXPECT_EQ(WritePrivateFile(folder, "a.png", Bytes("data")), folder + "/a.png");
+}
+
+TEST(PrivateFilesTest, LaunchersAndProgramsAreToldApart) {
+  norvex::test::TempDir temp;
+  const auto make = [&](const std::string& Name, const std::string& Text, mode_t Mode) {
+    const std::string path = (temp.Path() / Name).string();
+    std::ofstream(path, std::ios::binary) << Text;
+    ::chmod(path.c_str(), Mode);
+    return path;
+  };
+  EXPECT_TRUE(IsLauncherFile(make("a.desktop", "[Desktop Entry]", 0600)));
+  EXPECT_TRUE(IsLauncherFile(make("run.SH", "echo", 0600)));
+  EXPECT_TRUE(IsLauncherFile(make("script", "#!/bin/sh\n", 0600)));
+  EXPECT_TRUE(IsLauncherFile(make("prog",
+                                  std::string("\x7f"
+                                              "ELF\x02",
+                                              5),
+                                  0600)));
+  EXPECT_TRUE(IsLauncherFile(make("tool.dat", "data", 0700)));
+  EXPECT_FALSE(IsLauncherFile(make("photo.png", "\x89PNG", 0600)));
+  EXPECT_FALSE(IsLauncherFile(make("notes.txt", "plain", 0600)));
+}
+
+}  // namespace
+}  // namespace norvex::ui::test
