@@ -112,6 +112,7 @@ inline constexpr const char* coinTo = "color.coinTo";
 // A stake's profit before and after its term.
 inline constexpr const char* stakeWithin = "color.stakeWithin";
 inline constexpr const char* stakeOver = "color.stakeOver";
+}  // namespace color
 
 // NFT screens.
 namespace color {
