@@ -13,6 +13,7 @@
 #include "ui/node/NodeScreens.h"
 #include "ui/shell/Application.h"
 #include "ui/shell/UICore.h"
+#include "ui/tokens/Register.h"
 #include "ui/wallet/Register.h"
 
 namespace {
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
 
   norvex::ui::RegisterNodeScreens(*ui);
   norvex::ui::RegisterImportScreens(*ui);
+  norvex::ui::RegisterTokenScreens(*ui);
   norvex::ui::RegisterBootstrapScreen(*ui, norvex::ui::LocalNow);
 
   // SIGTERM ends the run as closing the window does.
