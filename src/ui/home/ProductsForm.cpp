@@ -9,6 +9,7 @@
 #include "text/TextTable.h"
 #include "ui/frames/MainTabBarFrame.h"
 #include "ui/style/Style.h"
+#include "ui/style/Tokens.h"
 #include "ui/wallet/WalletWidgets.h"
 
 namespace norvex::ui {
@@ -35,6 +36,7 @@ TProductItemFrame::TProductItemFrame(QWidget* Parent) : TLayoutButton(Parent) {
   background->layout()->addWidget(Label1);
   background->layout()->addWidget(Line);
   column->addWidget(background);
+  AddPressRipple(this, tok::color::ripple, background, tok::color::rippleTileStart);
 }
 
 void TProductItemFrame::SetContent(const QString& Title, const QString& Description) {

@@ -83,6 +83,11 @@ const std::map<std::string, std::string>& Tokens() {
       {"color.payPending", "#FF7201"},
       {"color.payDeclined", "#5DBBEF"},
       {"color.payError", "#FF0000"},
+
+      // wallets and home: press feedback
+      {"color.rippleTileStart", "#002B1B40"},
+      {"size.emblem", "64"},
+      {"size.cardEmblem", "40"},
   };
   return table;
 }

@@ -102,4 +102,13 @@ inline constexpr const char* payDeclined = "color.payDeclined";
 inline constexpr const char* payError = "color.payError";
 }  // namespace color
 
+// wallets and home: press feedback
+namespace color {
+inline constexpr const char* rippleTileStart = "color.rippleTileStart";
+}  // namespace color
+namespace size {
+inline constexpr const char* emblem = "size.emblem";
+inline constexpr const char* cardEmblem = "size.cardEmblem";
+}  // namespace size
+
 }  // namespace norvex::ui::tok
