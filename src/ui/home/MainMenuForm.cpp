@@ -63,6 +63,7 @@ TMainMenuForm::TMainMenuForm(QWidget* Parent, std::function<uint32_t()> Ticks)
   SetSurface(this, "page");
   auto* outer = VBox(this);
   auto* upper = NewBox(this, "UpperLayout", false);
+  SetWalletFamily(upper);
   MenuLayout = new QPushButton(QStringLiteral("\u2630"), upper);
   MenuLayout->setObjectName("MenuLayout");
   MenuLayout->setFlat(true);

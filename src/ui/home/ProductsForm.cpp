@@ -63,6 +63,7 @@ TProductsForm::TProductsForm(QWidget* Parent) : TBaseForm(Parent) {
   SetSurface(this, "page");
   auto* outer = VBox(this);
   auto* upper = NewBox(this, "UpperLayout", false);
+  SetWalletFamily(upper);
   MenuLayout = new QPushButton(QStringLiteral("\u2630"), upper);
   MenuLayout->setObjectName("MenuLayout");
   MenuLayout->setFlat(true);
@@ -81,10 +82,7 @@ TProductsForm::TProductsForm(QWidget* Parent) : TBaseForm(Parent) {
   search->layout()->addWidget(ClearEditButton1);
   outer->addWidget(search);
 
-  VertScrollBox = new QScrollArea(this);
-  VertScrollBox->setObjectName("VertScrollBox");
-  VertScrollBox->setWidgetResizable(true);
-  VertScrollBox->setFrameShape(QFrame::NoFrame);
+  VertScrollBox = NewScrollBox(this);
   SetControlledScrollBox(VertScrollBox);
   outer->addWidget(VertScrollBox);
   auto* content = new QWidget;

@@ -45,6 +45,7 @@ TWalletsTransactionDeposit::TWalletsTransactionDeposit(QWidget* Parent) : TBaseF
   SetSurface(this, "page");
   auto* outer = VBox(this);
   auto* upper = NewBox(this, "UpperLayout", false);
+  SetWalletFamily(upper);
   BackButton = new TBackButton(upper);
   BackButton->setObjectName("BackButton");
   TransactionLabel = NewLabel(upper, "TransactionLabel", Text(212));

@@ -234,6 +234,7 @@ void TWalletsTransfer::StopCamera() {
 
 TConfirmTransferFrame::TConfirmTransferFrame(QWidget* Parent) : QWidget(Parent) {
   setObjectName("FrameRectangle");
+  SetWalletFamily(this);
   SetSurface(this, "scrim");
   setFocusPolicy(Qt::StrongFocus);
   auto* outer = VBox(this);
@@ -248,8 +249,8 @@ TConfirmTransferFrame::TConfirmTransferFrame(QWidget* Parent) : QWidget(Parent) 
   CloseImage->setText(QStringLiteral("\u2715"));
   up->layout()->addWidget(EmblemImage);
   up->layout()->addWidget(CloseImage);
+  // Not selectable: the address wraps at invisible breaks that must not reach a copy.
   ConfirmationLabel = NewLabel(BackGroundRectangle, "ConfirmationLabel");
-  ConfirmationLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
   ConfirmRectangle = NewButton(BackGroundRectangle, "ConfirmRectangle", "ConfirmText", Text(175));
   Style::set(ConfirmRectangle, "variant", "primary");
   CancelRectangle = NewButton(BackGroundRectangle, "CancelRectangle", "CancelText", Text(282));
@@ -278,7 +279,7 @@ void TConfirmTransferFrame::StartConfirm(QWidget* Form, const std::string& Symbo
   setGeometry(Form->rect());
   const auto core = AppCore;
   const std::string amount = core ? core->FormatAmount(Symbol, false, Amount) : std::string();
-  ConfirmationLabel->setText(Qs(GetTextFmt(1010, {amount, Symbol, Address})));
+  ConfirmationLabel->setText(Qs(GetTextFmt(1010, {amount, Symbol, Ss(Breakable(Address))})));
   ConfirmRectangle->setEnabled(true);
   show();
   raise();

@@ -48,6 +48,7 @@ TWalletFormBase::TWalletFormBase(QWidget* Parent) : TBaseForm(Parent) {
   SetSurface(this, "page");
   auto* outer = VBox(this);
   auto* upper = NewBox(this, "UpperLayout", false);
+  SetWalletFamily(upper);
   BackButton = new TBackButton(upper);
   BackButton->setObjectName("BackButton");
   CurrencyNameLabel = NewLabel(upper, "CurrencyNameLabel");

@@ -13,6 +13,7 @@ TWalletPanel::TWalletPanel(QWidget* Parent) : TBaseFrame(Parent) {
   auto* outer = VBox(this);
   ClosedBar = new TClosedBarFrame(this);
   ClosedBar->setObjectName("ClosedBar");
+  SetWalletFamily(ClosedBar);
   BackButton = ClosedBar->BackButton();
   BackButton->OnClick = [this] {
     if (OnClose) OnClose();

@@ -198,8 +198,13 @@ void TSymbolPicture::paintEvent(QPaintEvent*) {
   FIcon.paint(&painter, QRect((width() - side) / 2, (height() - side) / 2, side, side));
 }
 
+void SetWalletFamily(QWidget* Widget) {
+  Style::set(Widget, "family", "wallet");
+}
+
 QScrollArea* NewScrollBox(QWidget* Parent) {
   auto* box = new QScrollArea(Parent);
+  SetWalletFamily(box);
   box->setObjectName("VertScrollBox");
   box->setWidgetResizable(true);
   box->setFrameShape(QFrame::NoFrame);

@@ -71,8 +71,10 @@ class TSymbolPicture : public QWidget {
 void AddPressRipple(QWidget* Control, const char* Selected, QWidget* Target = nullptr,
                     const char* Start = nullptr);
 
-// The scroll box every wallet screen and panel scrolls its body in; the caller makes it its
-// controlled one.
+// Puts Widget and what it holds under the family's part of the stylesheet.
+void SetWalletFamily(QWidget* Widget);
+// The scroll box every wallet screen and panel scrolls its body in, in the family; the caller
+// makes it its controlled one.
 QScrollArea* NewScrollBox(QWidget* Parent);
 
 }  // namespace norvex::ui

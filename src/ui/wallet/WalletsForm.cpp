@@ -64,6 +64,7 @@ TWalletsForm::TWalletsForm(QWidget* Parent) : TBaseForm(Parent) {
   SetSurface(this, "page");
   auto* outer = VBox(this);
   auto* upper = NewBox(this, "UpperLayout", false);
+  SetWalletFamily(upper);
   MenuLayout = FlatButton(upper, "MenuLayout", QStringLiteral("\u2630"));
   auto* logo = NewLabel(upper, "HeadLogoImage");
   auto* edit = NewBox(upper, "Layout", false);
