@@ -96,6 +96,7 @@ void TPickerViewFrame::Hidden() {
   FDrawer->hide();
   Detach();
   ReleaseControl();
+  if (OnHidden) OnHidden();
 }
 
 void TPickerViewFrame::ReleaseControl() {

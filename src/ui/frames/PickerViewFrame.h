@@ -27,6 +27,10 @@ class TPickerViewFrame : public TOverlayFrame {
   // Whether an on-screen keyboard is up; QInputMethod::isVisible by default.
   static void SetKeyboardVisibleProbe(std::function<bool()> Probe);
 
+  // Runs when a close has finished sliding out and the control has left the drawer, so the
+  // owner can reset what the control showed.
+  std::function<void()> OnHidden;
+
   static constexpr int kFullScreenGap = 40;
   static constexpr double kSlideMs = 200;
 

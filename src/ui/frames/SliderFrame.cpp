@@ -97,6 +97,35 @@ void TSliderFrame::AddControl(QWidget* Control) {
   DoRealign();
 }
 
+void TSliderFrame::RemoveControl(QWidget* Control) {
+  if (!Control || Control->parentWidget() != FContent) return;
+  UnwatchCard(Control);
+  Control->hide();
+  Control->setParent(nullptr);
+  DoRealign();
+}
+
+void TSliderFrame::Clear() {
+  for (QWidget* card : FContent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    UnwatchCard(card);
+    card->hide();
+    card->setParent(nullptr);
+  }
+  FMotion.SetViewportX(0);
+  DoRealign();
+}
+
+void TSliderFrame::SetColumns(int Columns) {
+  FColumns = std::max(0, Columns);
+  FDots->setVisible(FColumns == 0);
+  DoRealign();
+}
+
+void TSliderFrame::UnwatchCard(QWidget* Widget) {
+  Widget->removeEventFilter(this);
+  for (QWidget* child : Widget->findChildren<QWidget*>()) child->removeEventFilter(this);
+}
+
 void TSliderFrame::WatchCard(QWidget* Widget) {
   // The slider handles every press on a card; a tap reaches the card as a click.
   Widget->installEventFilter(this);
@@ -104,6 +133,10 @@ void TSliderFrame::WatchCard(QWidget* Widget) {
 }
 
 void TSliderFrame::DoRealign() {
+  if (FColumns > 0) {
+    RealignGrid();
+    return;
+  }
   const QMargins padding = FContent->contentsMargins();
   int x = padding.left();
   const int y = padding.top();
@@ -120,6 +153,41 @@ void TSliderFrame::DoRealign() {
   if (!FMotion.IsMoving() && !FMotion.Down())
     FMotion.SetViewportX(std::clamp(FMotion.ViewportX(), 0.0, FContentSize.x()));
   FDots->update();
+}
+
+// Equal cells, rows as high as their highest card; nothing to slide, so the motion rests at 0.
+// Fewer columns when a card would not fit its cell.
+void TSliderFrame::RealignGrid() {
+  const QMargins padding = FContent->contentsMargins();
+  const std::vector<QWidget*> cards = Cards();
+  const int room = std::max(0, width() - padding.left() - padding.right());
+  int widest = 0;
+  for (QWidget* card : cards)
+    widest = std::max({widest, card->minimumSizeHint().width(), card->minimumWidth()});
+  int columns = FColumns;
+  while (columns > 1 && room / columns < widest) --columns;
+  const int cell = room / columns;
+  const auto perRow = static_cast<size_t>(columns);
+  int y = padding.top();
+  for (size_t row = 0; row < cards.size(); row += perRow) {
+    int rowHeight = 0;
+    for (size_t i = row; i < std::min(cards.size(), row + perRow); ++i) {
+      QWidget* card = cards[i];
+      const int column = static_cast<int>(i - row);
+      const int hint =
+          card->hasHeightForWidth() ? card->heightForWidth(cell) : card->sizeHint().height();
+      const int height = std::max(hint, card->minimumHeight());
+      card->setGeometry(padding.left() + column * cell, y, cell, height);
+      rowHeight = std::max(rowHeight, height);
+    }
+    y += rowHeight;
+  }
+  const int contentHeight = y + padding.bottom();
+  FContent->setGeometry(0, 0, width(), contentHeight);
+  FContentSize = QPointF(0, 0);
+  FMotion.SetTargets(0, 0);
+  FMotion.SetViewportX(0);
+  if (height() != contentHeight) setFixedHeight(contentHeight);
 }
 
 void TSliderFrame::resizeEvent(QResizeEvent*) {

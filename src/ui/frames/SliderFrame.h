@@ -20,6 +20,14 @@ class TSliderFrame : public QWidget {
 
   // Makes Control a card at the end of the row, then realigns.
   void AddControl(QWidget* Control);
+  // Control leaves the row hidden and without a parent; the caller keeps it.
+  void RemoveControl(QWidget* Control);
+  // Every card leaves the row (as RemoveControl).
+  void Clear();
+  // Columns > 0: the cards wrap into rows of that many equal cells, all in view, and the frame
+  // takes their height; 0 (the default) is the sliding row.
+  void SetColumns(int Columns);
+  int Columns() const { return FColumns; }
   void DoRealign();
   void SetTumbColors(uint32_t Inactive, uint32_t Active);
   void SetTumbDistanceScale(double DistanceScale);
@@ -74,6 +82,8 @@ class TSliderFrame : public QWidget {
   void Click(QPointF FramePoint);
   void Moved();
   void WatchCard(QWidget* Widget);
+  void UnwatchCard(QWidget* Widget);
+  void RealignGrid();
 
   QWidget* FContent;
   TSliderDots* FDots;
@@ -82,6 +92,7 @@ class TSliderFrame : public QWidget {
   QPointF FContentSize;
   QPointF FPressPoint;
   double FTumbDistanceScale = kDefaultDistanceScale;
+  int FColumns = 0;
   bool FLocked = false;
   bool FLeave = false;
   bool FPressed = false;

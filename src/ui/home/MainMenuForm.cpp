@@ -12,8 +12,11 @@
 #include <algorithm>
 
 #include "app/AppRefs.h"
+#include "ui/anim/TouchAnimation.h"
 #include "ui/frames/MainTabBarFrame.h"
+#include "ui/frames/SliderFrame.h"
 #include "ui/style/Style.h"
+#include "ui/util/Controls.h"
 #include "ui/wallet/WalletLogic.h"
 
 namespace norvex::ui {
@@ -60,6 +63,7 @@ TMainMenuForm::TMainMenuForm(QWidget* Parent, std::function<uint32_t()> Ticks)
   SetSurface(this, "page");
   auto* outer = VBox(this);
   auto* upper = NewBox(this, "UpperLayout", false);
+  SetWalletFamily(upper);
   MenuLayout = new QPushButton(QStringLiteral("\u2630"), upper);
   MenuLayout->setObjectName("MenuLayout");
   MenuLayout->setFlat(true);
@@ -72,10 +76,7 @@ TMainMenuForm::TMainMenuForm(QWidget* Parent, std::function<uint32_t()> Ticks)
   static_cast<QHBoxLayout*>(upper->layout())->addStretch();
   outer->addWidget(upper);
 
-  VertScrollBox = new QScrollArea(this);
-  VertScrollBox->setObjectName("VertScrollBox");
-  VertScrollBox->setWidgetResizable(true);
-  VertScrollBox->setFrameShape(QFrame::NoFrame);
+  VertScrollBox = NewScrollBox(this);
   SetControlledScrollBox(VertScrollBox);
   outer->addWidget(VertScrollBox);
   auto* content = new QWidget;
@@ -84,7 +85,11 @@ TMainMenuForm::TMainMenuForm(QWidget* Parent, std::function<uint32_t()> Ticks)
 
   auto* wallets = NewBox(content, "WalletsRectangle", true);
   MyBalanceLabel = NewLabel(wallets, "MyBalanceLabel", Text(402));
-  WalletsSlider = new TSliderStandIn(wallets, "WalletsSlider");
+  WalletsSlider = new TSliderFrame(wallets);
+  WalletsSlider->setObjectName("WalletsSlider");
+  WalletsSlider->installEventFilter(this);
+  FHiddenCards = new QWidget(this);
+  FHiddenCards->hide();
   wallets->layout()->addWidget(MyBalanceLabel);
   wallets->layout()->addWidget(WalletsSlider);
 
@@ -113,13 +118,16 @@ TMainMenuForm::TMainMenuForm(QWidget* Parent, std::function<uint32_t()> Ticks)
 
   auto* apps = NewBox(content, "MydAppsRectangle", true);
   MydAppsLabel = NewLabel(apps, "MydAppsLabel", Text(98));
-  // Until the shared slider lands, the tiles wrap into rows that stay in view.
+  // The tiles wrap into rows that stay in view: at this width a sliding row would hide most.
   constexpr int kTileColumns = 4;
-  dAppsSlider = new TSliderStandIn(apps, "dAppsSlider", kTileColumns);
+  dAppsSlider = new TSliderFrame(apps);
+  dAppsSlider->setObjectName("dAppsSlider");
+  dAppsSlider->SetColumns(kTileColumns);
   apps->layout()->addWidget(MydAppsLabel);
   apps->layout()->addWidget(dAppsSlider);
   // The tiles' home until SetNetwork moves them into the slider.
-  auto* tiles = NewBox(this, "MydAppsLayout", false);
+  MydAppsLayout = NewBox(this, "MydAppsLayout", false);
+  QWidget* tiles = MydAppsLayout;
   tiles->hide();
   FourthLayout = Tile(tiles, "FourthLayout", QStringLiteral("Import"));
   PaymentsLayout = Tile(tiles, "PaymentsLayout", QStringLiteral("DiRivezida"));
@@ -168,6 +176,18 @@ TMainMenuForm::TMainMenuForm(QWidget* Parent, std::function<uint32_t()> Ticks)
   open(FourthLayout, &IUI::ShowImportPWZ);
   open(MenuLayout, &IUI::ShowQuickAccess);
   HeadLogoImage->installEventFilter(this);
+  // The page's own scrolling: the sliders take no taps while it moves, and a drag the slider
+  // took as its own is no page scroll.
+  QScrollBar* vertical = VertScrollBox->verticalScrollBar();
+  for (TSliderFrame* slider : {WalletsSlider, dAppsSlider}) {
+    QObject::connect(vertical, &QScrollBar::sliderPressed, [slider] { slider->Lock(true); });
+    QObject::connect(vertical, &QScrollBar::sliderReleased, [slider] { slider->Lock(false); });
+    QObject::connect(vertical, &QScrollBar::valueChanged, [slider] { slider->Leave(); });
+    slider->OnGestureHandled = [this] { StopScrolling(VertScrollBox); };
+  }
+  // A row's press ends when the page moves under it.
+  QObject::connect(vertical, &QScrollBar::valueChanged,
+                   [this] { FinanceListBox->Ani().Leave(true); });
   FinanceListBox->CanClick = [this] { return !VertScrollBox->verticalScrollBar()->isSliderDown(); };
   FinanceListBox->OnRowClick = [](const TLastTransactionItem& Row) {
     if (auto ui = UI)
@@ -192,6 +212,9 @@ TMainMenuForm::~TMainMenuForm() = default;
 
 void TMainMenuForm::SetNetwork(const std::string&) {
   dAppsSlider->Clear();
+  for (QPushButton* tile : {FourthLayout, PaymentsLayout, Layout1, StakingLayout, GameCoinLayout,
+                            DEXLayout, JOVSwapLayout, NFTLayout})
+    if (!tile->parentWidget()) tile->setParent(MydAppsLayout);
   const auto core = AppCore;
   const bool light = core && core->GetNodeMode();
   const std::vector<QPushButton*> order =
@@ -204,7 +227,7 @@ void TMainMenuForm::SetNetwork(const std::string&) {
 
 std::vector<std::string> TMainMenuForm::TileNames() const {
   std::vector<std::string> names;
-  for (QWidget* w : dAppsSlider->Controls()) names.push_back(Ss(w->objectName()));
+  for (QWidget* w : dAppsSlider->Cards()) names.push_back(Ss(w->objectName()));
   return names;
 }
 
@@ -224,7 +247,11 @@ void TMainMenuForm::SetWallet(const std::string& Symbol, const std::string&,
                               const std::string& AmountS, long double Amount) {
   TMainMenuWalletFrame* card = GetWallet(Symbol);
   if (!card) {
-    card = new TMainMenuWalletFrame(WalletsSlider->Content());
+    card = new TMainMenuWalletFrame(FHiddenCards);
+    // The first card keeps the row's left edge off the screen's.
+    constexpr int kFirstCardLeft = 15;
+    if (FWallets.empty())
+      card->setProperty("cardMargins", QVariant::fromValue(QMargins(kFirstCardLeft, 0, 0, 0)));
     QObject::connect(card, &QPushButton::clicked, [card] {
       if (auto ui = UI) ui->ShowWallet(card->Symbol());
     });
@@ -233,12 +260,14 @@ void TMainMenuForm::SetWallet(const std::string& Symbol, const std::string&,
     ApplyHidden();
   }
   card->SetAmount(Symbol, AmountS, Amount);
+  // A dollar line that comes or goes changes the card's height.
+  if (card->parentWidget() != FHiddenCards) FitWalletCards();
   StakingStateFrame->SetWallet(Symbol, Amount);
 }
 
 std::vector<std::string> TMainMenuForm::SliderSymbols() const {
   std::vector<std::string> symbols;
-  for (QWidget* w : WalletsSlider->Controls())
+  for (QWidget* w : WalletsSlider->Cards())
     if (auto* card = dynamic_cast<TMainMenuWalletFrame*>(w)) symbols.push_back(card->Symbol());
   return symbols;
 }
@@ -280,8 +309,27 @@ void TMainMenuForm::ApplyHidden() {
         std::any_of(FHiddenSymbols.begin(), FHiddenSymbols.end(), [card](const std::string& H) {
           return QString::compare(Qs(H), Qs(card->Symbol()), Qt::CaseInsensitive) == 0;
         });
-    if (!hidden) WalletsSlider->AddControl(card);
+    if (hidden)
+      card->setParent(FHiddenCards);
+    else
+      WalletsSlider->AddControl(card);
   }
+  FitWalletCards();
+}
+
+// Each card is the slider's width less 30, so the next one shows at the edge.
+void TMainMenuForm::FitWalletCards() {
+  constexpr int kPeek = 30;
+  int height = 0;
+  for (QWidget* card : WalletsSlider->Cards()) {
+    const int width = std::max(0, WalletsSlider->width() - kPeek);
+    const int cardHeight =
+        card->hasHeightForWidth() ? card->heightForWidth(width) : card->sizeHint().height();
+    card->resize(width, cardHeight);
+    height = std::max(height, cardHeight);
+  }
+  WalletsSlider->setFixedHeight(height + TSliderFrame::kDotsHeight);
+  WalletsSlider->DoRealign();
 }
 
 void TMainMenuForm::DoUpdateLastTransactions(const TTransactions& LastTransactions) {
@@ -320,6 +368,7 @@ void TMainMenuForm::HeadLogoImageClick() {
 }
 
 bool TMainMenuForm::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Watched == WalletsSlider && Event->type() == QEvent::Resize) FitWalletCards();
   if (Watched == HeadLogoImage) {
     if (Event->type() == QEvent::MouseButtonPress) HeadLogoImageMouseDown();
     if (Event->type() == QEvent::MouseButtonRelease &&

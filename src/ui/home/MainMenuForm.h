@@ -22,8 +22,11 @@
 class QLabel;
 class QPushButton;
 class QScrollArea;
+class QResizeEvent;
 
 namespace norvex::ui {
+
+class TSliderFrame;
 
 // Rows of the home screen's history.
 inline constexpr std::size_t kHomeTransactions = 20;
@@ -70,13 +73,14 @@ class TMainMenuForm : public TBaseForm,
   QPushButton* HeadLogoImage;
   QPushButton* MenuLayout;
   QLabel* MyBalanceLabel;
-  TSliderStandIn* WalletsSlider;
+  TSliderFrame* WalletsSlider;
   QLabel* CurrentStatusLabel;
   QPushButton* TopMiddleRectangle;
   QLabel* ModeLabel;
   QLabel* StatusModeLabel;
   QLabel* MydAppsLabel;
-  TSliderStandIn* dAppsSlider;
+  TSliderFrame* dAppsSlider;
+  QWidget* MydAppsLayout;
   QPushButton* FourthLayout;
   QPushButton* PaymentsLayout;
   QWidget* NotifyCircle;
@@ -98,6 +102,7 @@ class TMainMenuForm : public TBaseForm,
  private:
   void SetBadge(int N);
   void ApplyHidden();
+  void FitWalletCards();
 
   std::function<uint32_t()> FTicks;
   uint32_t HeadLogoTickCount = 0;
@@ -107,6 +112,8 @@ class TMainMenuForm : public TBaseForm,
   std::vector<TMainMenuWalletFrame*> FWallets;
   std::vector<int64_t> Unpaids;
   std::vector<std::string> FHiddenSymbols;
+  // Holds the cards of hidden wallets while they are out of the slider.
+  QWidget* FHiddenCards;
 };
 
 }  // namespace norvex::ui

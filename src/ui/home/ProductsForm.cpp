@@ -9,6 +9,7 @@
 #include "text/TextTable.h"
 #include "ui/frames/MainTabBarFrame.h"
 #include "ui/style/Style.h"
+#include "ui/style/Tokens.h"
 #include "ui/wallet/WalletWidgets.h"
 
 namespace norvex::ui {
@@ -35,6 +36,7 @@ TProductItemFrame::TProductItemFrame(QWidget* Parent) : TLayoutButton(Parent) {
   background->layout()->addWidget(Label1);
   background->layout()->addWidget(Line);
   column->addWidget(background);
+  AddPressRipple(this, tok::color::ripple, background, tok::color::rippleTileStart);
 }
 
 void TProductItemFrame::SetContent(const QString& Title, const QString& Description) {
@@ -61,6 +63,7 @@ TProductsForm::TProductsForm(QWidget* Parent) : TBaseForm(Parent) {
   SetSurface(this, "page");
   auto* outer = VBox(this);
   auto* upper = NewBox(this, "UpperLayout", false);
+  SetWalletFamily(upper);
   MenuLayout = new QPushButton(QStringLiteral("\u2630"), upper);
   MenuLayout->setObjectName("MenuLayout");
   MenuLayout->setFlat(true);
@@ -79,10 +82,7 @@ TProductsForm::TProductsForm(QWidget* Parent) : TBaseForm(Parent) {
   search->layout()->addWidget(ClearEditButton1);
   outer->addWidget(search);
 
-  VertScrollBox = new QScrollArea(this);
-  VertScrollBox->setObjectName("VertScrollBox");
-  VertScrollBox->setWidgetResizable(true);
-  VertScrollBox->setFrameShape(QFrame::NoFrame);
+  VertScrollBox = NewScrollBox(this);
   SetControlledScrollBox(VertScrollBox);
   outer->addWidget(VertScrollBox);
   auto* content = new QWidget;

@@ -41,18 +41,9 @@ TPaymentStartForm::TPaymentStartForm(QWidget* Parent) : QWidget(Parent) {
   body.Column->addStretch();
   body.Column->addWidget(info);
   body.Column->addStretch();
-  auto* buttons = new QWidget(this);
-  buttons->setObjectName("StartBackgroundRectangle");
-  auto* buttonColumn = new QVBoxLayout(buttons);
-  FStart = new TCaptionButton("StartHPayRectangle", "StartHPayLabel", buttons);
-  FStart->SetCaption(GetText(518));
-  Style::set(FStart, "variant", "primary");
-  auto* cancel = new TCaptionButton("CancelRectangle", "CancelLabel", buttons);
-  cancel->SetCaption(GetText(282));
-  Style::set(cancel, "variant", "secondary");
-  buttonColumn->addWidget(FStart);
-  buttonColumn->addWidget(cancel);
-  layout->addWidget(buttons);
+  const TStartButtons buttons = MakeStartButtons(this, layout, 518);
+  FStart = buttons.Start;
+  TCaptionButton* cancel = buttons.Cancel;
   connect(FStart, &QPushButton::clicked, [this] {
     norvex::UI->ShowPaymentList();
     close();

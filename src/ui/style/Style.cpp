@@ -99,6 +99,11 @@ const std::map<std::string, std::string>& Tokens() {
       {"color.nftBackdrop", "#804A2C5F"},
       {"color.nftStepStart", "#FF7200"},
       {"color.nftStepEnd", "#FF3570"},
+
+      // wallets and home: press feedback
+      {"color.rippleTileStart", "#002B1B40"},
+      {"size.emblem", "64"},
+      {"size.cardEmblem", "40"},
   };
   return table;
 }

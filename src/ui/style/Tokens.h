@@ -124,4 +124,13 @@ inline constexpr const char* nftStepStart = "color.nftStepStart";
 inline constexpr const char* nftStepEnd = "color.nftStepEnd";
 }  // namespace color
 
+// wallets and home: press feedback
+namespace color {
+inline constexpr const char* rippleTileStart = "color.rippleTileStart";
+}  // namespace color
+namespace size {
+inline constexpr const char* emblem = "size.emblem";
+inline constexpr const char* cardEmblem = "size.cardEmblem";
+}  // namespace size
+
 }  // namespace norvex::ui::tok

@@ -171,4 +171,48 @@ void ShowNotValid(QWidget* FocusTo) {
   if (auto ui = norvex::UI) ui->ShowMessage(GetText(kTextNotValid));
 }
 
+void MakeListHead(QWidget* Form, QVBoxLayout* Layout, int TitleText, int InfoText) {
+  auto* head = new QWidget(Form);
+  auto* headColumn = new QVBoxLayout(head);
+  auto* title = MakeLabel(head, "lblApplications");
+  title->setText(Q(GetText(TitleText)));
+  Style::set(title, "type", "title");
+  auto* textRect = new QWidget(head);
+  textRect->setObjectName("TextRectangle");
+  auto* textColumn = new QVBoxLayout(textRect);
+  textColumn->setContentsMargins(0, 0, 0, 0);
+  auto* info = MakeLabel(textRect, "HPayLabel2");
+  info->setText(Q(GetText(InfoText)));
+  textColumn->addWidget(info);
+  headColumn->addWidget(title);
+  headColumn->addWidget(textRect);
+  Layout->addWidget(head);
+}
+
+TStartButtons MakeStartButtons(QWidget* Form, QVBoxLayout* Layout, int StartText) {
+  auto* buttons = new QWidget(Form);
+  buttons->setObjectName("StartBackgroundRectangle");
+  auto* buttonColumn = new QVBoxLayout(buttons);
+  TStartButtons made;
+  made.Start = new TCaptionButton("StartHPayRectangle", "StartHPayLabel", buttons);
+  made.Start->SetCaption(GetText(StartText));
+  Style::set(made.Start, "variant", "primary");
+  made.Cancel = new TCaptionButton("CancelRectangle", "CancelLabel", buttons);
+  made.Cancel->SetCaption(GetText(282));
+  Style::set(made.Cancel, "variant", "secondary");
+  buttonColumn->addWidget(made.Start);
+  buttonColumn->addWidget(made.Cancel);
+  Layout->addWidget(buttons);
+  return made;
+}
+
+void SetRowPlace(QWidget* Background, QWidget* Line, bool First, bool Last) {
+  Style::set(Background, "corners",
+             First && Last ? "all"
+             : First       ? "top"
+             : Last        ? "bottom"
+                           : "none");
+  Line->setVisible(!Last);
+}
+
 }  // namespace norvex::ui

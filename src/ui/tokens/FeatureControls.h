@@ -71,6 +71,17 @@ TNavigationBarFrame* MakeBar(QWidget* Form, QVBoxLayout* Layout, const char* Nam
 // A card-coloured block.
 QWidget* MakeCard(QWidget* Parent, const char* Name);
 
+// The list screens' head: a title and a line of text under it.
+void MakeListHead(QWidget* Form, QVBoxLayout* Layout, int TitleText, int InfoText);
+// The start button over the cancel button at the foot of a screen.
+struct TStartButtons {
+  TCaptionButton* Start = nullptr;
+  TCaptionButton* Cancel = nullptr;
+};
+TStartButtons MakeStartButtons(QWidget* Form, QVBoxLayout* Layout, int StartText);
+// A list row's rounded corners by its place in the list; the last row has no separator.
+void SetRowPlace(QWidget* Background, QWidget* Line, bool First, bool Last);
+
 // Shows the form's own check failure (text id) in a message box.
 void ShowNotValid(QWidget* FocusTo);
 

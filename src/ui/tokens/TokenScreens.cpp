@@ -109,49 +109,21 @@ void TTokenItemFrame::UpdatePicture() {
 }
 
 void TTokenItemFrame::SetPlace(bool First, bool Last) {
-  Style::set(FBackground, "corners",
-             First && Last ? "all"
-             : First       ? "top"
-             : Last        ? "bottom"
-                           : "none");
-  FLine->setVisible(!Last);
+  SetRowPlace(FBackground, FLine, First, Last);
 }
 
 // The owner's tokens.
 TTokenListForm::TTokenListForm(QWidget* Parent) : TBaseForm(Parent) {
   auto* layout = MakeFormLayout(this, "TokenListForm");
   MakeBar(this, layout, "NavigationBarFrame", false);
-  auto* head = new QWidget(this);
-  auto* headColumn = new QVBoxLayout(head);
-  auto* title = MakeLabel(head, "lblApplications");
-  title->setText(Q(GetText(640)));
-  Style::set(title, "type", "title");
-  auto* textRect = new QWidget(head);
-  textRect->setObjectName("TextRectangle");
-  auto* textColumn = new QVBoxLayout(textRect);
-  textColumn->setContentsMargins(0, 0, 0, 0);
-  auto* info = MakeLabel(textRect, "HPayLabel2");
-  info->setText(Q(GetText(643)));
-  textColumn->addWidget(info);
-  headColumn->addWidget(title);
-  headColumn->addWidget(textRect);
-  layout->addWidget(head);
+  MakeListHead(this, layout, 640, 643);
   FScrollView = new TScrollViewFrame(this);
   FScrollView->setObjectName("ScrollView");
   SetControlledScrollBox(FScrollView->ScrollBox());
   layout->addWidget(FScrollView, 1);
-  auto* buttons = new QWidget(this);
-  buttons->setObjectName("StartBackgroundRectangle");
-  auto* buttonColumn = new QVBoxLayout(buttons);
-  FStart = new TCaptionButton("StartHPayRectangle", "StartHPayLabel", buttons);
-  FStart->SetCaption(GetText(644));
-  Style::set(FStart, "variant", "primary");
-  auto* cancel = new TCaptionButton("CancelRectangle", "CancelLabel", buttons);
-  cancel->SetCaption(GetText(282));
-  Style::set(cancel, "variant", "secondary");
-  buttonColumn->addWidget(FStart);
-  buttonColumn->addWidget(cancel);
-  layout->addWidget(buttons);
+  const TStartButtons buttons = MakeStartButtons(this, layout, 644);
+  FStart = buttons.Start;
+  TCaptionButton* cancel = buttons.Cancel;
   connect(FStart, &QPushButton::clicked, [] { norvex::UI->ShowTokenCreate(); });
   connect(cancel, &QPushButton::clicked, [] { norvex::UI->Cancel(); });
   UpdateICO();

@@ -1,9 +1,10 @@
-// The IUI operations of the token, payment and contract screens.
+// The IUI operations of the token, payment and contract screens and their registration.
 #include "ui/contracts/ContractScreens.h"
 #include "ui/payments/PaymentListForm.h"
 #include "ui/payments/PaymentScreens.h"
 #include "ui/resources/Resources.h"
 #include "ui/shell/UICore.h"
+#include "ui/tokens/Register.h"
 #include "ui/tokens/TokenEditForms.h"
 #include "ui/tokens/TokenScreens.h"
 
@@ -11,15 +12,15 @@ namespace norvex::ui {
 
 namespace {
 
-// The screen, created on first need from its registered factory, else from its own class.
+// The screen, created on first need from its registered factory.
 template <class TForm>
 TForm* Make(TUICore& Core, TScreen Screen) {
-  QWidget* form = Core.CreateFormOnce(Screen, false);
-  if (!form) {
-    Core.RegisterScreen(Screen, [] { return new TForm; });
-    form = Core.CreateFormOnce(Screen, false);
-  }
-  return dynamic_cast<TForm*>(form);
+  return dynamic_cast<TForm*>(Core.CreateFormOnce(Screen, false));
+}
+
+template <class TForm>
+void Register(TUICore& Shell, TScreen Screen) {
+  Shell.RegisterScreen(Screen, [] { return new TForm; });
 }
 
 template <class TForm>
@@ -28,6 +29,19 @@ TForm* Existing(const TUICore& Core, TScreen Screen) {
 }
 
 }  // namespace
+
+void RegisterTokenScreens(TUICore& Shell) {
+  Register<TTokenStartForm>(Shell, TScreen::TokenStart);
+  Register<TTokenListForm>(Shell, TScreen::TokenList);
+  Register<TTokenForm>(Shell, TScreen::Token);
+  Register<TTokenCreateForm>(Shell, TScreen::TokenCreate);
+  Register<TTokenChangeForm>(Shell, TScreen::TokenChange);
+  Register<TContractListForm>(Shell, TScreen::ContractList);
+  Register<TContractCreateForm>(Shell, TScreen::ContractCreate);
+  Register<TPaymentStartForm>(Shell, TScreen::PaymentStart);
+  Register<TPaymentListForm>(Shell, TScreen::PaymentList);
+  Register<TPaymentPaidForm>(Shell, TScreen::PaymentPaid);
+}
 
 void TUICore::ShowTokenStart() {
   Savepoint();

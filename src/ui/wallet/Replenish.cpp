@@ -6,7 +6,9 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "ui/frames/ClosedBarFrame.h"
 #include "ui/style/Style.h"
+#include "ui/style/Tokens.h"
 #include "ui/wallet/QRCode.h"
 #include "ui/wallet/WalletWidgets.h"
 
@@ -34,30 +36,10 @@ void TQRView::paintEvent(QPaintEvent*) {
   p.drawImage(rect(), FImage);
 }
 
-TWalletsReplenish::TWalletsReplenish(QWidget* Parent) : TBaseFrame(Parent) {
-  auto* outer = VBox(this);
-  auto* bar = NewBox(this, "ClosedBarFrame", false);
-  BackButton = new QPushButton(bar);
-  BackButton->setObjectName("BackButton");
-  BackButton->setFlat(true);
-  BackButton->setText(QStringLiteral("\u2039"));
-  ClosedBar = NewLabel(bar, "ClosedBar");
-  bar->layout()->addWidget(BackButton);
-  bar->layout()->addWidget(ClosedBar);
-  outer->addWidget(bar);
-
-  VertScrollBox = new QScrollArea(this);
-  VertScrollBox->setObjectName("VertScrollBox");
-  VertScrollBox->setWidgetResizable(true);
-  VertScrollBox->setFrameShape(QFrame::NoFrame);
-  SetControlledScrollBox(VertScrollBox);
-  outer->addWidget(VertScrollBox);
-
-  auto* main = new QWidget;
-  main->setObjectName("MainRectangle");
-  auto* column = VBox(main);
-  EmblemImage = NewLabel(main, "EmblemImage");
-  EmblemImage->setAlignment(Qt::AlignCenter);
+TWalletsReplenish::TWalletsReplenish(QWidget* Parent) : TWalletPanel(Parent) {
+  QWidget* main = Main;
+  QVBoxLayout* column = Column;
+  EmblemImage = new TSymbolPicture(main, "EmblemImage", tok::size::emblem);
   QRcodeImageLayout = NewBox(main, "QRcodeImageLayout", false);
   QRcodeImageRectangle = new TQRView(QRcodeImageLayout);
   QRcodeImageLayout->layout()->addWidget(QRcodeImageRectangle);
@@ -89,9 +71,6 @@ TWalletsReplenish::TWalletsReplenish(QWidget* Parent) : TBaseFrame(Parent) {
   CopyAddressRectangle->setEnabled(false);
   QObject::connect(CopyAddressRectangle, &QPushButton::clicked, [this] {
     if (FHasAddress && OnCopy) OnCopy();
-  });
-  QObject::connect(BackButton, &QPushButton::clicked, [this] {
-    if (OnClose) OnClose();
   });
 }
 

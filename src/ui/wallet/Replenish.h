@@ -7,12 +7,15 @@
 #include <string>
 
 #include "ui/base/BaseFrame.h"
+#include "ui/wallet/WalletPanel.h"
 
 class QLabel;
 class QPushButton;
 class QScrollArea;
 
 namespace norvex::ui {
+
+class TSymbolPicture;
 
 // Draws the QR image pixel for pixel, scaled without smoothing at any pixel ratio.
 class TQRView : public QWidget {
@@ -29,7 +32,7 @@ class TQRView : public QWidget {
   QImage FImage;
 };
 
-class TWalletsReplenish : public TBaseFrame {
+class TWalletsReplenish : public TWalletPanel {
  public:
   explicit TWalletsReplenish(QWidget* Parent = nullptr);
   void SetBitmap(const QImage& QRBitmap);
@@ -39,12 +42,8 @@ class TWalletsReplenish : public TBaseFrame {
   bool HasAddress() const { return FHasAddress; }
 
   std::function<void()> OnCopy;
-  std::function<void()> OnClose;
 
-  QScrollArea* VertScrollBox;
-  QLabel* ClosedBar;
-  QPushButton* BackButton;
-  QLabel* EmblemImage;
+  TSymbolPicture* EmblemImage;
   QLabel* WalletAddressLabel;
   QLabel* AddressValueLabel;
   QWidget* AttentionRectangle;

@@ -7,7 +7,9 @@
 
 #include "app/AppRefs.h"
 #include "lib/Desktop.h"
+#include "ui/frames/BackButton.h"
 #include "ui/style/Style.h"
+#include "ui/style/Tokens.h"
 #include "ui/wallet/WalletLogic.h"
 #include "ui/wallet/WalletWidgets.h"
 
@@ -43,10 +45,9 @@ TWalletsTransactionDeposit::TWalletsTransactionDeposit(QWidget* Parent) : TBaseF
   SetSurface(this, "page");
   auto* outer = VBox(this);
   auto* upper = NewBox(this, "UpperLayout", false);
-  BackButton = new QPushButton(upper);
+  SetWalletFamily(upper);
+  BackButton = new TBackButton(upper);
   BackButton->setObjectName("BackButton");
-  BackButton->setFlat(true);
-  BackButton->setText(QStringLiteral("\u2039"));
   TransactionLabel = NewLabel(upper, "TransactionLabel", Text(212));
   ExportLayout = new QPushButton(upper);
   ExportLayout->setObjectName("ExportLayout");
@@ -57,10 +58,7 @@ TWalletsTransactionDeposit::TWalletsTransactionDeposit(QWidget* Parent) : TBaseF
   upper->layout()->addWidget(ExportLayout);
   outer->addWidget(upper);
 
-  VertScrollBox = new QScrollArea(this);
-  VertScrollBox->setObjectName("VertScrollBox");
-  VertScrollBox->setWidgetResizable(true);
-  VertScrollBox->setFrameShape(QFrame::NoFrame);
+  VertScrollBox = NewScrollBox(this);
   SetControlledScrollBox(VertScrollBox);
   outer->addWidget(VertScrollBox);
   auto* content = new QWidget;
@@ -113,9 +111,6 @@ TWalletsTransactionDeposit::TWalletsTransactionDeposit(QWidget* Parent) : TBaseF
                    [this] { CopySenderAddressLayoutClick(); });
   QObject::connect(CopyTransactionHashLayout, &QPushButton::clicked,
                    [this] { CopyTransactionHashLayoutClick(); });
-  QObject::connect(BackButton, &QPushButton::clicked, [] {
-    if (auto ui = UI) ui->Backward();
-  });
   EnsureWalletHitAreas(this);
   setInfoTransactions({}, {}, {}, {}, {}, {});
 }

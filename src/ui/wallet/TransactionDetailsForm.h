@@ -11,6 +11,8 @@ class QScrollArea;
 
 namespace norvex::ui {
 
+class TBackButton;
+
 class TWalletsTransactionDeposit : public TBaseForm {
  public:
   explicit TWalletsTransactionDeposit(QWidget* Parent = nullptr);
@@ -28,7 +30,7 @@ class TWalletsTransactionDeposit : public TBaseForm {
   const std::string& ShareAddress() const { return FShare; }
 
   QScrollArea* VertScrollBox;
-  QPushButton* BackButton;
+  TBackButton* BackButton;
   QPushButton* ExportLayout;
   QLabel* TransactionLabel;
   QLabel* lblEnrolled;

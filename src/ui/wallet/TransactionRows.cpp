@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "app/AppRefs.h"
+#include "ui/anim/TouchAnimation.h"
 #include "ui/style/Style.h"
 #include "ui/style/Tokens.h"
 #include "ui/wallet/WalletWidgets.h"
@@ -71,6 +72,27 @@ std::vector<TLastTransactionItem> MakeRows(const TTransactions& Transactions,
   return rows;
 }
 
+namespace {
+
+// Paints the rows over the press ripple, which lies on the list below this layer.
+class TRowsLayer : public QWidget {
+ public:
+  explicit TRowsLayer(TTransactionList* List) : QWidget(List), FList(List) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* Event) override {
+    QPainter painter(this);
+    FList->PaintRows(painter, Event->rect());
+  }
+
+ private:
+  TTransactionList* FList;
+};
+
+}  // namespace
+
 TTransactionList::TTransactionList(QWidget* Parent) : QWidget(Parent) {
   setObjectName("TransaktionsLayout");
   setCursor(Qt::PointingHandCursor);
@@ -79,6 +101,21 @@ TTransactionList::TTransactionList(QWidget* Parent) : QWidget(Parent) {
   FText = TokenColor(tok::color::text);
   FText2 = TokenColor(tok::color::text2);
   FLine = TokenColor(tok::color::line);
+  FPressTarget = new QWidget(this);
+  FPressTarget->setAttribute(Qt::WA_TransparentForMouseEvents);
+  FPressTarget->hide();
+  FRowsLayer = new TRowsLayer(this);
+  FAni = new TTouchAnimation(this);
+  // The ripple starts in the list's card colour.
+  FAni->SetStartColor(TokenColor(tok::color::card));
+  FAni->SetSelectedColor(TokenColor(tok::color::ripple));
+}
+
+TTransactionList::~TTransactionList() = default;
+
+void TTransactionList::resizeEvent(QResizeEvent* Event) {
+  FRowsLayer->setGeometry(rect());
+  QWidget::resizeEvent(Event);
 }
 
 void TTransactionList::SetRows(std::vector<TLastTransactionItem> Rows) {
@@ -86,7 +123,7 @@ void TTransactionList::SetRows(std::vector<TLastTransactionItem> Rows) {
   FPressed = -1;
   setFixedHeight(static_cast<int>(FRows.size()) * kTransactionRowHeight);
   updateGeometry();
-  update();
+  FRowsLayer->update();
 }
 
 QSize TTransactionList::sizeHint() const {
@@ -99,11 +136,9 @@ int TTransactionList::RowAt(int Y) const {
   return row < static_cast<int>(FRows.size()) ? row : -1;
 }
 
-void TTransactionList::paintEvent(QPaintEvent* Event) {
+void TTransactionList::PaintRows(QPainter& p, const QRect& exposed) {
   if (FRows.empty()) return;
-  QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
-  const QRect exposed = Event->rect();
   const int first = std::max(0, exposed.top() / kTransactionRowHeight);
   const int last =
       std::min(static_cast<int>(FRows.size()) - 1, exposed.bottom() / kTransactionRowHeight);
@@ -148,13 +183,27 @@ void TTransactionList::paintEvent(QPaintEvent* Event) {
 
 void TTransactionList::mousePressEvent(QMouseEvent* Event) {
   FPressed = RowAt(static_cast<int>(Event->position().y()));
+  if (FPressed >= 0) {
+    const QRect row(0, FPressed * kTransactionRowHeight, width(), kTransactionRowHeight);
+    FPressTarget->setGeometry(row);
+    FPressTarget->show();
+    FPressTarget->lower();
+    FAni->Start(FPressTarget, Event->position() - QPointF(row.topLeft()));
+  }
   QWidget::mousePressEvent(Event);
+}
+
+void TTransactionList::leaveEvent(QEvent* Event) {
+  FPressed = -1;
+  FAni->Leave(false);
+  QWidget::leaveEvent(Event);
 }
 
 void TTransactionList::mouseReleaseEvent(QMouseEvent* Event) {
   const int row = RowAt(static_cast<int>(Event->position().y()));
   const bool same = row >= 0 && row == FPressed;
   FPressed = -1;
+  FAni->Leave(false);
   if (same && (!CanClick || CanClick()) && OnRowClick) OnRowClick(FRows[static_cast<size_t>(row)]);
   QWidget::mouseReleaseEvent(Event);
 }

@@ -11,8 +11,11 @@
 #include "app/BalanceTypes.h"
 
 class QLabel;
+class QPainter;
 
 namespace norvex::ui {
+
+class TTouchAnimation;
 
 inline constexpr int kTransactionRowHeight = 70;
 // The frame's height beyond its rows and caption.
@@ -37,10 +40,11 @@ struct TLastTransactionItem {
 // The date and time as the user's locale writes them (short date, long time).
 std::string FormatTransactionTime(TDateTime Date);
 
-// The rows, painted; a click on a row reports it.
+// The rows, painted; a press ripples under the pressed row and a click on a row reports it.
 class TTransactionList : public QWidget {
  public:
   explicit TTransactionList(QWidget* Parent = nullptr);
+  ~TTransactionList() override;
   void SetRows(std::vector<TLastTransactionItem> Rows);
   const std::vector<TLastTransactionItem>& Rows() const { return FRows; }
   // Row under a point of the widget, or -1.
@@ -48,6 +52,11 @@ class TTransactionList : public QWidget {
   std::function<void(const TLastTransactionItem&)> OnRowClick;
   // Asked before a click goes through: false while the owner's list still moves.
   std::function<bool()> CanClick;
+  // The row lit by a press, or -1.
+  int PressedRow() const { return FPressed; }
+  TTouchAnimation& Ani() { return *FAni; }
+  // Painted ahead of time by the rows' layer.
+  void PaintRows(QPainter& Painter, const QRect& Exposed);
 
   void SetInColor(const QColor& C) { FIn = C; }
   void SetOutColor(const QColor& C) { FOut = C; }
@@ -55,14 +64,18 @@ class TTransactionList : public QWidget {
   QSize sizeHint() const override;
 
  protected:
-  void paintEvent(QPaintEvent* Event) override;
+  void resizeEvent(QResizeEvent* Event) override;
   void mousePressEvent(QMouseEvent* Event) override;
   void mouseReleaseEvent(QMouseEvent* Event) override;
+  void leaveEvent(QEvent* Event) override;
 
  private:
   std::vector<TLastTransactionItem> FRows;
   int FPressed = -1;
   QColor FIn, FOut, FText, FText2, FLine;
+  QWidget* FPressTarget;  // under the pressed row, below the painted rows
+  QWidget* FRowsLayer;
+  TTouchAnimation* FAni;
 };
 
 // The titled list of a wallet screen.

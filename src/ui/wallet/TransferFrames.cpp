@@ -12,7 +12,9 @@
 #include "lib/NumberFormat.h"
 #include "text/TextTable.h"
 #include "ui/base/BaseForm.h"
+#include "ui/frames/ClosedBarFrame.h"
 #include "ui/style/Style.h"
+#include "ui/style/Tokens.h"
 #include "ui/wallet/WalletLogic.h"
 #include "ui/wallet/WalletWidgets.h"
 
@@ -30,30 +32,10 @@ QLineEdit* NewEdit(QWidget* Parent, const char* Name) {
 
 }  // namespace
 
-TWalletsTransfer::TWalletsTransfer(QWidget* Parent) : TBaseFrame(Parent) {
-  auto* outer = VBox(this);
-  auto* bar = NewBox(this, "ClosedBarFrame", false);
-  BackButton = new QPushButton(bar);
-  BackButton->setObjectName("BackButton");
-  BackButton->setFlat(true);
-  BackButton->setText(QStringLiteral("\u2039"));
-  ClosedBar = NewLabel(bar, "ClosedBar");
-  bar->layout()->addWidget(BackButton);
-  bar->layout()->addWidget(ClosedBar);
-  outer->addWidget(bar);
-
-  VertScrollBox = new QScrollArea(this);
-  VertScrollBox->setObjectName("VertScrollBox");
-  VertScrollBox->setWidgetResizable(true);
-  VertScrollBox->setFrameShape(QFrame::NoFrame);
-  SetControlledScrollBox(VertScrollBox);
-  outer->addWidget(VertScrollBox);
-
-  auto* main = new QWidget;
-  main->setObjectName("MainRectangle");
-  auto* column = VBox(main);
-  EmblemImage = NewLabel(main, "EmblemImage");
-  EmblemImage->setAlignment(Qt::AlignCenter);
+TWalletsTransfer::TWalletsTransfer(QWidget* Parent) : TWalletPanel(Parent) {
+  QWidget* main = Main;
+  QVBoxLayout* column = Column;
+  EmblemImage = new TSymbolPicture(main, "EmblemImage", tok::size::emblem);
   YouWillTransferLabel = NewLabel(main, "YouWillTransferLabel", Text(447));
   AmountToTransferLabel = NewLabel(main, "AmountToTransferLabel");
   auto* lblConverter = NewLabel(main, "lblConverter");
@@ -139,9 +121,6 @@ TWalletsTransfer::TWalletsTransfer(QWidget* Parent) : TBaseFrame(Parent) {
   });
   QObject::connect(TransferRectangle, &QPushButton::clicked, [this] {
     if (OnTransfer) OnTransfer();
-  });
-  QObject::connect(BackButton, &QPushButton::clicked, [this] {
-    if (OnClose) OnClose();
   });
   setTabOrder(EnterAddressEdit, AmountEdit);
   setTabOrder(AmountEdit, FeeEdit);
@@ -255,6 +234,7 @@ void TWalletsTransfer::StopCamera() {
 
 TConfirmTransferFrame::TConfirmTransferFrame(QWidget* Parent) : QWidget(Parent) {
   setObjectName("FrameRectangle");
+  SetWalletFamily(this);
   SetSurface(this, "scrim");
   setFocusPolicy(Qt::StrongFocus);
   auto* outer = VBox(this);
@@ -262,15 +242,15 @@ TConfirmTransferFrame::TConfirmTransferFrame(QWidget* Parent) : QWidget(Parent) 
   BackGroundRectangle = NewBox(this, "BackGroundRectangle", true);
   SetSurface(BackGroundRectangle, "dialog");
   auto* up = NewBox(BackGroundRectangle, "UpLayout", false);
-  EmblemImage = NewLabel(up, "EmblemImage");
+  EmblemImage = new TSymbolPicture(up, "EmblemImage", tok::size::cardEmblem);
   CloseImage = new QPushButton(up);
   CloseImage->setObjectName("CloseImage");
   CloseImage->setFlat(true);
   CloseImage->setText(QStringLiteral("\u2715"));
   up->layout()->addWidget(EmblemImage);
   up->layout()->addWidget(CloseImage);
+  // Not selectable: the address wraps at invisible breaks that must not reach a copy.
   ConfirmationLabel = NewLabel(BackGroundRectangle, "ConfirmationLabel");
-  ConfirmationLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
   ConfirmRectangle = NewButton(BackGroundRectangle, "ConfirmRectangle", "ConfirmText", Text(175));
   Style::set(ConfirmRectangle, "variant", "primary");
   CancelRectangle = NewButton(BackGroundRectangle, "CancelRectangle", "CancelText", Text(282));
@@ -299,7 +279,7 @@ void TConfirmTransferFrame::StartConfirm(QWidget* Form, const std::string& Symbo
   setGeometry(Form->rect());
   const auto core = AppCore;
   const std::string amount = core ? core->FormatAmount(Symbol, false, Amount) : std::string();
-  ConfirmationLabel->setText(Qs(GetTextFmt(1010, {amount, Symbol, Address})));
+  ConfirmationLabel->setText(Qs(GetTextFmt(1010, {amount, Symbol, Ss(Breakable(Address))})));
   ConfirmRectangle->setEnabled(true);
   show();
   raise();

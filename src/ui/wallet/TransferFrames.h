@@ -7,6 +7,7 @@
 
 #include "ui/base/BaseFrame.h"
 #include "ui/wallet/QRCode.h"
+#include "ui/wallet/WalletPanel.h"
 
 class QLabel;
 class QLineEdit;
@@ -15,7 +16,9 @@ class QScrollArea;
 
 namespace norvex::ui {
 
-class TWalletsTransfer : public TBaseFrame {
+class TSymbolPicture;
+
+class TWalletsTransfer : public TWalletPanel {
  public:
   explicit TWalletsTransfer(QWidget* Parent = nullptr);
 
@@ -45,12 +48,8 @@ class TWalletsTransfer : public TBaseFrame {
 
   std::function<void()> OnMax;
   std::function<void()> OnTransfer;
-  std::function<void()> OnClose;
 
-  QScrollArea* VertScrollBox;
-  QLabel* ClosedBar;
-  QPushButton* BackButton;
-  QLabel* EmblemImage;
+  TSymbolPicture* EmblemImage;
   QLabel* YouWillTransferLabel;
   QLabel* AmountToTransferLabel;
   QLabel* AddressLabel;
@@ -112,7 +111,7 @@ class TConfirmTransferFrame : public QWidget {
 
   QWidget* BackGroundRectangle;
   QLabel* ConfirmationLabel;
-  QLabel* EmblemImage;
+  TSymbolPicture* EmblemImage;
   QPushButton* ConfirmRectangle;
   QPushButton* CancelRectangle;
   QPushButton* CloseImage;

@@ -8,13 +8,18 @@
 
 #include "app/AppRefs.h"
 #include "lib/NumberFormat.h"
+#include "ui/resources/SymbolResource.h"
+#include "ui/style/Style.h"
+#include "ui/style/Tokens.h"
 #include "ui/wallet/WalletWidgets.h"
 
 namespace norvex::ui {
 namespace {
 
-// The check box's width when fully in.
-constexpr int kCheckWidth = 33;
+// The check box's room when fully in: the smallest hit area (the design's 33 is too narrow).
+int CheckWidth() {
+  return std::stoi(TokenValue(tok::size::hit));
+}
 
 }  // namespace
 
@@ -29,7 +34,8 @@ TWalletFrame::TWalletFrame(QWidget* Parent, bool IsCloud)
   cbVisible->setObjectName("cbVisible");
   cbVisible->setAttribute(Qt::WA_TransparentForMouseEvents);
   RectCheck->layout()->addWidget(cbVisible);
-  EmblemImage = NewLabel(this, "EmblemImage");
+  cbVisible->setMinimumSize(CheckWidth(), CheckWidth());
+  EmblemImage = new TSymbolPicture(this, "EmblemImage", tok::size::cardEmblem);
   auto* info = NewBox(this, "MainInfoLayout", true);
   CurrencyBalanceLabel = NewLabel(info, "CurrencyBalanceLabel");
   CurrencyNameLabel = NewLabel(info, "CurrencyNameLabel");
@@ -53,7 +59,7 @@ void TWalletFrame::SetAmount(const std::string& Symbol, const std::string& Amoun
   if (FIsCloud)
     if (auto core = AppCore) shown = core->GetCloudDisplaySymbol(Symbol);
   CurrencyBalanceLabel->setText(Qs(AmountS + " " + shown));
-  EmblemImage->setText(Qs(shown));
+  EmblemImage->SetPicture(EmblemResource(), "wallets_emblem_HVN");
 }
 
 void TWalletFrame::SetCurrencyName(const std::string& CurrName) {
@@ -61,7 +67,7 @@ void TWalletFrame::SetCurrencyName(const std::string& CurrName) {
 }
 
 void TWalletFrame::DoAnimationCheck(float T) {
-  RectCheck->setFixedWidth(static_cast<int>(kCheckWidth * T));
+  RectCheck->setFixedWidth(static_cast<int>(static_cast<float>(CheckWidth()) * T));
   RectCheck->setVisible(T > 0);
 }
 
@@ -74,7 +80,7 @@ TMainMenuWalletFrame::TMainMenuWalletFrame(QWidget* Parent) : TLayoutButton(Pare
   setFlat(true);
   SetSurface(this, "card");
   auto* row = HBox(this);
-  MainImage = NewLabel(this, "MainImage");
+  MainImage = new TSymbolPicture(this, "MainImage", tok::size::cardEmblem);
   auto* main = NewBox(this, "MainLayout", true);
   WalletNameLabel = NewLabel(main, "WalletNameLabel");
   CurrencyValueBalanceLabel = NewLabel(main, "CurrencyValueBalanceLabel");
@@ -92,7 +98,7 @@ TMainMenuWalletFrame::TMainMenuWalletFrame(QWidget* Parent) : TLayoutButton(Pare
 void TMainMenuWalletFrame::SetAmount(const std::string& Symbol, const std::string& AmountS,
                                      long double Amount) {
   FSymbol = Symbol;
-  MainImage->setText(Qs(Symbol));
+  MainImage->SetPicture(TSymbolResource::CreateBySymbol(Symbol, false).Card, "HVN");
   WalletNameLabel->setText(Qs(Symbol) + " " + Text(286));
   CurrencyValueBalanceLabel->setText(Qs(AmountS + " " + Symbol));
   const auto core = AppCore;

@@ -30,7 +30,7 @@ class TWalletFrame : public TLayoutButton {
   long double Amount() const { return FAmount; }
   long double AmountUSD() const { return FAmountUSD; }
 
-  QLabel* EmblemImage;
+  TSymbolPicture* EmblemImage;
   QLabel* CurrencyBalanceLabel;
   QLabel* CurrencyNameLabel;
   QWidget* RectCheck;
@@ -51,7 +51,7 @@ class TMainMenuWalletFrame : public TLayoutButton {
   void throwOff();
   const std::string& Symbol() const { return FSymbol; }
 
-  QLabel* MainImage;
+  TSymbolPicture* MainImage;
   QLabel* WalletNameLabel;
   QLabel* CurrencyValueBalanceLabel;
   QLabel* DollarsValueBalanceLabel;

@@ -11,7 +11,12 @@
 #include "app/AppRefs.h"
 #include "lib/NumberFormat.h"
 #include "text/TextTable.h"
+#include "ui/frames/BackButton.h"
+#include "ui/frames/ClosedBarFrame.h"
+#include "ui/frames/PickerViewFrame.h"
+#include "ui/resources/SymbolResource.h"
 #include "ui/style/Style.h"
+#include "ui/style/Tokens.h"
 #include "ui/wallet/WalletLogic.h"
 
 namespace norvex::ui {
@@ -20,25 +25,38 @@ namespace {
 // The explorers' confirmations a cloud withdrawal waits for.
 constexpr int32_t kWithdrawConfirmations = 6;
 
+// The emblem shown where a symbol has none of its own.
+constexpr const char* kDefaultEmblem = "wallet_emblem_HVN";
+
 }  // namespace
+
+// The drawer holding the deposit and transfer panels; its Back key is the form's to judge.
+class TWalletDrawer : public TPickerViewFrame {
+ public:
+  explicit TWalletDrawer(TWalletFormBase* Form) : TPickerViewFrame(Form), FForm(Form) {
+    setObjectName("MultiView");
+  }
+
+ protected:
+  void BackKey() override { FForm->DrawerBackKey(); }
+
+ private:
+  TWalletFormBase* FForm;
+};
 
 TWalletFormBase::TWalletFormBase(QWidget* Parent) : TBaseForm(Parent) {
   SetSurface(this, "page");
   auto* outer = VBox(this);
   auto* upper = NewBox(this, "UpperLayout", false);
-  BackButton = new QPushButton(upper);
+  SetWalletFamily(upper);
+  BackButton = new TBackButton(upper);
   BackButton->setObjectName("BackButton");
-  BackButton->setFlat(true);
-  BackButton->setText(QStringLiteral("\u2039"));
   CurrencyNameLabel = NewLabel(upper, "CurrencyNameLabel");
   upper->layout()->addWidget(BackButton);
   upper->layout()->addWidget(CurrencyNameLabel);
   outer->addWidget(upper);
 
-  VertScrollBox = new QScrollArea(this);
-  VertScrollBox->setObjectName("VertScrollBox");
-  VertScrollBox->setWidgetResizable(true);
-  VertScrollBox->setFrameShape(QFrame::NoFrame);
+  VertScrollBox = NewScrollBox(this);
   SetControlledScrollBox(VertScrollBox);
   outer->addWidget(VertScrollBox);
 
@@ -73,11 +91,11 @@ TWalletFormBase::TWalletFormBase(QWidget* Parent) : TBaseForm(Parent) {
   };
   FillTransactions({});
 
-  MultiView = new TBottomDrawer(this);
+  MultiView = new TWalletDrawer(this);
   MultiView->OnHidden = [this] { MultiViewHidden(); };
 
   Deposit = new TWalletsReplenish(this);
-  Deposit->ClosedBar->setText(Text(339));
+  Deposit->ClosedBar->ActionNameLabel()->setText(Text(339));
   Deposit->WalletAddressLabel->setText(Text(270));
   Deposit->CopyAddressLabel->setText(Text(445));
   Deposit->AttentionLabel->setText(Text(199));
@@ -96,9 +114,6 @@ TWalletFormBase::TWalletFormBase(QWidget* Parent) : TBaseForm(Parent) {
 
   QObject::connect(DepositRectangle, &QPushButton::clicked, [this] { DepositLayoutClick(); });
   QObject::connect(TransferRectangle, &QPushButton::clicked, [this] { TransferLayoutClick(); });
-  QObject::connect(BackButton, &QPushButton::clicked, [] {
-    if (auto ui = UI) ui->Backward();
-  });
   EnsureWalletHitAreas(this);
   EnsureWalletHitAreas(Deposit);
   EnsureWalletHitAreas(Transfer);
@@ -106,8 +121,8 @@ TWalletFormBase::TWalletFormBase(QWidget* Parent) : TBaseForm(Parent) {
 
 TWalletFormBase::~TWalletFormBase() {
   // Panels out of the drawer have no parent; the drawer's panel goes with the form.
-  if (MultiView->Panel() != Deposit) delete Deposit;
-  if (MultiView->Panel() != Transfer) delete Transfer;
+  if (!Deposit->parent()) delete Deposit;
+  if (!Transfer->parent()) delete Transfer;
   if (FConfirm && FConfirm->parentWidget() != this) delete FConfirm.data();
 }
 
@@ -126,29 +141,40 @@ void TWalletFormBase::Detail(const TLastTransactionItem& Row) {
                                Row.FiHASH);
 }
 
+bool TWalletFormBase::DepositOpen() const {
+  return MultiView->IsShowFrame(Deposit);
+}
+
+bool TWalletFormBase::TransferOpen() const {
+  return MultiView->IsShowFrame(Transfer);
+}
+
 void TWalletFormBase::TransferLayoutClick() {
-  MultiView->SetPanel(Transfer);
   Transfer->setEnabled(true);
-  MultiView->ShowMaster();
+  MultiView->ShowFrame(this, Transfer, true);
   Transfer->EnterAddressEdit->setFocus();
 }
 
 void TWalletFormBase::DepositLayoutClick() {
-  MultiView->SetPanel(Deposit);
   Deposit->setEnabled(true);
-  MultiView->ShowMaster();
+  MultiView->ShowFrame(this, Deposit, true);
+}
+
+std::string TWalletFormBase::EmblemName() const {
+  return TSymbolResource::CreateBySymbol(FSymbol, FCloud).Image;
 }
 
 void TWalletFormBase::CloseMultiView() {
   Transfer->StopCamera();
   if (QWidget* focus = focusWidget()) focus->clearFocus();
-  MultiView->HideMaster();
+  MultiView->Close();
 }
 
 void TWalletFormBase::MultiViewHidden() {
-  MultiView->SetPanel(nullptr);
   for (TBaseFrame* panel :
        {static_cast<TBaseFrame*>(Deposit), static_cast<TBaseFrame*>(Transfer)}) {
+    // The drawer hands a panel back hidden; detached again, it goes with the form's destructor.
+    if (!MultiView->IsShowFrame(panel)) panel->setParent(nullptr);
     panel->setEnabled(false);
     if (auto* box = panel->GetControlledScrollBox()) box->verticalScrollBar()->setValue(0);
   }
@@ -177,9 +203,23 @@ void TWalletFormBase::TransferClick() {
       CloseMultiView();
     };
   }
-  FConfirm->EmblemImage->setText(Qs(FSymbol));
+  FConfirm->EmblemImage->SetPicture(EmblemName(), kDefaultEmblem);
   FConfirm->StartConfirm(this, FSymbol, Transfer->Address(), Transfer->AmountValue(),
                          Transfer->GetCommission());
+}
+
+void TWalletFormBase::DrawerBackKey() {
+  if (TransferOpen()) {
+    QWidget* focus = focusWidget();
+    if (focus == Transfer->EnterAddressEdit || focus == Transfer->AmountEdit ||
+        focus == Transfer->FeeEdit) {
+      focus->clearFocus();
+      // The drawer keeps the keys it takes while it shows.
+      MultiView->setFocus(Qt::OtherFocusReason);
+      return;
+    }
+  }
+  CloseMultiView();
 }
 
 void TWalletFormBase::keyReleaseEvent(QKeyEvent* Event) {
@@ -187,23 +227,7 @@ void TWalletFormBase::keyReleaseEvent(QKeyEvent* Event) {
     TBaseForm::keyReleaseEvent(Event);
     return;
   }
-  if (DepositOpen()) {
-    Event->accept();
-    CloseMultiView();
-    return;
-  }
-  if (TransferOpen()) {
-    Event->accept();
-    QWidget* focus = focusWidget();
-    if (focus == Transfer->EnterAddressEdit || focus == Transfer->AmountEdit ||
-        focus == Transfer->FeeEdit) {
-      focus->clearFocus();
-      return;
-    }
-    CloseMultiView();
-    return;
-  }
-  // Nothing open: the key is the shell's.
+  // The drawer handles the key while it shows; otherwise the key is the shell's.
   Event->ignore();
 }
 
@@ -211,7 +235,7 @@ void TWalletFormBase::keyReleaseEvent(QKeyEvent* Event) {
 
 TWalletForm::TWalletForm(QWidget* Parent) : TWalletFormBase(Parent) {
   setObjectName("WalletForm");
-  Transfer->ClosedBar->setText(Text(205));
+  Transfer->ClosedBar->ActionNameLabel()->setText(Text(205));
   Transfer->FeeEdit->setEnabled(false);
   Transfer->FeeEdit->setReadOnly(true);
 }
@@ -252,8 +276,8 @@ void TWalletForm::DoUpdateLastTransactions(const TTransactions& LastTransactions
 
 void TWalletForm::UpdateSymbolImage(const std::string& Symbol) {
   if (Symbol != FSymbol) return;
-  Deposit->EmblemImage->setText(Qs(Symbol));
-  Transfer->EmblemImage->setText(Qs(Symbol));
+  Deposit->EmblemImage->SetPicture(EmblemName(), kDefaultEmblem);
+  Transfer->EmblemImage->SetPicture(EmblemName(), kDefaultEmblem);
 }
 
 void TWalletForm::ShowWait(bool Value) {
@@ -271,8 +295,9 @@ void TWalletForm::Send(const TConfirmedTransfer& Confirmed) {
 // An outside coin's wallet.
 
 TCoinWalletForm::TCoinWalletForm(QWidget* Parent) : TWalletFormBase(Parent) {
+  FCloud = true;
   setObjectName("CoinWalletForm");
-  Transfer->ClosedBar->setText(Text(205));
+  Transfer->ClosedBar->ActionNameLabel()->setText(Text(205));
   Transfer->FeeLabel->setText(Text(357));
   Transfer->FeeEdit->setPlaceholderText(Text(460));
   Transfer->FeeEdit->clear();
@@ -292,8 +317,8 @@ void TCoinWalletForm::SetSymbol(const std::string& Symbol) {
   CurrencyName2Label->setText(core ? Qs(core->GetCloudTokenName(FSymbol)) : QString());
   AccountBalanceValueLabel->setText(Text(453));
   AccountDollarsBalanceValueLabel->clear();
-  Deposit->EmblemImage->setText(Qs(Symbol));
-  Transfer->EmblemImage->setText(Qs(Symbol));
+  Deposit->EmblemImage->SetPicture(EmblemName(), kDefaultEmblem);
+  Transfer->EmblemImage->SetPicture(EmblemName(), kDefaultEmblem);
   const std::string fee = CoinFeeSymbol(FSymbol);
   Transfer->SetSymbol(FSymbol, fee, true);
   if (!core) return;

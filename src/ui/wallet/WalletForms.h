@@ -22,6 +22,10 @@ class QScrollArea;
 
 namespace norvex::ui {
 
+class TBackButton;
+
+class TWalletDrawer;
+
 class TWalletFormBase : public TBaseForm, public IBusyScreen {
  public:
   explicit TWalletFormBase(QWidget* Parent = nullptr);
@@ -37,12 +41,14 @@ class TWalletFormBase : public TBaseForm, public IBusyScreen {
   void CloseMultiView();
   void CopyAddress();
   void TransferClick();
-  bool DepositOpen() const { return MultiView->IsShown() && MultiView->Panel() == Deposit; }
-  bool TransferOpen() const { return MultiView->IsShown() && MultiView->Panel() == Transfer; }
+  bool DepositOpen() const;
+  bool TransferOpen() const;
+  // The Back key while the drawer shows: a field with the focus lets it go first.
+  void DrawerBackKey();
   TConfirmTransferFrame* ConfirmFrame() const { return FConfirm; }
 
   QScrollArea* VertScrollBox;
-  QPushButton* BackButton;
+  TBackButton* BackButton;
   QLabel* CurrencyNameLabel;
   QLabel* CurrentWalletBalanceLabel;
   QLabel* AccountBalanceValueLabel;
@@ -52,7 +58,7 @@ class TWalletFormBase : public TBaseForm, public IBusyScreen {
   QPushButton* TransferRectangle;
   QWidget* InfoLayout;
   TLastTransaction* LastTransactions;
-  TBottomDrawer* MultiView;
+  TWalletDrawer* MultiView;
   TWalletsReplenish* Deposit;
   TWalletsTransfer* Transfer;
 
@@ -65,10 +71,13 @@ class TWalletFormBase : public TBaseForm, public IBusyScreen {
   void FillTransactions(const TTransactions& Transactions);
   void Detail(const TLastTransactionItem& Row);
   void MultiViewHidden();
+  // The image resource of the symbol's emblem.
+  std::string EmblemName() const;
 
   std::string FSymbol;
   std::string FWalletAddress;
   long double FAmount = 0;
+  bool FCloud = false;  // an outside coin held with the cloud exchange
   QPointer<TConfirmTransferFrame> FConfirm;
 };
 

@@ -1,21 +1,75 @@
 #include "ui/wallet/WalletWidgets.h"
 
 #include <QEvent>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScrollBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <QAbstractButton>
 #include <QLayout>
 #include "app/AppRefs.h"
 #include "text/TextTable.h"
+#include "ui/anim/TouchAnimation.h"
+#include "ui/resources/Resources.h"
 #include "ui/style/Style.h"
 #include "ui/style/Tokens.h"
 #include "ui/util/Controls.h"
 
 namespace norvex::ui {
+namespace {
+
+QColor ColorOf(const char* Token) {
+  return QColor(QString::fromStdString(TokenValue(Token)));
+}
+
+// Owned by the control it watches.
+class TPressRipple : public QObject {
+ public:
+  TPressRipple(QWidget* Control, QWidget* Target, const QColor& Start, const QColor& Selected)
+      : QObject(Control), FControl(Control), FTarget(Target), FAni(this) {
+    FAni.SetStartColor(Start);
+    FAni.SetSelectedColor(Selected);
+    Control->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (Watched != FControl) return false;
+    switch (Event->type()) {
+      case QEvent::MouseButtonPress:
+        if (FControl->isEnabled()) {
+          const QPointF at = static_cast<QMouseEvent*>(Event)->position();
+          FAni.Start(FTarget, FTarget == FControl ? at : FTarget->mapFrom(FControl, at));
+        }
+        break;
+      case QEvent::MouseButtonRelease:
+      case QEvent::Leave:
+        FAni.Leave(false);
+        break;
+      case QEvent::Hide:
+        FAni.Cancel();
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  QWidget* FControl;
+  QWidget* FTarget;
+  TTouchAnimation FAni;
+};
+
+}  // namespace
+
+void AddPressRipple(QWidget* Control, const char* Selected, QWidget* Target, const char* Start) {
+  new TPressRipple(Control, Target ? Target : Control,
+                   ColorOf(Start ? Start : tok::color::rippleStart), ColorOf(Selected));
+}
 
 TLayoutButton::TLayoutButton(QWidget* Parent) : QPushButton(Parent) {
   setFlat(true);
@@ -116,104 +170,45 @@ void SetSurface(QWidget* Widget, const char* Surface) {
   Style::set(Widget, "surface", Surface);
 }
 
-TBottomDrawer::TBottomDrawer(QWidget* Form) : QWidget(Form), FForm(Form) {
-  setObjectName("MultiView");
-  SetSurface(this, "bar");
-  VBox(this);
-  hide();
-  Form->installEventFilter(this);
-}
-
-void TBottomDrawer::SetPanel(QWidget* Panel) {
-  if (FPanel == Panel) return;
-  if (FPanel) {
-    layout()->removeWidget(FPanel);
-    FPanel->setParent(nullptr);
-  }
-  FPanel = Panel;
-  if (Panel) {
-    Panel->setParent(this);
-    layout()->addWidget(Panel);
-    Panel->show();
-  }
-}
-
-void TBottomDrawer::ShowMaster() {
-  Place();
-  show();
-  raise();
-}
-
-void TBottomDrawer::HideMaster() {
-  if (!isVisible()) return;
-  hide();
-  if (OnHidden) OnHidden();
-}
-
-// The drawer leaves the top of the form in view, as the form's design asks.
-void TBottomDrawer::Place() {
-  constexpr int kTopGap = 40;
-  const int height = std::max(0, FForm->height() - kTopGap);
-  setGeometry(0, FForm->height() - height, FForm->width(), height);
-}
-
-bool TBottomDrawer::eventFilter(QObject* Watched, QEvent* Event) {
-  if (Watched == FForm && Event->type() == QEvent::Resize && isVisible()) Place();
-  return QWidget::eventFilter(Watched, Event);
-}
-
-TSliderStandIn::TSliderStandIn(QWidget* Parent, const char* Name, int Columns)
-    : QScrollArea(Parent), FColumns(Columns) {
+TSymbolPicture::TSymbolPicture(QWidget* Parent, const char* Name, const char* Side)
+    : QWidget(Parent), FSide(std::stoi(TokenValue(Side))) {
   setObjectName(Name);
-  setWidgetResizable(Columns > 0);
-  setFrameShape(QFrame::NoFrame);
-  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  if (Columns > 0) setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  FContent = new QWidget;
-  FGrid = new QGridLayout(FContent);
-  FGrid->setContentsMargins(0, 0, 0, 0);
-  setWidget(FContent);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
-void TSliderStandIn::AddControl(QWidget* Control) {
-  Control->setParent(FContent);
-  FControls.push_back(Control);
-  Relayout();
-  Control->show();
+void TSymbolPicture::SetPicture(const std::string& Name, const std::string& Fallback) {
+  const TResourcesForm& images = TResourcesForm::Instance();
+  FName = images.Has(Name) ? Name : Fallback;
+  FIcon = images.GetMultiResBitmap(FName);
+  update();
 }
 
-void TSliderStandIn::RemoveControl(QWidget* Control) {
-  std::erase(FControls, Control);
-  FGrid->removeWidget(Control);
-  Control->hide();
-  Relayout();
+QSize TSymbolPicture::sizeHint() const {
+  return {FSide, FSide};
 }
 
-void TSliderStandIn::Relayout() {
-  for (QWidget* control : FControls) FGrid->removeWidget(control);
-  for (size_t i = 0; i < FControls.size(); ++i) {
-    const int index = static_cast<int>(i);
-    if (FColumns > 0)
-      FGrid->addWidget(FControls[i], index / FColumns, index % FColumns);
-    else
-      FGrid->addWidget(FControls[i], 0, index);
-  }
-  Fit();
+QSize TSymbolPicture::minimumSizeHint() const {
+  return sizeHint();
 }
 
-// The row keeps its natural size; the slider is as high as its content.
-void TSliderStandIn::Fit() {
-  FContent->adjustSize();
-  const int bar = FColumns > 0 ? 0 : horizontalScrollBar()->sizeHint().height();
-  setMinimumHeight(FContent->sizeHint().height() + bar);
+void TSymbolPicture::paintEvent(QPaintEvent*) {
+  if (FIcon.isNull()) return;
+  QPainter painter(this);
+  const int side = std::min({FSide, width(), height()});
+  FIcon.paint(&painter, QRect((width() - side) / 2, (height() - side) / 2, side, side));
 }
 
-std::vector<QWidget*> TSliderStandIn::Controls() const {
-  return FControls;
+void SetWalletFamily(QWidget* Widget) {
+  Style::set(Widget, "family", "wallet");
 }
 
-void TSliderStandIn::Clear() {
-  for (QWidget* control : std::vector<QWidget*>(FControls)) RemoveControl(control);
+QScrollArea* NewScrollBox(QWidget* Parent) {
+  auto* box = new QScrollArea(Parent);
+  SetWalletFamily(box);
+  box->setObjectName("VertScrollBox");
+  box->setWidgetResizable(true);
+  box->setFrameShape(QFrame::NoFrame);
+  return box;
 }
 
 }  // namespace norvex::ui

@@ -1,17 +1,14 @@
 // Small pieces the wallet and home screens build from: named labels and buttons with captions
-// from the text table, and the two frames the shared frame library will provide (a bottom drawer
-// and a horizontal slider). The latter are thin local stand-ins until that library lands.
+// from the text table.
 #pragma once
 
+#include <QIcon>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QWidget>
-#include <functional>
 #include <string>
-#include <vector>
 
 class QLabel;
-class QGridLayout;
+class QScrollArea;
 class QHBoxLayout;
 class QVBoxLayout;
 
@@ -45,49 +42,39 @@ QVBoxLayout* VBox(QWidget* Widget);
 QHBoxLayout* HBox(QWidget* Widget);
 void SetSurface(QWidget* Widget, const char* Surface);
 
-// Local stand-in: a drawer that rises from the bottom over its form.
-class TBottomDrawer : public QWidget {
+class TClosedBarFrame;
+
+// A coin's or token's picture, drawn from the image registry at whatever size and pixel ratio it
+// is painted; a square of the size token Side, centred in the widget.
+class TSymbolPicture : public QWidget {
  public:
-  explicit TBottomDrawer(QWidget* Form);
-  void SetPanel(QWidget* Panel);
-  QWidget* Panel() const { return FPanel; }
-  void ShowMaster();
-  void HideMaster();
-  bool IsShown() const { return isVisible(); }
-  // Runs after every close, whatever the path.
-  std::function<void()> OnHidden;
+  TSymbolPicture(QWidget* Parent, const char* Name, const char* Side);
+  // The named picture, else Fallback.
+  void SetPicture(const std::string& Name, const std::string& Fallback);
+  // The name of the picture drawn (Fallback when Name had none).
+  const std::string& PictureName() const { return FName; }
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
 
  protected:
-  bool eventFilter(QObject* Watched, QEvent* Event) override;
+  void paintEvent(QPaintEvent* Event) override;
 
  private:
-  void Place();
-  QWidget* FForm;
-  QWidget* FPanel = nullptr;
+  QIcon FIcon;
+  std::string FName;
+  int FSide;
 };
 
-// Local stand-in: a horizontal row of controls that scrolls sideways.
-class TSliderStandIn : public QScrollArea {
- public:
-  // Columns > 0: the controls wrap into rows of that many, all in view.
-  TSliderStandIn(QWidget* Parent, const char* Name, int Columns = 0);
-  void AddControl(QWidget* Control);
-  void RemoveControl(QWidget* Control);
-  void Clear();
-  // The controls in the row, left to right.
-  std::vector<QWidget*> Controls() const;
-  QWidget* Content() const { return FContent; }
-  void Lock(bool Value) { FLocked = Value; }
-  void Leave() {}
+// The touch ripple of a tile: a press on Control grows a ripple of the colour token Selected on
+// Target (Control itself when null) from the pressed point, from the colour token Start (the
+// shared ripple start when null); it fades when the pointer is let go or leaves.
+void AddPressRipple(QWidget* Control, const char* Selected, QWidget* Target = nullptr,
+                    const char* Start = nullptr);
 
- private:
-  void Fit();
-  void Relayout();
-  QWidget* FContent;
-  QGridLayout* FGrid;
-  std::vector<QWidget*> FControls;
-  int FColumns;
-  bool FLocked = false;
-};
+// Puts Widget and what it holds under the family's part of the stylesheet.
+void SetWalletFamily(QWidget* Widget);
+// The scroll box every wallet screen and panel scrolls its body in, in the family; the caller
+// makes it its controlled one.
+QScrollArea* NewScrollBox(QWidget* Parent);
 
 }  // namespace norvex::ui

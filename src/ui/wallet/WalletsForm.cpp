@@ -64,6 +64,7 @@ TWalletsForm::TWalletsForm(QWidget* Parent) : TBaseForm(Parent) {
   SetSurface(this, "page");
   auto* outer = VBox(this);
   auto* upper = NewBox(this, "UpperLayout", false);
+  SetWalletFamily(upper);
   MenuLayout = FlatButton(upper, "MenuLayout", QStringLiteral("\u2630"));
   auto* logo = NewLabel(upper, "HeadLogoImage");
   auto* edit = NewBox(upper, "Layout", false);
@@ -77,10 +78,7 @@ TWalletsForm::TWalletsForm(QWidget* Parent) : TBaseForm(Parent) {
   upper->layout()->addWidget(edit);
   outer->addWidget(upper);
 
-  VertScrollBox = new QScrollArea(this);
-  VertScrollBox->setObjectName("VertScrollBox");
-  VertScrollBox->setWidgetResizable(true);
-  VertScrollBox->setFrameShape(QFrame::NoFrame);
+  VertScrollBox = NewScrollBox(this);
   SetControlledScrollBox(VertScrollBox);
   outer->addWidget(VertScrollBox);
   auto* content = new QWidget;
@@ -187,7 +185,8 @@ void TWalletsForm::AddOrUpdateCard(const std::string& Symbol, const std::string&
 
 void TWalletsForm::UpdateSymbolImage(const std::string& Symbol) {
   for (TWalletFrame* card : FWallets)
-    if (!card->IsCloud() && card->Symbol() == Symbol) card->EmblemImage->setText(Qs(Symbol));
+    if (!card->IsCloud() && card->Symbol() == Symbol)
+      card->EmblemImage->SetPicture(card->EmblemResource(), "wallets_emblem_HVN");
 }
 
 void TWalletsForm::DoUpdateBalance() {

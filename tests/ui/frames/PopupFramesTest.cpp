@@ -267,5 +267,32 @@ TEST_F(DrawerTest, FormGetsItsKeysBackAfterTwoShowsAndAClose) {
   EXPECT_EQ(Form->Keys, (std::vector<int>{Qt::Key_A, Qt::Key_Escape}));
 }
 
+TEST_F(DrawerTest, HiddenRunsOnceTheSlideOutEndsWithTheControlReleased) {
+  TPickerViewFrame drawer(Form.get());
+  auto* control = new QWidget;
+  control->resize(346, 200);
+  std::vector<QWidget*> seen;
+  drawer.OnHidden = [&] { seen.push_back(drawer.ViewControl()); };
+  drawer.ShowFrame(Form.get(), control, false);
+  Run(200);
+  EXPECT_TRUE(drawer.Close());
+  EXPECT_TRUE(seen.empty());
+  Run(TPickerViewFrame::kSlideMs + 16);
+  EXPECT_EQ(seen, std::vector<QWidget*>{nullptr});
+  EXPECT_FALSE(control->isVisible());
+  // A show during the slide-out cancels it: no hidden report for a drawer that stays.
+  drawer.ShowFrame(Form.get(), control, false);
+  Run(200);
+  EXPECT_TRUE(drawer.Close());
+  Run(100);
+  drawer.ShowFrame(Form.get(), control, false);
+  Run(300);
+  EXPECT_EQ(seen.size(), 1u);
+  EXPECT_TRUE(drawer.IsShowFrame(control));
+  EXPECT_TRUE(drawer.Close());
+  Run(300);
+  EXPECT_EQ(seen.size(), 2u);
+}
+
 }  // namespace
 }  // namespace norvex::ui::test

@@ -166,5 +166,68 @@ TEST_F(SliderFrameTest, ArrowKeysMoveOneCard) {
   EXPECT_DOUBLE_EQ(Slider->Motion().ViewportX(), 150);
 }
 
+TEST_F(SliderFrameTest, RemovedCardsLeaveTheRowAndComeBackInTheOrderAdded) {
+  Tap({250, 50});  // the middle card centred
+  Run(300);
+  Slider->RemoveControl(Cards[0]);
+  EXPECT_EQ(Slider->Cards(), (std::vector<QWidget*>{Cards[1], Cards[2]}));
+  EXPECT_EQ(Cards[0]->parentWidget(), nullptr);
+  EXPECT_TRUE(Cards[0]->isHidden());
+  EXPECT_EQ(Cards[1]->pos(), QPoint(0, 0));
+  EXPECT_EQ(Slider->ContentSize().x(), 100);
+  Slider->Clear();
+  EXPECT_TRUE(Slider->Cards().empty());
+  EXPECT_EQ(Slider->ContentSize().x(), 0);
+  EXPECT_EQ(Slider->Motion().ViewportX(), 0);
+  for (QWidget* card : {Cards[2], Cards[0]}) Slider->AddControl(card);
+  EXPECT_EQ(Slider->Cards(), (std::vector<QWidget*>{Cards[2], Cards[0]}));
+  EXPECT_EQ(Cards[0]->pos(), QPoint(200, 0));
+  delete Cards[1];
+}
+
+TEST_F(SliderFrameTest, RemovedCardGetsNoSliderPresses) {
+  Slider->RemoveControl(Cards[0]);
+  auto* holder = new QWidget(Form.get());
+  Cards[0]->setParent(holder);
+  Cards[0]->show();
+  Press(Cards[0], {10, 10});
+  EXPECT_FALSE(Slider->Motion().Down());
+  Release(Cards[0], {10, 10});
+  EXPECT_TRUE(Clicked.empty());
+}
+
+TEST_F(SliderFrameTest, ColumnsWrapTheCardsIntoEqualCellsInView) {
+  TSliderFrame grid(Form.get());
+  grid.resize(300, 50);
+  std::vector<QWidget*> tiles;
+  for (int i = 0; i < 5; ++i) {
+    auto* tile = new QWidget;
+    tile->setMinimumHeight(i == 1 ? 60 : 40);
+    grid.AddControl(tile);
+    tiles.push_back(tile);
+  }
+  grid.SetColumns(4);
+  grid.show();
+  EXPECT_EQ(tiles[0]->geometry(), QRect(0, 0, 75, 40));
+  EXPECT_EQ(tiles[3]->geometry(), QRect(225, 0, 75, 40));
+  // The second row starts under the highest card of the first.
+  EXPECT_EQ(tiles[4]->geometry(), QRect(0, 60, 75, 40));
+  EXPECT_EQ(grid.height(), 100);
+  EXPECT_EQ(grid.ContentSize(), QPointF(0, 0));
+  EXPECT_FALSE(grid.Layout1()->isVisible());
+  std::vector<QWidget*> clicked;
+  grid.OnCardClick = [&](QWidget* Card) { clicked.push_back(Card); };
+  QWidget* under = grid.childAt(260, 20);
+  Press(under, under->mapFrom(&grid, QPoint(260, 20)));
+  Release(under, under->mapFrom(&grid, QPoint(260, 20)));
+  EXPECT_EQ(clicked, std::vector<QWidget*>{tiles[3]});
+  EXPECT_EQ(tiles[3]->geometry().topLeft() + grid.Content()->pos(), QPoint(225, 0));
+  // A card wider than its cell takes fewer columns rather than being cut.
+  tiles[2]->setMinimumWidth(120);
+  grid.DoRealign();
+  EXPECT_EQ(tiles[1]->geometry(), QRect(150, 0, 150, 60));
+  EXPECT_EQ(tiles[4]->geometry(), QRect(0, 100, 150, 40));
+}
+
 }  // namespace
 }  // namespace norvex::ui::test

@@ -11,6 +11,7 @@
 #include "app/AppRefs.h"
 #include "text/TextLanguage.h"
 #include "text/TextTable.h"
+#include "ui/tokens/Register.h"
 
 namespace norvex::ui::test {
 
@@ -49,6 +50,7 @@ class ScreensTest : public ::testing::Test {
     seams.Notifier = std::make_unique<TFakeNotifier>(Notifications);
     seams.Quit = [] {};
     Shell = std::make_shared<TUICore>(std::move(seams));
+    RegisterTokenScreens(*Shell);
     norvex::UI = Shell;
     // An exception of a click reaches the core's handler, which shows it.
     ON_CALL(*Core, HandleException(::testing::_)).WillByDefault([this](std::exception_ptr E) {

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include <QCoreApplication>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -17,6 +18,8 @@
 #include "lib/Desktop.h"
 #include "lib/NumberFormat.h"
 #include "text/TextLanguage.h"
+#include "ui/frames/FrameClock.h"
+#include "ui/frames/Glide.h"
 
 namespace norvex::ui::test {
 
@@ -108,9 +111,29 @@ class TFakeDesktop : public IDesktop {
   std::vector<std::string>& FOpened;
 };
 
+// The frames' clock, moved only by the test.
+class TStepClock : public IMonotonicClock {
+ public:
+  explicit TStepClock(std::chrono::steady_clock::time_point& Now) : FNow(Now) {}
+  std::chrono::steady_clock::time_point Now() override { return FNow; }
+
+ private:
+  std::chrono::steady_clock::time_point& FNow;
+};
+
 class WalletTest : public ::testing::Test {
  protected:
+  // Lets the drawers and fades run to their end.
+  void Settle(int Ms = 400) {
+    constexpr int kTick = 8;
+    for (int t = 0; t < Ms; t += kTick) {
+      FNow += std::chrono::milliseconds(kTick);
+      TGlide::StepAll();
+    }
+  }
+
   void SetUp() override {
+    SetFrameClock(std::make_unique<TStepClock>(FNow));
     SetLanguage(0);
     Core = std::make_shared<TWalletCore>();
     Ui = std::make_shared<THeadlessUI>();
@@ -123,11 +146,15 @@ class WalletTest : public ::testing::Test {
     norvex::UI.reset();
     norvex::AppCore.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    SetFrameClock(nullptr);
   }
 
   std::shared_ptr<TWalletCore> Core;
   std::shared_ptr<THeadlessUI> Ui;
   std::vector<std::string> Opened;
+
+ private:
+  std::chrono::steady_clock::time_point FNow{};
 };
 
 }  // namespace norvex::ui::test

@@ -70,7 +70,10 @@ TEST_F(WalletFormTest, OneConfirmationSendsOnceExactlyWhatItShowed) {
   EXPECT_EQ(Core->Of("DoTransfer"), std::vector<std::string>{"DoTransfer(KOB,NXaddr,1.50)"});
   EXPECT_FALSE(form.ConfirmFrame()->Shown());
   EXPECT_FALSE(form.TransferOpen());
+  Settle();
   EXPECT_TRUE(form.Transfer->AmountEdit->text().isEmpty());
+  EXPECT_TRUE(form.Transfer->EnterAddressEdit->text().isEmpty());
+  EXPECT_EQ(form.Transfer->parentWidget(), nullptr);
 }
 
 TEST_F(WalletFormTest, MaxOfTheNetworkWallet) {
@@ -162,18 +165,24 @@ TEST_F(WalletFormTest, BackKeyLeavesTheFieldThenClosesThenPassesOn) {
   form.SetSymbol("KOB");
   Open(form);
   form.activateWindow();
+  Settle();
   form.Transfer->AmountEdit->setFocus();
-  QKeyEvent first(QEvent::KeyRelease, kKeyBack, Qt::NoModifier);
-  QApplication::sendEvent(&form, &first);
-  EXPECT_TRUE(first.isAccepted());
+  // The key goes where the focus is, as a pressed key would.
+  const auto back = [&form] {
+    QWidget* target = form.focusWidget() ? form.focusWidget() : &form;
+    QKeyEvent press(QEvent::KeyPress, kKeyBack, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, kKeyBack, Qt::NoModifier);
+    QApplication::sendEvent(target, &release);
+    return release.isAccepted();
+  };
+  EXPECT_TRUE(back());
   EXPECT_TRUE(form.TransferOpen());
-  QKeyEvent second(QEvent::KeyRelease, kKeyBack, Qt::NoModifier);
-  QApplication::sendEvent(&form, &second);
-  EXPECT_TRUE(second.isAccepted());
+  EXPECT_FALSE(form.Transfer->AmountEdit->hasFocus());
+  EXPECT_TRUE(back());
   EXPECT_FALSE(form.TransferOpen());
-  QKeyEvent third(QEvent::KeyRelease, kKeyBack, Qt::NoModifier);
-  QApplication::sendEvent(&form, &third);
-  EXPECT_FALSE(third.isAccepted());
+  Settle();
+  EXPECT_FALSE(back());
 }
 
 TEST_F(WalletFormTest, CoinWalletPerCoin) {
