@@ -15,7 +15,6 @@
 #include "ui/shell/Application.h"
 #include "ui/shell/UICore.h"
 #include "ui/staking/StakingScreens.h"
-
 #include "ui/tokens/Register.h"
 #include "ui/wallet/Register.h"
 
@@ -47,7 +46,6 @@ int main(int argc, char** argv) {
   norvex::ui::RegisterStakingScreens(*ui);
   norvex::ui::RegisterGameScreens(*ui);
   norvex::ui::RegisterExchangeScreens(*ui);
-
   norvex::ui::RegisterTokenScreens(*ui);
   norvex::ui::RegisterBootstrapScreen(*ui, norvex::ui::LocalNow);
   norvex::ui::RegisterNftScreens(*ui);
