@@ -1,5 +1,6 @@
 // The blockchain status screen on the shell: mode, network caption, progress, ready, update.
 #include <QLabel>
+#include <QPointer>
 
 #include "OnboardingFixture.h"
 #include "ui/anim/SteppedDriver.h"
@@ -226,6 +227,20 @@ TEST_F(StatusTest, ReadyShrinksTheAreaOnceTheImportButtonIsGone) {
   driver.AdvanceBy(250);
   EXPECT_LT(area->height(), before);
   EXPECT_EQ(area->height(), Status->ProgressHeight());
+}
+
+TEST_F(OnboardingTest, AnOpenListGoesWithItsScreen) {
+  // While open the list sits on the window, not on the screen that owns it.
+  QWidget window;
+  auto* status = new TBlockchainStatus(Shell->Clock());
+  status->setParent(&window);
+  window.show();
+  status->ShowNetworkSelect();
+  QPointer<TPickerFrame> picker = status->Picker();
+  ASSERT_TRUE(picker->IsOnForm());
+  ASSERT_EQ(picker->parentWidget(), &window);
+  delete status;
+  EXPECT_TRUE(picker.isNull());
 }
 
 }  // namespace
