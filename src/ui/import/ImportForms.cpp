@@ -13,6 +13,7 @@
 #include "lib/Desktop.h"
 #include "lib/NumberFormat.h"
 #include "text/TextTable.h"
+#include "ui/frames/BackButton.h"
 #include "ui/node/NodeWidgets.h"
 #include "ui/style/Style.h"
 
@@ -88,12 +89,8 @@ TPressRow* Button(QWidget* Parent, const char* Name, const char* CaptionName, in
 }
 
 QWidget* BackButton(QWidget* Parent) {
-  auto* back = new QPushButton(Parent);
+  auto* back = new TBackButton(Parent);
   back->setObjectName("BackButton");
-  back->setFlat(true);
-  QObject::connect(back, &QPushButton::clicked, [] {
-    if (auto ui = UI) ui->Backward();
-  });
   return back;
 }
 

@@ -1,4 +1,6 @@
 // The import wizard's IUI operations and its screens' registration.
+#include <initializer_list>
+
 #include "app/AppRefs.h"
 #include "ui/import/ImportForms.h"
 #include "ui/import/ImportScreens.h"
@@ -7,17 +9,21 @@
 namespace norvex::ui {
 namespace {
 
-// The sign-in answers on a worker; when it comes the user may have left the step that asked
-// (cancel, back), and it must not pull the wizard up again.
-bool SignInLeft(const TUICore& Shell) {
+// The sign-in and the acceptance answer on a worker; when an answer comes the user may have left
+// the step that asked (cancel, back), and it must not pull the wizard up again.
+bool AskerLeft(const TUICore& Shell, std::initializer_list<TScreen> Askers) {
   QWidget* current = Shell.CurrentForm();
   bool asked = false;
-  for (TScreen step : {TScreen::ImportPWZ2, TScreen::ImportPWZ2fa}) {
+  for (TScreen step : Askers) {
     QWidget* form = Shell.Screen(step);
     if (form && form == current) return false;
     asked = asked || form != nullptr;
   }
   return asked;
+}
+
+bool SignInLeft(const TUICore& Shell) {
+  return AskerLeft(Shell, {TScreen::ImportPWZ2, TScreen::ImportPWZ2fa});
 }
 
 }  // namespace
@@ -57,6 +63,7 @@ void TUICore::ShowImportPWZ4() {
 }
 
 void TUICore::ShowImportPWZ5() {
+  if (AskerLeft(*this, {TScreen::ImportPWZ4})) return;
   CreateAndShowForm(TScreen::ImportPWZ5, false);
 }
 

@@ -8,6 +8,7 @@
 
 #include "app/AppRefs.h"
 #include "text/LocaleFormat.h"
+#include "ui/frames/BackButton.h"
 #include "ui/node/NodeWidgets.h"
 #include "ui/style/Style.h"
 
@@ -44,12 +45,8 @@ TNodeFilesForm::TNodeFilesForm(QWidget* Parent) : TBaseForm(Parent) {
   auto* bar = new QWidget(this);
   bar->setObjectName("NavigationBar");
   auto* barLayout = new QHBoxLayout(bar);
-  auto* back = new QPushButton(bar);
+  auto* back = new TBackButton(bar);
   back->setObjectName("BackButton");
-  back->setFlat(true);
-  QObject::connect(back, &QPushButton::clicked, [] {
-    if (auto ui = UI) ui->Backward();
-  });
   auto* share = new QPushButton(bar);
   share->setObjectName("ActionButton");
   share->setFlat(true);

@@ -1,6 +1,5 @@
 #include "ui/node/NodeForm.h"
 
-#include <QCheckBox>
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -12,6 +11,7 @@
 #include "lib/Desktop.h"
 #include "text/LocaleFormat.h"
 #include "text/TextTable.h"
+#include "ui/frames/SwitchFrame.h"
 #include "ui/node/NodeTexts.h"
 #include "ui/node/NodeWidgets.h"
 #include "ui/style/Style.h"
@@ -81,8 +81,7 @@ TNodeForm::TNodeForm(TWallClock Now, QWidget* Parent) : TBaseForm(Parent), FNow(
   auto* switchRow = new QHBoxLayout;
   auto* off = NamedLabel(status, "Label1");
   SetText(off, kOff);
-  // Stand-in for the styled switch frame until the frames land.
-  FSwitch = new QCheckBox(status);
+  FSwitch = new TStyledSwitchFrame(status);
   FSwitch->setObjectName("SwitchFrame");
   auto* on = NamedLabel(status, "Label2");
   SetText(on, kOn);
@@ -164,8 +163,8 @@ TNodeForm::TNodeForm(TWallClock Now, QWidget* Parent) : TBaseForm(Parent), FNow(
   FDateTimeTimer.start();
 
   FConnected = false;
-  FSwitch->setChecked(true);
-  QObject::connect(FSwitch, &QAbstractButton::toggled, [this] { OnConnectionSwitchChange(); });
+  FSwitch->SetIsChecked(true);
+  FSwitch->OnChange = [this](TSwitchFrame*) { OnConnectionSwitchChange(); };
   EnsureNodeHitAreas(this);
 }
 
@@ -181,22 +180,24 @@ void TNodeForm::DateTimeTimerTimer() {
   FDateTimeTimer.setInterval(kSecondsPerMinute * kMillisecondsPerSecond - millisecond);
 }
 
+TSwitchFrame* TNodeForm::SwitchFrame() const {
+  return FSwitch;
+}
+
 void TNodeForm::SetNetwork(const std::string&) {}
 
 void TNodeForm::SetUptime(const std::string& UptimeText, bool Connected) {
   FUpTimeValueLabel->setText(QString::fromStdString(UptimeText));
+  // Showing the reported state is no request to change it: the change handler finds the
+  // switch where the node already is.
   FConnected = Connected;
-  {
-    // Showing the reported state is no request to change it.
-    const QSignalBlocker blocker(FSwitch);
-    FSwitch->setChecked(Connected);
-  }
+  FSwitch->SetIsChecked(Connected);
   SetText(FNodeStatusLabel, Connected ? node_text::kOnline : node_text::kOffline);
   Style::set(FNodeStatusLabel, "tone", Connected ? "online" : "offline");
 }
 
 void TNodeForm::OnConnectionSwitchChange() {
-  const bool state = FSwitch->isChecked();
+  const bool state = FSwitch->IsChecked();
   if (state == FConnected) return;
   if (auto core = AppCore) core->DoSetConnected(state);
 }

@@ -17,6 +17,8 @@ class QScrollArea;
 namespace norvex::ui {
 
 class TPressRow;
+class TStyledSwitchFrame;
+class TSwitchFrame;
 
 // Local wall time as a date-time value.
 using TWallClock = std::function<TDateTime()>;
@@ -32,7 +34,7 @@ class TNodeForm : public TBaseForm, public IUptimeScreen, public INetworkScreen 
   // The clock's tick: the time now, and the next tick on the next full minute.
   void DateTimeTimerTimer();
   const QTimer& DateTimeTimer() const { return FDateTimeTimer; }
-  QAbstractButton* SwitchFrame() const { return FSwitch; }
+  TSwitchFrame* SwitchFrame() const;
 
  protected:
   void showEvent(QShowEvent* Event) override;
@@ -47,7 +49,7 @@ class TNodeForm : public TBaseForm, public IUptimeScreen, public INetworkScreen 
   QLabel* FTimeLabel;
   QLabel* FUpTimeValueLabel;
   QLabel* FNodeStatusLabel;
-  QAbstractButton* FSwitch;
+  TStyledSwitchFrame* FSwitch;
   TPressRow* FOpenExplorer;
 };
 

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "app/AppRefs.h"
+#include "ui/frames/BackButton.h"
 #include "ui/node/NodeTexts.h"
 #include "ui/node/NodeWidgets.h"
 #include "ui/style/Style.h"
@@ -19,12 +20,8 @@ TNodeStatisticsForm::TNodeStatisticsForm(QWidget* Parent) : TBaseForm(Parent) {
   auto* column = new QVBoxLayout(this);
 
   auto* bar = new QHBoxLayout;
-  auto* back = new QPushButton(this);
+  auto* back = new TBackButton(this);
   back->setObjectName("BackButton");
-  back->setFlat(true);
-  QObject::connect(back, &QPushButton::clicked, [] {
-    if (auto ui = UI) ui->Backward();
-  });
   auto* title = NamedLabel(this, "lblNodeSettings");
   SetText(title, kNodeStatistics);
   bar->addWidget(back);

@@ -4,7 +4,6 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLocale>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -12,6 +11,8 @@
 
 #include "app/AppRefs.h"
 #include "text/TextTable.h"
+#include "ui/frames/BackButton.h"
+#include "ui/frames/ExecuteFrame.h"
 #include "ui/node/NodeTexts.h"
 #include "ui/node/NodeWidgets.h"
 #include "ui/style/Style.h"
@@ -19,8 +20,6 @@
 namespace norvex::ui {
 namespace {
 
-// The cancel text of the busy layer.
-constexpr int kCancelText = 282;
 constexpr qint64 kDateTimeEpochJulianDay = 2415019;
 // Room below the description when the panel is open.
 constexpr int kPanelBottomSpace = 20;
@@ -33,50 +32,6 @@ QString ShortDate(TDateTime Date) {
 
 }  // namespace
 
-TUpdateBusyLayer::TUpdateBusyLayer(QWidget* Parent) : QWidget(Parent) {
-  setObjectName("ExecuteFrame");
-  setAttribute(Qt::WA_StyledBackground);
-  Style::set(this, "surface", "dialog");
-  auto* column = new QVBoxLayout(this);
-  column->addStretch();
-  FProgress = new QProgressBar(this);
-  FProgress->setObjectName("Progress");
-  FProgress->setTextVisible(false);
-  FCancel = new QPushButton(QString::fromStdString(GetText(kCancelText)), this);
-  FCancel->setObjectName("CancelButton");
-  QObject::connect(FCancel, &QPushButton::clicked, [this] {
-    FAbort = true;
-    if (OnCancel) OnCancel();
-  });
-  column->addWidget(FProgress);
-  column->addWidget(FCancel);
-  column->addStretch();
-  hide();
-}
-
-void TUpdateBusyLayer::Start() {
-  FAbort = false;
-  FProgress->setRange(0, 0);
-  if (parentWidget()) setGeometry(parentWidget()->rect());
-  show();
-  raise();
-  FCancel->setFocus();
-}
-
-bool TUpdateBusyLayer::DoProcess(int64_t ContentLength, int64_t ReadCount) {
-  // The server may not tell the length: no share to show, only that it works.
-  if (ContentLength <= 0) {
-    FProgress->setRange(0, 0);
-  } else {
-    constexpr int kSteps = 1000;
-    const double share =
-        std::clamp(static_cast<double>(ReadCount) / static_cast<double>(ContentLength), 0.0, 1.0);
-    FProgress->setRange(0, kSteps);
-    FProgress->setValue(static_cast<int>(share * kSteps));
-  }
-  return FAbort;
-}
-
 TNodeUpdateForm::TNodeUpdateForm(TTickClock Clock, QWidget* Parent)
     : TBaseForm(Parent), FClock(std::move(Clock)) {
   using namespace node_text;
@@ -86,12 +41,8 @@ TNodeUpdateForm::TNodeUpdateForm(TTickClock Clock, QWidget* Parent)
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   auto* bar = new QHBoxLayout;
-  auto* back = new QPushButton(this);
+  auto* back = new TBackButton(this);
   back->setObjectName("BackButton");
-  back->setFlat(true);
-  QObject::connect(back, &QPushButton::clicked, [] {
-    if (auto ui = UI) ui->Backward();
-  });
   bar->addWidget(back);
   bar->addStretch();
   outer->addLayout(bar);
@@ -156,10 +107,13 @@ TNodeUpdateForm::TNodeUpdateForm(TTickClock Clock, QWidget* Parent)
         FPanelOpacity->setOpacity(std::clamp(progress, 0.0, 1.0));
       });
 
-  FExecuteFrame = new TUpdateBusyLayer(this);
-  FExecuteFrame->OnCancel = [] {
+  FExecuteFrame = new TExecuteFrame(this);
+  FExecuteFrame->setObjectName("ExecuteFrame");
+  FExecuteFrame->SetCanCancel(true);
+  FExecuteFrame->SetOnCancel([this] {
+    FAbort = true;
     if (auto core = AppCore) core->DoCancelUpdate();
-  };
+  });
   EnsureNodeHitAreas(this);
 }
 
@@ -194,29 +148,27 @@ void TNodeUpdateForm::Rectangle2Click() {
 }
 
 void TNodeUpdateForm::DoBeginUpdate() {
-  FExecuteFrame->Start();
+  FAbort = false;
+  FExecuteFrame->Show(this);
 }
 
 void TNodeUpdateForm::DoReceiveUpdate(int64_t ContentLength, int64_t ReadCount, bool& Abort) {
-  if (FExecuteFrame->DoProcess(ContentLength, ReadCount)) Abort = true;
+  // A length of 0 or -1 (not told) runs the busy ring instead of a share.
+  FExecuteFrame->DoProcess(ContentLength, ReadCount);
+  if (FAbort) Abort = true;
 }
 
 void TNodeUpdateForm::DoEndUpdate() {
-  FExecuteFrame->hide();
+  FExecuteFrame->Hide();
 }
 
 void TNodeUpdateForm::DoCancelUpdate() {
-  FExecuteFrame->hide();
+  FExecuteFrame->Hide();
 }
 
 void TNodeUpdateForm::SetHeaderArea(float Top, float) {
   const QMargins m = contentsMargins();
   setContentsMargins(m.left(), static_cast<int>(Top), m.right(), m.bottom());
-}
-
-void TNodeUpdateForm::resizeEvent(QResizeEvent* Event) {
-  if (FExecuteFrame->isVisible()) FExecuteFrame->setGeometry(rect());
-  TBaseForm::resizeEvent(Event);
 }
 
 }  // namespace norvex::ui

@@ -12,11 +12,10 @@
 
 class QGraphicsOpacityEffect;
 class QLabel;
-class QProgressBar;
-class QPushButton;
 
 namespace norvex::ui {
 
+class TExecuteFrame;
 class TPressRow;
 
 // A press held longer than this forces the update.
@@ -25,24 +24,6 @@ inline constexpr auto kForceUpdateHold = std::chrono::milliseconds(3000);
 inline constexpr int kPanelOpenMs = 200;
 
 using TTickClock = std::function<std::chrono::steady_clock::time_point()>;
-
-// The busy layer over the screen during the download; a local stand-in for the shared execute
-// frame until the overlays land.
-class TUpdateBusyLayer : public QWidget {
- public:
-  explicit TUpdateBusyLayer(QWidget* Parent);
-  std::function<void()> OnCancel;
-  void Start();
-  // Known length: a share; unknown (0 or -1): a spinner. Answers whether to abort.
-  bool DoProcess(int64_t ContentLength, int64_t ReadCount);
-  QProgressBar* Progress() const { return FProgress; }
-  QPushButton* CancelButton() const { return FCancel; }
-
- private:
-  QProgressBar* FProgress;
-  QPushButton* FCancel;
-  bool FAbort = false;
-};
 
 class TNodeUpdateForm : public TBaseForm, public IUpdateScreen, public IShowFormHandler {
  public:
@@ -63,11 +44,8 @@ class TNodeUpdateForm : public TBaseForm, public IUpdateScreen, public IShowForm
 
   QWidget* Panel() const { return FRectangle1; }
   QVariantAnimation& PanelAnimation() { return FFloatAnimation1; }
-  TUpdateBusyLayer* ExecuteFrame() const { return FExecuteFrame; }
+  TExecuteFrame* ExecuteFrame() const { return FExecuteFrame; }
   TPressRow* UpdateButton() const { return FRectangle2; }
-
- protected:
-  void resizeEvent(QResizeEvent* Event) override;
 
  private:
   void Rectangle2MouseDown();
@@ -84,7 +62,9 @@ class TNodeUpdateForm : public TBaseForm, public IUpdateScreen, public IShowForm
   QLabel* FLabel1;
   TPressRow* FRectangle2;
   QVariantAnimation FFloatAnimation1;
-  TUpdateBusyLayer* FExecuteFrame;
+  TExecuteFrame* FExecuteFrame;
+  // The user cancelled: the next progress report asks the download to stop.
+  bool FAbort = false;
 };
 
 }  // namespace norvex::ui

@@ -1,23 +1,25 @@
 #include "ui/onboarding/BlockchainStatus.h"
 
-#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QListWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/AppRefs.h"
 #include "text/TextTable.h"
-#include "ui/onboarding/ArcSeam.h"
+#include "ui/frames/ListFrame.h"
+#include "ui/frames/PickerFrame.h"
+#include "ui/frames/SwitchFrame.h"
 #include "ui/onboarding/Controls.h"
-#include "ui/onboarding/ListPopup.h"
 #include "ui/onboarding/NetworkCaption.h"
+#include "ui/onboarding/NetworkLists.h"
 #include "ui/onboarding/Rules.h"
 #include "ui/onboarding/Safely.h"
 #include "ui/onboarding/UpdateVersionFrame.h"
 #include "ui/style/Style.h"
+#include "ui/widgets/ArcFrame.h"
 
 namespace norvex::ui::onboarding {
 namespace {
@@ -26,8 +28,6 @@ constexpr int kTextNext = 7;
 constexpr int kTextCurrentVersion = 297;
 constexpr int kTextAvailableVersion = 310;
 constexpr int kTextWaitingData = 478;
-constexpr int kTextNetworks = 529;
-constexpr int kTextActions = 530;
 constexpr int kTextDeleteChain = 531;
 constexpr int kTextCurrentNetwork = 592;
 constexpr int kTextImportFromFile = 997;
@@ -35,10 +35,10 @@ constexpr int kTextConfirmMode = 1004;
 constexpr int kTextSelectMode = 1005;
 constexpr int kTextNormal = 1006;
 constexpr int kTextLight = 1007;
-constexpr int kNetworkListWidth = 250;
-constexpr int kActionsListWidth = 300;
 constexpr int kArcSize = 50;
 constexpr int kDeleteChainRow = 0;
+// The progress area follows its texts in this time.
+constexpr int kHeightGlideMs = 200;
 
 }  // namespace
 
@@ -51,32 +51,9 @@ QString UpdateOfferMessage(const std::string& Version) {
 
 TBlockchainStatus::TBlockchainStatus(IMonotonicClock& Clock) {
   setObjectName("BlockchainStatus");
-  setProperty("family", "onboarding");
-  setProperty("surface", "page");
-  setAttribute(Qt::WA_StyledBackground);
-  auto* main = new QWidget(this);
-  main->setObjectName("MainRectangle");
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->addWidget(main);
-
-  FTopLayout = new QWidget(main);
-  FTopLayout->setObjectName("TopLayout");
-  FTopLayout->setProperty("surface", "bar");
-  FTopLayout->setAttribute(Qt::WA_StyledBackground);
-  auto* backNetwork = new QWidget(FTopLayout);
-  backNetwork->setObjectName("rctnglBackNetwork");
-  FNetworkCaption = new TNetworkCaption(backNetwork, Clock);
-  FNetworkCaption->SetText(Tx(kTextCurrentNetwork));
+  QWidget* main = MakeNetworkHeader(this, Clock, &FTopLayout, &FNetworkCaption);
   FNetworkCaption->OnShortPress = [this] { ShowNetworkSelect(); };
   FNetworkCaption->OnLongPress = [this] { ShowActions(); };
-  auto* backLayout = new QHBoxLayout(backNetwork);
-  backLayout->setContentsMargins(0, 0, 0, 0);
-  backLayout->addWidget(FNetworkCaption, 0, Qt::AlignCenter);
-  auto* topLayout = new QVBoxLayout(FTopLayout);
-  topLayout->setContentsMargins(0, 0, 0, 0);
-  topLayout->addStretch();
-  topLayout->addWidget(backNetwork);
 
   // The mode panel.
   FModePanel = new QFrame(main);
@@ -95,12 +72,11 @@ TBlockchainStatus::TBlockchainStatus(IMonotonicClock& Clock) {
   selectRow->addWidget(menu);
   auto* lightLabel = MakeLabel(FModePanel, "LightLabel", kTextLight);
   auto* normalLabel = MakeLabel(FModePanel, "NormalLabel", kTextNormal);
-  // LOCAL SEAM until the shared switch frame lands: checked is light mode.
-  FSwitch = new QCheckBox(FModePanel);
+  // Checked is light mode, the default.
+  FSwitch = new TStyledSwitchFrame(FModePanel);
   FSwitch->setObjectName("SwitchFrame");
-  FSwitch->setChecked(true);
-  FSwitch->setMinimumSize(kHitMin, kHitMin);
-  connect(FSwitch, &QCheckBox::toggled, this, [this](bool Checked) { FNodeMode = Checked; });
+  FSwitch->SetIsChecked(true);
+  FSwitch->OnChange = [this](TSwitchFrame* Switch) { FNodeMode = Switch->IsChecked(); };
   auto* switchRow = new QHBoxLayout;
   switchRow->addWidget(lightLabel, 1);
   switchRow->addWidget(FSwitch);
@@ -108,6 +84,7 @@ TBlockchainStatus::TBlockchainStatus(IMonotonicClock& Clock) {
   FConfirm =
       new TCaptionButton(FModePanel, "ConfirmModeRectangle", "ConfirmModeLabel", kTextConfirmMode);
   connect(FConfirm, &QPushButton::clicked, this, [this] { ConfirmMode(); });
+  AddPressRipple(FConfirm);
   auto* panel = new QVBoxLayout(FModePanel);
   panel->addLayout(selectRow);
   panel->addLayout(switchRow);
@@ -116,7 +93,9 @@ TBlockchainStatus::TBlockchainStatus(IMonotonicClock& Clock) {
   // The progress area.
   FProgress = new QWidget(main);
   FProgress->setObjectName("Layout1");
-  FCircle = new TArcSeam(FProgress, "Circle", kArcSize);
+  FCircle = new TArcFrame(FProgress);
+  FCircle->setObjectName("Circle");
+  FCircle->setFixedSize(kArcSize, kArcSize);
   auto* texts = new QWidget(FProgress);
   texts->setObjectName("Layout2");
   FLabel1 = MakeLabel(texts, "Label1", 0, "subhead");
@@ -176,15 +155,15 @@ TBlockchainStatus::TBlockchainStatus(IMonotonicClock& Clock) {
   body->addWidget(versionBox);
   layout->addLayout(body, 1);
 
-  FNetworkPicker = new TListPopup(main, "NetworkPicker", kNetworkListWidth);
-  QStringList networks;
-  if (auto core = AppCore)
-    for (const auto& name : core->GetNetworks()) networks << QString::fromStdString(name);
-  FNetworkPicker->SetContent(Tx(kTextNetworks), networks);
-  FNetworkPicker->OnChange = [this](int Row) { OnNetworkPickerChange(Row); };
-  FActionsPicker = new TListPopup(main, "ActionsPicker", kActionsListWidth);
-  FActionsPicker->SetContent(Tx(kTextActions), {Tx(kTextDeleteChain)});
-  FActionsPicker->OnChange = [this](int Row) { OnActionsPickerChange(Row); };
+  FLists =
+      std::make_unique<TNetworkLists>(main, std::vector<std::string>{GetText(kTextDeleteChain)});
+  FLists->Networks()->SetOnChange([this](TListFrame*) { OnNetworkPickerChange(); });
+  FLists->Actions()->SetOnChange([this](TListFrame*) { OnActionsPickerChange(); });
+
+  FHeightAnimation.setDuration(kHeightGlideMs);
+  FHeightAnimation.setEasingCurve(QEasingCurve::Linear);
+  connect(&FHeightAnimation, &QVariantAnimation::valueChanged, this,
+          [this](const QVariant& Value) { FProgress->setFixedHeight(Value.toInt()); });
 
   FUpdateVersion = new TUpdateVersionFrame(this);
   FUpdateVersion->OnBack = [this] {
@@ -197,6 +176,7 @@ TBlockchainStatus::TBlockchainStatus(IMonotonicClock& Clock) {
       if (auto core = AppCore) core->ShowUpdate();
     });
   };
+  UpdateLayout(false);
   setTabOrder(FNetworkCaption, menu);
   setTabOrder(menu, FSwitch);
   setTabOrder(FSwitch, FConfirm);
@@ -204,9 +184,24 @@ TBlockchainStatus::TBlockchainStatus(IMonotonicClock& Clock) {
   setTabOrder(FImport, FStartWork);
 }
 
+TBlockchainStatus::~TBlockchainStatus() = default;
+
+TPickerFrame* TBlockchainStatus::Picker() const {
+  return FLists->Picker();
+}
+
+TListFrame* TBlockchainStatus::NetworkPicker() const {
+  return FLists->Networks();
+}
+
+TListFrame* TBlockchainStatus::ActionsPicker() const {
+  return FLists->Actions();
+}
+
 void TBlockchainStatus::showEvent(QShowEvent* Event) {
   TBaseForm::showEvent(Event);
   FImport->show();
+  UpdateLayout(false);
 }
 
 void TBlockchainStatus::keyPressEvent(QKeyEvent* Event) {
@@ -232,24 +227,21 @@ void TBlockchainStatus::SetNetwork(const std::string& NetworkName) {
     FStartBackground->setEnabled(false);
     FLabel1->setText(Tx(kTextWaitingData));
     FLabel2->clear();
+    UpdateLayout(true);
   }
 }
 
 void TBlockchainStatus::ShowNetworkSelect() {
-  const QString current = QString::fromStdString(FNetwork);
-  int row = -1;
-  for (int i = 0; i < FNetworkPicker->List()->count(); ++i)
-    if (FNetworkPicker->List()->item(i)->text() == current) row = i;
-  FNetworkPicker->Popup(row);
+  FLists->ShowNetworks(FNetwork);
 }
 
 void TBlockchainStatus::ShowActions() {
-  FActionsPicker->Popup(-1);
+  FLists->ShowActions();
 }
 
-void TBlockchainStatus::OnNetworkPickerChange(int Row) {
-  if (Row < 0) return;
-  const std::string name = FNetworkPicker->List()->item(Row)->text().toStdString();
+void TBlockchainStatus::OnNetworkPickerChange() {
+  const std::string name = FLists->TakeNetwork();
+  if (name.empty()) return;
   // Before the mode is confirmed the list only chooses which network will start.
   if (!FModePanel->isHidden()) {
     SetNetwork(name);
@@ -260,7 +252,8 @@ void TBlockchainStatus::OnNetworkPickerChange(int Row) {
   });
 }
 
-void TBlockchainStatus::OnActionsPickerChange(int Row) {
+void TBlockchainStatus::OnActionsPickerChange() {
+  const int Row = FLists->TakeAction();
   // Runs after the list has closed and its handler returned.
   QTimer::singleShot(0, this, [Row] {
     if (Row != kDeleteChainRow) return;
@@ -274,6 +267,7 @@ void TBlockchainStatus::ConfirmMode() {
   bool deleting = false;
   if (auto core = AppCore) deleting = core->GetDeleteBlockChain();
   FProgress->setVisible(!FNodeMode && !deleting);
+  UpdateLayout(false);
   FModePanel->hide();
   Safely([this] {
     if (auto core = AppCore) {
@@ -295,21 +289,60 @@ void TBlockchainStatus::ShowWait(const std::string& Text, QWidget*) {
   ShowText(Text);
   FLabel2->hide();
   FCircle->show();
+  UpdateLayout(true);
   FCircle->SetWaiting(true);
   FCircle->AnimateEndAngleTo(kMinArcAngle);
 }
 
 void TBlockchainStatus::ShowText(const std::string& Text) {
   FLabel1->setText(QString::fromStdString(Text));
+  UpdateLayout(true);
 }
 
 void TBlockchainStatus::ShowStatus(const std::string& Status) {
   FLabel2->setText(QString::fromStdString(Status));
   FLabel2->setVisible(!Status.empty());
+  UpdateLayout(true);
 }
 
 void TBlockchainStatus::ShowButton(const std::string&) {
-  FProgress->updateGeometry();
+  UpdateLayout(true);
+}
+
+int TBlockchainStatus::ProgressHeight() const {
+  // Before the first layout the area takes the column's width.
+  int width = FProgress->width();
+  if (!FProgress->testAttribute(Qt::WA_Resized) || width <= 1)
+    width = FProgress->parentWidget()->width() - 2 * kScreenSide;
+  // Summed from the parts themselves: the layouts' own caches lag behind a new text.
+  auto* area = static_cast<QBoxLayout*>(FProgress->layout());
+  auto* texts = static_cast<QBoxLayout*>(FLabel1->parentWidget()->layout());
+  const QMargins margins = area->contentsMargins();
+  const int inner = std::max(1, width - margins.left() - margins.right());
+  int textsHeight = FLabel1->heightForWidth(inner);
+  if (!FLabel2->isHidden()) textsHeight += texts->spacing() + FLabel2->heightForWidth(inner);
+  int height = margins.top() + margins.bottom() + FCircle->height();
+  height += area->spacing() + textsHeight;
+  if (!FImport->isHidden()) height += area->spacing() + FImport->heightForWidth(inner);
+  return height;
+}
+
+void TBlockchainStatus::UpdateLayout(bool Animated) {
+  const int target = ProgressHeight();
+  FHeightAnimation.stop();
+  if (!Animated || FProgress->isHidden() || FProgress->height() == target) {
+    FProgress->setFixedHeight(target);
+    return;
+  }
+  FHeightAnimation.setStartValue(FProgress->height());
+  FHeightAnimation.setEndValue(target);
+  FHeightAnimation.start();
+}
+
+void TBlockchainStatus::resizeEvent(QResizeEvent* Event) {
+  TBaseForm::resizeEvent(Event);
+  // A new width rewraps the texts; the area follows at once unless it is gliding.
+  if (FHeightAnimation.state() != QAbstractAnimation::Running) UpdateLayout(false);
 }
 
 void TBlockchainStatus::DoProcess(int64_t Received, int64_t Total) {
@@ -319,9 +352,9 @@ void TBlockchainStatus::DoProcess(int64_t Received, int64_t Total) {
 
 void TBlockchainStatus::HideWait() {
   FImport->hide();
+  UpdateLayout(true);
   FStartBackground->setEnabled(true);
   FCircle->SetWaiting(false);
-  FCircle->SetSpinning(false);
   // The ready report hands over only while this screen is the one in front.
   if (!FShown && isVisible())
     if (auto ui = UI) ui->ShowStart();

@@ -2,6 +2,8 @@
 // unpacking and reception as a ring with two lines, until the chain is ready.
 #pragma once
 
+#include <QVariantAnimation>
+#include <memory>
 #include <string>
 
 #include "ui/base/BaseForm.h"
@@ -9,18 +11,20 @@
 #include "ui/shell/ScreenPorts.h"
 
 class QLabel;
-class QCheckBox;
 
 namespace norvex::ui {
 class IMonotonicClock;
-}
+class TArcFrame;
+class TListFrame;
+class TPickerFrame;
+class TStyledSwitchFrame;
+}  // namespace norvex::ui
 
 namespace norvex::ui::onboarding {
 
-class TArcSeam;
 class TCaptionButton;
-class TListPopup;
 class TNetworkCaption;
+class TNetworkLists;
 class TUpdateVersionFrame;
 
 class TBlockchainStatus : public TBaseForm,
@@ -29,6 +33,7 @@ class TBlockchainStatus : public TBaseForm,
                           public IShowFormHandler {
  public:
   explicit TBlockchainStatus(IMonotonicClock& Clock);
+  ~TBlockchainStatus() override;
 
   void SetNetwork(const std::string& NetworkName) override;
   void ShowNetworkSelect();
@@ -45,21 +50,30 @@ class TBlockchainStatus : public TBaseForm,
   bool UseCoreHeader() override { return false; }
 
   const std::string& Network() const { return FNetwork; }
-  TArcSeam* Arc() const { return FCircle; }
-  TListPopup* NetworkPicker() const { return FNetworkPicker; }
-  TListPopup* ActionsPicker() const { return FActionsPicker; }
+  TArcFrame* Arc() const { return FCircle; }
+  TPickerFrame* Picker() const;
+  TListFrame* NetworkPicker() const;
+  TListFrame* ActionsPicker() const;
+  TStyledSwitchFrame* SwitchFrame() const { return FSwitch; }
+  QWidget* ProgressArea() const { return FProgress; }
+  // The progress area's height glide (stepped by tests through the animation driver).
+  QVariantAnimation& HeightAnimation() { return FHeightAnimation; }
+  // The height the progress area glides to.
+  int ProgressHeight() const;
   TUpdateVersionFrame* UpdateVersion() const { return FUpdateVersion; }
 
  protected:
   void showEvent(QShowEvent* Event) override;
   void keyPressEvent(QKeyEvent* Event) override;
+  void resizeEvent(QResizeEvent* Event) override;
 
  private:
   void ConfirmMode();
-  void OnNetworkPickerChange(int Row);
-  void OnActionsPickerChange(int Row);
+  void OnNetworkPickerChange();
+  void OnActionsPickerChange();
   void ShowActions();
   void StartWork();
+  void UpdateLayout(bool Animated);
 
   std::string FNetwork;
   bool FShown = false;
@@ -67,18 +81,18 @@ class TBlockchainStatus : public TBaseForm,
   QWidget* FTopLayout;
   TNetworkCaption* FNetworkCaption;
   QWidget* FModePanel;
-  QCheckBox* FSwitch;
+  TStyledSwitchFrame* FSwitch;
   TCaptionButton* FConfirm;
   QWidget* FProgress;
-  TArcSeam* FCircle;
+  TArcFrame* FCircle;
   QLabel* FLabel1;
   QLabel* FLabel2;
   TCaptionButton* FImport;
   QWidget* FStartBackground;
   TCaptionButton* FStartWork;
-  TListPopup* FNetworkPicker;
-  TListPopup* FActionsPicker;
+  std::unique_ptr<TNetworkLists> FLists;
   TUpdateVersionFrame* FUpdateVersion;
+  QVariantAnimation FHeightAnimation;
 };
 
 }  // namespace norvex::ui::onboarding

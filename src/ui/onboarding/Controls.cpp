@@ -1,6 +1,7 @@
 #include "ui/onboarding/Controls.h"
 
 #include <QHBoxLayout>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegularExpressionValidator>
@@ -9,8 +10,11 @@
 #include <QVBoxLayout>
 
 #include "text/TextTable.h"
+#include "ui/anim/TouchAnimation.h"
+#include "ui/base/BaseForm.h"
 #include "ui/style/Style.h"
 #include "ui/style/Tokens.h"
+#include "ui/widgets/ArcFrame.h"
 
 namespace norvex::ui::onboarding {
 namespace {
@@ -20,8 +24,49 @@ constexpr int kButtonPadding = 8;
 constexpr double kEyeWidth = 0.5;
 constexpr double kEyeHeight = 0.28;
 constexpr double kPupil = 0.09;
+constexpr int kBusyArcSize = 36;
+
+// Feeds a control's presses to its ripple; owned by the control.
+class TRippleFilter : public QObject {
+ public:
+  explicit TRippleFilter(QWidget* Control) : QObject(Control) { Control->installEventFilter(this); }
+  TTouchAnimation& Animation() { return FAnimation; }
+
+ protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    auto* control = static_cast<QWidget*>(Watched);
+    switch (Event->type()) {
+      case QEvent::MouseButtonPress:
+        if (control->isEnabled())
+          FAnimation.Start(control, static_cast<QMouseEvent*>(Event)->position());
+        break;
+      case QEvent::MouseButtonRelease:
+        FAnimation.Leave(false);
+        break;
+      case QEvent::Hide:
+      case QEvent::EnabledChange:
+        FAnimation.Cancel();
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  TTouchAnimation FAnimation;
+};
 
 }  // namespace
+
+TTouchAnimation* AddPressRipple(QWidget* Control) {
+  return &(new TRippleFilter(Control))->Animation();
+}
+
+void AddPressRipples(QWidget* Form, std::initializer_list<const char*> Names) {
+  for (const char* name : Names)
+    if (auto* control = Form->findChild<QWidget*>(name)) AddPressRipple(control);
+}
 
 QString Tx(int TextId) {
   return QString::fromStdString(GetText(TextId));
@@ -34,6 +79,33 @@ QLabel* MakeLabel(QWidget* Parent, const char* Name, int TextId, const char* Typ
   label->setProperty("type", Type);
   if (TextId != 0) label->setText(Tx(TextId));
   return label;
+}
+
+QScrollArea* MakeFormPage(TBaseForm* Form, const char* FormName, QWidget** Content) {
+  Form->setObjectName(FormName);
+  Form->setProperty("family", "onboarding");
+  Form->setProperty("surface", "page");
+  Form->setAttribute(Qt::WA_StyledBackground);
+  QScrollArea* scroll = MakeScrollPage(Form, "VertScrollBox", Content);
+  Form->SetControlledScrollBox(scroll);
+  auto* outer = new QVBoxLayout(Form);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(scroll);
+  return scroll;
+}
+
+TArcFrame* AddBusyArc(QPushButton* Button) {
+  auto* arc = new TArcFrame(Button);
+  arc->setObjectName("Circle");
+  arc->setFixedSize(kBusyArcSize, kBusyArcSize);
+  Button->layout()->addWidget(arc);
+  arc->hide();
+  return arc;
+}
+
+void ShowBusyArc(TArcFrame* Arc, bool Busy) {
+  Arc->setVisible(Busy);
+  Arc->SetWaiting(Busy);
 }
 
 TCaptionButton::TCaptionButton(QWidget* Parent, const char* Name, const char* CaptionName,

@@ -6,9 +6,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <initializer_list>
 #include <string>
 
 class QScrollArea;
+
+namespace norvex::ui {
+class TArcFrame;
+class TBaseForm;
+class TTouchAnimation;
+}  // namespace norvex::ui
 
 namespace norvex::ui::onboarding {
 
@@ -21,6 +28,8 @@ inline constexpr int kScreenSide = 20;
 
 // A page that scrolls vertically, its content a column with the screens' margins.
 QScrollArea* MakeScrollPage(QWidget* Parent, const char* Name, QWidget** Content);
+// A form of the family whose whole client is such a page, scrolled under the keyboard.
+QScrollArea* MakeFormPage(TBaseForm* Form, const char* FormName, QWidget** Content);
 
 QString Tx(int TextId);
 
@@ -43,6 +52,15 @@ class TCaptionButton : public QPushButton {
  private:
   QLabel* FCaption;
 };
+
+// The busy ring at the end of Button's caption, hidden until the form waits.
+TArcFrame* AddBusyArc(QPushButton* Button);
+void ShowBusyArc(TArcFrame* Arc, bool Busy);
+
+// The press ripple of a button or card: it grows from the pointer while held and fades on release.
+TTouchAnimation* AddPressRipple(QWidget* Control);
+// The ripple on each of Form's named controls.
+void AddPressRipples(QWidget* Form, std::initializer_list<const char*> Names);
 
 // The eye beside a password: shows or hides what was typed.
 class TRevealButton : public QAbstractButton {

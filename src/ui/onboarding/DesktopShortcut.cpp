@@ -1,15 +1,20 @@
 #include "ui/onboarding/DesktopShortcut.h"
 
-#include <QDir>
-#include <QSaveFile>
-#include <cerrno>
+#include <sys/stat.h>
 
+#include <cerrno>
+#include <filesystem>
+#include <span>
+
+#include "lib/AtomicFile.h"
 #include "lib/Types.h"
 
 namespace norvex::ui::onboarding {
 namespace {
 
 constexpr const char* kName = "Norvex";
+// Desktops start only launchers that their owner may run.
+constexpr mode_t kShortcutMode = 0744;
 
 }  // namespace
 
@@ -54,30 +59,15 @@ std::string ShortcutText(const std::string& Path) {
 }
 
 std::string CreateDesktopShortcut(const std::string& Path, const std::string& Folder) {
-  const QString target = QDir(QString::fromStdString(Folder)).filePath(kShortcutFileName);
-  const std::string targetPath = target.toStdString();
-  QSaveFile file(target);
-  auto fail = [&] {
-    const int error = errno != 0 ? errno : EIO;
-    file.cancelWriting();
-    throw EInOutError("can't write file " + targetPath + ": " + file.errorString().toStdString(),
-                      targetPath, error);
-  };
-  errno = 0;
-  if (!QDir(QString::fromStdString(Folder)).exists()) {
-    errno = ENOENT;
-    fail();
-  }
-  if (!file.open(QIODevice::WriteOnly)) fail();
-  // Desktops start only launchers that their owner may run.
-  if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                           QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther))
-    fail();
+  const std::string target = (std::filesystem::path(Folder) / kShortcutFileName).string();
+  std::error_code error;
+  if (!std::filesystem::is_directory(Folder, error))
+    throw EInOutError("can't write file " + target + ": no such folder", target, ENOENT);
+  // Beside and renamed over: an old launcher stays whole until the new one is complete.
   const std::string text = ShortcutText(Path);
-  if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()))
-    fail();
-  if (!file.commit()) fail();
-  return targetPath;
+  WriteFileAtomic(target, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
+                  kShortcutMode);
+  return target;
 }
 
 }  // namespace norvex::ui::onboarding

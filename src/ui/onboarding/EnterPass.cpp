@@ -8,7 +8,6 @@
 
 #include "app/AppRefs.h"
 #include "ui/onboarding/AccountItemFrame.h"
-#include "ui/onboarding/ArcSeam.h"
 #include "ui/onboarding/Controls.h"
 #include "ui/onboarding/Safely.h"
 
@@ -19,21 +18,12 @@ constexpr int kTextLogIn = 78;
 constexpr int kTextEnterPassword = 404;
 constexpr int kTextCurrentAccount = 411;
 constexpr int kTextEnterPassText = 412;
-constexpr int kBusyArcSize = 36;
 
 }  // namespace
 
 TEnterPassForm::TEnterPassForm() {
-  setObjectName("EnterPassForm");
-  setProperty("family", "onboarding");
-  setProperty("surface", "page");
-  setAttribute(Qt::WA_StyledBackground);
   QWidget* page = nullptr;
-  FScroll = MakeScrollPage(this, "VertScrollBox", &page);
-  SetControlledScrollBox(FScroll);
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->addWidget(FScroll);
+  FScroll = MakeFormPage(this, "EnterPassForm", &page);
 
   auto* header = MakeLabel(page, "EnterPassHeaderLabel", kTextLogIn, "title");
   auto* text = MakeLabel(page, "EnterPassLabel", kTextEnterPassText);
@@ -56,9 +46,7 @@ TEnterPassForm::TEnterPassForm() {
   accountLayout->addWidget(FPassword);
 
   FEnter = new TCaptionButton(page, "EnterRectangle", "EnterLabel", kTextLogIn);
-  FCircle = new TArcSeam(FEnter, "Circle", kBusyArcSize);
-  FEnter->layout()->addWidget(FCircle);
-  FCircle->hide();
+  FCircle = AddBusyArc(FEnter);
   connect(FEnter, &QPushButton::clicked, this, [this] { SignIn(true); });
 
   auto* layout = static_cast<QVBoxLayout*>(page->layout());
@@ -71,6 +59,7 @@ TEnterPassForm::TEnterPassForm() {
   layout->addWidget(bottom);
   layout->addStretch();
   setTabOrder(FPassword, FEnter);
+  AddPressRipple(FEnter);
 }
 
 void TEnterPassForm::SetAccount(const std::string& AccountName) {
@@ -78,8 +67,7 @@ void TEnterPassForm::SetAccount(const std::string& AccountName) {
 }
 
 void TEnterPassForm::ShowWait(bool Busy) {
-  FCircle->setVisible(Busy);
-  FCircle->SetWaiting(Busy);
+  ShowBusyArc(FCircle, Busy);
   FScroll->setEnabled(!Busy);
   FEnter->setEnabled(!Busy);
 }

@@ -7,10 +7,13 @@
 class QLineEdit;
 class QScrollArea;
 
+namespace norvex::ui {
+class TArcFrame;
+}
+
 namespace norvex::ui::onboarding {
 
 class TAccItemFrame;
-class TArcSeam;
 class TCaptionButton;
 
 class TEnterPassForm : public TBaseForm, public IAccountScreen, public IBusyScreen {
@@ -23,7 +26,7 @@ class TEnterPassForm : public TBaseForm, public IAccountScreen, public IBusyScre
   TAccItemFrame* Acc() const { return FAcc; }
   QLineEdit* PasswordEdit() const { return FPassword; }
   TCaptionButton* EnterRectangle() const { return FEnter; }
-  TArcSeam* Circle() const { return FCircle; }
+  TArcFrame* Circle() const { return FCircle; }
 
  protected:
   void showEvent(QShowEvent* Event) override;
@@ -36,7 +39,7 @@ class TEnterPassForm : public TBaseForm, public IAccountScreen, public IBusyScre
   TAccItemFrame* FAcc;
   QLineEdit* FPassword;
   TCaptionButton* FEnter;
-  TArcSeam* FCircle;
+  TArcFrame* FCircle;
 };
 
 }  // namespace norvex::ui::onboarding

@@ -146,6 +146,8 @@ TInstallForm::TInstallForm() {
   setTabOrder(shortcut, showFolder);
   setTabOrder(showFolder, launch);
   setTabOrder(launch, exit);
+  AddPressRipples(this, {"NextRectangle1", "NextRectangle2", "Rectangle4", "Rectangle1",
+                         "Rectangle2", "StartWorkRectangle", "InstallRectangle"});
 }
 
 TInstallForm::~TInstallForm() {

@@ -15,14 +15,13 @@
 #include "blockchain/FileChains.h"
 #include "ui/base/BaseForm.h"
 #include "ui/base/GlideGuard.h"
-#include "ui/onboarding/ArcSeam.h"
+#include "ui/frames/BackButton.h"
 #include "ui/onboarding/Controls.h"
 #include "ui/onboarding/Safely.h"
 
 namespace norvex::ui::onboarding {
 namespace {
 
-constexpr int kTextBack = 8;
 constexpr int kTextImport = 36;
 constexpr int kTextCreated = 44;
 constexpr int kTextRecommend = 45;
@@ -50,7 +49,6 @@ constexpr int kTextYourKey = 442;
 constexpr int kTextPinRule = 443;
 constexpr int kTextKeyAppears = 444;
 constexpr int kTextUnknownFormat = 539;
-constexpr int kBusyArcSize = 36;
 // The key box's height before a key is there, in lines of text.
 constexpr int kEmptyKeyLines = 3;
 constexpr const char* kAnyFile = "*/*";
@@ -63,11 +61,8 @@ QWidget* MakePage(QWidget* Form, const char* Name, QScrollArea** Scroll = nullpt
   auto* outer = new QVBoxLayout(Form);
   outer->setContentsMargins(0, 0, 0, 0);
   if (Name) {
-    // LOCAL SEAM until the shared bars land: the back button is a plain ghost button.
-    auto* back = new TCaptionButton(Form, Name, "", kTextBack, "ghost");
-    QObject::connect(back, &QPushButton::clicked, Form, [] {
-      if (auto ui = UI) ui->Backward();
-    });
+    auto* back = new TBackButton(Form);
+    back->setObjectName(Name);
     outer->addWidget(back, 0, Qt::AlignLeft);
   }
   outer->addWidget(box);
@@ -190,6 +185,7 @@ TExportPrivateKeyForm::TExportPrivateKeyForm() {
   setTabOrder(FPin, FGenerate);
   setTabOrder(FGenerate, FShare);
   setTabOrder(FShare, FSave);
+  AddPressRipples(this, {"rctnglBackExport", "Rectangle1", "Rectangle2"});
   Clear();
 }
 
@@ -257,9 +253,7 @@ TImportPrivateKeyForm::TImportPrivateKeyForm() {
   SetKeyBoxLines(FMemo, kEmptyKeyLines * 2);
   FPin = MakePinEdit(panel, "edtPin");
   FImport = new TCaptionButton(panel, "rctnglBackExport", "lblBtnExport", kTextImport);
-  FCircle = new TArcSeam(FImport, "Circle", kBusyArcSize);
-  FImport->layout()->addWidget(FCircle);
-  FCircle->hide();
+  FCircle = AddBusyArc(FImport);
   auto* layout = new QVBoxLayout(panel);
   layout->addWidget(FLoad);
   layout->addWidget(FMemo);
@@ -286,6 +280,7 @@ TImportPrivateKeyForm::TImportPrivateKeyForm() {
   setTabOrder(FMemo, FPin);
   setTabOrder(FPin, FImport);
   FMemo->setTabChangesFocus(true);
+  AddPressRipples(this, {"rctnglBackExport", "Rectangle4"});
   Clear();
 }
 
@@ -294,8 +289,7 @@ bool TImportPrivateKeyForm::Scrolling() const {
 }
 
 void TImportPrivateKeyForm::ShowWait(bool Busy) {
-  FCircle->setVisible(Busy);
-  FCircle->SetWaiting(Busy);
+  ShowBusyArc(FCircle, Busy);
   FLoad->setEnabled(!Busy);
   FImport->setEnabled(!Busy);
 }

@@ -12,9 +12,12 @@ class QLineEdit;
 class QPlainTextEdit;
 class QScrollArea;
 
+namespace norvex::ui {
+class TArcFrame;
+}
+
 namespace norvex::ui::onboarding {
 
-class TArcSeam;
 class TCaptionButton;
 
 // The open-file dialog's target of the key import.
@@ -68,7 +71,7 @@ class TImportPrivateKeyForm : public QWidget, public IBusyScreen, public ISelect
   QPlainTextEdit* MemoKey() const { return FMemo; }
   TCaptionButton* ImportButton() const { return FImport; }
   TCaptionButton* LoadButton() const { return FLoad; }
-  TArcSeam* Circle() const { return FCircle; }
+  TArcFrame* Circle() const { return FCircle; }
 
  protected:
   void showEvent(QShowEvent* Event) override;
@@ -84,7 +87,7 @@ class TImportPrivateKeyForm : public QWidget, public IBusyScreen, public ISelect
   QPlainTextEdit* FMemo;
   TCaptionButton* FLoad;
   TCaptionButton* FImport;
-  TArcSeam* FCircle;
+  TArcFrame* FCircle;
 };
 
 class TImportKeySuccessForm : public QWidget {

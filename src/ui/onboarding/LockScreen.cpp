@@ -45,6 +45,7 @@ TLockScreenForm::TLockScreenForm() {
     if (auto ui = UI) ui->ShowUnderConstruction();
   });
   FUnlock = new TCaptionButton(panel, "StartWorkRectangle", "StartWorkLabel", kTextUnlock);
+  AddPressRipple(FUnlock);
   connect(FUnlock, &QPushButton::clicked, this, [this] { DoUnlock(); });
   auto* layout = new QVBoxLayout(panel);
   layout->addWidget(title);

@@ -42,16 +42,8 @@ TCaptionButton* EntryButton(QWidget* Parent, const char* Name, const char* Title
 }  // namespace
 
 TNewAutorisation::TNewAutorisation() {
-  setObjectName("NewAutorisation");
-  setProperty("family", "onboarding");
-  setProperty("surface", "page");
-  setAttribute(Qt::WA_StyledBackground);
   QWidget* page = nullptr;
-  FScroll = MakeScrollPage(this, "VertScrollBox", &page);
-  SetControlledScrollBox(FScroll);
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->addWidget(FScroll);
+  FScroll = MakeFormPage(this, "NewAutorisation", &page);
 
   auto* enter = MakeLabel(page, "EnterLabel", kTextLogIn, "title");
   auto* select = MakeLabel(page, "SelectAccLabel", kTextSelectAcc);
@@ -118,6 +110,7 @@ TNewAutorisation::TNewAutorisation() {
   layout->addWidget(create);
   layout->addWidget(import);
   layout->addStretch();
+  AddPressRipples(this, {"CreateAccRectangle", "ImportAccRectangle"});
   SetAccounts({});
 }
 

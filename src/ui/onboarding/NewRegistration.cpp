@@ -10,7 +10,6 @@
 #include <QVBoxLayout>
 
 #include "app/AppRefs.h"
-#include "ui/onboarding/ArcSeam.h"
 #include "ui/onboarding/Controls.h"
 #include "ui/onboarding/LinkText.h"
 #include "ui/onboarding/Safely.h"
@@ -30,7 +29,6 @@ constexpr int kTextEnterPassword = 404;
 constexpr int kTextAccountEmail = 1011;
 constexpr int kTextReferent = 1012;
 constexpr int kTextIdOrAddress = 1013;
-constexpr int kBusyArcSize = 36;
 
 QLineEdit* EmailEdit(QWidget* Parent, const char* Name, int Prompt) {
   auto* edit = new QLineEdit(Parent);
@@ -44,16 +42,8 @@ QLineEdit* EmailEdit(QWidget* Parent, const char* Name, int Prompt) {
 }  // namespace
 
 TNewRegistration::TNewRegistration() {
-  setObjectName("NewRegistration");
-  setProperty("family", "onboarding");
-  setProperty("surface", "page");
-  setAttribute(Qt::WA_StyledBackground);
   QWidget* page = nullptr;
-  FScroll = MakeScrollPage(this, "VertScrollBox", &page);
-  SetControlledScrollBox(FScroll);
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->addWidget(FScroll);
+  FScroll = MakeFormPage(this, "NewRegistration", &page);
 
   auto* header = MakeLabel(page, "CreateAccHeaderLabel", kTextCreate, "title");
   auto* text = MakeLabel(page, "CreateAccTextLabel", kTextCreateText);
@@ -89,9 +79,7 @@ TNewRegistration::TNewRegistration() {
   data->addWidget(agreeLayout);
 
   FCreate = new TCaptionButton(page, "CreateAccRectangle", "CreateAccButtonLabel", kTextCreate);
-  FCircle = new TArcSeam(FCreate, "Circle", kBusyArcSize);
-  FCreate->layout()->addWidget(FCircle);
-  FCircle->hide();
+  FCircle = AddBusyArc(FCreate);
   connect(FCreate, &QPushButton::clicked, this, [this] { Create(); });
 
   auto* layout = static_cast<QVBoxLayout*>(page->layout());
@@ -108,11 +96,11 @@ TNewRegistration::TNewRegistration() {
   setTabOrder(FRepeat, FReferrer);
   setTabOrder(FReferrer, FAgree);
   setTabOrder(FAgree, FCreate);
+  AddPressRipple(FCreate);
 }
 
 void TNewRegistration::ShowWait(bool Busy) {
-  FCircle->setVisible(Busy);
-  FCircle->SetWaiting(Busy);
+  ShowBusyArc(FCircle, Busy);
   FData->setEnabled(!Busy);
   FCreate->setEnabled(!Busy);
   if (QWidget* focused = focusWidget()) focused->clearFocus();

@@ -9,9 +9,12 @@ class QLabel;
 class QLineEdit;
 class QScrollArea;
 
+namespace norvex::ui {
+class TArcFrame;
+}
+
 namespace norvex::ui::onboarding {
 
-class TArcSeam;
 class TCaptionButton;
 
 class TNewRegistration : public TBaseForm, public IBusyScreen {
@@ -25,7 +28,7 @@ class TNewRegistration : public TBaseForm, public IBusyScreen {
   QLineEdit* ReferrerAccountEdit() const { return FReferrer; }
   QCheckBox* IAgreeBox() const { return FAgree; }
   TCaptionButton* CreateAccRectangle() const { return FCreate; }
-  TArcSeam* Circle() const { return FCircle; }
+  TArcFrame* Circle() const { return FCircle; }
 
  protected:
   void showEvent(QShowEvent* Event) override;
@@ -43,7 +46,7 @@ class TNewRegistration : public TBaseForm, public IBusyScreen {
   QLineEdit* FReferrer;
   QCheckBox* FAgree;
   TCaptionButton* FCreate;
-  TArcSeam* FCircle;
+  TArcFrame* FCircle;
 };
 
 }  // namespace norvex::ui::onboarding

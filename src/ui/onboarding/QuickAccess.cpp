@@ -6,13 +6,13 @@
 #include <QVBoxLayout>
 
 #include "app/AppRefs.h"
+#include "ui/frames/BackButton.h"
 #include "ui/onboarding/Controls.h"
 #include "ui/onboarding/Safely.h"
 
 namespace norvex::ui::onboarding {
 namespace {
 
-constexpr int kTextBack = 8;
 constexpr int kTextUpdate = 296;
 constexpr int kTextExportKey = 435;
 constexpr int kTextQuickAccess = 439;
@@ -28,11 +28,8 @@ TFormQuickAccess::TFormQuickAccess() {
   QWidget* page = nullptr;
   auto* scroll = MakeScrollPage(this, "VertScrollBox1", &page);
   SetControlledScrollBox(scroll);
-  // LOCAL SEAM until the shared bars land: the back button is a plain ghost button.
-  auto* back = new TCaptionButton(this, "BackButton", "", kTextBack, "ghost");
-  connect(back, &QPushButton::clicked, this, [] {
-    if (auto ui = UI) ui->Backward();
-  });
+  auto* back = new TBackButton(this);
+  back->setObjectName("BackButton");
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->addWidget(back, 0, Qt::AlignLeft);
@@ -58,6 +55,7 @@ TFormQuickAccess::TFormQuickAccess() {
   logoutBackground->setObjectName("LogoutBackgroundRectangle");
   auto* logout =
       new TCaptionButton(logoutBackground, "Rectangle3", "Label3", kTextLogOut, "destructive");
+  AddPressRipple(logout);
   auto* logoutLayout = new QVBoxLayout(logoutBackground);
   logoutLayout->setContentsMargins(0, 0, 0, 0);
   logoutLayout->addWidget(logout);

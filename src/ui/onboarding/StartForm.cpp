@@ -1,21 +1,24 @@
 #include "ui/onboarding/StartForm.h"
 
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QListWidget>
-#include <QMouseEvent>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QScroller>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/AppRefs.h"
 #include "lib/Desktop.h"
 #include "lib/Types.h"
 #include "text/TextTable.h"
+#include "ui/frames/ListFrame.h"
+#include "ui/frames/PickerFrame.h"
+#include "ui/frames/SliderFrame.h"
 #include "ui/onboarding/Controls.h"
-#include "ui/onboarding/ListPopup.h"
 #include "ui/onboarding/NetworkCaption.h"
+#include "ui/onboarding/NetworkLists.h"
 #include "ui/onboarding/NewsPicture.h"
 #include "ui/onboarding/Safely.h"
 #include "ui/onboarding/UpdateVersionFrame.h"
@@ -35,15 +38,13 @@ constexpr int kTextAvailableVersion = 310;
 constexpr int kTextMemorandum = 430;
 constexpr int kTextWelcomeUser = 431;
 constexpr int kTextOr = 432;
-constexpr int kTextNetworks = 529;
-constexpr int kTextActions = 530;
 constexpr int kTextDeleteChain = 531;
 constexpr int kTextStartWithWelcome = 532;
 constexpr int kTextConfigureNetwork = 533;
 constexpr int kTextCurrentNetwork = 592;
-constexpr int kNetworkListWidth = 250;
-constexpr int kActionsListWidth = 300;
 constexpr int kCardHeight = 180;
+// A card's margin on each side inside the slider.
+constexpr int kCardMargin = 10;
 constexpr const char* kHeadline = "Norvex app";
 // The memorandum page below the network's website.
 constexpr const char* kMemorandumPath = "/memorandum";
@@ -61,7 +62,8 @@ TNewsCard::TNewsCard(QWidget* Parent, int32_t ID, const QString& Title, const QS
   setAttribute(Qt::WA_StyledBackground);
   setCursor(Qt::PointingHandCursor);
   setFocusPolicy(Qt::StrongFocus);
-  setMinimumHeight(kCardHeight);
+  setProperty("cardMargins", QVariant::fromValue(QMargins(kCardMargin, 0, kCardMargin, 0)));
+  resize(width(), kCardHeight);
   FImage = new QLabel(this);
   FImage->setAttribute(Qt::WA_TransparentForMouseEvents);
   auto* title = MakeLabel(this, "lblTitle1", 0, "subhead");
@@ -96,14 +98,13 @@ void TNewsCard::resizeEvent(QResizeEvent* Event) {
   Refresh();
 }
 
-void TNewsCard::mouseReleaseEvent(QMouseEvent* Event) {
-  if (Event->button() == Qt::LeftButton && rect().contains(Event->position().toPoint()))
-    OpenURL(FAddress);
+void TNewsCard::Open() const {
+  OpenURL(FAddress);
 }
 
 void TNewsCard::keyPressEvent(QKeyEvent* Event) {
   if (Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter) {
-    OpenURL(FAddress);
+    Open();
     return;
   }
   QFrame::keyPressEvent(Event);
@@ -111,48 +112,28 @@ void TNewsCard::keyPressEvent(QKeyEvent* Event) {
 
 TStartForm::TStartForm(IMonotonicClock& Clock) {
   setObjectName("StartForm");
-  setProperty("family", "onboarding");
-  setProperty("surface", "page");
-  setAttribute(Qt::WA_StyledBackground);
-  auto* main = new QWidget(this);
-  main->setObjectName("MainRectangle");
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->addWidget(main);
-
-  FTopLayout = new QWidget(main);
-  FTopLayout->setObjectName("TopLayout");
-  FTopLayout->setProperty("surface", "bar");
-  FTopLayout->setAttribute(Qt::WA_StyledBackground);
-  auto* backNetwork = new QWidget(FTopLayout);
-  backNetwork->setObjectName("rctnglBackNetwork");
-  FNetworkCaption = new TNetworkCaption(backNetwork, Clock);
-  FNetworkCaption->SetText(Tx(kTextCurrentNetwork));
+  QWidget* main = MakeNetworkHeader(this, Clock, &FTopLayout, &FNetworkCaption);
   FNetworkCaption->OnShortPress = [this] { ShowNetworkSelect(); };
-  FNetworkCaption->OnLongPress = [this] { FActionsPicker->Popup(-1); };
-  auto* backLayout = new QHBoxLayout(backNetwork);
-  backLayout->setContentsMargins(0, 0, 0, 0);
-  backLayout->addWidget(FNetworkCaption, 0, Qt::AlignCenter);
-  auto* topLayout = new QVBoxLayout(FTopLayout);
-  topLayout->setContentsMargins(0, 0, 0, 0);
-  topLayout->addStretch();
-  topLayout->addWidget(backNetwork);
+  FNetworkCaption->OnLongPress = [this] { FLists->ShowActions(); };
 
   QWidget* page = nullptr;
   auto* scroll = MakeScrollPage(main, "VertScrollBox1", &page);
   SetControlledScrollBox(scroll);
   auto* top = new QWidget(page);
   top->setObjectName("TopRectangle");
-  // LOCAL SEAM until the shared slider frame lands: a horizontal strip of cards.
-  FSlider = new QScrollArea(top);
+  FSlider = new TSliderFrame(top);
   FSlider->setObjectName("Slider");
-  FSlider->setWidgetResizable(true);
-  FSlider->setFrameShape(QFrame::NoFrame);
-  FSlider->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  auto* strip = new QWidget(FSlider);
-  FCards = new QHBoxLayout(strip);
-  FCards->setContentsMargins(0, 0, 0, 0);
-  FSlider->setWidget(strip);
+  FSlider->setFixedHeight(kCardHeight + TSliderFrame::kDotsHeight);
+  FSlider->installEventFilter(this);
+  FSlider->OnCardClick = [](QWidget* Card) {
+    if (auto* news = dynamic_cast<TNewsCard*>(Card)) news->Open();
+  };
+  // A page that glides locks the slider so that a tap stops the page and opens nothing.
+  if (QScroller* scroller = QScroller::scroller(scroll->viewport()))
+    connect(scroller, &QScroller::stateChanged, this,
+            [this](QScroller::State State) { FSlider->Lock(State == QScroller::Scrolling); });
+  connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this,
+          [this] { FSlider->Leave(); });
   auto* topRect = new QVBoxLayout(top);
   topRect->setContentsMargins(0, 0, 0, 0);
   topRect->addWidget(FSlider);
@@ -161,15 +142,18 @@ TStartForm::TStartForm(IMonotonicClock& Clock) {
   headline->setText(kHeadline);
   auto* greeting = MakeLabel(page, "TextLabel2", kTextWelcomeUser);
   auto* logIn = new TCaptionButton(page, "StartWorkRectangle", "StartWorkLabel", kTextLogIn);
+  AddPressRipple(logIn);
   auto* orLabel = MakeLabel(page, "TextLabel3", kTextOr);
   orLabel->setAlignment(Qt::AlignCenter);
   auto* create = new TCaptionButton(page, "Rectangle2", "LogInLabel1", kTextCreate, "secondary");
+  AddPressRipple(create);
   auto* createDescr = MakeLabel(create, "LogInLabel2", kTextCreateDescr, "label");
   createDescr->setAttribute(Qt::WA_TransparentForMouseEvents);
   createDescr->setAlignment(Qt::AlignCenter);
   static_cast<QBoxLayout*>(create->layout())->setDirection(QBoxLayout::TopToBottom);
   create->layout()->addWidget(createDescr);
   FUpdate = new TCaptionButton(page, "Rectangle1", "ImportAccLabel1", kTextUpdate, "secondary");
+  AddPressRipple(FUpdate);
   FUpdateVersionLabel = MakeLabel(FUpdate, "ImportAccLabel2", 0, "caption");
   FUpdateVersionLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
   FUpdateVersionLabel->setAlignment(Qt::AlignCenter);
@@ -215,16 +199,11 @@ TStartForm::TStartForm(IMonotonicClock& Clock) {
     });
   });
 
-  FNetworkPicker = new TListPopup(main, "NetworkPicker", kNetworkListWidth);
-  QStringList networks;
-  if (auto core = AppCore)
-    for (const auto& name : core->GetNetworks()) networks << QString::fromStdString(name);
-  FNetworkPicker->SetContent(Tx(kTextNetworks), networks);
-  FNetworkPicker->OnChange = [this](int Row) { OnNetworkPickerChange(Row); };
-  FActionsPicker = new TListPopup(main, "ActionsPicker", kActionsListWidth);
-  FActionsPicker->SetContent(Tx(kTextActions), {Tx(kTextDeleteChain), Tx(kTextStartWithWelcome),
-                                                Tx(kTextConfigureNetwork)});
-  FActionsPicker->OnChange = [this](int Row) { OnActionsPickerChange(Row); };
+  FLists = std::make_unique<TNetworkLists>(
+      main, std::vector<std::string>{GetText(kTextDeleteChain), GetText(kTextStartWithWelcome),
+                                     GetText(kTextConfigureNetwork)});
+  FLists->Networks()->SetOnChange([this](TListFrame*) { OnNetworkPickerChange(); });
+  FLists->Actions()->SetOnChange([this](TListFrame*) { OnActionsPickerChange(); });
 
   FUpdateVersion = new TUpdateVersionFrame(this);
   FUpdateVersion->OnBack = [this] { FUpdateVersion->Hide(); };
@@ -237,28 +216,72 @@ TStartForm::TStartForm(IMonotonicClock& Clock) {
 
   // The memorandum card until the news arrive.
   auto* memorandum =
-      new TNewsCard(strip, 0, Tx(kTextMemorandum), {}, GetTextSites().Site + kMemorandumPath);
-  FCards->addWidget(memorandum);
-  setTabOrder(FNetworkCaption, memorandum);
-  setTabOrder(memorandum, logIn);
+      new TNewsCard(nullptr, 0, Tx(kTextMemorandum), {}, GetTextSites().Site + kMemorandumPath);
+  AddCard(memorandum);
+  setTabOrder(FNetworkCaption, FSlider);
+  setTabOrder(FSlider, logIn);
   setTabOrder(logIn, create);
   setTabOrder(create, FUpdate);
 }
 
+TStartForm::~TStartForm() = default;
+
+TPickerFrame* TStartForm::Picker() const {
+  return FLists->Picker();
+}
+
+TListFrame* TStartForm::NetworkPicker() const {
+  return FLists->Networks();
+}
+
+TListFrame* TStartForm::ActionsPicker() const {
+  return FLists->Actions();
+}
+
 std::vector<TNewsCard*> TStartForm::Cards() const {
   std::vector<TNewsCard*> out;
-  for (int i = 0; i < FCards->count(); ++i)
-    if (auto* card = dynamic_cast<TNewsCard*>(FCards->itemAt(i)->widget())) out.push_back(card);
+  for (QWidget* widget : FSlider->Cards())
+    if (auto* card = dynamic_cast<TNewsCard*>(widget)) out.push_back(card);
   return out;
 }
 
+void TStartForm::AddCard(TNewsCard* Card) {
+  FSlider->AddControl(Card);
+  SizeCards();
+}
+
+void TStartForm::SizeCards() {
+  // Each card fills the slider but for its margins, at the slider's card height.
+  const int width = std::max(1, FSlider->width() - 2 * kCardMargin);
+  const int height = std::max(1, FSlider->height() - TSliderFrame::kDotsHeight);
+  for (QWidget* card : FSlider->Cards()) card->resize(width, height);
+  FSlider->DoRealign();
+}
+
+bool TStartForm::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Watched == FSlider && Event->type() == QEvent::Resize) SizeCards();
+  return TBaseForm::eventFilter(Watched, Event);
+}
+
 void TStartForm::SetMemorandumAddress(const std::string& Address) {
-  for (TNewsCard* card : Cards())
+  const std::vector<TNewsCard*> cards = Cards();
+  const bool stale = std::any_of(cards.begin(), cards.end(), [&](TNewsCard* Card) {
+    return Card->ID() == 0 && Card->Address() != Address;
+  });
+  if (!stale) return;
+  // Rebuilt in order with the memorandum cards carrying the new address.
+  std::vector<TNewsCard*> rebuilt;
+  for (TNewsCard* card : cards) {
     if (card->ID() == 0 && card->Address() != Address) {
-      auto* copy = new TNewsCard(card->parentWidget(), 0, Tx(kTextMemorandum), {}, Address);
-      FCards->replaceWidget(card, copy);
+      rebuilt.push_back(new TNewsCard(nullptr, 0, Tx(kTextMemorandum), {}, Address));
       delete card;
+    } else {
+      card->setParent(nullptr);
+      rebuilt.push_back(card);
     }
+  }
+  for (TNewsCard* card : rebuilt) FSlider->AddControl(card);
+  SizeCards();
 }
 
 void TStartForm::SetNetwork(const std::string& NetworkName) {
@@ -268,11 +291,7 @@ void TStartForm::SetNetwork(const std::string& NetworkName) {
 }
 
 void TStartForm::ShowNetworkSelect() {
-  const QString current = QString::fromStdString(FNetwork);
-  int row = -1;
-  for (int i = 0; i < FNetworkPicker->List()->count(); ++i)
-    if (FNetworkPicker->List()->item(i)->text() == current) row = i;
-  FNetworkPicker->Popup(row);
+  FLists->ShowNetworks(FNetwork);
 }
 
 void TStartForm::SetAvailableUpdate(const std::string& Version) {
@@ -284,13 +303,12 @@ void TStartForm::SetAvailableUpdate(const std::string& Version) {
 }
 
 void TStartForm::SetNewsList(const TNewsList& List) {
-  while (QLayoutItem* item = FCards->takeAt(0)) {
-    delete item->widget();
-    delete item;
-  }
+  // The memorandum goes too: the list is all the news there is.
+  for (QWidget* card : FSlider->Cards()) delete card;
   for (const auto& news : List)
-    FCards->addWidget(new TNewsCard(FSlider->widget(), news.ID, QString::fromStdString(news.Title),
-                                    QString::fromStdString(news.Body), news.ContentURL));
+    FSlider->AddControl(new TNewsCard(nullptr, news.ID, QString::fromStdString(news.Title),
+                                      QString::fromStdString(news.Body), news.ContentURL));
+  SizeCards();
 }
 
 void TStartForm::SetNewsContent(int32_t NewsID, const std::vector<uint8_t>& Stream) {
@@ -306,10 +324,9 @@ void TStartForm::SetNewsContent(int32_t NewsID, const std::vector<uint8_t>& Stre
   }
 }
 
-void TStartForm::OnNetworkPickerChange(int Row) {
-  if (Row < 0) return;
-  const std::string name = FNetworkPicker->List()->item(Row)->text().toStdString();
-  if (name == FNetwork) return;
+void TStartForm::OnNetworkPickerChange() {
+  const std::string name = FLists->TakeNetwork();
+  if (name.empty() || name == FNetwork) return;
   if (!Safely([&] {
         if (auto core = AppCore) core->DoSwitchNetwork(name);
       }))
@@ -317,7 +334,8 @@ void TStartForm::OnNetworkPickerChange(int Row) {
   if (auto ui = UI) ui->ShowBlockchainStatus();
 }
 
-void TStartForm::OnActionsPickerChange(int Row) {
+void TStartForm::OnActionsPickerChange() {
+  const int Row = FLists->TakeAction();
   // Runs after the list has closed and its handler returned.
   QTimer::singleShot(0, this, [Row] {
     Safely([Row] {

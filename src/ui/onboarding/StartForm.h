@@ -3,6 +3,7 @@
 
 #include <QFrame>
 #include <QImage>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,22 +12,23 @@
 #include "ui/shell/IShowFormHandler.h"
 #include "ui/shell/ScreenPorts.h"
 
-class QHBoxLayout;
 class QLabel;
-class QScrollArea;
 
 namespace norvex::ui {
 class IMonotonicClock;
-}
+class TListFrame;
+class TPickerFrame;
+class TSliderFrame;
+}  // namespace norvex::ui
 
 namespace norvex::ui::onboarding {
 
 class TCaptionButton;
-class TListPopup;
 class TNetworkCaption;
+class TNetworkLists;
 class TUpdateVersionFrame;
 
-// One news card: a press opens its address.
+// One news card: a tap (through the slider) or Enter opens its address.
 class TNewsCard : public QFrame {
  public:
   TNewsCard(QWidget* Parent, int32_t ID, const QString& Title, const QString& Body,
@@ -35,9 +37,9 @@ class TNewsCard : public QFrame {
   const std::string& Address() const { return FAddress; }
   void SetPicture(const QImage& Picture);
   bool HasPicture() const { return !FPicture.isNull(); }
+  void Open() const;
 
  protected:
-  void mouseReleaseEvent(QMouseEvent* Event) override;
   void keyPressEvent(QKeyEvent* Event) override;
   void resizeEvent(QResizeEvent* Event) override;
 
@@ -53,6 +55,7 @@ class TNewsCard : public QFrame {
 class TStartForm : public TBaseForm, public INetworkScreen, public IShowFormHandler {
  public:
   explicit TStartForm(IMonotonicClock& Clock);
+  ~TStartForm() override;
 
   void SetNetwork(const std::string& NetworkName) override;
   void SetAvailableUpdate(const std::string& Version);
@@ -67,25 +70,30 @@ class TStartForm : public TBaseForm, public INetworkScreen, public IShowFormHand
   bool UseCoreHeader() override { return false; }
 
   std::vector<TNewsCard*> Cards() const;
-  TListPopup* NetworkPicker() const { return FNetworkPicker; }
-  TListPopup* ActionsPicker() const { return FActionsPicker; }
+  TSliderFrame* Slider() const { return FSlider; }
+  TPickerFrame* Picker() const;
+  TListFrame* NetworkPicker() const;
+  TListFrame* ActionsPicker() const;
   TUpdateVersionFrame* UpdateVersion() const { return FUpdateVersion; }
   TCaptionButton* UpdateButton() const { return FUpdate; }
 
+ protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+
  private:
-  void OnNetworkPickerChange(int Row);
-  void OnActionsPickerChange(int Row);
+  void OnNetworkPickerChange();
+  void OnActionsPickerChange();
+  void AddCard(TNewsCard* Card);
+  void SizeCards();
 
   std::string FNetwork;
   bool FShown = false;
   QWidget* FTopLayout;
   TNetworkCaption* FNetworkCaption;
-  QScrollArea* FSlider;
-  QHBoxLayout* FCards;
+  TSliderFrame* FSlider;
   TCaptionButton* FUpdate;
   QLabel* FUpdateVersionLabel;
-  TListPopup* FNetworkPicker;
-  TListPopup* FActionsPicker;
+  std::unique_ptr<TNetworkLists> FLists;
   TUpdateVersionFrame* FUpdateVersion;
 };
 

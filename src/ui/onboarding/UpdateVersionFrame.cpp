@@ -79,6 +79,8 @@ TUpdateVersionFrame::TUpdateVersionFrame(QWidget* Owner) : QFrame(Owner) {
   connect(FUpdate, &QPushButton::clicked, this, [this] {
     if (OnUpdate) OnUpdate();
   });
+  AddPressRipple(FUpdate);
+  AddPressRipple(FBack);
 }
 
 void TUpdateVersionFrame::DoUpdate(QWidget* Form, const QString& Message) {

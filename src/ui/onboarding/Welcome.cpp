@@ -105,6 +105,7 @@ TWelcome::TWelcome() {
   setTabOrder(FBoxes[0], FBoxes[1]);
   setTabOrder(FBoxes[1], FBoxes[2]);
   setTabOrder(FBoxes[2], FStart);
+  AddPressRipples(this, {"NextRectangle0", "StartWorkRectangle"});
 }
 
 QAbstractScrollArea* TWelcome::GetControlledScrollBox() const {

@@ -7,8 +7,8 @@
 #include <QLabel>
 #include <QTest>
 
+#include "../RecordingDesktop.h"
 #include "../ShellFixture.h"
-#include "lib/Desktop.h"
 #include "text/TextTable.h"
 
 namespace norvex::ui::test {
@@ -43,23 +43,6 @@ class TNodeCore : public TMockCore {
   MOCK_METHOD(void, DownloadSymbolImage, (const std::string&, int64_t), (override));
 };
 
-// Records the addresses the screens open.
-class TFakeDesktop : public IDesktop {
- public:
-  explicit TFakeDesktop(std::vector<std::string>& Opened) : FOpened(Opened) {}
-  bool OpenPath(const std::string& Path) override {
-    FOpened.push_back(Path);
-    return true;
-  }
-  bool OpenAddress(const std::string& Url) override {
-    FOpened.push_back(Url);
-    return true;
-  }
-
- private:
-  std::vector<std::string>& FOpened;
-};
-
 class NodeShellTest : public ShellTest {
  protected:
   void SetUp() override {
@@ -67,7 +50,7 @@ class NodeShellTest : public ShellTest {
     Core = std::make_shared<::testing::NiceMock<TNodeCore>>();
     norvex::AppCore = Core;
     norvex::UI = std::shared_ptr<IUI>(Shell.get(), [](IUI*) {});
-    SetDesktop(std::make_unique<TFakeDesktop>(Opened));
+    SetDesktop(std::make_unique<TRecordingDesktop>(Opened));
   }
   void TearDown() override {
     SetDesktop(CreateXdgDesktop());

@@ -1,9 +1,10 @@
 // The node tab, statistics and local files.
-#include <QCheckBox>
 #include <QLabel>
+#include <QTest>
 
 #include "NodeFixture.h"
 #include "text/LocaleFormat.h"
+#include "ui/frames/SwitchFrame.h"
 #include "ui/node/NodeFilesForm.h"
 #include "ui/node/NodeScreens.h"
 #include "ui/node/NodeStatisticsForm.h"
@@ -53,15 +54,17 @@ TEST_F(NodeTest, SwitchCallsTheCoreOnlyForAChange) {
   Shell->ShowNode();
   auto* node = dynamic_cast<TNodeForm*>(Shell->Screen(TScreen::Node));
   ASSERT_NE(node, nullptr);
-  EXPECT_TRUE(node->SwitchFrame()->isChecked());
+  EXPECT_TRUE(node->SwitchFrame()->IsChecked());
   // The reported state does not come back as a request.
   EXPECT_CALL(*Core, DoSetConnected(_)).Times(0);
   Shell->SetUptime(TTimeSpan(0), false);
-  EXPECT_FALSE(node->SwitchFrame()->isChecked());
-  node->SwitchFrame()->setChecked(false);
+  EXPECT_FALSE(node->SwitchFrame()->IsChecked());
+  node->SwitchFrame()->SetIsChecked(false);
   ::testing::Mock::VerifyAndClearExpectations(Core.get());
+  // The user turns it on (Space toggles the switch).
   EXPECT_CALL(*Core, DoSetConnected(true)).Times(1);
-  node->SwitchFrame()->setChecked(true);
+  QTest::keyClick(node->SwitchFrame(), Qt::Key_Space);
+  EXPECT_TRUE(node->SwitchFrame()->IsChecked());
 }
 
 TEST_F(NodeTest, UptimeReachesBothScreens) {

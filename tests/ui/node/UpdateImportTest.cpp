@@ -3,14 +3,16 @@
 #include <QCryptographicHash>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "NodeFixture.h"
 #include "lib/NumberFormat.h"
 #include "ui/bootstrap/BootstrapScreens.h"
 #include "ui/bootstrap/NetworkInitForm.h"
+#include "ui/frames/ExecuteFrame.h"
 #include "ui/import/ImportForms.h"
 #include "ui/import/ImportScreens.h"
 #include "ui/node/NodeScreens.h"
@@ -91,28 +93,39 @@ TEST_F(UpdateTest, PanelOpensOnlyForAVersionAndNeverShrinks) {
 
 TEST_F(UpdateTest, DownloadProgressAndCancel) {
   Shell->DoBeginUpdate();
-  TUpdateBusyLayer* busy = Form->ExecuteFrame();
+  TExecuteFrame* busy = Form->ExecuteFrame();
+  EXPECT_TRUE(busy->IsOnForm());
   EXPECT_TRUE(busy->isVisible());
   struct {
     int64_t Length;
     int64_t Read;
-    int Maximum;
-  } cases[] = {{0, 500, 0}, {-1, 500, 0}, {2000, 500, 1000}};
+    bool Spinner;
+    double Angle;
+  } cases[] = {{0, 500, true, 0}, {-1, 500, true, 0}, {2000, 500, false, 90}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Length);
     bool abort = false;
     Shell->DoReceiveUpdate(c.Length, c.Read, abort);
     EXPECT_FALSE(abort);
-    // A range of 0..0 is the spinner.
-    EXPECT_EQ(busy->Progress()->maximum(), c.Maximum);
+    EXPECT_EQ(busy->IsBusyLoop(), c.Spinner);
+    if (!c.Spinner) {
+      EXPECT_DOUBLE_EQ(busy->TargetAngle(), c.Angle);
+    }
+    EXPECT_FALSE(std::isnan(busy->TargetAngle()));
   }
-  EXPECT_EQ(busy->Progress()->value(), 250);
+  // Back is the overlay's cancel.
+  ASSERT_TRUE(busy->CanCancel());
   EXPECT_CALL(*Core, DoCancelUpdate()).WillOnce([this] { Shell->DoCancelUpdate(); });
-  busy->CancelButton()->click();
-  EXPECT_FALSE(busy->isVisible());
+  QTest::keyClick(busy, Qt::Key_Escape);
+  EXPECT_FALSE(busy->IsOnForm());
   bool abort = false;
   Shell->DoReceiveUpdate(2000, 600, abort);
   EXPECT_TRUE(abort);
+  // A new download starts without the old cancel.
+  Shell->DoBeginUpdate();
+  abort = false;
+  Shell->DoReceiveUpdate(2000, 700, abort);
+  EXPECT_FALSE(abort);
 }
 
 class ImportTest : public NodeShellTest {
@@ -207,6 +220,23 @@ TEST_F(ImportTest, SignInAnswerAfterLeavingTheWizardOpensNothing) {
   }
 }
 
+TEST_F(ImportTest, AcceptanceAnswerAfterLeavingTheWizardOpensNothing) {
+  QWidget* entry = Shell->Screen(TScreen::Products);
+  Shell->ShowImportPWZ();
+  Shell->ShowImportPWZ4();
+  QWidget* step = Step(TScreen::ImportPWZ4);
+  Child<QCheckBox>(step, "IAgreeBox1")->setChecked(true);
+  Child<QCheckBox>(step, "IAgreeBox2")->setChecked(true);
+  // The core answers later, from its worker.
+  EXPECT_CALL(*Core, ImportTokenStart()).Times(1);
+  Row(TScreen::ImportPWZ4, "StartWorkRectangle")->Click();
+  Shell->Cancel();
+  ASSERT_EQ(Shell->CurrentForm(), entry);
+  Shell->ShowImportPWZ5();
+  EXPECT_EQ(Shell->CurrentForm(), entry);
+  EXPECT_EQ(Step(TScreen::ImportPWZ5), nullptr);
+}
+
 TEST_F(ImportTest, EnterPressesEachStepsButton) {
   Shell->ShowImportPWZ();
   QTest::keyClick(Step(TScreen::ImportPWZ), Qt::Key_Return);
@@ -255,7 +285,12 @@ TEST_F(ImportTest, CancelAndContinueReturnToTheSavepoint) {
   } cases[] = {{[this] { Shell->ShowImportPWZ2fa(); }, TScreen::ImportPWZ2fa, "Label3Row"},
                {[this] { Shell->ShowImportPWZ3(); }, TScreen::ImportPWZ3, "Label3Row"},
                {[this] { Shell->ShowImportPWZ4(); }, TScreen::ImportPWZ4, "Label3Row"},
-               {[this] { Shell->ShowImportPWZ5(); }, TScreen::ImportPWZ5, "CreateAccRectangle"}};
+               {[this] {
+                  // The acceptance answers while its step is in front.
+                  Shell->ShowImportPWZ4();
+                  Shell->ShowImportPWZ5();
+                },
+                TScreen::ImportPWZ5, "CreateAccRectangle"}};
   for (const auto& c : cases) {
     Shell->ShowImportPWZ();
     Row(TScreen::ImportPWZ, "CreateAccRectangle")->Click();

@@ -2,9 +2,12 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
+#include <fstream>
 #include <thread>
 
 #include "OnboardingFixture.h"
+#include "SaveFaults.h"
+#include "support/Files.h"
 #include "support/TempDir.h"
 #include "ui/onboarding/DesktopShortcut.h"
 #include "ui/onboarding/InstallForm.h"
@@ -95,6 +98,30 @@ TEST_F(InstallTest, ShortcutIsReportedOnlyWhenWritten) {
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_TRUE(file.readAll().contains("Exec=\"/opt/my apps/norvex\"\n"));
   EXPECT_TRUE(file.permissions() & QFileDevice::ExeOwner);
+}
+
+TEST_F(InstallTest, ShortcutFaultsLeaveAWholeLauncherAndAreReported) {
+  norvex::test::TempDir desktop;
+  const std::string target = desktop.Path().string() + "/norvex.desktop";
+  ON_CALL(*Core, DoMoveApp(_)).WillByDefault(::testing::Return("/opt/new/norvex"));
+  Move();
+  Install->DesktopFolder = [&] { return desktop.Path().string(); };
+  for (const TSaveFault& fault : kSaveFaults) {
+    SCOPED_TRACE(fault.Name);
+    std::ofstream(target, std::ios::trunc) << "old";
+    Failures.clear();
+    Dialogs.Messages.clear();
+    {
+      norvex::test::TFaultFileEnv files;
+      files.FailAt(fault.Op, fault.N);
+      Click(Find(Install, "Rectangle1"));
+    }
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(Failures.size(), 1u);
+    EXPECT_EQ(norvex::test::ReadFileText(target),
+              fault.NewContent ? onboarding::ShortcutText("/opt/new/norvex") : "old");
+    EXPECT_EQ(FolderNames(desktop.Path()), std::vector<std::string>{"norvex.desktop"});
+  }
 }
 
 TEST(DesktopShortcut, ExecKeepsThePathOneArgument) {

@@ -8,6 +8,8 @@
 #include <fstream>
 
 #include "OnboardingFixture.h"
+#include "SaveFaults.h"
+#include "support/Files.h"
 #include "support/TempDir.h"
 #include "ui/onboarding/Controls.h"
 #include "ui/onboarding/KeyScreens.h"
@@ -82,18 +84,29 @@ TEST_F(OnboardingTest, GeneratedKeyShowsItsButtonsAndIsGoneOnReopen) {
   EXPECT_EQ(form->GenerateButton()->Caption()->text(), "Generate");
 }
 
-TEST_F(OnboardingTest, SavedKeyFileIsTheOwnersOnlyWithNothingLeftBeside) {
+// The export screen with a generated key whose file the dialog saves as Path.
+class KeySaveTest : public OnboardingTest {
+ protected:
+  void SetUp() override {
+    OnboardingTest::SetUp();
+    Dialogs.SavePath = path;
+    Shell->ShowExportPrivateKey();
+    Form = Screen<TExportPrivateKeyForm>(TScreen::ExportPrivateKey);
+    QTest::keyClicks(Form->PinEdit(), "1234");
+    ON_CALL(*Core, ExportPrivateKey(_)).WillByDefault(Return(kKey));
+    ON_CALL(*Core, GetPrivateKeyFileData(kKey))
+        .WillByDefault(Return(TBytes(kKey.begin(), kKey.end())));
+    Click(Form->GenerateButton());
+  }
+
   norvex::test::TempDir folder;
   const std::string path = folder / "export.pk";
-  Dialogs.SavePath = path;
-  Shell->ShowExportPrivateKey();
-  auto* form = Screen<TExportPrivateKeyForm>(TScreen::ExportPrivateKey);
-  QTest::keyClicks(form->PinEdit(), "1234");
-  ON_CALL(*Core, ExportPrivateKey(_)).WillByDefault(Return(kKey));
-  EXPECT_CALL(*Core, GetPrivateKeyFileData(kKey))
-      .WillOnce(Return(TBytes(kKey.begin(), kKey.end())));
-  Click(form->GenerateButton());
-  Click(form->SaveButton());
+  TExportPrivateKeyForm* Form = nullptr;
+};
+
+TEST_F(KeySaveTest, SavedKeyFileIsTheOwnersOnlyWithNothingLeftBeside) {
+  EXPECT_CALL(*Core, GetPrivateKeyFileData(kKey)).Times(1);
+  Click(Form->SaveButton());
   std::ifstream in(path, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), kKey);
   struct stat info {};
@@ -102,6 +115,22 @@ TEST_F(OnboardingTest, SavedKeyFileIsTheOwnersOnlyWithNothingLeftBeside) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()),
                           std::filesystem::directory_iterator()),
             1);
+}
+
+TEST_F(KeySaveTest, FaultsLeaveAWholeFileAndAreReported) {
+  for (const TSaveFault& fault : kSaveFaults) {
+    SCOPED_TRACE(fault.Name);
+    std::ofstream(path, std::ios::trunc) << "old";
+    Failures.clear();
+    {
+      norvex::test::TFaultFileEnv files;
+      files.FailAt(fault.Op, fault.N);
+      Click(Form->SaveButton());
+    }
+    EXPECT_EQ(Failures.size(), 1u);
+    EXPECT_EQ(norvex::test::ReadFileText(path), fault.NewContent ? kKey : "old");
+    EXPECT_EQ(FolderNames(folder.Path()), std::vector<std::string>{"export.pk"});
+  }
 }
 
 TEST_F(OnboardingTest, ImportTakesFilesForItsTargetOnlyAndNoHugeOnes) {

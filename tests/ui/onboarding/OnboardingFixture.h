@@ -7,13 +7,15 @@
 #include <QApplication>
 #include <QTest>
 
+#include "../RecordingDesktop.h"
 #include "../ShellFixture.h"
-#include "lib/Desktop.h"
 #include "text/TextLanguage.h"
 #include "text/TextTable.h"
-#include "ui/onboarding/ArcSeam.h"
+#include "ui/frames/ListFrame.h"
+#include "ui/frames/PickerFrame.h"
 #include "ui/onboarding/Controls.h"
 #include "ui/onboarding/OnboardingScreens.h"
+#include "ui/widgets/ArcFrame.h"
 
 namespace norvex::ui::test {
 
@@ -52,31 +54,21 @@ class TOnboardingCore : public norvex::test::TNullAppCore {
   MOCK_METHOD(bool, IsScreenLocked, (), (override));
 };
 
-// Records the addresses and paths the screens ask the desktop to open.
-class TRecordingDesktop : public IDesktop {
- public:
-  explicit TRecordingDesktop(std::vector<std::string>& Opened) : FOpened(Opened) {}
-  bool OpenPath(const std::string& Path) override {
-    FOpened.push_back(Path);
-    return true;
-  }
-  bool OpenAddress(const std::string& Url) override {
-    FOpened.push_back(Url);
-    return true;
-  }
+// The ring's sweep it is heading to (the glide runs on the animation driver).
+inline double ArcTarget(TArcFrame* Arc) {
+  return Arc->EndAngleAnimation().endValue().toDouble();
+}
 
- private:
-  std::vector<std::string>& FOpened;
-};
+// Chooses Row of a list the way the keyboard does.
+inline void ChooseRow(TListFrame* List, int Row) {
+  List->SetItemIndex(Row);
+  QTest::keyClick(List, Qt::Key_Return);
+}
 
-// Runs the event loop until Done holds or the time is up; animations end within it.
-template <class TDone>
-bool WaitFor(TDone Done, int Ms = 2000) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!Done() && timer.elapsed() < Ms)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  return Done();
+// Closes the picker and waits for its fade.
+inline bool ClosePicker(TPickerFrame* Picker) {
+  Picker->Hide();
+  return WaitFor([Picker] { return !Picker->IsOnForm(); });
 }
 
 class OnboardingTest : public ::testing::Test {

@@ -3,11 +3,10 @@
 #include <QBuffer>
 #include <QImage>
 #include <QLabel>
-#include <QListWidget>
 
 #include "OnboardingFixture.h"
+#include "ui/frames/SliderFrame.h"
 #include "ui/onboarding/Controls.h"
-#include "ui/onboarding/ListPopup.h"
 #include "ui/onboarding/NewsPicture.h"
 #include "ui/onboarding/StartForm.h"
 #include "ui/onboarding/UpdateVersionFrame.h"
@@ -86,8 +85,9 @@ TEST_F(StartTest, NewsReplaceTheCardsAndAnEmptyListLeavesNone) {
 TEST_F(StartTest, CardsOpenOnlyWebAddresses) {
   Shell->SetNewsList(News());
   Start->resize(346, 720);
+  QCoreApplication::processEvents();
   for (auto* card : Start->Cards()) {
-    card->resize(300, 180);
+    Start->Slider()->ScrollToControl(card, true);
     Click(card);
   }
   EXPECT_EQ(Opened, std::vector<std::string>{"https://news.example/7"});
@@ -111,15 +111,17 @@ TEST(NewsPicture, HugeOrBrokenPicturesAreNotDecoded) {
 }
 
 TEST_F(StartTest, ChoosingTheCurrentNetworkDoesNothing) {
-  auto* list = Start->NetworkPicker()->List();
+  auto* list = Start->NetworkPicker();
   EXPECT_CALL(*Core, DoSwitchNetwork(_)).Times(0);
   Start->ShowNetworkSelect();
-  EXPECT_EQ(list->currentRow(), 0);
-  emit list->itemClicked(list->item(0));
+  EXPECT_EQ(list->ItemIndex(), 0);
+  ChooseRow(list, 0);
   ::testing::Mock::VerifyAndClearExpectations(Core.get());
 
+  ASSERT_TRUE(WaitFor([this] { return !Start->Picker()->IsOnForm(); }));
+  Start->ShowNetworkSelect();
   EXPECT_CALL(*Core, DoSwitchNetwork("testnet"));
-  emit list->itemClicked(list->item(1));
+  ChooseRow(list, 1);
   EXPECT_TRUE(Shell->Screen(TScreen::BlockchainStatus)->isVisible());
 }
 
@@ -128,7 +130,7 @@ TEST_F(StartTest, WithoutANetworkLogInAndCreateOpenTheList) {
   EXPECT_CALL(*Core, ShowRegistration()).Times(0);
   Click(Find(Start, "Rectangle2"));
   EXPECT_TRUE(Start->NetworkPicker()->isVisible());
-  Start->NetworkPicker()->Close();
+  ASSERT_TRUE(ClosePicker(Start->Picker()));
   Click(Find(Start, "StartWorkRectangle"));
   EXPECT_TRUE(Start->NetworkPicker()->isVisible());
 }
@@ -146,8 +148,7 @@ TEST_F(StartTest, SecondUpdateChangesTheButtonButOffersNothing) {
 
 TEST_F(StartTest, StartWithWelcomeForgetsTheNetwork) {
   EXPECT_CALL(*Core, DoSwitchNetwork(""));
-  auto* list = Start->ActionsPicker()->List();
-  emit list->itemClicked(list->item(1));
+  ChooseRow(Start->ActionsPicker(), 1);
   QCoreApplication::processEvents();
 }
 

@@ -1,13 +1,12 @@
 // The blockchain status screen on the shell: mode, network caption, progress, ready, update.
-#include <QCheckBox>
 #include <QLabel>
-#include <QListWidget>
+#include <QPointer>
 
 #include "OnboardingFixture.h"
-#include "ui/onboarding/ArcSeam.h"
+#include "ui/anim/SteppedDriver.h"
+#include "ui/frames/SwitchFrame.h"
 #include "ui/onboarding/BlockchainStatus.h"
 #include "ui/onboarding/Controls.h"
-#include "ui/onboarding/ListPopup.h"
 #include "ui/onboarding/UpdateVersionFrame.h"
 
 namespace norvex::ui::test {
@@ -28,7 +27,7 @@ class StatusTest : public OnboardingTest {
   }
 
   void Confirm(bool Light) {
-    Find<QCheckBox>(Status, "SwitchFrame")->setChecked(Light);
+    Status->SwitchFrame()->SetIsChecked(Light);
     Click(Find(Status, "ConfirmModeRectangle"));
   }
 
@@ -38,6 +37,13 @@ class StatusTest : public OnboardingTest {
     QTest::mousePress(caption, Qt::LeftButton);
     Now += std::chrono::milliseconds(HeldMs);
     QTest::mouseRelease(caption, Qt::LeftButton);
+  }
+
+  // Full mode: the progress area is shown.
+  void ConfirmFull() {
+    Confirm(false);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(Status->ProgressArea()->isVisible());
   }
 
   std::string Text(const char* Name) { return Find<QLabel>(Status, Name)->text().toStdString(); }
@@ -50,8 +56,9 @@ TEST_F(StatusTest, NetworkCaptionHeldUpToThreeSecondsOpensTheNetworkList) {
   EXPECT_TRUE(Status->NetworkPicker()->isVisible());
   EXPECT_FALSE(Status->ActionsPicker()->isVisible());
   // The current network is the one marked.
-  EXPECT_EQ(Status->NetworkPicker()->List()->currentRow(), 1);
-  Status->NetworkPicker()->Close();
+  EXPECT_EQ(Status->NetworkPicker()->ItemIndex(), 1);
+  ASSERT_TRUE(ClosePicker(Status->Picker()));
+  EXPECT_FALSE(Status->NetworkPicker()->isVisible());
   PressNetwork(3001);
   EXPECT_FALSE(Status->NetworkPicker()->isVisible());
   EXPECT_TRUE(Status->ActionsPicker()->isVisible());
@@ -60,17 +67,22 @@ TEST_F(StatusTest, NetworkCaptionHeldUpToThreeSecondsOpensTheNetworkList) {
 TEST_F(StatusTest, ChoosingANetworkSwitchesOnlyOnceTheModeIsConfirmed) {
   EXPECT_CALL(*Core, DoSwitchNetwork(_)).Times(0);
   Status->ShowNetworkSelect();
-  Click(Status->NetworkPicker()->List()->viewport());  // a press beside the rows does nothing
-  auto* list = Status->NetworkPicker()->List();
-  emit list->itemClicked(list->item(0));
+  // A press on the dim area beside the list closes it with no choice.
+  QTest::mouseClick(Status->Picker(), Qt::LeftButton, {}, QPoint(1, 1));
+  EXPECT_TRUE(WaitFor([this] { return !Status->Picker()->IsOnForm(); }));
+  EXPECT_EQ(Status->Network(), "testnet");
+  Status->ShowNetworkSelect();
+  auto* list = Status->NetworkPicker();
+  ChooseRow(list, 0);
   EXPECT_EQ(Status->Network(), "mainnet");
   ::testing::Mock::VerifyAndClearExpectations(Core.get());
 
   EXPECT_CALL(*Core, DoStartNode("mainnet"));
   Confirm(true);
+  ASSERT_TRUE(WaitFor([this] { return !Status->Picker()->IsOnForm(); }));
   EXPECT_CALL(*Core, DoSwitchNetwork("testnet"));
   Status->ShowNetworkSelect();
-  emit list->itemClicked(list->item(1));
+  ChooseRow(list, 1);
 }
 
 struct TModeCase {
@@ -101,13 +113,13 @@ TEST_F(StatusTest, ProgressMovesTheRingAndWritesTheLines) {
   Shell->SetWaitingReceivedFile(5242880, 10485760, 0);
   EXPECT_EQ(Text("Label1"), "Download blockchain 50%\n5MB from10MB");
   EXPECT_TRUE(Find(Status, "Label2")->isHidden());
-  EXPECT_DOUBLE_EQ(Status->Arc()->EndAngle(), 180);
-  EXPECT_TRUE(Status->Arc()->Spinning());
+  EXPECT_DOUBLE_EQ(ArcTarget(Status->Arc()), 180);
+  EXPECT_TRUE(Status->Arc()->AnimateStartAngle());
 
   Shell->SetWaitingReceivedBlockchain(10, 1000, 0);
-  EXPECT_DOUBLE_EQ(Status->Arc()->EndAngle(), 90);
+  EXPECT_DOUBLE_EQ(ArcTarget(Status->Arc()), 90);
   Shell->SetWaitingReceivedBlockchain(1000, 1000, 0);
-  EXPECT_DOUBLE_EQ(Status->Arc()->EndAngle(), 360);
+  EXPECT_DOUBLE_EQ(ArcTarget(Status->Arc()), 360);
 }
 
 TEST_F(StatusTest, WithoutATotalTheRingSpinsWithNoFigures) {
@@ -115,8 +127,8 @@ TEST_F(StatusTest, WithoutATotalTheRingSpinsWithNoFigures) {
   for (int64_t total : {0, -1}) {
     Shell->SetWaitingReceivedFile(5, total, 0);
     EXPECT_EQ(Text("Label1"), "Waiting blockchain data");
-    EXPECT_TRUE(Status->Arc()->Spinning());
-    EXPECT_DOUBLE_EQ(Status->Arc()->EndAngle(), 90);
+    EXPECT_TRUE(Status->Arc()->AnimateStartAngle());
+    EXPECT_DOUBLE_EQ(ArcTarget(Status->Arc()), 90);
   }
 }
 
@@ -167,9 +179,9 @@ TEST_F(StatusTest, UpdateIsOfferedOnceAndKeepsTheScreen) {
 TEST_F(StatusTest, DeleteBlockchainRunsAfterTheListClosed) {
   EXPECT_CALL(*Core, SetDeleteBlockChain(true));
   Click(Find(Status, "MenuLayout"));
-  auto* list = Status->ActionsPicker()->List();
-  emit list->itemClicked(list->item(0));
-  EXPECT_FALSE(Status->ActionsPicker()->isVisible());
+  EXPECT_TRUE(Status->ActionsPicker()->isVisible());
+  ChooseRow(Status->ActionsPicker(), 0);
+  EXPECT_TRUE(WaitFor([this] { return !Status->ActionsPicker()->isVisible(); }));
   QCoreApplication::processEvents();
 }
 
@@ -180,6 +192,55 @@ TEST_F(StatusTest, NextWithoutANetworkOpensTheList) {
   start->setEnabled(true);
   Click(Find(Status, "StartWorkRectangle"));
   EXPECT_TRUE(Status->NetworkPicker()->isVisible());
+}
+
+TEST_F(StatusTest, AreaGlidesInTwoTenthsOfASecondToFitItsTexts) {
+  TSteppedAnimationDriver driver;
+  ConfirmFull();
+  QWidget* area = Status->ProgressArea();
+  const int before = area->height();
+  EXPECT_EQ(before, Status->ProgressHeight());
+  // A status line appears under the main text: the area grows.
+  Shell->SetWaitingReceivedBlockchain(1, 4, 26.0 / 24);
+  const int target = Status->ProgressHeight();
+  ASSERT_GT(target, before);
+  EXPECT_EQ(area->height(), before);
+  driver.AdvanceBy(100);
+  EXPECT_GT(area->height(), before);
+  EXPECT_LT(area->height(), target);
+  driver.AdvanceBy(120);
+  EXPECT_EQ(area->height(), target);
+  // Every text stays whole once the glide ended.
+  for (const char* name : {"Label1", "Label2"}) {
+    auto* label = Find<QLabel>(Status, name);
+    EXPECT_GE(label->height(), label->heightForWidth(label->width())) << name;
+  }
+}
+
+TEST_F(StatusTest, ReadyShrinksTheAreaOnceTheImportButtonIsGone) {
+  TSteppedAnimationDriver driver;
+  ConfirmFull();
+  QWidget* area = Status->ProgressArea();
+  const int before = area->height();
+  Status->HideWait();
+  ASSERT_TRUE(Find(Status, "Rectangle1")->isHidden());
+  driver.AdvanceBy(250);
+  EXPECT_LT(area->height(), before);
+  EXPECT_EQ(area->height(), Status->ProgressHeight());
+}
+
+TEST_F(OnboardingTest, AnOpenListGoesWithItsScreen) {
+  // While open the list sits on the window, not on the screen that owns it.
+  QWidget window;
+  auto* status = new TBlockchainStatus(Shell->Clock());
+  status->setParent(&window);
+  window.show();
+  status->ShowNetworkSelect();
+  QPointer<TPickerFrame> picker = status->Picker();
+  ASSERT_TRUE(picker->IsOnForm());
+  ASSERT_EQ(picker->parentWidget(), &window);
+  delete status;
+  EXPECT_TRUE(picker.isNull());
 }
 
 }  // namespace
