@@ -9,7 +9,7 @@ namespace norvex::ui {
 namespace {
 
 // Moves R (not resizing it) into V: right first, then left; then down, then up.
-QRect MoveInside(QRect R, const QRect& V) {
+QRect MovePopupInside(QRect R, const QRect& V) {
   if (V.left() - R.left() > 0) R.moveLeft(V.left());
   if (R.right() - V.right() > 0) R.moveRight(V.right());
   if (V.top() - R.top() > 0) R.moveTop(V.top());
@@ -52,7 +52,7 @@ void TPopupFrame::Popup(QWidget* Control, QWidget* Target, TTargetPosition Posit
   const QRect panel(
       p, QSize(Control->width() + kPanelExtraWidth, Control->height() + kPanelExtraHeight));
   const QRect inside = rect().adjusted(kEdgeMargin, kEdgeMargin, -kEdgeMargin, -kEdgeMargin);
-  FPanel->setGeometry(MoveInside(panel, inside));
+  FPanel->setGeometry(MovePopupInside(panel, inside));
   FPanel->show();
   FOnFormResize = [this] { Hide(); };
 }

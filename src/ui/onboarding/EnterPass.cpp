@@ -15,7 +15,7 @@
 namespace norvex::ui::onboarding {
 namespace {
 
-constexpr int kTextLogIn = 78;
+constexpr int kTextEnterLogIn = 78;
 constexpr int kTextEnterPassword = 404;
 constexpr int kTextCurrentAccount = 411;
 constexpr int kTextEnterPassText = 412;
@@ -35,7 +35,7 @@ TEnterPassForm::TEnterPassForm() {
   outer->setContentsMargins(0, 0, 0, 0);
   outer->addWidget(FScroll);
 
-  auto* header = MakeLabel(page, "EnterPassHeaderLabel", kTextLogIn, "title");
+  auto* header = MakeLabel(page, "EnterPassHeaderLabel", kTextEnterLogIn, "title");
   auto* text = MakeLabel(page, "EnterPassLabel", kTextEnterPassText);
   text->setProperty("tone", "text2");
   auto* account = new QFrame(page);
@@ -55,7 +55,7 @@ TEnterPassForm::TEnterPassForm() {
   accountLayout->addWidget(MakeLabel(account, "PasswordLabel", kTextEnterPassword, "label"));
   accountLayout->addWidget(FPassword);
 
-  FEnter = new TCaptionButton(page, "EnterRectangle", "EnterLabel", kTextLogIn);
+  FEnter = new TCaptionButton(page, "EnterRectangle", "EnterLabel", kTextEnterLogIn);
   FCircle = new TArcSeam(FEnter, "Circle", kBusyArcSize);
   FEnter->layout()->addWidget(FCircle);
   FCircle->hide();

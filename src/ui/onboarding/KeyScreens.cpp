@@ -22,7 +22,7 @@
 namespace norvex::ui::onboarding {
 namespace {
 
-constexpr int kTextBack = 8;
+constexpr int kKeysTextBack = 8;
 constexpr int kTextImport = 36;
 constexpr int kTextCreated = 44;
 constexpr int kTextRecommend = 45;
@@ -50,7 +50,7 @@ constexpr int kTextYourKey = 442;
 constexpr int kTextPinRule = 443;
 constexpr int kTextKeyAppears = 444;
 constexpr int kTextUnknownFormat = 539;
-constexpr int kBusyArcSize = 36;
+constexpr int kKeysBusyArcSize = 36;
 // The key box's height before a key is there, in lines of text.
 constexpr int kEmptyKeyLines = 3;
 constexpr const char* kAnyFile = "*/*";
@@ -64,7 +64,7 @@ QWidget* MakePage(QWidget* Form, const char* Name, QScrollArea** Scroll = nullpt
   outer->setContentsMargins(0, 0, 0, 0);
   if (Name) {
     // LOCAL SEAM until the shared bars land: the back button is a plain ghost button.
-    auto* back = new TCaptionButton(Form, Name, "", kTextBack, "ghost");
+    auto* back = new TCaptionButton(Form, Name, "", kKeysTextBack, "ghost");
     QObject::connect(back, &QPushButton::clicked, Form, [] {
       if (auto ui = UI) ui->Backward();
     });
@@ -257,7 +257,7 @@ TImportPrivateKeyForm::TImportPrivateKeyForm() {
   SetKeyBoxLines(FMemo, kEmptyKeyLines * 2);
   FPin = MakePinEdit(panel, "edtPin");
   FImport = new TCaptionButton(panel, "rctnglBackExport", "lblBtnExport", kTextImport);
-  FCircle = new TArcSeam(FImport, "Circle", kBusyArcSize);
+  FCircle = new TArcSeam(FImport, "Circle", kKeysBusyArcSize);
   FImport->layout()->addWidget(FCircle);
   FCircle->hide();
   auto* layout = new QVBoxLayout(panel);

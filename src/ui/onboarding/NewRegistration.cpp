@@ -18,7 +18,7 @@
 namespace norvex::ui::onboarding {
 namespace {
 
-constexpr int kTextCreate = 32;
+constexpr int kTextCreateAccount = 32;
 constexpr int kTextCreateText = 38;
 constexpr int kTextYourPassword = 39;
 constexpr int kTextConfirmPassword = 40;
@@ -55,7 +55,7 @@ TNewRegistration::TNewRegistration() {
   outer->setContentsMargins(0, 0, 0, 0);
   outer->addWidget(FScroll);
 
-  auto* header = MakeLabel(page, "CreateAccHeaderLabel", kTextCreate, "title");
+  auto* header = MakeLabel(page, "CreateAccHeaderLabel", kTextCreateAccount, "title");
   auto* text = MakeLabel(page, "CreateAccTextLabel", kTextCreateText);
   text->setProperty("tone", "text2");
   FData = new QFrame(page);
@@ -88,7 +88,8 @@ TNewRegistration::TNewRegistration() {
   data->addWidget(FReferrer);
   data->addWidget(agreeLayout);
 
-  FCreate = new TCaptionButton(page, "CreateAccRectangle", "CreateAccButtonLabel", kTextCreate);
+  FCreate =
+      new TCaptionButton(page, "CreateAccRectangle", "CreateAccButtonLabel", kTextCreateAccount);
   FCircle = new TArcSeam(FCreate, "Circle", kBusyArcSize);
   FCreate->layout()->addWidget(FCircle);
   FCircle->hide();

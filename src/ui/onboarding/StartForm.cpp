@@ -30,7 +30,7 @@ namespace {
 constexpr int kTextCreateDescr = 82;
 constexpr int kTextCreate = 121;
 constexpr int kTextLogIn = 78;
-constexpr int kTextUpdate = 296;
+constexpr int kStartTextUpdate = 296;
 constexpr int kTextAvailableVersion = 310;
 constexpr int kTextMemorandum = 430;
 constexpr int kTextWelcomeUser = 431;
@@ -169,7 +169,8 @@ TStartForm::TStartForm(IMonotonicClock& Clock) {
   createDescr->setAlignment(Qt::AlignCenter);
   static_cast<QBoxLayout*>(create->layout())->setDirection(QBoxLayout::TopToBottom);
   create->layout()->addWidget(createDescr);
-  FUpdate = new TCaptionButton(page, "Rectangle1", "ImportAccLabel1", kTextUpdate, "secondary");
+  FUpdate =
+      new TCaptionButton(page, "Rectangle1", "ImportAccLabel1", kStartTextUpdate, "secondary");
   FUpdateVersionLabel = MakeLabel(FUpdate, "ImportAccLabel2", 0, "caption");
   FUpdateVersionLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
   FUpdateVersionLabel->setAlignment(Qt::AlignCenter);
