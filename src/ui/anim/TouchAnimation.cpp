@@ -90,6 +90,8 @@ void TTouchAnimation::Start(QWidget* Target, QPointF P) {
   FToColor = FSelectedColor;
   FProcessColor = FStartColor;
   FPhase = FDelayMs > 0 ? TPhase::Delay : TPhase::Press;
+  // Without a delay there is no Delay tick to put the layer on.
+  if (FPhase == TPhase::Press) InsertLayer();
   FAnimation.setDuration(FDelayMs + FPressingMs);
   FAnimation.start();
   OnTick();

@@ -9,13 +9,15 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "ui/anim/TouchAnimation.h"
 #include "ui/style/Style.h"
 #include "ui/style/Tokens.h"
 
 namespace norvex::ui {
 namespace {
 
-// Paints the current choice under its text, as a row held pressed.
+// Paints the current choice under the row's widget, as a row held pressed; the text is a label
+// on that widget so the press ripple runs beneath it.
 class TRowDelegate : public QStyledItemDelegate {
  public:
   explicit TRowDelegate(TListFrame* Frame) : QStyledItemDelegate(Frame), FFrame(Frame) {}
@@ -24,10 +26,6 @@ class TRowDelegate : public QStyledItemDelegate {
              const QModelIndex& Index) const override {
     if (Index.row() == FFrame->ItemIndex())
       Painter->fillRect(Option.rect, FFrame->HighlightColor());
-    QStyleOptionViewItem option(Option);
-    option.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver);
-    option.displayAlignment = Qt::AlignCenter;
-    QStyledItemDelegate::paint(Painter, option, Index);
   }
 
   QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override {
@@ -42,6 +40,10 @@ class TRowDelegate : public QStyledItemDelegate {
 
 TListFrame::TListFrame(QWidget* Parent) : QWidget(Parent) {
   FHighlight = QColor(QString::fromStdString(TokenValue(tok::color::rippleSelected)));
+  FAni = new TTouchAnimation(this);
+  FAni->SetPressingDelay(0);
+  FAni->SetStartColor(QColor(QString::fromStdString(TokenValue(tok::color::rippleStart))));
+  FAni->SetSelectedColor(FHighlight);
   setAttribute(Qt::WA_StyledBackground);
   Style::set(this, "frame", "list");
   auto* layout = new QVBoxLayout(this);
@@ -82,16 +84,29 @@ void TListFrame::SetHighlightColor(const QColor& Color) {
 
 void TListFrame::SetContent(const std::string& Title, const std::vector<std::string>& Items) {
   FTitle->setText(QString::fromStdString(Title));
+  FAni->Cancel();
   FList->clear();
   for (const std::string& item : Items) {
-    auto* row = new QListWidgetItem(QString::fromStdString(item), FList);
-    row->setTextAlignment(Qt::AlignCenter);
+    const QString text = QString::fromStdString(item);
+    auto* row = new QListWidgetItem(text, FList);
     row->setSizeHint(QSize(0, kItemHeight));
+    auto* holder = new QWidget;
+    holder->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* label = new QLabel(text, holder);
+    label->setAlignment(Qt::AlignCenter);
+    auto* rowLayout = new QVBoxLayout(holder);
+    rowLayout->setContentsMargins(0, 0, 0, 0);
+    rowLayout->addWidget(label);
+    FList->setItemWidget(row, holder);
   }
   if (FItemIndex >= FList->count()) FItemIndex = -1;
   const int listHeight = kItemHeight * FList->count();
   FList->setFixedHeight(listHeight);
   setFixedHeight(listHeight + kTitleHeight + kLineHeight + 2 * kListMargin);
+}
+
+QWidget* TListFrame::Row(int Index) const {
+  return Index >= 0 && Index < FList->count() ? FList->itemWidget(FList->item(Index)) : nullptr;
 }
 
 void TListFrame::SetItemIndex(int Index) {
@@ -108,8 +123,11 @@ bool TListFrame::eventFilter(QObject* Watched, QEvent* Event) {
     if (Event->type() == QEvent::MouseButtonPress) {
       const auto* mouse = static_cast<QMouseEvent*>(Event);
       FPressedRow = FList->indexAt(mouse->position().toPoint()).row();
-      // MARKED SPOT: the press ripple of the touch animation starts here when it lands.
-      if (FPressedRow >= 0) SetItemIndex(FPressedRow);
+      if (FPressedRow >= 0) {
+        SetItemIndex(FPressedRow);
+        QWidget* row = Row(FPressedRow);
+        FAni->Start(row, row->mapFrom(FList->viewport(), mouse->position()));
+      }
       return true;
     }
     if (Event->type() == QEvent::MouseButtonRelease) {
@@ -117,6 +135,7 @@ bool TListFrame::eventFilter(QObject* Watched, QEvent* Event) {
       const int row = FList->indexAt(mouse->position().toPoint()).row();
       const bool click = row >= 0 && row == FPressedRow;
       FPressedRow = -1;
+      FAni->Leave(false);
       if (click) Choose();
       return true;
     }

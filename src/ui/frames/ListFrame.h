@@ -12,6 +12,10 @@ class QLabel;
 class QListWidget;
 
 namespace norvex::ui {
+class TTouchAnimation;
+}
+
+namespace norvex::ui {
 
 class TListFrame : public QWidget {
   Q_OBJECT
@@ -34,6 +38,9 @@ class TListFrame : public QWidget {
   QListWidget* ListBox1() const { return FList; }
   QLabel* Label1() const { return FTitle; }
   QWidget* Line1() const { return FLine; }
+  // The press feedback of the rows (each row is a widget the ripple is painted in).
+  TTouchAnimation& Ani() const { return *FAni; }
+  QWidget* Row(int Index) const;
 
   static constexpr int kItemHeight = 40;
   static constexpr int kTitleHeight = 50;
@@ -49,6 +56,7 @@ class TListFrame : public QWidget {
   QListWidget* FList;
   QLabel* FTitle;
   QWidget* FLine;
+  TTouchAnimation* FAni;
   TChange FOnChange;
   int FItemIndex = -1;
   int FPressedRow = -1;

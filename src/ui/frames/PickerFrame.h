@@ -2,13 +2,11 @@
 // open when the window changes size.
 #pragma once
 
-#include <QRect>
-
-#include "ui/frames/OverlayFrame.h"
+#include "ui/frames/DimmedPanelFrame.h"
 
 namespace norvex::ui {
 
-class TPickerFrame : public TOverlayFrame {
+class TPickerFrame : public TDimmedPanelFrame {
  public:
   enum class TTargetPosition { Leading, Center, Trailing, Inside };
 
@@ -16,23 +14,9 @@ class TPickerFrame : public TOverlayFrame {
 
   // Shows Control (replacing what the panel held) next to or on Target, on Target's form.
   void Popup(QWidget* Control, QWidget* Target, TTargetPosition Position);
-  void Hide();
-
-  QWidget* Rectangle1() const { return FPanel; }
-  QWidget* Rectangle2() const { return FDim; }
-  QRect PanelRect() const;
 
   static constexpr int kEdgeMargin = 2;
   static constexpr int kBorder = 1;
-
- protected:
-  void BackKey() override { Hide(); }
-  void mouseReleaseEvent(QMouseEvent* Event) override;
-  void mousePressEvent(QMouseEvent* Event) override;
-
- private:
-  QWidget* FDim;
-  QWidget* FPanel;
 };
 
 }  // namespace norvex::ui

@@ -2,13 +2,11 @@
 // Back key or a change of the window's size closes it.
 #pragma once
 
-#include <QRect>
-
-#include "ui/frames/OverlayFrame.h"
+#include "ui/frames/DimmedPanelFrame.h"
 
 namespace norvex::ui {
 
-class TPopupFrame : public TOverlayFrame {
+class TPopupFrame : public TDimmedPanelFrame {
  public:
   enum class TTargetPosition { Leading, Center, Trailing };
 
@@ -16,12 +14,6 @@ class TPopupFrame : public TOverlayFrame {
 
   // Shows Control in the panel next to Target, on Target's form.
   void Popup(QWidget* Control, QWidget* Target, TTargetPosition Position);
-  // Fades out and leaves the form; Control stays in the panel. Nothing when not on a form.
-  void Hide();
-
-  QWidget* Rectangle1() const { return FPanel; }  // the panel
-  QWidget* Rectangle2() const { return FDim; }    // the dimming
-  QRect PanelRect() const;
 
   // The panel's margin inside the frame and the control's place inside the panel.
   static constexpr int kEdgeMargin = 4;
@@ -30,15 +22,6 @@ class TPopupFrame : public TOverlayFrame {
   static constexpr int kPanelExtraWidth = 40;
   static constexpr int kPanelExtraHeight = 50;
   static constexpr int kTargetOverlap = 5;
-
- protected:
-  void BackKey() override { Hide(); }
-  void mouseReleaseEvent(QMouseEvent* Event) override;
-  void mousePressEvent(QMouseEvent* Event) override;
-
- private:
-  QWidget* FDim;
-  QWidget* FPanel;
 };
 
 }  // namespace norvex::ui

@@ -165,7 +165,7 @@ class TSwitchPart : public QWidget {
 };
 
 TStyledSwitchFrame::TStyledSwitchFrame(QWidget* Parent) : TSwitchFrame(Parent) {
-  // MARKED SPOT: the three pictures come from the image registry when it lands.
+  // Painted in token colours: there are no bundled pictures for the three parts.
   FInactive = new TSwitchPart(this, tok::color::field);
   FInactive->setObjectName("InactiveImage");
   FActive = new TSwitchPart(this, tok::color::accent);

@@ -4,6 +4,7 @@
 #include <QListWidget>
 
 #include "FramesFixture.h"
+#include "ui/anim/TouchAnimation.h"
 #include "ui/frames/ListFrame.h"
 
 namespace norvex::ui::test {
@@ -46,6 +47,29 @@ TEST_F(ListFrameTest, TapSetsTheIndexAndReportsTheChoiceOnce) {
   Press(viewport, {150, 10});
   Release(viewport, {150, 100});
   EXPECT_EQ(changes, std::vector<int>{1});
+}
+
+TEST_F(ListFrameTest, PressRipplesUnderTheRowTextAndReleaseLetsItGo) {
+  TListFrame list(Form.get());
+  list.resize(300, 10);
+  list.SetContent("Network", {"mainnet", "testnet"});
+  list.show();
+  QWidget* viewport = list.ListBox1()->viewport();
+  const QPoint row1(40, TListFrame::kItemHeight + 5);
+  Press(viewport, row1);
+  ASSERT_NE(list.Row(1), nullptr);
+  EXPECT_EQ(list.Ani().Target(), list.Row(1));
+  EXPECT_EQ(list.Ani().Phase(), TTouchAnimation::TPhase::Press);
+  // The ripple is the row's lowest child: the text label stays above it.
+  QWidget* layer = list.Ani().PaintLayer();
+  ASSERT_NE(layer, nullptr);
+  EXPECT_EQ(list.Row(1)->children().indexOf(layer), 0);
+  EXPECT_EQ(list.Row(1)->findChild<QLabel*>()->text(), "testnet");
+  Release(viewport, row1);
+  EXPECT_NE(list.Ani().Phase(), TTouchAnimation::TPhase::Idle);
+  // New content drops the rows, and the ripple with them.
+  list.SetContent("Network", {"devnet"});
+  EXPECT_EQ(list.Ani().PaintLayer(), nullptr);
 }
 
 TEST_F(ListFrameTest, ArrowsMoveTheChoiceAndEnterMakesIt) {
