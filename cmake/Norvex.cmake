@@ -57,6 +57,56 @@ if(NORVEX_LLD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   target_link_options(norvex_options INTERFACE -fuse-ld=lld)
 endif()
 
+# Unity builds: the sources of a target are compiled NORVEX_UNITY_BATCH at a time as one unit, so
+# the headers, templates and inline functions they share (Qt, GoogleMock, the JSON library, the
+# chain templates) are parsed and compiled once per batch instead of once per file; this about
+# halves the CPU time of the build. 0 turns it off (e.g. to iterate on one file). Batches never
+# mix folders: a folder is one family with one owner, so a file added to one family cannot
+# break another's batch. Every library and test target gets it through norvex_unity(), so the
+# files of one folder of a target must combine: no two may define the same name at namespace
+# scope, anonymous namespaces, `static` functions and `constexpr` constants included.
+set(NORVEX_UNITY_BATCH 8 CACHE STRING "Sources compiled together per unit (0: no unity build)")
+function(norvex_unity target)
+  if(NORVEX_UNITY_BATCH GREATER 0)
+    # Deferred to the end of the folder's CMakeLists.txt, after its target_sources calls.
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL norvex_unity_groups ${target})")
+  endif()
+endfunction()
+
+# Groups the target's C++ sources by folder, NORVEX_UNITY_BATCH to a group. A target that
+# groups its sources itself (UNITY_BUILD_MODE GROUP) is left alone.
+function(norvex_unity_groups target)
+  get_target_property(mode ${target} UNITY_BUILD_MODE)
+  if(mode STREQUAL "GROUP")
+    return()
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(dir ${target} SOURCE_DIR)
+  set(folders "")
+  foreach(source IN LISTS sources)
+    if(NOT source MATCHES "\\.cpp$" OR source MATCHES "^\\$<")
+      continue()
+    endif()
+    get_source_file_property(generated "${source}" GENERATED)
+    if(generated)
+      continue()
+    endif()
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY "${dir}" OUTPUT_VARIABLE path)
+    cmake_path(GET path PARENT_PATH folder)
+    string(MAKE_C_IDENTIFIER "${folder}" key)
+    if(NOT DEFINED count_${key})
+      set(count_${key} 0)
+      file(RELATIVE_PATH name "${PROJECT_SOURCE_DIR}" "${folder}")
+      string(MAKE_C_IDENTIFIER "${name}" name_${key})
+    endif()
+    math(EXPR batch "${count_${key}} / ${NORVEX_UNITY_BATCH}")
+    set_source_files_properties("${source}" TARGET_DIRECTORY ${target}
+                                PROPERTIES UNITY_GROUP "${name_${key}}_${batch}")
+    math(EXPR count_${key} "${count_${key}} + 1")
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+endfunction()
+
 # Layers see only themselves and the layers below them. Each layer gets an include folder in the
 # build tree, include/<layer>, holding one link per visible layer (include/blockchain/lib ->
 # src/lib, ...), so `#include "lib/X.h"` keeps its spelling while a header of a higher layer is
@@ -101,6 +151,7 @@ function(norvex_library layer)
   add_library(norvex_${layer} STATIC ${ARG_SOURCES})
   target_include_directories(norvex_${layer} PUBLIC "${NORVEX_INCLUDE_ROOT}/${layer}")
   target_link_libraries(norvex_${layer} PUBLIC norvex_options ${ARG_DEPS})
+  norvex_unity(norvex_${layer})
   if(ARG_PCH)
     target_precompile_headers(norvex_${layer} PRIVATE ${ARG_PCH})
   endif()
@@ -163,6 +214,7 @@ function(norvex_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE norvex_test_options ${ARG_DEPS} GTest::gmock
                                         GTest::gtest_main)
+  norvex_unity(${name})
   set(pch norvex_test_pch)
   foreach(dep IN LISTS ARG_DEPS)
     if(dep MATCHES "^norvex_ui(_.+)?$" AND TARGET norvex_ui_test_pch)

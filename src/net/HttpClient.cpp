@@ -59,7 +59,7 @@ std::string Trim(std::string text) {
   return text;
 }
 
-bool SameText(const std::string& a, const std::string& b) {
+bool SameHeaderName(const std::string& a, const std::string& b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return std::tolower(static_cast<unsigned char>(x)) ==
                   std::tolower(static_cast<unsigned char>(y));
@@ -122,13 +122,13 @@ void Set(CURL* handle, CURLoption option, T value) {
 
 std::string THttpResponse::Header(const std::string& name) const {
   for (const auto& [key, value] : Headers)
-    if (SameText(key, name)) return value;
+    if (SameHeaderName(key, name)) return value;
   return {};
 }
 
 bool THttpResponse::HasHeader(const std::string& name) const {
   return std::any_of(Headers.begin(), Headers.end(),
-                     [&](const auto& header) { return SameText(header.first, name); });
+                     [&](const auto& header) { return SameHeaderName(header.first, name); });
 }
 
 THttpResponse THttpClient::Get(const std::string& url, const THttpHeaders& headers) {

@@ -15,7 +15,7 @@ namespace norvex {
 
 namespace {
 
-constexpr const char* kCategory = "datawebhook";
+constexpr const char* kDataCategory = "datawebhook";
 constexpr const char* kWebhookKey = "data_webhook";
 constexpr const char* kIndexKey = "data_master_index";
 // Whatever a record holds, these never leave the node.
@@ -27,7 +27,7 @@ TDataWebhook::TDataWebhook(TBlockchain& Blockchain, TValuesStorage& ValuesStorag
                            TWebhookSettings Settings)
     : FBlockchain(Blockchain),
       FValuesStorage(ValuesStorage),
-      FDelivery(kCategory, std::move(Settings)) {}
+      FDelivery(kDataCategory, std::move(Settings)) {}
 
 TDataWebhook::~TDataWebhook() {
   Stop();
@@ -47,8 +47,8 @@ void TDataWebhook::DoSwitchNetwork(const std::string&, const nlohmann::ordered_j
     FMasterIndex = FBlockchain.Chain<TMasterChain>().Count();
   }
   if (!FWebhook.empty())
-    Log(kCategory, "Use Webhook: " + WebhookLogUrl(FWebhook) +
-                       " (index=" + std::to_string(FMasterIndex) + ")");
+    Log(kDataCategory, "Use Webhook: " + WebhookLogUrl(FWebhook) +
+                           " (index=" + std::to_string(FMasterIndex) + ")");
 }
 
 void TDataWebhook::SetWebhook(const std::string& Url, int64_t MasterIndex) {
@@ -57,7 +57,7 @@ void TDataWebhook::SetWebhook(const std::string& Url, int64_t MasterIndex) {
   FWebhook = Url;
   FValuesStorage.SetValue(kIndexKey, MasterIndex);
   FMasterIndex = MasterIndex;
-  Log(kCategory,
+  Log(kDataCategory,
       "Set Webhook: " + WebhookLogUrl(FWebhook) + " (index=" + std::to_string(FMasterIndex) + ")");
   DoWebhook();
 }
@@ -89,13 +89,13 @@ void TDataWebhook::DoWebhook() {
     content = BuildBatch(FBlockchain, FMasterIndex, FReadMasterIndex);
   }
   if (content.empty()) return;
-  Log(kCategory, "Send changes (index=" + std::to_string(FMasterIndex) + "-" +
-                     std::to_string(FReadMasterIndex) + ") to " + WebhookLogUrl(FWebhook));
+  Log(kDataCategory, "Send changes (index=" + std::to_string(FMasterIndex) + "-" +
+                         std::to_string(FReadMasterIndex) + ") to " + WebhookLogUrl(FWebhook));
   const int64_t next = FReadMasterIndex + 1;
   FDelivery.Start({{FWebhook, std::move(content), {}}}, RequireConfirmed,
                   [this, next](const std::vector<bool>& confirmed, std::exception_ptr error) {
                     if (error || confirmed.empty() || !confirmed[0]) {
-                      if (error) Log(kCategory, WebhookFailureText(error));
+                      if (error) Log(kDataCategory, WebhookFailureText(error));
                       return;
                     }
                     // Stored first: when the store fails the batch is posted again.

@@ -28,8 +28,8 @@ namespace norvex {
 
 namespace {
 
-constexpr const char* kCategory = "nftwebhook";
-constexpr const char* kPaymentsURI = "system://payments";
+constexpr const char* kNftCategory = "nftwebhook";
+constexpr const char* kNftPaymentsURI = "system://payments";
 
 using TResultBlock = TDataBlock<TBlockContractResult>;
 
@@ -70,7 +70,7 @@ TNftWebhook::TNftWebhook(TBlockchain& Blockchain, TQueriesCore& QueriesCore,
     : FBlockchain(Blockchain),
       FQueriesCore(QueriesCore),
       FValuesStorage(ValuesStorage),
-      FDelivery(kCategory, std::move(Settings)) {}
+      FDelivery(kNftCategory, std::move(Settings)) {}
 
 TNftWebhook::~TNftWebhook() {
   Stop();
@@ -105,7 +105,7 @@ void TNftWebhook::SetWebhook(const std::string& Url) {
   Stop();
   FValuesStorage.SetValue("nft_webhook_" + std::to_string(FAccountID), Url);
   FWebhook = Url;
-  Log(kCategory, "Set Webhook: " + WebhookLogUrl(Url));
+  Log(kNftCategory, "Set Webhook: " + WebhookLogUrl(Url));
   DoWebhook();
 }
 
@@ -145,7 +145,7 @@ TNftWebhook::TChanges TNftWebhook::Build() {
     return accounts.GetAddress(static_cast<int32_t>(Account)).ToString();
   };
   const auto skip = [&](const char* Chain, int64_t Index, const std::exception& Error) {
-    Log(kCategory,
+    Log(kNftCategory,
         std::string("Skip ") + Chain + " record " + std::to_string(Index) + ": " + Error.what());
   };
 
@@ -172,7 +172,7 @@ TNftWebhook::TChanges TNftWebhook::Build() {
         }
       });
 
-  const queries::TContract payments = FQueriesCore.Contracts().GetContract(kPaymentsURI, true);
+  const queries::TContract payments = FQueriesCore.Contracts().GetContract(kNftPaymentsURI, true);
   const queries::TContract market = FQueriesCore.Contracts().GetMarketContract(FAccountID, true);
 
   // What a payment was for: the condition record it links to, through the opening payment for a
@@ -305,14 +305,14 @@ void TNftWebhook::DoWebhook() {
                 static_cast<long long>(changes.ContractsResultCount),
                 static_cast<long long>(changes.PaymentsCount),
                 static_cast<long long>(changes.OwnerCount));
-  Log(kCategory, head + WebhookLogUrl(FWebhook));
-  Log(kCategory, changes.Body);
+  Log(kNftCategory, head + WebhookLogUrl(FWebhook));
+  Log(kNftCategory, changes.Body);
   const int64_t account = FAccountID;
   FDelivery.Start(
       {{FWebhook, changes.Body, {}}}, RequireConfirmed,
       [this, changes, account](const std::vector<bool>& confirmed, std::exception_ptr error) {
         if (error || confirmed.empty() || !confirmed[0] || account != FAccountID) {
-          if (error) Log(kCategory, WebhookFailureText(error));
+          if (error) Log(kNftCategory, WebhookFailureText(error));
           return;
         }
         StoreIndexes(changes.ConditionsCount, changes.ContractsResultCount, changes.PaymentsCount,

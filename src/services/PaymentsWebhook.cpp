@@ -23,7 +23,7 @@ namespace norvex {
 
 namespace {
 
-constexpr const char* kCategory = "GamesAndPaymentsWebhooks";
+constexpr const char* kPaymentsCategory = "GamesAndPaymentsWebhooks";
 constexpr const char* kPaymentsURI = "system://payments";
 
 using TResultBlock = TDataBlock<TBlockContractResult>;
@@ -245,7 +245,7 @@ TPaymentsWebhook::TPaymentsWebhook(TBlockchain& Blockchain, TQueriesCore& Querie
     : FBlockchain(Blockchain),
       FQueriesCore(QueriesCore),
       FValuesStorage(ValuesStorage),
-      FDelivery(kCategory, std::move(Settings)) {}
+      FDelivery(kPaymentsCategory, std::move(Settings)) {}
 
 TPaymentsWebhook::~TPaymentsWebhook() {
   Stop();
@@ -326,17 +326,17 @@ void TPaymentsWebhook::SetWebhook(const std::string& Url, const std::string& Pay
   Register(system ? TWebhookKind::Payments : TWebhookKind::PaymentContract, PayName,
            system ? std::string(kPaymentsURI) : std::string(kPaymentsURI) + "/" + PayName, Url);
   if (system)
-    Log(kCategory, "Set Payments Webhook of system://payments: " + WebhookLogUrl(Url));
+    Log(kPaymentsCategory, "Set Payments Webhook of system://payments: " + WebhookLogUrl(Url));
   else
-    Log(kCategory, "Set Payments Webhook of system://payments/" + PayName +
-                       " contract: " + WebhookLogUrl(Url));
+    Log(kPaymentsCategory, "Set Payments Webhook of system://payments/" + PayName +
+                               " contract: " + WebhookLogUrl(Url));
   DoWebhook();
 }
 
 void TPaymentsWebhook::SetGameWebhook(const std::string& Url, const std::string& GameURI,
                                       const std::string& Game) {
   Register(TWebhookKind::Game, Game, GameURI, Url);
-  Log(kCategory, "Set Game Webhook of " + GameURI + " contract: " + WebhookLogUrl(Url));
+  Log(kPaymentsCategory, "Set Game Webhook of " + GameURI + " contract: " + WebhookLogUrl(Url));
   DoWebhook();
 }
 
@@ -394,7 +394,7 @@ void TPaymentsWebhook::DoWebhook() {
   FDelivery.Start(std::move(posts), RequireHttpOk,
                   [this, built = std::move(built), account](const std::vector<bool>& confirmed,
                                                             std::exception_ptr error) {
-                    if (error) Log(kCategory, WebhookFailureText(error));
+                    if (error) Log(kPaymentsCategory, WebhookFailureText(error));
                     Delivered(built, confirmed, account);
                   });
 }

@@ -8,7 +8,7 @@ namespace norvex {
 
 namespace {
 
-std::string Num(long double value) {
+std::string RequestNum(long double value) {
   return FloatToCloudStr(kCloudWireDigits, value);
 }
 
@@ -64,7 +64,8 @@ void TCloudCore::SendRequestCommission() {
 void TCloudCore::SendRequestTransfer(const std::string& Symbol, const std::string& Address,
                                      long double Amount, long double Commission, int32_t Confirms) {
   AddRequest("SendRequestTransfer", [=, this] {
-    StartRequest("Execute request transfer " + Num(Amount) + " " + Symbol + " to " + Address, true);
+    StartRequest("Execute request transfer " + RequestNum(Amount) + " " + Symbol + " to " + Address,
+                 true);
     const std::string port = SymbolToCloudPort(Symbol, "");
     DoBeginProc = [=, this] {
       FClient->SendRequestSendTo(Address, Amount, Commission, Confirms, port);
@@ -94,7 +95,8 @@ void TCloudCore::SendRequestRatio() {
 void TCloudCore::SendRequestExchange(const std::string& Symbol, long double Amount,
                                      long double Commission) {
   AddRequest("SendRequestExchange", [=, this] {
-    StartRequest("Execute request Exchange " + Symbol + " " + Num(Amount) + " " + Num(Commission),
+    StartRequest("Execute request Exchange " + Symbol + " " + RequestNum(Amount) + " " +
+                     RequestNum(Commission),
                  true);
     DoBeginProc = [=, this] {
       FClient->SendRequestExchange(Symbol, Amount, Commission);
@@ -107,8 +109,9 @@ void TCloudCore::SendRequestExchange(const std::string& Symbol, long double Amou
 void TCloudCore::SendRequestExchangeBack(const std::string& Symbol, long double Amount,
                                          long double Commission) {
   AddRequest("SendRequestExchange", [=, this] {
-    StartRequest(
-        "Execute request ExchangeBack " + Symbol + " " + Num(Amount) + " " + Num(Commission), true);
+    StartRequest("Execute request ExchangeBack " + Symbol + " " + RequestNum(Amount) + " " +
+                     RequestNum(Commission),
+                 true);
     DoBeginProc = [=, this] {
       FClient->SendRequestExchangeBack(Symbol, Amount, Commission);
       FPendingExchange = {true, true, Symbol, Amount};
@@ -122,8 +125,9 @@ void TCloudCore::SendRequestForging(int64_t Owner, const std::string& TokenSymbo
                                     long double PayAmount, long double Ratio,
                                     long double Commission1, long double Commission2) {
   AddRequest("SendRequestForging", [=, this] {
-    StartRequest("Execute request forging " + Num(BuyAmount) + " " + TokenSymbol + " " +
-                     Num(PayAmount) + " " + Symbol + " to AccountID=" + std::to_string(Owner),
+    StartRequest("Execute request forging " + RequestNum(BuyAmount) + " " + TokenSymbol + " " +
+                     RequestNum(PayAmount) + " " + Symbol +
+                     " to AccountID=" + std::to_string(Owner),
                  true);
     DoBeginProc = [=, this] {
       FClient->SendRequestForging(static_cast<int32_t>(Owner), TokenSymbol, Symbol, BuyAmount,
@@ -138,8 +142,9 @@ void TCloudCore::SendRequestRefund(int64_t Owner, const std::string& TokenSymbol
                                    long double PayAmount, long double Ratio,
                                    long double Commission1, long double Commission2) {
   AddRequest("SendRequestRefund", [=, this] {
-    StartRequest("Execute request Refund " + Symbol + "->" + TokenSymbol + " " + Num(BuyAmount) +
-                     " " + Num(PayAmount) + " " + Symbol + " to AccountID=" + std::to_string(Owner),
+    StartRequest("Execute request Refund " + Symbol + "->" + TokenSymbol + " " +
+                     RequestNum(BuyAmount) + " " + RequestNum(PayAmount) + " " + Symbol +
+                     " to AccountID=" + std::to_string(Owner),
                  true);
     DoBeginProc = [=, this] {
       FClient->SendRequestRefund(static_cast<int32_t>(Owner), TokenSymbol, Symbol, BuyAmount,
@@ -155,7 +160,8 @@ void TCloudCore::SendRequestCreateOffer(int32_t Direction, const std::string& Sy
                                         long double Ratio, TDateTime EndDate) {
   AddRequest("SendRequestCreateOffer", [=, this] {
     StartRequest("Execute request create offer " + Symbol1 + "-" + std::to_string(Direction) +
-                     "->" + Symbol2 + " Amount=" + Num(Amount) + " Ratio=" + Num(Ratio),
+                     "->" + Symbol2 + " Amount=" + RequestNum(Amount) +
+                     " Ratio=" + RequestNum(Ratio),
                  true);
     const int32_t id1 = SymbolToCloudID(Symbol1, 0);
     const int32_t id2 = SymbolToCloudID(Symbol2, 0);
@@ -413,8 +419,8 @@ void TCloudCore::OnRequestAccountBalance(const TCloudRequestAccountBalance&) {
 void TCloudCore::OnRequestTransfer(const TCloudRequestTransfer& Transfer) {
   const std::string symbol =
       Transfer.Symbol.empty() ? CloudIDToSymbol(Transfer.SymbolID, "") : Transfer.Symbol;
-  CloudLog("Service request transfer " + Num(Transfer.Amount) + " " + symbol + " to account " +
-           std::to_string(Transfer.ToAccountID));
+  CloudLog("Service request transfer " + RequestNum(Transfer.Amount) + " " + symbol +
+           " to account " + std::to_string(Transfer.ToAccountID));
   if (!RequireLoggedIn("transfer")) return;
   if (symbol != "HVN" && symbol != "PWZ" && symbol != "KOB")
     return FClient->SendResponseError(1109, "wrong coin");
@@ -431,8 +437,9 @@ void TCloudCore::OnRequestTransfer(const TCloudRequestTransfer& Transfer) {
 
 void TCloudCore::OnRequestExchange(const TCloudRequestExchange& Exchange) {
   const std::string to = std::to_string(Exchange.ToAccount);
-  CloudLog("Service request exchange " + (Exchange.AmountValid ? Num(Exchange.Amount) : "?") + " " +
-           Exchange.Symbol + " to account " + to);
+  CloudLog("Service request exchange " +
+           (Exchange.AmountValid ? RequestNum(Exchange.Amount) : "?") + " " + Exchange.Symbol +
+           " to account " + to);
   if (!RequireLoggedIn("exchange")) return;
   const TPendingExchange pending = FPendingExchange;
   if (!pending.Active || pending.Back || !InFlight("SendRequestExchange")) {
@@ -447,7 +454,7 @@ void TCloudCore::OnRequestExchange(const TCloudRequestExchange& Exchange) {
     FClient->SendResponseError(1404, "not the confirmed exchange");
     return ReportCloudError(TCloudResponseError{"1404", ""});
   }
-  CloudLog("Send transaction for Exchange " + Num(Exchange.Amount) + " " + Exchange.Symbol +
+  CloudLog("Send transaction for Exchange " + RequestNum(Exchange.Amount) + " " + Exchange.Symbol +
            " to account " + to);
   try {
     FHost.DoCloudExchangeTransfer(Exchange.Symbol, to, Exchange.Amount);

@@ -18,7 +18,7 @@ const std::string& F(const Fields& f, std::size_t i) {
   return CloudField(f, i);
 }
 
-std::string Num(long double value) {
+std::string RecordNum(long double value) {
   return FloatToCloudStr(kCloudWireDigits, value);
 }
 
@@ -135,7 +135,7 @@ TCloudTransaction TCloudTransaction::Parse(std::string_view item) {
 
 std::string TCloudTransaction::ToString() const {
   return "tx:" + ID + " address:" + Address + " operation:" + Operation +
-         " date:" + TUnixTime::FromDateTime(Date).ToString() + " amount:" + Num(Amount) +
+         " date:" + TUnixTime::FromDateTime(Date).ToString() + " amount:" + RecordNum(Amount) +
          " confirmations:" + std::to_string(Confirmations);
 }
 
@@ -181,7 +181,7 @@ TCloudResponseInfo TCloudResponseInfo::Parse(std::string_view args) {
 }
 
 std::string TCloudResponseInfo::ToString() const {
-  return Address + "=" + Num(Amount) + " " + CloudPortToSymbol(Port, "");
+  return Address + "=" + RecordNum(Amount) + " " + CloudPortToSymbol(Port, "");
 }
 
 TCloudBalance TCloudBalance::Parse(std::string_view item) {
@@ -228,8 +228,8 @@ TCloudResponseRatio TCloudResponseRatio::Parse(std::string_view args) {
 }
 
 std::string TCloudResponseRatio::ToString() const {
-  return "BTC/USD=" + Num(RatioBTC) + " LTC/USD=" + Num(RatioLTC) + " ETH/USD=" + Num(RatioETH) +
-         " TRX/USD=" + Num(RatioTRX);
+  return "BTC/USD=" + RecordNum(RatioBTC) + " LTC/USD=" + RecordNum(RatioLTC) +
+         " ETH/USD=" + RecordNum(RatioETH) + " TRX/USD=" + RecordNum(RatioTRX);
 }
 
 TCloudResponseCommission TCloudResponseCommission::Parse(std::string_view args) {
@@ -248,9 +248,9 @@ TCloudResponseCommission TCloudResponseCommission::Parse(std::string_view args) 
 }
 
 std::string TCloudResponseCommission::ToString() const {
-  return "BTC1=" + Num(CommissionDynamicBTC) + " LTC1=" + Num(CommissionDynamicLTC) +
-         " ETH1=" + Num(CommissionDynamicETH) + " BTC2=" + Num(CommissionStaticBTC) +
-         " LTC2=" + Num(CommissionStaticLTC) + " ETH2=" + Num(CommissionStaticETH);
+  return "BTC1=" + RecordNum(CommissionDynamicBTC) + " LTC1=" + RecordNum(CommissionDynamicLTC) +
+         " ETH1=" + RecordNum(CommissionDynamicETH) + " BTC2=" + RecordNum(CommissionStaticBTC) +
+         " LTC2=" + RecordNum(CommissionStaticLTC) + " ETH2=" + RecordNum(CommissionStaticETH);
 }
 
 TCloudRequestForging TCloudRequestForging::Parse(std::string_view args) {
@@ -263,7 +263,7 @@ TCloudRequestForging TCloudRequestForging::Parse(std::string_view args) {
 }
 
 std::string TCloudRequestForging::ToString() const {
-  return Num(Amount) + " " + Symbol + " -> " + std::to_string(Buyer);
+  return RecordNum(Amount) + " " + Symbol + " -> " + std::to_string(Buyer);
 }
 
 TCloudResponseForging TCloudResponseForging::Parse(std::string_view args) {
@@ -311,7 +311,7 @@ TCloudOffer TCloudOffer::Parse(std::string_view item) {
 std::string TCloudOffer::ToString() const {
   return std::to_string(ID) + " " + std::to_string(AccountID) + " " + std::to_string(Direction) +
          " " + CloudIDToSymbol(SymbolID1, "") + "/" + CloudIDToSymbol(SymbolID2, "") + " " +
-         Num(CrrntAmount) + " " + Num(Ratio) + " " + DateTimeText(StartDate);
+         RecordNum(CrrntAmount) + " " + RecordNum(Ratio) + " " + DateTimeText(StartDate);
 }
 
 TCloudResponseOffers TCloudResponseOffers::Parse(std::string_view args) {
@@ -380,8 +380,9 @@ TCloudPair TCloudPair::Parse(std::string_view item) {
 }
 
 std::string TCloudPair::ToString() const {
-  return CloudIDToSymbol(SymbolID1, "") + "/" + CloudIDToSymbol(SymbolID2, "") + " " + Num(Volume) +
-         " " + Num(Ratio) + " " + Num(Ratio24hAgo) + " " + DateTimeText(LastDate);
+  return CloudIDToSymbol(SymbolID1, "") + "/" + CloudIDToSymbol(SymbolID2, "") + " " +
+         RecordNum(Volume) + " " + RecordNum(Ratio) + " " + RecordNum(Ratio24hAgo) + " " +
+         DateTimeText(LastDate);
 }
 
 TCloudResponsePairs TCloudResponsePairs::Parse(std::string_view args) {

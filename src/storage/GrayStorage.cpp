@@ -7,7 +7,7 @@
 namespace norvex {
 namespace {
 
-std::string Num(int64_t value) {
+std::string GrayNum(int64_t value) {
   return std::to_string(value);
 }
 
@@ -22,7 +22,7 @@ TGrayStorage::TGrayStorage(const std::string& storageIdentity, IStorageQueries& 
       ConnectionTimer(settings.GrayReconnectMs),
       FSettings(settings) {
   FStorageID = Queries.GetStorage(FStorageIdentity).StorageID;
-  StorageLog("Create GrayStorage: " + Num(FStorageID) + " (" + FStorageIdentity + ")");
+  StorageLog("Create GrayStorage: " + GrayNum(FStorageID) + " (" + FStorageIdentity + ")");
   Storages = Queries.GetStorages();
   FStoragesIndex = 0;
   FClient.SetOnConnect([this](TTCPSocket& s) {
@@ -62,7 +62,7 @@ void TGrayStorage::Received() {
   StorageLog("OnRead");
   const TPackages packages = FClient.DataStream().ReadPackages();
   for (const TPackage& package : packages) {
-    StorageLog("Server -" + Num(package.typ) + "-> GrayClient");
+    StorageLog("Server -" + GrayNum(package.typ) + "-> GrayClient");
     if (package.typ == kPackageStoreData) {
       Save(package);
     } else if (package.typ == kPackageRequestData) {
@@ -88,7 +88,7 @@ void TGrayStorage::Save(const TPackage& package) {
   const auto header = ReadRecord<TDataTransfer>(package.obj);
   if (!header) return;
   TDataResponse response = ResponseTo(*header, 0);
-  StorageLog("Save data: FileID=" + Num(header->IDFile) + " PartID=" + Num(header->IDPart));
+  StorageLog("Save data: FileID=" + GrayNum(header->IDFile) + " PartID=" + GrayNum(header->IDPart));
   const auto data = std::span<const uint8_t>(package.obj).subspan(sizeof(TDataTransfer));
   try {
     if (!MayStore(*header, data.size())) {
@@ -100,14 +100,14 @@ void TGrayStorage::Save(const TPackage& package) {
   } catch (const std::exception& e) {
     StorageLog(std::string("Exception: ") + e.what());
   }
-  StorageLog("Send response (900) Code=" + Num(response.Code));
+  StorageLog("Send response (900) Code=" + GrayNum(response.Code));
   FClient.SendPackage(&response, sizeof(response), kPackageStoreResult);
 }
 
 void TGrayStorage::Read(const TPackage& package) {
   const auto header = ReadRecord<TDataTransfer>(package.obj);
   if (!header) return;
-  StorageLog("Read data: FileID=" + Num(header->IDFile) + " PartID=" + Num(header->IDPart));
+  StorageLog("Read data: FileID=" + GrayNum(header->IDFile) + " PartID=" + GrayNum(header->IDPart));
   const std::vector<uint8_t> data = DistributedStorage.Get(header->IDFile, header->IDPart);
   if (!data.empty()) {
     StorageLog("Send response (700) [Data]");

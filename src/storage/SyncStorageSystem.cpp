@@ -7,7 +7,7 @@
 namespace norvex {
 namespace {
 
-std::string Num(int64_t value) {
+std::string SyncNum(int64_t value) {
   return std::to_string(value);
 }
 
@@ -31,7 +31,7 @@ TSyncStorageSystem::TSyncStorageSystem(const queries::TStorage& storage, IStorag
   Client.SetOnAfterConnect([this](TTCPSocket&) {
     if (FMissingBlocks.empty() || NumStorage < 0) return;
     SyncLog("Ask Missing Blocks from StorageID  : " +
-            Num(StoragesList[static_cast<size_t>(NumStorage)].StorageID));
+            SyncNum(StoragesList[static_cast<size_t>(NumStorage)].StorageID));
     AskMissingBlock();
   });
   Client.SetOnConnect([](TTCPSocket& s) { SyncLog("Connected to Server: " + s.RemoteAddress()); });
@@ -67,7 +67,7 @@ void TSyncStorageSystem::StartTimer(int intervalMs) {
   ResetPass();
   RefreshStorageTimer.SetInterval(intervalMs);
   RefreshStorageTimer.SetEnabled(true);
-  SyncLog("Timer started " + Num(intervalMs) + " ms");
+  SyncLog("Timer started " + SyncNum(intervalMs) + " ms");
   if (endOfPass) FOnEndSynchronization();  // last: the handler may free this object
 }
 
@@ -110,7 +110,7 @@ void TSyncStorageSystem::Pass() {
 
 bool TSyncStorageSystem::ConnectToRandomWhiteStorage() {
   NumStorage = RandomStorageIndex(static_cast<int32_t>(StoragesList.size()), BadStorageList);
-  SyncLog("ConnectToRandomWhiteStorage Index in StorgeList : " + Num(NumStorage));
+  SyncLog("ConnectToRandomWhiteStorage Index in StorgeList : " + SyncNum(NumStorage));
   if (NumStorage < 0) return false;
   Client.Connect(StoragesList[static_cast<size_t>(NumStorage)].EndPoint);
   return true;
@@ -132,8 +132,8 @@ void TSyncStorageSystem::AskMissingBlock() {
     return;
   }
   const queries::TStorageBlock& block = FMissingBlocks[static_cast<size_t>(NumLoadIndex)];
-  SyncLog("Request File Data (FileID=" + Num(block.FileId) + " PartID=" + Num(block.BlockIndex) +
-          ") Storage=" + Num(storageID));
+  SyncLog("Request File Data (FileID=" + SyncNum(block.FileId) +
+          " PartID=" + SyncNum(block.BlockIndex) + ") Storage=" + SyncNum(storageID));
   TDataTransfer header;
   header.Whom = storageID;
   header.IDFile = block.FileId;
@@ -147,7 +147,8 @@ bool TSyncStorageSystem::SavePart(const TPackage& package) {
   if (!header) return false;
   const queries::TStorageBlock& asked = FMissingBlocks[static_cast<size_t>(NumLoadIndex)];
   const auto data = std::span<const uint8_t>(package.obj).subspan(sizeof(TDataTransfer));
-  SyncLog("SYNCSYSTEM Save data: FileID=" + Num(header->IDFile) + " PartID=" + Num(header->IDPart));
+  SyncLog("SYNCSYSTEM Save data: FileID=" + SyncNum(header->IDFile) +
+          " PartID=" + SyncNum(header->IDPart));
   // Only the part asked for, one block of its file long, goes into the store.
   if (header->IDFile != asked.FileId || header->IDPart != asked.BlockIndex) return false;
   try {
@@ -163,7 +164,7 @@ bool TSyncStorageSystem::SavePart(const TPackage& package) {
 void TSyncStorageSystem::Received() {
   const TPackages packages = Client.DataStream().ReadPackages();
   for (const TPackage& package : packages) {
-    SyncLog("Server -" + Num(package.typ) + "-> Client");
+    SyncLog("Server -" + SyncNum(package.typ) + "-> Client");
     if (!FWaiting || NumLoadIndex < 0 ||
         NumLoadIndex >= static_cast<int32_t>(FMissingBlocks.size()))
       return;
@@ -188,8 +189,8 @@ void TSyncStorageSystem::Received() {
       }
     } else {
       const queries::TStorageBlock& block = FMissingBlocks[static_cast<size_t>(NumLoadIndex)];
-      SyncLog("Server -" + Num(package.typ) + "-> Client can`t load block File ID: " +
-              Num(block.FileId) + "+BlockID:" + Num(block.BlockIndex) + " from storages ");
+      SyncLog("Server -" + SyncNum(package.typ) + "-> Client can`t load block File ID: " +
+              SyncNum(block.FileId) + "+BlockID:" + SyncNum(block.BlockIndex) + " from storages ");
       StartTimer(FSettings.SyncPassMs);
     }
     return;

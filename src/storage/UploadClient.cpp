@@ -23,7 +23,7 @@ constexpr const char* kUploadedSuffix = "-uploaded";
 // the plain file) cannot be compared with them.
 constexpr const char* kEncryptedSuffix = "-encrypted";
 
-std::string Num(int64_t value) {
+std::string UploadNum(int64_t value) {
   return std::to_string(value);
 }
 
@@ -34,7 +34,7 @@ int64_t ParseID(const std::string& name) {
   return value;
 }
 
-bool Exists(const std::string& path) {
+bool UploadExists(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0;
 }
@@ -106,9 +106,9 @@ void TStorageUploadClient::UploadQueue() {
     if (name.size() == 32) {
       id = Queries.GetFileID(name);
       if (id == 0) continue;
-      const std::string numbered = PathOf(Num(id));
+      const std::string numbered = PathOf(UploadNum(id));
       if (::rename(PathOf(name).c_str(), numbered.c_str()) != 0) continue;
-      if (Exists(PathOf(name + kEncryptedSuffix)))
+      if (UploadExists(PathOf(name + kEncryptedSuffix)))
         ::rename(PathOf(name + kEncryptedSuffix).c_str(), (numbered + kEncryptedSuffix).c_str());
       Events.DoUploadFileIdentity(name, id);
     } else {
@@ -148,7 +148,7 @@ bool TStorageUploadClient::LocalFileMatches(const std::string& fileName, int64_t
   if (FOwnerID != 0 && FFile.OwnerID != FOwnerID) return false;
   struct stat st {};
   if (::stat(fileName.c_str(), &st) != 0 || st.st_size != FFile.FileSize) return false;
-  if (Exists(PathOf(Num(fileID) + kEncryptedSuffix))) return true;
+  if (UploadExists(PathOf(UploadNum(fileID) + kEncryptedSuffix))) return true;
   return TFileHash::Create(fileName) == TFileHash::FromHex(FFile.FileHash);
 }
 
@@ -157,13 +157,13 @@ void TStorageUploadClient::StartFile(int64_t fileID) {
   FFileID = fileID;
   Events.DoBeginUploadFile(fileID);
   FActive = true;
-  const std::string fileName = PathOf(Num(fileID));
+  const std::string fileName = PathOf(UploadNum(fileID));
   bool usable = false;
   try {
     FFile = Queries.GetStorageFile(static_cast<int32_t>(fileID));
     usable = LocalFileMatches(fileName, fileID);
     if (!usable)
-      UploadLog("Local copy does not match the ledger's record (FileID=" + Num(fileID) + ")");
+      UploadLog("Local copy does not match the ledger's record (FileID=" + UploadNum(fileID) + ")");
     else {
       FileStream.Reset(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
       BlocksFile.Reset(::open((fileName + kUploadedSuffix).c_str(),
@@ -250,7 +250,7 @@ void TStorageUploadClient::Send() {
   const TIoResult read = ReadAllAt(FileStream.Get(), buffer.data() + sizeof(TDataTransfer),
                                    blockSize, FFile.BlockSize * locate.BlockIndex);
   if (read.Error != 0) {
-    UploadLog("Cannot read the local copy (FileID=" + Num(FFileID) + ")");
+    UploadLog("Cannot read the local copy (FileID=" + UploadNum(FFileID) + ")");
     LocateIndex = static_cast<int64_t>(FFile.Locates.size());
     Finish();
     return;
@@ -263,8 +263,8 @@ void TStorageUploadClient::Send() {
   std::memcpy(buffer.data(), &header, sizeof(header));
   FWaiting = true;
   FClient.SendPackage(buffer, kPackageStoreData);
-  UploadLog("Upload FileID=" + Num(FFileID) + " PartID=" + Num(locate.BlockIndex) + " to Storage " +
-            Num(locate.StorageID));
+  UploadLog("Upload FileID=" + UploadNum(FFileID) + " PartID=" + UploadNum(locate.BlockIndex) +
+            " to Storage " + UploadNum(locate.StorageID));
   Events.DoProcessUploadFile(FFileID, static_cast<int64_t>(FFile.Locates.size()), LocateIndex);
 }
 
@@ -277,10 +277,10 @@ void TStorageUploadClient::Finish() {
                                    [](int32_t copies) { return copies >= kCopies; });
   const int64_t id = FFileID;
   if (success) {
-    ::unlink(PathOf(Num(id)).c_str());
-    ::unlink(PathOf(Num(id) + kUploadedSuffix).c_str());
-    ::unlink(PathOf(Num(id) + kEncryptedSuffix).c_str());
-    UploadLog("Delete uploaded files (FileID=" + Num(id) + ")");
+    ::unlink(PathOf(UploadNum(id)).c_str());
+    ::unlink(PathOf(UploadNum(id) + kUploadedSuffix).c_str());
+    ::unlink(PathOf(UploadNum(id) + kEncryptedSuffix).c_str());
+    UploadLog("Delete uploaded files (FileID=" + UploadNum(id) + ")");
   }
   Events.DoEndUploadFile(id, success);
   StartNext();
@@ -289,7 +289,7 @@ void TStorageUploadClient::Finish() {
 void TStorageUploadClient::Received() {
   const TPackages packages = FClient.DataStream().ReadPackages();
   for (const TPackage& package : packages) {
-    UploadLog("Server -" + Num(package.typ) + "-> Client");
+    UploadLog("Server -" + UploadNum(package.typ) + "-> Client");
     if (package.typ == kPackageStoreResult) SaveResult(package);
   }
 }

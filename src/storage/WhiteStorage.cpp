@@ -9,7 +9,7 @@
 namespace norvex {
 namespace {
 
-std::string Num(int64_t value) {
+std::string WhiteNum(int64_t value) {
   return std::to_string(value);
 }
 
@@ -25,7 +25,7 @@ TWhiteStorage::TWhiteStorage(const std::string& storageIdentity, IStorageQueries
     : FStorageIdentity(storageIdentity), Queries(queries), DistributedStorage(distributedStorage) {
   const queries::TStorage storage = Queries.GetStorage(FStorageIdentity);
   FStorageID = storage.StorageID;
-  StorageLog("Create WhiteStorage: " + Num(FStorageID) + " (" + FStorageIdentity + ") " +
+  StorageLog("Create WhiteStorage: " + WhiteNum(FStorageID) + " (" + FStorageIdentity + ") " +
              storage.EndPoint);
   FServer.SetOnAccept([this](TTCPSocket&) { Accepted(); });
   // The socket reports a failure to listen through its exception slot; the node cannot exist
@@ -36,7 +36,7 @@ TWhiteStorage::TWhiteStorage(const std::string& storageIdentity, IStorageQueries
   FServer.SetOnExcept([](TTCPSocket& s) { StorageLog("Server Exception: " + s.ExceptionText()); });
   if (!FServer.Connected()) {
     if (listenError) std::rethrow_exception(listenError);
-    throw ESocketError("Cannot listen on port " + Num(settings.WhitePort));
+    throw ESocketError("Cannot listen on port " + WhiteNum(settings.WhitePort));
   }
 }
 
@@ -61,7 +61,7 @@ void TWhiteStorage::Accepted() {
   Connections.push_back({std::move(socket), 0, nullptr});
   client->Connect();
   StorageLog("Connect Client " + client->RemoteAddress() +
-             " (Count=" + Num(static_cast<int64_t>(Connections.size())) + ")");
+             " (Count=" + WhiteNum(static_cast<int64_t>(Connections.size())) + ")");
 }
 
 void TWhiteStorage::Received(TStreamSocket& client) {
@@ -70,7 +70,7 @@ void TWhiteStorage::Received(TStreamSocket& client) {
     // A package may close this very connection (a gray storage's answer never does, but a
     // handler must not touch a freed socket).
     if (!Find(client)) return;
-    StorageLog("Client -" + Num(package.typ) + "-> Server");
+    StorageLog("Client -" + WhiteNum(package.typ) + "-> Server");
     Process(client, package);
   }
 }
@@ -85,16 +85,16 @@ void TWhiteStorage::Process(TStreamSocket& client, const TPackage& package) {
       if (!id) return;
       GrayConnections[*id] = &client;
       Find(client)->GrayID = *id;
-      StorageLog("Connected GrayStorage: " + Num(*id) +
-                 " (Count=" + Num(static_cast<int64_t>(GrayConnections.size())) + ")");
+      StorageLog("Connected GrayStorage: " + WhiteNum(*id) +
+                 " (Count=" + WhiteNum(static_cast<int64_t>(GrayConnections.size())) + ")");
       break;
     }
     case kPackageFindGray: {
       const auto id = ReadRecord<int32_t>(package.obj);
       if (!id) return;
-      StorageLog("Search GrayStorage=" + Num(*id));
+      StorageLog("Search GrayStorage=" + WhiteNum(*id));
       const int32_t found = GrayConnections.contains(*id) ? 1 : 0;
-      StorageLog((found ? "FIND GRAY Storage " : "NOT FOUND GRAY Storage ") + Num(*id));
+      StorageLog((found ? "FIND GRAY Storage " : "NOT FOUND GRAY Storage ") + WhiteNum(*id));
       client.SendPackage(&found, sizeof(found), kPackageGrayFound);
       break;
     }
@@ -136,10 +136,12 @@ int32_t TWhiteStorage::NextRelay(TStreamSocket& client, TStreamSocket& gray) {
 void TWhiteStorage::Upload(TStreamSocket& client, const TPackage& package) {
   const auto header = ReadRecord<TDataTransfer>(package.obj);
   if (!header) return;
-  StorageLog("Upload data to Storage=" + Num(header->Whom) + " (IAM=" + Num(FStorageID) + ")");
+  StorageLog("Upload data to Storage=" + WhiteNum(header->Whom) + " (IAM=" + WhiteNum(FStorageID) +
+             ")");
   if (header->Whom == FStorageID) {
     TDataResponse response = ResponseTo(*header, 0);
-    StorageLog("Save data: FileID=" + Num(header->IDFile) + " PartID=" + Num(header->IDPart));
+    StorageLog("Save data: FileID=" + WhiteNum(header->IDFile) +
+               " PartID=" + WhiteNum(header->IDPart));
     const std::span<const uint8_t> data = After(package, sizeof(TDataTransfer));
     try {
       if (!MayStore(*header, data.size()))
@@ -151,7 +153,7 @@ void TWhiteStorage::Upload(TStreamSocket& client, const TPackage& package) {
     } catch (const std::exception& e) {
       StorageLog(std::string("Exception: ") + e.what());
     }
-    StorageLog("Send response (900) Code=" + Num(response.Code));
+    StorageLog("Send response (900) Code=" + WhiteNum(response.Code));
     client.SendPackage(&response, sizeof(response), kPackageStoreResult);
     return;
   }
@@ -160,7 +162,7 @@ void TWhiteStorage::Upload(TStreamSocket& client, const TPackage& package) {
     TDataTransfer relayed = *header;
     relayed.FromWhom = NextRelay(client, *gray->second);
     std::memcpy(copy.data(), &relayed, sizeof(relayed));
-    StorageLog("Redirect upload request to GrayStorage=" + Num(header->Whom) + " (" +
+    StorageLog("Redirect upload request to GrayStorage=" + WhiteNum(header->Whom) + " (" +
                gray->second->RemoteAddress() + ")");
     gray->second->SendPackage(copy, kPackageStoreData);
     return;
@@ -173,11 +175,12 @@ void TWhiteStorage::Upload(TStreamSocket& client, const TPackage& package) {
 void TWhiteStorage::Download(TStreamSocket& client, const TPackage& package) {
   const auto header = ReadRecord<TDataTransfer>(package.obj);
   if (!header) return;
-  StorageLog("Download request for Storage " + Num(header->Whom) + " (IAM " + Num(FStorageID) +
-             ")");
+  StorageLog("Download request for Storage " + WhiteNum(header->Whom) + " (IAM " +
+             WhiteNum(FStorageID) + ")");
   if (header->Whom == FStorageID) {
     StorageLog("I WHITE NODE AND DO IT");
-    StorageLog("Read data: FileID=" + Num(header->IDFile) + " PartID=" + Num(header->IDPart));
+    StorageLog("Read data: FileID=" + WhiteNum(header->IDFile) +
+               " PartID=" + WhiteNum(header->IDPart));
     const std::vector<uint8_t> data = DistributedStorage.Get(header->IDFile, header->IDPart);
     if (!data.empty()) {
       StorageLog("Send response (700) [Data]");
@@ -185,9 +188,9 @@ void TWhiteStorage::Download(TStreamSocket& client, const TPackage& package) {
       return;
     }
   } else {
-    StorageLog("IT IS FOR GRAY NODE " + Num(header->Whom));
+    StorageLog("IT IS FOR GRAY NODE " + WhiteNum(header->Whom));
     if (auto gray = GrayConnections.find(header->Whom); gray != GrayConnections.end()) {
-      StorageLog("Redirect to GrayStorage=" + Num(header->Whom) + " (" +
+      StorageLog("Redirect to GrayStorage=" + WhiteNum(header->Whom) + " (" +
                  gray->second->RemoteAddress() + ")");
       TDataTransfer relayed = *header;
       relayed.FromWhom = NextRelay(client, *gray->second);
@@ -210,8 +213,8 @@ void TWhiteStorage::RouteBack(TStreamSocket& from, const TPackage& package) {
   ActiveConnections.erase(relay);
   TConnection* connection = Find(*client);
   if (!connection) return;
-  StorageLog("Redirect data from GrayStorage=" + Num(header->FromWhom) +
-             " to Connection=" + Num(header->Whom) + " (" + client->RemoteAddress() + ")");
+  StorageLog("Redirect data from GrayStorage=" + WhiteNum(header->FromWhom) +
+             " to Connection=" + WhiteNum(header->Whom) + " (" + client->RemoteAddress() + ")");
   connection->WaitsOn = nullptr;
   client->SendPackage(package.obj, package.typ);
 }
@@ -244,8 +247,8 @@ void TWhiteStorage::Closed(TStreamSocket& client) {
         ++it;
       }
     }
-    StorageLog("Disconnect GrayStorage: " + Num(grayID) +
-               " (Count=" + Num(static_cast<int64_t>(GrayConnections.size())) + ")");
+    StorageLog("Disconnect GrayStorage: " + WhiteNum(grayID) +
+               " (Count=" + WhiteNum(static_cast<int64_t>(GrayConnections.size())) + ")");
     dropped.clear();
   }
   auto it = std::find_if(Connections.begin(), Connections.end(),

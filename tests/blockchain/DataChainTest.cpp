@@ -11,17 +11,17 @@
 namespace norvex::test {
 namespace {
 
-constexpr size_t S = sizeof(TTestBlock);
+constexpr size_t kBlockSize = sizeof(TTestBlock);
 
 class DataChainTest : public ::testing::Test {
  protected:
   // Flips one byte of the file at record `index`, byte `offset`.
   void FlipByte(int64_t index, size_t offset) {
     std::fstream f(dir / "accounts", std::ios::in | std::ios::out | std::ios::binary);
-    f.seekg(static_cast<std::streamoff>(size_t(index) * S + offset));
+    f.seekg(static_cast<std::streamoff>(size_t(index) * kBlockSize + offset));
     char c;
     f.get(c);
-    f.seekp(static_cast<std::streamoff>(size_t(index) * S + offset));
+    f.seekp(static_cast<std::streamoff>(size_t(index) * kBlockSize + offset));
     f.put(static_cast<char>(c ^ 0x20));
   }
   std::string ValidateMessage(unsigned threads = 1) {

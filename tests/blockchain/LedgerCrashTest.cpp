@@ -24,7 +24,7 @@
 namespace norvex {
 namespace {
 
-void Open(TBlockchain& ledger, const std::string& path) {
+void OpenAfterCrash(TBlockchain& ledger, const std::string& path) {
   ledger.Open("testnet", path, nullptr, false);
 }
 
@@ -44,7 +44,7 @@ std::string CutStream() {
 [[noreturn]] void RunNode(const std::string& path, uint64_t seed, int ready, int applied) {
   try {
     TBlockchain ledger;
-    Open(ledger, path);
+    OpenAfterCrash(ledger, path);
     test::TLedgerGenerator generator(seed);
     generator.LoadBalances(ledger);
     const char byte = 1;
@@ -136,7 +136,7 @@ TEST(LedgerCrashTest, KilledWhileWritingBatchesReopensConsistent) {
 
     recovered += TLedgerJournal(path).Exists() ? 1 : 0;
     TBlockchain ledger;
-    Open(ledger, path);
+    OpenAfterCrash(ledger, path);
     EXPECT_FALSE(TLedgerJournal(path).Exists());
     EXPECT_GE(ledger.Chain<TMasterChain>().Count(), reported) << "an applied batch was lost";
     ExpectChainsAgreeWithMaster(ledger);
@@ -153,7 +153,7 @@ TEST(LedgerCrashTest, KilledWhileWritingBatchesReopensConsistent) {
 TEST(LedgerCrashTest, BlocksReadWithoutTheirReindex) {
   test::TempDir dir;
   TBlockchain source;
-  Open(source, dir / "source");
+  OpenAfterCrash(source, dir / "source");
   test::TLedgerGenerator generator(17);
   source.RememberCount();
   generator.Execute(source, 30);
@@ -166,13 +166,13 @@ TEST(LedgerCrashTest, BlocksReadWithoutTheirReindex) {
   const std::string path = dir / "node";
   {
     TBlockchain node;
-    Open(node, path);
+    OpenAfterCrash(node, path);
   }
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
     TBlockchain node;
-    Open(node, path);
+    OpenAfterCrash(node, path);
     node.RememberCount();
     std::istringstream in(bytes);
     node.ReadFrom(in);
@@ -184,7 +184,7 @@ TEST(LedgerCrashTest, BlocksReadWithoutTheirReindex) {
   ASSERT_TRUE(TLedgerJournal(path).Exists());
   {
     TBlockchain node;
-    Open(node, path);
+    OpenAfterCrash(node, path);
     EXPECT_EQ(node.Chain<TMasterChain>().Count(), 1);
     EXPECT_EQ(node.Chain<TTransferChain>().Count(), 1);
     EXPECT_FALSE(TLedgerJournal(path).Exists());
@@ -196,7 +196,7 @@ TEST(LedgerCrashTest, BlocksReadWithoutTheirReindex) {
   }  // closed before its reindex
   EXPECT_FALSE(TLedgerJournal(path).Exists());
   TBlockchain node;
-  Open(node, path);
+  OpenAfterCrash(node, path);
   EXPECT_EQ(node.Chain<TMasterChain>().Count(), source.Chain<TMasterChain>().Count());
   EXPECT_NO_THROW(node.Validate());
 }
@@ -210,7 +210,7 @@ TEST(LedgerCrashTest, KilledWhileRecoveringReopensConsistent) {
   std::vector<std::vector<uint8_t>> states;
   {
     TBlockchain ledger;
-    Open(ledger, path);
+    OpenAfterCrash(ledger, path);
     test::TLedgerGenerator generator(29);
     ledger.RememberCount();
     generator.Execute(ledger, 40);
@@ -232,7 +232,7 @@ TEST(LedgerCrashTest, KilledWhileRecoveringReopensConsistent) {
       std::filesystem::resize_file(path + "/" + std::string(info.DataName), info.BlockSize);
 
   TBlockchain ledger;
-  ASSERT_NO_THROW(Open(ledger, path));
+  ASSERT_NO_THROW(OpenAfterCrash(ledger, path));
   EXPECT_FALSE(TLedgerJournal(path).Exists());
   EXPECT_NO_THROW(ledger.Validate());
   size_t k = 0;

@@ -19,12 +19,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<uint8_t> ReadFile(const std::string& path) {
+std::vector<uint8_t> ReadSyncFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void Open(TBlockchain& ledger, const std::string& path) {
+void OpenSynced(TBlockchain& ledger, const std::string& path) {
   ledger.Open("testnet", path, nullptr, false);
 }
 
@@ -32,9 +32,10 @@ void Open(TBlockchain& ledger, const std::string& path) {
 void ExpectSameFiles(const TBlockchain& a, const TBlockchain& b) {
   for (const TChainInfo& info : kChainTable) {
     const std::string name(info.DataName);
-    EXPECT_EQ(ReadFile(a.DataPath() + "/" + name), ReadFile(b.DataPath() + "/" + name)) << name;
+    EXPECT_EQ(ReadSyncFile(a.DataPath() + "/" + name), ReadSyncFile(b.DataPath() + "/" + name))
+        << name;
   }
-  EXPECT_EQ(ReadFile(a.DataPath() + "/rawtx-data"), ReadFile(b.DataPath() + "/rawtx-data"));
+  EXPECT_EQ(ReadSyncFile(a.DataPath() + "/rawtx-data"), ReadSyncFile(b.DataPath() + "/rawtx-data"));
 }
 
 // One executed batch on the executing node; returns the new-block stream it sends.
@@ -82,9 +83,9 @@ void CatchUpByParts(TBlockchain& server, TBlockchain& client) {
 TEST(LedgerSyncTest, ReceivingNodesEndWithTheExecutingNodesLedger) {
   test::TempDir dir;
   TBlockchain a, b, c;
-  Open(a, dir / "a");
-  Open(b, dir / "b");
-  Open(c, dir / "c");
+  OpenSynced(a, dir / "a");
+  OpenSynced(b, dir / "b");
+  OpenSynced(c, dir / "c");
   test::TLedgerGenerator generator(7);
   for (int batch = 0; batch < 30; ++batch) {
     auto stream = ExecuteBatch(a, generator, 1 + batch % 7);
@@ -108,8 +109,8 @@ TEST(LedgerSyncTest, ReceivingNodesEndWithTheExecutingNodesLedger) {
 TEST(LedgerSyncTest, CompletePartsAreCachedAndServedFromTheirFile) {
   test::TempDir dir;
   TBlockchain a, c;
-  Open(a, dir / "a");
-  Open(c, dir / "c");
+  OpenSynced(a, dir / "a");
+  OpenSynced(c, dir / "c");
   test::TLedgerGenerator generator(11);
   a.RememberCount();
   a.SetCachedUpdates(true);
@@ -124,7 +125,7 @@ TEST(LedgerSyncTest, CompletePartsAreCachedAndServedFromTheirFile) {
   ASSERT_TRUE(fs::exists(file));
   // Only the finished part is in the folder.
   EXPECT_EQ(std::distance(fs::directory_iterator(dir / "a-parts"), fs::directory_iterator()), 1);
-  const auto cached = ReadFile(file);
+  const auto cached = ReadSyncFile(file);
   EXPECT_EQ(first.str().substr(8), std::string(cached.begin(), cached.end()));
   // Later answers come from the file, with the count of the time of the answer.
   std::ofstream(file, std::ios::binary | std::ios::trunc) << "from the file";
@@ -151,9 +152,9 @@ TEST(LedgerSyncTest, CompletePartsAreCachedAndServedFromTheirFile) {
 TEST(LedgerSyncTest, ServingPartsWhileReceivingBlocks) {
   test::TempDir dir;
   TBlockchain source, node, client;
-  Open(source, dir / "source");
-  Open(node, dir / "node");
-  Open(client, dir / "client");
+  OpenSynced(source, dir / "source");
+  OpenSynced(node, dir / "node");
+  OpenSynced(client, dir / "client");
   test::TLedgerGenerator generator(23);
   std::vector<std::string> batches;
   for (int batch = 0; batch < 40; ++batch)
@@ -200,7 +201,7 @@ TEST(LedgerSyncTest, ServingPartsWhileReceivingBlocks) {
 TEST(LedgerSyncTest, PeerIndexesOutsideTheMasterChainGetTheCountOnly) {
   test::TempDir dir;
   TBlockchain a;
-  Open(a, dir / "a");
+  OpenSynced(a, dir / "a");
   test::TLedgerGenerator generator(3);
   generator.Execute(a, 10);
   const int64_t count = a.Chain<TMasterChain>().Count();
@@ -223,8 +224,8 @@ TEST(LedgerSyncTest, PeerIndexesOutsideTheMasterChainGetTheCountOnly) {
 TEST(LedgerSyncTest, BlocksOfAFailedReadReachTheStateWithTheNextPackage) {
   test::TempDir dir;
   TBlockchain a, b;
-  Open(a, dir / "a");
-  Open(b, dir / "b");
+  OpenSynced(a, dir / "a");
+  OpenSynced(b, dir / "b");
   test::TLedgerGenerator generator(11);
   const std::string batch = ExecuteBatch(a, generator, 20).str();
   std::stringstream bad(batch, std::ios::in | std::ios::out | std::ios::ate);

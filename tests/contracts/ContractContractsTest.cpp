@@ -14,15 +14,15 @@ namespace {
 using test::ErrorOf;
 using test::TSystemLedger;
 
-constexpr int64_t kRoot = TSystemLedger::kRoot;
-constexpr int64_t kFees = TSystemLedger::kFees;
+constexpr int64_t kSystemRoot = TSystemLedger::kRoot;
+constexpr int64_t kSystemFees = TSystemLedger::kFees;
 
 class ContractContractsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     L.BootstrapSystem();
     Vendor = L.Register("vendor@example.com");
-    L.Pay(kRoot, Vendor, 1500);
+    L.Pay(kSystemRoot, Vendor, 1500);
   }
 
   TSystemLedger L;
@@ -53,10 +53,10 @@ TEST_F(ContractContractsTest, HashRoutingFailures) {
 
 TEST_F(ContractContractsTest, VendorContractCostsItsPriceAndKeepsItsAgent) {
   const TAmount vendorBefore = L.Balance(Vendor);
-  const TAmount feesBefore = L.Balance(kFees);
+  const TAmount feesBefore = L.Balance(kSystemFees);
   const int64_t shop = L.AddContract(Vendor, "system://payments/shop", "7", "1000");
   EXPECT_EQ(L.Balance(Vendor), vendorBefore - L.Units(1000));
-  EXPECT_EQ(L.Balance(kFees), feesBefore + L.Units(1000));
+  EXPECT_EQ(L.Balance(kSystemFees), feesBefore + L.Units(1000));
   const auto record = L.Ledger.Chain<TContractsChain>().Get(shop);
   EXPECT_EQ(record.Data.OwnerID, Vendor);
   EXPECT_EQ(record.Data.URI.ToString(), "system://payments/shop");
@@ -67,7 +67,7 @@ TEST_F(ContractContractsTest, VendorContractCostsItsPriceAndKeepsItsAgent) {
 
   // Other URIs, and root and the fee account, pay nothing.
   L.AddContract(Vendor, "https://vendor.example/contract");
-  L.AddContract(kRoot, "system://payments/root");
+  L.AddContract(kSystemRoot, "system://payments/root");
   EXPECT_EQ(L.Balance(Vendor), vendorBefore - L.Units(1000));
 }
 
@@ -111,9 +111,9 @@ TEST_F(ContractContractsTest, ReservedSystemURIsBelongToTheNetworkAccount) {
     EXPECT_EQ(L.Counts(), before);
   }
   EXPECT_EQ(L.Ledger.Chain<TContractsChain>()
-                .Get(L.AddContract(kRoot, "system://magic.lotto649"))
+                .Get(L.AddContract(kSystemRoot, "system://magic.lotto649"))
                 .Data.OwnerID,
-            kRoot);
+            kSystemRoot);
   // Vendors' payment contracts and marketplaces stay open to everyone.
   EXPECT_NO_THROW(L.AddContract(Vendor, "system://marketplace/vendor"));
   EXPECT_FALSE(IsReservedContractURI("system://payments/x"));
@@ -139,7 +139,7 @@ TEST_F(ContractContractsTest, UpdateChainsPerNodeIdentity) {
   auto& updates = L.Ledger.Chain<TNodesUpdateChain>();
   const int64_t nodesBefore = nodes.GetCount();
   const auto send = [&](const std::string& Identity, const std::string& Path) {
-    L.Send(kRoot, "Update", "SetUpdate", DataUpdateToParams({Identity, Path}));
+    L.Send(kSystemRoot, "Update", "SetUpdate", DataUpdateToParams({Identity, Path}));
     return updates.GetLastBlock();
   };
   const auto first = send("node-a", "https://updates.example/1");

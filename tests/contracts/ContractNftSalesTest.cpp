@@ -14,7 +14,7 @@ namespace {
 using test::ErrorOf;
 using test::TNftLedger;
 
-constexpr TAmount kPercent = 10000000000;  // 1 % with 10 decimals
+constexpr TAmount kOnePercent = 10000000000;  // 1 % with 10 decimals
 
 TPaymentData PaymentOf(const TDataBlock<TBlockContractResult>& Block) {
   return TPaymentData::From(Block.Data.ResultData);
@@ -64,9 +64,9 @@ TEST(ContractNftSale, SplitsThePriceWithAFeeAccount) {
   const struct {
     TNftPurpose Purpose;
     TAmount Percent;
-  } expected[] = {{PURPOSE_AUTHOR, 5 * kPercent},
-                  {PURPOSE_BLOCKCHAIN, kPercent},
-                  {PURPOSE_MARKETPLACE, 10 * kPercent},
+  } expected[] = {{PURPOSE_AUTHOR, 5 * kOnePercent},
+                  {PURPOSE_BLOCKCHAIN, kOnePercent},
+                  {PURPOSE_MARKETPLACE, 10 * kOnePercent},
                   {PURPOSE_OWNER, 0}};
   int64_t lastTransfer = 0;
   for (int64_t i = 0; i < 4; ++i) {
@@ -124,7 +124,7 @@ TEST(ContractNftSale, CoauthorsArePaidNewestFirstFromTheSellersShare) {
 
   const auto first = L.Ledger.Chain<TPaymentsChain>().Get(royalties);
   EXPECT_EQ(first.Data.Purpose, PURPOSE_COAUTHOR);
-  EXPECT_EQ(first.Data.Percent, 2 * kPercent);
+  EXPECT_EQ(first.Data.Percent, 2 * kOnePercent);
   EXPECT_EQ(L.Ledger.Chain<TPaymentsChain>().Get(royalties + 1).Data.Purpose, PURPOSE_AUTHOR);
 }
 

@@ -14,8 +14,8 @@ namespace {
 using test::ErrorOf;
 using test::TSystemLedger;
 
-constexpr int64_t kRoot = TSystemLedger::kRoot;
-constexpr int64_t kMiner = TSystemLedger::kMiner;
+constexpr int64_t kSystemRoot = TSystemLedger::kRoot;
+constexpr int64_t kSystemMiner = TSystemLedger::kMiner;
 
 TPaymentData PaymentOf(const TDataBlock<TBlockContractResult>& Block) {
   return TPaymentData::From(Block.Data.ResultData);
@@ -29,12 +29,12 @@ class ContractPaymentTest : public ::testing::Test {
     Agent = L.Register("agent@example.com");
     Payer = L.Register("payer@example.com");
     Shop = L.Register("shop@example.com");
-    L.Pay(kRoot, Vendor, 1001);
+    L.Pay(kSystemRoot, Vendor, 1001);
     Contract = L.AddContract(Vendor, "system://payments/shop", std::to_string(Agent), "1000");
   }
 
   // The payer's balance set to Whole (from the 0.2 grant).
-  void Fund(long double Whole) { L.Pay(kRoot, Payer, Whole - 0.2L); }
+  void Fund(long double Whole) { L.Pay(kSystemRoot, Payer, Whole - 0.2L); }
 
   // Settles and returns the settlement record.
   TDataBlock<TBlockContractResult> SettleNow(int64_t PaymentID, int Status) {
@@ -87,13 +87,13 @@ TEST_F(ContractPaymentTest, VendorPaymentPaysVendorMinerAndAgent) {
   EXPECT_EQ(PaymentOf(opened).ContractID, Contract);
 
   Fund(30);
-  const TAmount miner = L.Balance(kMiner);
+  const TAmount miner = L.Balance(kSystemMiner);
   const auto settlement = SettleNow(payment, kPaymentPaid);
   EXPECT_EQ(PaymentOf(settlement).Status, kPaymentPaid);
   EXPECT_EQ(PaymentOf(settlement).Link, payment);
   EXPECT_EQ(L.Balance(Payer), L.Units(4));
   EXPECT_EQ(L.Balance(Shop), L.Units(25.2L));
-  EXPECT_EQ(L.Balance(kMiner), miner + L.Units(0.9L));
+  EXPECT_EQ(L.Balance(kSystemMiner), miner + L.Units(0.9L));
   EXPECT_EQ(L.Balance(Agent), L.Units(0.3L));
 }
 
@@ -115,7 +115,7 @@ TEST_F(ContractPaymentTest, SettlementOutcomes) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     const int64_t payer = L.Register(std::string(c.Name) + "@example.com");
-    L.Pay(kRoot, payer, c.Funds - 0.2L);
+    L.Pay(kSystemRoot, payer, c.Funds - 0.2L);
     Payer = payer;
     const int64_t payment = L.NewPayment(Vendor, Contract, payer, Shop, c.Amount);
     const TAmount shop = L.Balance(Shop);
@@ -188,19 +188,19 @@ TEST_F(ContractPaymentTest, PaymentIsSettledOnce) {
 
 TEST_F(ContractPaymentTest, FailedSettlementKeepsNoCommission) {
   // In another token the commission leaves first; the amount is then short.
-  L.Crowdsale(kRoot, "GLD", 1000);
-  L.Pay(kRoot, Payer, 10, "GLD");
+  L.Crowdsale(kSystemRoot, "GLD", 1000);
+  L.Pay(kSystemRoot, Payer, 10, "GLD");
   Fund(5);
   const int64_t payment = L.NewPayment(Vendor, Contract, Payer, Shop, 25, "GLD");
-  const TAmount miner = L.Balance(kMiner);
+  const TAmount miner = L.Balance(kSystemMiner);
   const auto settlement = SettleNow(payment, kPaymentPaid);
   EXPECT_EQ(PaymentOf(settlement).Status, kPaymentTransferError);
   EXPECT_EQ(L.Balance(Payer), L.Units(5));
   EXPECT_EQ(L.Balance(Payer, "GLD"), L.Units(10));
-  EXPECT_EQ(L.Balance(kMiner), miner);
+  EXPECT_EQ(L.Balance(kSystemMiner), miner);
   EXPECT_EQ(L.Balance(Agent), L.Units(0.2L));
   // Its state is now the failure's: a retry is refused and moves nothing.
-  L.Pay(kRoot, Payer, 20, "GLD");
+  L.Pay(kSystemRoot, Payer, 20, "GLD");
   EXPECT_EQ(PaymentOf(SettleNow(payment, kPaymentPaid)).Status, kPaymentIncorrectData);
   EXPECT_EQ(L.Balance(Payer, "GLD"), L.Units(30));
 }
@@ -215,13 +215,13 @@ TEST_F(ContractPaymentTest, AgentFeeBeyondTheWholeCommissionMovesNothing) {
   Fund(30);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Fee);
-    L.Pay(kRoot, Vendor, 1010);
+    L.Pay(kSystemRoot, Vendor, 1010);
     const int64_t contract = L.AddContract(Vendor, c.URI, std::to_string(Agent), c.Fee);
     const int64_t payment = L.NewPayment(Vendor, contract, Payer, Shop, 5);
-    const TAmount miner = L.Balance(kMiner), payer = L.Balance(Payer), agent = L.Balance(Agent),
-                  shop = L.Balance(Shop);
+    const TAmount miner = L.Balance(kSystemMiner), payer = L.Balance(Payer),
+                  agent = L.Balance(Agent), shop = L.Balance(Shop);
     EXPECT_EQ(PaymentOf(SettleNow(payment, kPaymentPaid)).Status, kPaymentTransferError);
-    EXPECT_EQ(L.Balance(kMiner), miner);
+    EXPECT_EQ(L.Balance(kSystemMiner), miner);
     EXPECT_EQ(L.Balance(Payer), payer);
     EXPECT_EQ(L.Balance(Agent), agent);
     EXPECT_EQ(L.Balance(Shop), shop);
@@ -259,7 +259,7 @@ TEST_F(ContractPaymentTest, DoNewFailures) {
 TEST_F(ContractPaymentTest, LowerCaseMainTokenWithAnAgentMovesTheAmount) {
   Fund(20);
   L.Ledger.StartTransaction();
-  TContractToken money(kMiner, L.MakeRequest(Payer, "Token", "-", ""), L.Ledger, *L.Queries);
+  TContractToken money(kSystemMiner, L.MakeRequest(Payer, "Token", "-", ""), L.Ledger, *L.Queries);
   money.TransferWithCommission(Payer, Shop, "kob", 10, 1, Agent, 1000, 0);
   L.Ledger.CommitTransaction();
   L.Ledger.ApplyUpdates();
@@ -274,7 +274,7 @@ class TreasuryTest : public ContractPaymentTest {
  protected:
   void SetUp() override {
     ContractPaymentTest::SetUp();
-    L.Pay(kRoot, Vendor, 2001);  // the token's price
+    L.Pay(kSystemRoot, Vendor, 2001);  // the token's price
     L.Crowdsale(Vendor, "GLD", 1000);
   }
 

@@ -16,14 +16,14 @@ namespace {
 using test::ErrorOf;
 using test::TContractLedger;
 
-constexpr int64_t kRoot = TContractLedger::kRoot;
+constexpr int64_t kStorageRoot = TContractLedger::kRoot;
 
 class ContractStorageTest : public ::testing::Test {
  protected:
   void SetUp() override {
     L.Bootstrap();
     Owner = L.Register("owner@example.com");
-    L.Pay(kRoot, Owner, 100);
+    L.Pay(kStorageRoot, Owner, 100);
   }
 
   int64_t AddStorage(const std::string& EndPoint, int64_t SizeKb = 1000000) {

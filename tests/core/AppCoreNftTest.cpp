@@ -41,7 +41,7 @@ std::vector<std::string> Fields(const std::string& Params) {
   return result;
 }
 
-struct TQueued {
+struct TQueuedNft {
   std::string Contract, Method;
   std::vector<std::string> Params;
 };
@@ -125,8 +125,8 @@ class AppCoreNftTest : public ::testing::Test {
     Sent = Queue().size();
   }
   const TData& Queue() const { return Core->NodeLink()->QueuedTransactionData(); }
-  std::vector<TQueued> Taken() {
-    std::vector<TQueued> result;
+  std::vector<TQueuedNft> Taken() {
+    std::vector<TQueuedNft> result;
     for (; Sent < Queue().size(); ++Sent) {
       const TRequestSign envelope = TRequestSign::FromBytes(Queue()[Sent]);
       const TRequest request = TRequest::FromBytes(envelope.Request);

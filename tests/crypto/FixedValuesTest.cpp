@@ -25,7 +25,7 @@ std::vector<uint8_t> Bytes(std::string_view text) {
   return {text.begin(), text.end()};
 }
 
-std::vector<uint8_t> Pattern(size_t length) {
+std::vector<uint8_t> FixedPattern(size_t length) {
   std::vector<uint8_t> bytes(length);
   for (size_t i = 0; i < length; ++i) bytes[i] = static_cast<uint8_t>(i * 7 + 1);
   return bytes;
@@ -41,7 +41,7 @@ TEST(FileHashTest, FileBytesAndStreamAgree) {
             "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
 
   test::TempDir dir;
-  const auto content = Pattern(200'000);  // several read chunks
+  const auto content = FixedPattern(200'000);  // several read chunks
   WriteFileAtomic(dir / "file", content);
   const TFileHash expected = TFileHash::Create(content);
   EXPECT_EQ(TFileHash::Create(dir / "file"), expected);
@@ -80,12 +80,12 @@ TEST(FileHashTest, FromHexIsLaxAndNeverRaises) {
 }
 
 TEST(BinaryValuesTest, PublicKeyKeepsAtMost200Bytes) {
-  const auto longKey = Pattern(250);
-  EXPECT_EQ(Raw(TPublicKey::Create(longKey).Data), Pattern(200));
+  const auto longKey = FixedPattern(250);
+  EXPECT_EQ(Raw(TPublicKey::Create(longKey).Data), FixedPattern(200));
 
-  const auto shortKey = Pattern(10);
+  const auto shortKey = FixedPattern(10);
   const TPublicKey key = TPublicKey::Create(shortKey.data(), 10);
-  auto expected = Pattern(10);
+  auto expected = FixedPattern(10);
   expected.resize(200, 0);
   EXPECT_EQ(key.ToBytes(), expected);
   const std::string text = key.ToString();
@@ -95,8 +95,8 @@ TEST(BinaryValuesTest, PublicKeyKeepsAtMost200Bytes) {
 }
 
 TEST(BinaryValuesTest, SignatureAndResultTexts) {
-  const TSignData sign = TSignData::FromBytes(Pattern(70));
-  EXPECT_EQ(sign.ToBytes(), Pattern(64));
+  const TSignData sign = TSignData::FromBytes(FixedPattern(70));
+  EXPECT_EQ(sign.ToBytes(), FixedPattern(64));
   EXPECT_EQ(sign.ToString().size(), 88u);
   EXPECT_EQ(sign.ToString().substr(86), "==");
 

@@ -19,7 +19,7 @@
 namespace norvex {
 namespace {
 
-std::vector<uint8_t> Pattern(size_t length) {
+std::vector<uint8_t> CipherPattern(size_t length) {
   std::vector<uint8_t> bytes(length);
   for (size_t i = 0; i < length; ++i) bytes[i] = static_cast<uint8_t>(i * 59 + 3);
   return bytes;
@@ -51,16 +51,16 @@ TEST(PasswordCipherTest, GoldenCiphertexts) {
        "3706a3d2070f05e38fb0d8f5edeadef525a717f44dcf3b8c9c31"},
   };
   for (const auto& c : kCases) {
-    EXPECT_EQ(Hex(EncryptBytes(Pattern(c.Length), c.Password)), c.Cipher) << c.Length;
+    EXPECT_EQ(Hex(EncryptBytes(CipherPattern(c.Length), c.Password)), c.Cipher) << c.Length;
   }
   // Offsets past 255 wrap in the mask addend.
-  EXPECT_EQ(Sha256Hex(EncryptBytes(Pattern(300), "password")),
+  EXPECT_EQ(Sha256Hex(EncryptBytes(CipherPattern(300), "password")),
             "51697eb5b99d93dc96287ecc5e5b84c519f7439b97eda6f6fd4e903c80bbb45f");
 }
 
 TEST(PasswordCipherTest, RoundTripsEveryLength) {
   for (const size_t n : {0u, 1u, 2u, 31u, 32u, 33u, 64u, 70u, 1000u}) {
-    const auto plain = Pattern(n);
+    const auto plain = CipherPattern(n);
     const auto cipher = EncryptBytes(plain, "secret");
     ASSERT_EQ(cipher.size(), n);
     // Tiny blocks can map to themselves (this key leaves the 2-byte pattern unchanged).
@@ -86,7 +86,7 @@ TEST(PasswordCipherTest, OffsetTakesPart) {
 }
 
 TEST(PasswordCipherTest, PiecesOfWholeBlocksMatchTheWhole) {
-  const auto plain = Pattern(200);
+  const auto plain = CipherPattern(200);
   const TPasswordCipher cipher("secret");
   auto pieces = plain;
   cipher.Encipher(std::span(pieces).first(96), 0);
@@ -96,7 +96,7 @@ TEST(PasswordCipherTest, PiecesOfWholeBlocksMatchTheWhole) {
 
 TEST(PasswordCipherFileTest, RoundTripsAMebibyteFile) {
   test::TempDir dir;
-  const auto plain = Pattern((1u << 20) + 33);
+  const auto plain = CipherPattern((1u << 20) + 33);
   WriteFileAtomic(dir / "plain", plain);
   EncryptFile(dir / "cipher", dir / "plain", "secret");
   EXPECT_EQ(ReadFileBytes(dir / "cipher"), EncryptBytes(plain, "secret"));
@@ -107,7 +107,7 @@ TEST(PasswordCipherFileTest, RoundTripsAMebibyteFile) {
 TEST(PasswordCipherFileTest, EmptyFileAndShrinkingDestination) {
   test::TempDir dir;
   WriteFileAtomic(dir / "empty", {});
-  const auto old = Pattern(500);
+  const auto old = CipherPattern(500);
   WriteFileAtomic(dir / "out", old);
   EncryptFile(dir / "out", dir / "empty", "secret");
   EXPECT_TRUE(ReadFileBytes(dir / "out").empty());
@@ -117,8 +117,8 @@ TEST(PasswordCipherFileTest, EmptyFileAndShrinkingDestination) {
 // one gets the usual 0644.
 TEST(PasswordCipherFileTest, DestinationKeepsItsPermissions) {
   test::TempDir dir;
-  WriteFileAtomic(dir / "plain", Pattern(100));
-  WriteFileAtomic(dir / "private", Pattern(10), 0600);
+  WriteFileAtomic(dir / "plain", CipherPattern(100));
+  WriteFileAtomic(dir / "private", CipherPattern(10), 0600);
   EncryptFile(dir / "private", dir / "plain", "secret");
   DecryptFile(dir / "private", dir / "fresh", "secret");
 
@@ -129,12 +129,12 @@ TEST(PasswordCipherFileTest, DestinationKeepsItsPermissions) {
   };
   EXPECT_EQ(mode(dir / "private"), 0600u);
   EXPECT_EQ(mode(dir / "fresh"), 0644u);
-  EXPECT_EQ(ReadFileBytes(dir / "fresh"), Pattern(100));
+  EXPECT_EQ(ReadFileBytes(dir / "fresh"), CipherPattern(100));
 }
 
 TEST(PasswordCipherFileTest, RefusesTheSourceAsDestination) {
   test::TempDir dir;
-  const auto plain = Pattern(100);
+  const auto plain = CipherPattern(100);
   WriteFileAtomic(dir / "file", plain);
   std::filesystem::create_symlink(dir / "file", dir / "link");
   ::link((dir / "file").c_str(), (dir / "hard").c_str());
@@ -148,7 +148,7 @@ TEST(PasswordCipherFileTest, RefusesTheSourceAsDestination) {
 
 TEST(PasswordCipherFileTest, FailureKeepsTheOldDestination) {
   test::TempDir dir;
-  const auto old = Pattern(64);
+  const auto old = CipherPattern(64);
   WriteFileAtomic(dir / "out", old);
   // A missing source and a folder as source both fail before anything replaces "out".
   const std::string missing = dir / "missing", folder = dir / "folder";

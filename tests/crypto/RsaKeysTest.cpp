@@ -1,4 +1,3 @@
-#define OPENSSL_SUPPRESS_DEPRECATED  // raw RSA of the low-level API is the reference here
 #include "crypto/RsaKeys.h"
 
 #include <gtest/gtest.h>

@@ -20,8 +20,8 @@ struct TCountCase {
   int Count;
 };
 
-// Fields that no reader accepts, so only the count check can speak first.
-std::string Fields(int count) {
+// FieldList that no reader accepts, so only the count check can speak first.
+std::string FieldList(int count) {
   std::string text;
   for (int i = 0; i < count; ++i) text += i == 0 ? "x" : "|x";
   return text;
@@ -62,9 +62,9 @@ TEST(ParamCountsTest, FixedCountsAreCheckedFirst) {
       {"NftPayment", ParamsToDataNftPayment, 7},
   };
   for (const TCountCase& c : cases) {
-    EXPECT_EQ(paramtest::Outcome(c.Parse, Fields(c.Count - 1)), "wrong params count") << c.Name;
-    EXPECT_EQ(paramtest::Outcome(c.Parse, Fields(c.Count + 1)), "wrong params count") << c.Name;
-    EXPECT_NE(paramtest::Outcome(c.Parse, Fields(c.Count)), "wrong params count") << c.Name;
+    EXPECT_EQ(paramtest::Outcome(c.Parse, FieldList(c.Count - 1)), "wrong params count") << c.Name;
+    EXPECT_EQ(paramtest::Outcome(c.Parse, FieldList(c.Count + 1)), "wrong params count") << c.Name;
+    EXPECT_NE(paramtest::Outcome(c.Parse, FieldList(c.Count)), "wrong params count") << c.Name;
   }
 }
 

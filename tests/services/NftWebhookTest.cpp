@@ -14,7 +14,7 @@
 namespace norvex::test {
 namespace {
 
-constexpr int64_t kTime = 1700000000;
+constexpr int64_t kNftTime = 1700000000;
 
 // A marketplace ("shop") and a rival, a buyer and a seller; item 7 of the seller is bid for by
 // both, approved and put on sale by the shop, invoiced to the buyer, paid and settled.
@@ -39,7 +39,7 @@ class NftWebhookTest : public WebhookTest {
   }
 
   int64_t Bid(int64_t Dealer, uint64_t Number) {
-    return Append(T.L.Chain<TNftBidsChain>(), kTime, [&](TBlockDataNftBid& b) {
+    return Append(T.L.Chain<TNftBidsChain>(), kNftTime, [&](TBlockDataNftBid& b) {
       b.ItemID = 7;
       b.DealerID = Dealer;
       b.BidNumber = Number;
@@ -91,7 +91,7 @@ class NftWebhookTest : public WebhookTest {
 };
 
 TEST_F(NftWebhookTest, ChangeSetOfAShopSaleAndItsConfirmation) {
-  Owner(Seller, kTime);  // before the account was set: never sent
+  Owner(Seller, kNftTime);  // before the account was set: never sent
   TNftWebhook hook(T.L, Queries, Store, Settings);
   EXPECT_RAISES(hook.SetWebhook(Server.Url("/nft")), ERequireException, "not logged");
   hook.SetAccount(Shop);
@@ -103,15 +103,15 @@ TEST_F(NftWebhookTest, ChangeSetOfAShopSaleAndItsConfirmation) {
 
   const int64_t shopBid = Bid(Shop, 42);
   const int64_t rivalBid = Bid(Rival, 9);
-  const int64_t request = Condition(shopBid, CONDITION_CODE_REQUEST, kTime + 1);
-  Condition(rivalBid, CONDITION_CODE_REQUEST, kTime + 2);
-  const int64_t sale = Condition(shopBid, CONDITION_CODE_SALE, kTime + 3);
-  const int64_t invoice = PaymentResult(kPaymentUnpaid, sale, 42, kTime + 4);
-  const int64_t settled = PaymentResult(kPaymentPaid, invoice, 42, kTime + 5);
-  const int64_t royalty = Royalty(invoice, SellerTransfer, PURPOSE_OWNER, kTime + 6);
+  const int64_t request = Condition(shopBid, CONDITION_CODE_REQUEST, kNftTime + 1);
+  Condition(rivalBid, CONDITION_CODE_REQUEST, kNftTime + 2);
+  const int64_t sale = Condition(shopBid, CONDITION_CODE_SALE, kNftTime + 3);
+  const int64_t invoice = PaymentResult(kPaymentUnpaid, sale, 42, kNftTime + 4);
+  const int64_t settled = PaymentResult(kPaymentPaid, invoice, 42, kNftTime + 5);
+  const int64_t royalty = Royalty(invoice, SellerTransfer, PURPOSE_OWNER, kNftTime + 6);
   // Its payment is a settlement, not an open invoice: logged and skipped.
-  Royalty(settled, SellerTransfer, PURPOSE_AUTHOR, kTime + 7);
-  const int64_t owned = Owner(Buyer, kTime + 8);
+  Royalty(settled, SellerTransfer, PURPOSE_AUTHOR, kNftTime + 7);
+  const int64_t owned = Owner(Buyer, kNftTime + 8);
 
   Reply("/nft", 200, R"({"success":false,"status":200})");
   hook.DoWebhook();
@@ -152,7 +152,7 @@ TEST_F(NftWebhookTest, ChangeSetOfAShopSaleAndItsConfirmation) {
   EXPECT_EQ(Stored("nft_owned_index"), 0);
 
   // The next update posts the same records with the newer ones, and a confirmation moves all four.
-  const int64_t later = Owner(Seller, kTime + 9);
+  const int64_t later = Owner(Seller, kNftTime + 9);
   Reply("/nft", 200, kConfirmed);
   hook.DoWebhook();
   ASSERT_TRUE(Idle(hook));
@@ -173,11 +173,11 @@ TEST_F(NftWebhookTest, OneSenderAtATimeAndStoredPositionsAreResumed) {
   TNftWebhook hook(T.L, Queries, Store, Settings);
   hook.SetAccount(Shop);
   hook.SetWebhook(Server.Url("/slow"));
-  Owner(Buyer, kTime);
+  Owner(Buyer, kNftTime);
   Reply("/slow", 200, kConfirmed, 1500ms);
   hook.DoWebhook();
   ASSERT_TRUE(hook.Running());
-  Owner(Seller, kTime + 1);
+  Owner(Seller, kNftTime + 1);
   hook.DoWebhook();  // a second update while posting starts no second sender
   ASSERT_TRUE(Idle(hook));
   EXPECT_EQ(Server.Requests("/slow").size(), 1u);

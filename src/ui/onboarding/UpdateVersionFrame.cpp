@@ -13,8 +13,8 @@
 namespace norvex::ui::onboarding {
 namespace {
 
-constexpr int kTextBack = 8;
-constexpr int kTextUpdate = 296;
+constexpr int kUpdateTextBack = 8;
+constexpr int kUpdateTextUpdate = 296;
 
 }  // namespace
 
@@ -35,11 +35,11 @@ TUpdateVersionFrame::TUpdateVersionFrame(QWidget* Owner) : QFrame(Owner) {
   logo->setObjectName("QPanel");
   FMessage = MakeLabel(FPanel, "MessageLabel");
   FMessage->setAlignment(Qt::AlignCenter);
-  FBack = new TCaptionButton(FPanel, "BackRectangle", "BackText", kTextBack, "secondary");
+  FBack = new TCaptionButton(FPanel, "BackRectangle", "BackText", kUpdateTextBack, "secondary");
   auto* updateBackground = new QWidget(FPanel);
   updateBackground->setObjectName("UpdateBackgroundRectangle");
   FUpdate = new TCaptionButton(updateBackground, "UpdateButtonRectangle", "UpdateButtonText",
-                               kTextUpdate);
+                               kUpdateTextUpdate);
   auto* updateLayout = new QVBoxLayout(updateBackground);
   updateLayout->setContentsMargins(0, 0, 0, 0);
   updateLayout->addWidget(FUpdate);
