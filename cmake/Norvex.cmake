@@ -66,6 +66,11 @@ endif()
 # files of one folder of a target must combine: no two may define the same name at namespace
 # scope, anonymous namespaces, `static` functions and `constexpr` constants included.
 set(NORVEX_UNITY_BATCH 8 CACHE STRING "Sources compiled together per unit (0: no unity build)")
+# Folders whose files still define the same names at namespace scope: compiled one file a unit
+# until their names are made unique.
+set(NORVEX_UNITY_SEPARATE
+    src/ui/dex src/ui/exchange src/ui/games src/ui/nft src/ui/staking src/ui/storage src/ui/swap
+    tests/ui/dex tests/ui/exchange tests/ui/nft tests/ui/storage tests/ui/swap)
 function(norvex_unity target)
   if(NORVEX_UNITY_BATCH GREATER 0)
     # Deferred to the end of the folder's CMakeLists.txt, after its target_sources calls.
@@ -98,6 +103,13 @@ function(norvex_unity_groups target)
       set(count_${key} 0)
       file(RELATIVE_PATH name "${PROJECT_SOURCE_DIR}" "${folder}")
       string(MAKE_C_IDENTIFIER "${name}" name_${key})
+      set(separate_${key} OFF)
+      if(name IN_LIST NORVEX_UNITY_SEPARATE)
+        set(separate_${key} ON)
+      endif()
+    endif()
+    if(separate_${key})
+      continue()
     endif()
     math(EXPR batch "${count_${key}} / ${NORVEX_UNITY_BATCH}")
     set_source_files_properties("${source}" TARGET_DIRECTORY ${target}

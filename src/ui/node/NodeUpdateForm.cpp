@@ -20,13 +20,13 @@
 namespace norvex::ui {
 namespace {
 
-constexpr qint64 kDateTimeEpochJulianDay = 2415019;
+constexpr qint64 kUpdateEpochJulianDay = 2415019;
 // Room below the description when the panel is open.
 constexpr int kPanelBottomSpace = 20;
 
 QString ShortDate(TDateTime Date) {
   const QDate date =
-      QDate::fromJulianDay(kDateTimeEpochJulianDay + static_cast<qint64>(std::floor(Date)));
+      QDate::fromJulianDay(kUpdateEpochJulianDay + static_cast<qint64>(std::floor(Date)));
   return QLocale::system().toString(date, QLocale::ShortFormat);
 }
 

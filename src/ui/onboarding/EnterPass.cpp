@@ -14,7 +14,7 @@
 namespace norvex::ui::onboarding {
 namespace {
 
-constexpr int kTextLogIn = 78;
+constexpr int kTextEnterLogIn = 78;
 constexpr int kTextEnterPassword = 404;
 constexpr int kTextCurrentAccount = 411;
 constexpr int kTextEnterPassText = 412;
@@ -25,7 +25,7 @@ TEnterPassForm::TEnterPassForm() {
   QWidget* page = nullptr;
   FScroll = MakeFormPage(this, "EnterPassForm", &page);
 
-  auto* header = MakeLabel(page, "EnterPassHeaderLabel", kTextLogIn, "title");
+  auto* header = MakeLabel(page, "EnterPassHeaderLabel", kTextEnterLogIn, "title");
   auto* text = MakeLabel(page, "EnterPassLabel", kTextEnterPassText);
   text->setProperty("tone", "text2");
   auto* account = new QFrame(page);
@@ -45,7 +45,7 @@ TEnterPassForm::TEnterPassForm() {
   accountLayout->addWidget(MakeLabel(account, "PasswordLabel", kTextEnterPassword, "label"));
   accountLayout->addWidget(FPassword);
 
-  FEnter = new TCaptionButton(page, "EnterRectangle", "EnterLabel", kTextLogIn);
+  FEnter = new TCaptionButton(page, "EnterRectangle", "EnterLabel", kTextEnterLogIn);
   FCircle = AddBusyArc(FEnter);
   connect(FEnter, &QPushButton::clicked, this, [this] { SignIn(true); });
 

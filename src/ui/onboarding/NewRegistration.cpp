@@ -17,7 +17,7 @@
 namespace norvex::ui::onboarding {
 namespace {
 
-constexpr int kTextCreate = 32;
+constexpr int kTextCreateAccount = 32;
 constexpr int kTextCreateText = 38;
 constexpr int kTextYourPassword = 39;
 constexpr int kTextConfirmPassword = 40;
@@ -45,7 +45,7 @@ TNewRegistration::TNewRegistration() {
   QWidget* page = nullptr;
   FScroll = MakeFormPage(this, "NewRegistration", &page);
 
-  auto* header = MakeLabel(page, "CreateAccHeaderLabel", kTextCreate, "title");
+  auto* header = MakeLabel(page, "CreateAccHeaderLabel", kTextCreateAccount, "title");
   auto* text = MakeLabel(page, "CreateAccTextLabel", kTextCreateText);
   text->setProperty("tone", "text2");
   FData = new QFrame(page);
@@ -78,7 +78,7 @@ TNewRegistration::TNewRegistration() {
   data->addWidget(FReferrer);
   data->addWidget(agreeLayout);
 
-  FCreate = new TCaptionButton(page, "CreateAccRectangle", "CreateAccButtonLabel", kTextCreate);
+  FCreate = new TCaptionButton(page, "CreateAccRectangle", "CreateAccButtonLabel", kTextCreateAccount);
   FCircle = AddBusyArc(FCreate);
   connect(FCreate, &QPushButton::clicked, this, [this] { Create(); });
 
