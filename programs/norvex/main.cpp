@@ -9,6 +9,7 @@
 #include "ui/onboarding/OnboardingScreens.h"
 
 #include "ui/bootstrap/BootstrapScreens.h"
+#include "ui/dex/DexScreens.h"
 #include "ui/import/ImportScreens.h"
 #include "ui/node/NodeScreens.h"
 #include "ui/shell/Application.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
   norvex::ui::RegisterNodeScreens(*ui);
   norvex::ui::RegisterImportScreens(*ui);
   norvex::ui::RegisterBootstrapScreen(*ui, norvex::ui::LocalNow);
+  norvex::ui::RegisterDEXScreens(*ui);
 
   // SIGTERM ends the run as closing the window does.
   std::unique_ptr<QSocketNotifier> terminateNotifier;

@@ -83,6 +83,17 @@ const std::map<std::string, std::string>& Tokens() {
       {"color.payPending", "#FF7201"},
       {"color.payDeclined", "#5DBBEF"},
       {"color.payError", "#FF0000"},
+
+      // Exchange screens.
+      {"color.dexUp", "#0D6BF1"},
+      {"color.dexDown", "#E55256"},
+      {"color.dexYellow", "#FFBC02"},
+      {"color.dexDanger", "#F22574"},
+      {"color.dexHeader", "#8E8E9F"},
+      {"color.dexViolet", "#CC2DFF"},
+      {"color.dexGradientFrom", "#445FFF"},
+      {"color.dexGradientTo", "#DF25FF"},
+      {"size.dexTabBar", "75"},
   };
   return table;
 }
