@@ -22,6 +22,8 @@ constexpr int kTextBuy = 320, kTextSell = 321, kTextBack = 8;
 constexpr double kSecondsPerDay = 86400.0;
 // The panel's distance from the form's sides.
 constexpr int kPanelSide = 15;
+// The spinner of the connection notice.
+constexpr int kSpinnerSide = 50;
 
 std::string Amount(const std::string& Symbol, long double Value) {
   auto core = norvex::AppCore;
@@ -206,8 +208,8 @@ void TConfirmFrame::ConfirmOrder(QWidget* Form, const TDexOrder& AOrder, const s
 void TConfirmFrame::ConfirmRectangleClick() {
   const TDateTime now = FNow();
   // Whole seconds either way: a clock set back does not let a double press through.
-  const double seconds = std::trunc(std::fabs(now - TimePressed) * kSecondsPerDay * 1000) / 1000;
-  if (std::trunc(seconds) < kMinPressSeconds) return;
+  const long long ms = std::llround(std::fabs(now - TimePressed) * kSecondsPerDay * 1000);
+  if (ms / 1000 < kMinPressSeconds) return;
   TimePressed = now;
   norvex::UI->SetDexNewestOrder(FDexOrder, FSymbol, FCounter, FAmount, FComission);
   Hide();
@@ -246,7 +248,7 @@ TConnectionWaitingFrame::TConnectionWaitingFrame()
   AddLabel("ReconnectionLabel", 769);
   FArc = new TArcFrame(Panel());
   FArc->setObjectName("ArcFrame");
-  FArc->setFixedSize(50, 50);
+  FArc->setFixedSize(kSpinnerSide, kSpinnerSide);
   FColumn->addWidget(FArc, 0, Qt::AlignHCenter);
   auto* back = AddButton("BackRectangle", "BackText", kTextBack, false);
   connect(back, &QPushButton::clicked, [this] { Hide(); });

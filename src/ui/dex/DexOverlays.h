@@ -67,7 +67,7 @@ class TConfirmFrame : public TDEXOverlayFrame, public IDEXConfirmOrderOverlay {
   void ConfirmRectangleClick();
 
   // Presses closer together than this place one order.
-  static constexpr double kMinPressSeconds = 3;
+  static constexpr long long kMinPressSeconds = 3;
 
  private:
   TDexWallClock FNow;

@@ -98,6 +98,8 @@ TDEXMarketsForm::TDEXMarketsForm(QWidget* Parent)
   FColumn->addWidget(FSearch);
   auto* strip = new QScrollArea(FContent);
   strip->setObjectName("HorzScrollBox");
+  // Tab reaches the counters themselves, not the strip around them.
+  strip->setFocusPolicy(Qt::NoFocus);
   strip->setFrameShape(QFrame::NoFrame);
   strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -186,15 +188,20 @@ void TDEXMarketsForm::SetPairs(const TDexPairs& DexPairs, const TDexCounters& De
   if (FCounter.empty() && !DexCounters.empty()) FCounter = DexCounters[0].Symbol;
   for (QWidget* label : CounterLabels()) delete label;
   int at = 0;
+  QWidget* previous = FSearch;
   for (const TDexCounter& counter : DexCounters) {
     auto* label = new TTextButton("", FCountersStrip);
     label->setProperty("counter", true);
     label->SetText(counter.Symbol);
     label->SetState("selected", counter.Symbol == FCounter ? "true" : "false");
     FCountersRow->insertWidget(at++, label);
+    // Tab goes search, counters, header, rows.
+    setTabOrder(previous, label);
+    previous = label;
     const std::string symbol = counter.Symbol;
     connect(label, &QPushButton::clicked, [this, symbol] { CounterClick(symbol); });
   }
+  setTabOrder(previous, FTitles[0]);
   Refilter();
   if (std::exchange(FFlagOpenPair, false)) {
     std::string base, counter;

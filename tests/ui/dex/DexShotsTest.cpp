@@ -18,6 +18,15 @@ using ::testing::Return;
 
 constexpr int kWidths[] = {320, 375};
 
+// A form that keeps its overlays over all of it, whatever width the shot gives it.
+class TPage : public QWidget {
+ protected:
+  void resizeEvent(QResizeEvent*) override {
+    for (auto* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      child->setGeometry(rect());
+  }
+};
+
 class DexShotsTest : public DexTest {
  protected:
   void SetUp() override {
@@ -138,8 +147,7 @@ TEST_F(DexShotsTest, Overlays) {
   // Each overlay over an empty page of the width under test.
   auto over = [](std::function<void(QWidget*)> Show) {
     return [Show] {
-      auto page = std::make_unique<QWidget>();
-      page->resize(kShotWidth, kShotHeight);
+      auto page = std::make_unique<TPage>();
       Show(page.get());
       return page;
     };

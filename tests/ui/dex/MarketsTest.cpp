@@ -146,5 +146,22 @@ TEST_F(MarketsTest, ReadyShowAsksForPairs) {
   Form.show();
 }
 
+TEST_F(MarketsTest, TabGoesSearchCountersHeaderRowsAndEnterOpens) {
+  Form.SetPairs({MakePair("A", "K"), MakePair("B", "K")}, Counters({"K", "L"}));
+  std::vector<std::string> chain;
+  QWidget* at = Child<QWidget>(&Form, "SearchEdit");
+  for (int i = 0; i < 10; ++i, at = at->nextInFocusChain()) {
+    while (!(at->focusPolicy() & Qt::TabFocus)) at = at->nextInFocusChain();
+    auto* button = qobject_cast<QPushButton*>(at);
+    chain.push_back(at->objectName().isEmpty() && button ? button->text().toStdString()
+                                                         : at->objectName().toStdString());
+  }
+  EXPECT_EQ(chain, (std::vector<std::string>{"SearchEdit", "K", "L", "MarketText", "SortMarketText",
+                                             "IndexPriceText", "SortIndexPriceText", "Change24Text",
+                                             "SortChange24Text", "MarketFormItemFrame0"}));
+  QTest::keyClick(Form.Rows()[0], Qt::Key_Return);
+  ASSERT_EQ(Ui->Trends.size(), 1u);
+}
+
 }  // namespace
 }  // namespace norvex::ui::test

@@ -128,8 +128,7 @@ TEST_F(OrdersTest, NoSeparatorUnderTheLastRow) {
   Form.SetDEXActiveOrders("", {MakeOrder(1, "b", "A/K"), MakeOrder(2, "b", "A/K")});
   TOrdersView* list = Form.List();
   list->setProperty("lineColor", QColor(Qt::red));
-  list->resize(346, 2 * TOrdersView::kRowHeight + 20);
-  QImage image(list->viewport()->size(), QImage::Format_ARGB32);
+  QImage image(346, TOrdersView::kRowHeight, QImage::Format_ARGB32);
   auto lineAt = [&](int Row) {
     image.fill(Qt::black);
     QStyleOptionViewItem option;
