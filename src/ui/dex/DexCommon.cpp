@@ -122,6 +122,7 @@ TTextButton::TTextButton(const char* Name, QWidget* Parent) : QPushButton(Parent
   setAutoDefault(false);
   setCursor(Qt::PointingHandCursor);
   setMinimumHeight(TCaptionButton::kMinHeight);
+  setMinimumWidth(TCaptionButton::kMinHeight);
 }
 
 void TTextButton::SetText(const std::string& Text) {
@@ -130,6 +131,33 @@ void TTextButton::SetText(const std::string& Text) {
 
 void TTextButton::SetState(const char* Property, const char* Value) {
   Style::set(this, Property, Value);
+}
+
+TElidedLabel::TElidedLabel(const char* Name, QWidget* Parent) : QLabel(Parent) {
+  setObjectName(Name);
+  setWordWrap(false);
+  setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  setProperty("elides", true);
+}
+
+void TElidedLabel::SetFullText(const QString& Text) {
+  FText = Text;
+  setToolTip(Text);
+  Fit();
+}
+
+QSize TElidedLabel::minimumSizeHint() const {
+  return {0, QLabel::minimumSizeHint().height()};
+}
+
+void TElidedLabel::resizeEvent(QResizeEvent* Event) {
+  QLabel::resizeEvent(Event);
+  Fit();
+}
+
+void TElidedLabel::Fit() {
+  const int room = contentsRect().width();
+  setText(room > 0 ? fontMetrics().elidedText(FText, Qt::ElideRight, room) : FText);
 }
 
 TDEXForm::TDEXForm(const char* Name, bool TabBar, TDEXTabBarFrame::TTab Tab, QWidget* Parent)

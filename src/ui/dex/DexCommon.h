@@ -2,6 +2,7 @@
 // of a screen with its connection handling, and the small text rules of the rows.
 #pragma once
 
+#include <QLabel>
 #include <QPushButton>
 #include <functional>
 #include <string>
@@ -10,7 +11,6 @@
 #include "lib/UnixTime.h"
 #include "ui/base/BaseForm.h"
 
-class QLabel;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -62,6 +62,22 @@ class TTextButton : public QPushButton {
   void SetText(const std::string& Text);
   // A dynamic property the stylesheet selects on ("selected", "tone").
   void SetState(const char* Property, const char* Value);
+};
+
+// A one-line name that ends in "…" when its place is too narrow (names in rows).
+class TElidedLabel : public QLabel {
+ public:
+  TElidedLabel(const char* Name, QWidget* Parent);
+  void SetFullText(const QString& Text);
+  const QString& FullText() const { return FText; }
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void resizeEvent(QResizeEvent* Event) override;
+
+ private:
+  void Fit();
+  QString FText;
 };
 
 // The base of every exchange screen: bar on top, a scrolling body, optionally the tab bar; the

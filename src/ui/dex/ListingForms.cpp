@@ -291,10 +291,8 @@ void TDEXSelectedPairs::SetNewPairs(const TDexTokens& DexTokens) {
     auto* texts = new QVBoxLayout(background);
     auto* pair = MakeLabel(background, "PairText", false);
     pair->setText(Q(DexTokens[i].Token));
-    auto* name = MakeLabel(background, "TokenNameText", false);
-    name->setText(Q(DexTokens[i].Counter));
-    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    name->setProperty("elides", true);
+    auto* name = new TElidedLabel("TokenNameText", background);
+    name->SetFullText(Q(DexTokens[i].Counter));
     Style::set(name, "tone", "text2");
     texts->addWidget(pair);
     texts->addWidget(name);

@@ -20,6 +20,10 @@ namespace norvex::ui {
 namespace {
 constexpr uint8_t kDigits = 10;
 constexpr int kTextVol = 378;
+// Between the row's columns; narrow windows need every pixel for the numbers.
+constexpr int kRowSpacing = 4;
+// An arrow is a glyph wide; its button is the smallest hit area, leaving the titles room.
+constexpr int kArrowWidth = 40;
 constexpr const char* kArrowDown = "▼";
 constexpr const char* kArrowUp = "▲";
 }  // namespace
@@ -30,19 +34,19 @@ TMarketItemFrame::TMarketItemFrame(QWidget* Parent) : QWidget(Parent) {
   setCursor(Qt::PointingHandCursor);
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(kRowSpacing);
   auto* logo = new QLabel(this);
   logo->setObjectName("imgSymbol");
   logo->setPixmap(SymbolPicture("", TCaptionButton::kMinHeight - 4));
   auto* left = new QVBoxLayout;
   auto* pair = new QHBoxLayout;
-  FBase = MakeLabel(this, "SymbolBaseText", false);
+  FBase = new TElidedLabel("SymbolBaseText", this);
   FCounter = MakeLabel(this, "SymbolCounterText", false);
   Style::set(FCounter, "tone", "text2");
-  pair->addWidget(FBase);
+  pair->addWidget(FBase, 1);
   pair->addWidget(FCounter);
-  pair->addStretch(1);
-  FVolume = MakeLabel(this, "VolumeText", false);
-  FVolume->setText(Q(GetText(kTextVol)));
+  FVolume = new TElidedLabel("VolumeText", this);
+  FVolume->SetFullText(Q(GetText(kTextVol)));
   Style::set(FVolume, "type", "caption");
   Style::set(FVolume, "tone", "text2");
   left->addLayout(pair);
@@ -64,10 +68,10 @@ TMarketItemFrame::TMarketItemFrame(QWidget* Parent) : QWidget(Parent) {
 
 void TMarketItemFrame::SetPair(const TDexPair& DexPair) {
   FDexPair = DexPair;
-  FBase->setText(Q(DexPair.SymbolBase));
+  FBase->SetFullText(Q(DexPair.SymbolBase));
   FSymbol = DexPair.SymbolBase;
   FCounter->setText(Q("/" + DexPair.SymbolCounter));
-  FVolume->setText(Q(GetText(kTextVol) + " " + FloatToStrDigitsLocal(DexPair.Volume, kDigits)));
+  FVolume->SetFullText(Q(GetText(kTextVol) + " " + FloatToStrDigitsLocal(DexPair.Volume, kDigits)));
   FPrice->setText(Q(FloatToStrDigitsLocal(DexPair.Ratio, kDigits)));
   // The price is in counter units, so the counter's dollar rate values it (as the trading
   // screen does), not the base's.
@@ -130,7 +134,7 @@ TDEXMarketsForm::TDEXMarketsForm(QWidget* Parent)
     FTitles[i]->SetText(GetText(kColumns[i].Text));
     FArrows[i] = new TTextButton(kColumns[i].Arrow, header);
     FArrows[i]->SetText(kArrowDown);
-    FArrows[i]->setMinimumWidth(TCaptionButton::kMinHeight);
+    FArrows[i]->setFixedWidth(kArrowWidth);
     if (i == 2) headerRow->addStretch(1);
     headerRow->addWidget(FTitles[i]);
     headerRow->addWidget(FArrows[i]);

@@ -32,7 +32,8 @@ class TMarketItemFrame : public QWidget {
  private:
   std::string FSymbol;
   TDexPair FDexPair;
-  QLabel *FBase, *FCounter, *FVolume, *FPrice, *FUSD, *FChange;
+  TElidedLabel *FBase, *FVolume;
+  QLabel *FCounter, *FPrice, *FUSD, *FChange;
 };
 
 class TDEXMarketsForm : public TDEXForm, public IDEXMarketsScreen {

@@ -76,11 +76,11 @@ TDEXTokenItemFrame::TDEXTokenItemFrame(QWidget* Parent) : QWidget(Parent) {
   FImage->setFixedSize(kPictureSide, kPictureSide);
   auto* texts = new QVBoxLayout;
   FSymbol = MakeLabel(FBackground, "TokenSymboText", false);
-  FName = MakeLabel(FBackground, "TokenNameText", false);
-  FName->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  FName->setProperty("elides", true);
+  FName = new TElidedLabel("TokenNameText", FBackground);
   Style::set(FName, "tone", "text2");
   FStatusLabel = MakeLabel(FBackground, "TokenStatusLabel", true);
+  // "Awaiting listing…" ends in an ellipsis of its own.
+  FStatusLabel->setProperty("elides", true);
   texts->addWidget(FSymbol);
   texts->addWidget(FName);
   texts->addWidget(FStatusLabel);
@@ -103,7 +103,7 @@ TDEXTokenItemFrame::TDEXTokenItemFrame(QWidget* Parent) : QWidget(Parent) {
 void TDEXTokenItemFrame::SetIco(const queries::TIco& AIco) {
   FIco = AIco;
   FSymbol->setText(Q(AIco.Symbol));
-  FName->setText(Q(AIco.ShortName));
+  FName->SetFullText(Q(AIco.ShortName));
   FImage->setPixmap(SymbolPicture(AIco.Symbol, kPictureSide));
 }
 
@@ -272,9 +272,7 @@ TDEXVoPairItemFrame::TDEXVoPairItemFrame(QWidget* Parent) : QWidget(Parent) {
   auto* row = new QHBoxLayout(FBackground);
   auto* texts = new QVBoxLayout;
   FPairText = MakeLabel(FBackground, "PairText", false);
-  FName = MakeLabel(FBackground, "TokenNameText", false);
-  FName->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  FName->setProperty("elides", true);
+  FName = new TElidedLabel("TokenNameText", FBackground);
   Style::set(FName, "tone", "text2");
   texts->addWidget(FPairText);
   texts->addWidget(FName);
@@ -300,7 +298,7 @@ TDEXVoPairItemFrame::TDEXVoPairItemFrame(QWidget* Parent) : QWidget(Parent) {
 void TDEXVoPairItemFrame::SetPairAndIcoName(const std::string& APair, const std::string& AIcoName) {
   FPair = APair;
   FPairText->setText(Q(APair));
-  FName->setText(Q(AIcoName));
+  FName->SetFullText(Q(AIcoName));
 }
 
 void TDEXVoPairItemFrame::SetEditing() {
@@ -333,9 +331,7 @@ TDEXYourZaZudiveForm::TDEXYourZaZudiveForm(QWidget* Parent)
   FImage->setFixedSize(kPictureSide, kPictureSide);
   auto* texts = new QVBoxLayout;
   FSymbol = MakeLabel(header, "TokenSymbolLabel", false);
-  FName = MakeLabel(header, "NameLabel", false);
-  FName->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  FName->setProperty("elides", true);
+  FName = new TElidedLabel("NameLabel", header);
   Style::set(FName, "tone", "text2");
   auto* status = MakeLabel(header, "TokenStatusText");
   status->setText(Q(GetText(791)));
@@ -393,7 +389,7 @@ void TDEXYourZaZudiveForm::SetStatusOnline() {
 void TDEXYourZaZudiveForm::SetIco(const queries::TIco& AIco) {
   FIco = AIco;
   FSymbol->setText(Q(AIco.Symbol));
-  FName->setText(Q(AIco.ShortName));
+  FName->SetFullText(Q(AIco.ShortName));
   FImage->setPixmap(SymbolPicture(AIco.Symbol, kPictureSide));
   if (auto core = norvex::AppCore) core->DEXRequestViewListing();
 }

@@ -50,7 +50,8 @@ class TDEXTokenItemFrame : public QWidget {
   int32_t FStatus = -1;
   bool FreeCounter = false;
   QWidget* FBackground;
-  QLabel *FImage, *FSymbol, *FName, *FStatusLabel;
+  QLabel *FImage, *FSymbol, *FStatusLabel;
+  TElidedLabel* FName;
   TCaptionButton* FMore;
   QWidget* FLine;
 };
@@ -94,7 +95,8 @@ class TDEXVoPairItemFrame : public QWidget {
  private:
   std::string FPair;
   QWidget* FBackground;
-  QLabel *FPairText, *FName;
+  QLabel* FPairText;
+  TElidedLabel* FName;
   TCaptionButton* FRemove;
   QLabel* FMarked;
   QWidget* FLine;
@@ -119,7 +121,8 @@ class TDEXYourZaZudiveForm : public TDEXForm, public IDEXYourZaZudiveScreen {
   void ShowEditButton();
 
   queries::TIco FIco;
-  QLabel *FImage, *FSymbol, *FName;
+  QLabel *FImage, *FSymbol;
+  TElidedLabel* FName;
   TCaptionButton* FEdit;
   TCaptionButton* FSave;
   QWidget* FPairs;

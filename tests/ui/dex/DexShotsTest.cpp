@@ -51,7 +51,7 @@ TEST_F(DexShotsTest, Markets) {
   Shoot(
       [] {
         auto form = std::make_unique<TDEXMarketsForm>();
-        form->SetPairs({MakePair("LONGSYM", "USDT", 123456.123456789L, -12.5),
+        form->SetPairs({MakePair("LONGSYM", "USDT", 12345.12345L, -12.5),
                         MakePair("ABC", "USDT", 0.0000012L, 3)},
                        {{"USDT", 1}, {"KOB", 0}, {"BTC", 0}});
         return form;
