@@ -191,12 +191,13 @@ void TDEXOrdersForm::Rebuild() {
   std::vector<TOrderRow> rows;
   rows.reserve(source.size());
   const char* side = FOrderType ? "b" : "s";
+  const TOrderTexts texts = TOrderTexts::Current();
   for (const TDexInfoOrder& order : source) {
     std::string base, counter;
     if (!SplitPair(order.Pair, base, counter) || base.empty() || counter.empty()) continue;
     if (!FClosed && order.Side != side) continue;
     if (FClosed && (order.dtCreate < start || order.dtCreate > end)) continue;
-    rows.push_back(MakeOrderRow(order, base, counter));
+    rows.push_back(MakeOrderRow(order, base, counter, texts));
   }
   const bool empty = rows.empty();
   FList->Model().Reset(std::move(rows));

@@ -19,7 +19,7 @@ namespace {
 constexpr uint8_t kDigits = 10;
 constexpr int kTextWaiting = 775, kTextCompleted = 776, kTextCanceled = 777, kTextClosing = 778,
               kTextCompletedShare = 536, kTextRate = 771, kTextCancel = 282;
-constexpr double kSecondsPerDay = 86400.0;
+constexpr long long kSecondsPerDay = 86400;
 constexpr qint64 kDateTimeEpochJulianDay = 2415019;
 // Row geometry: logo column, text lines and the cancel link's hit area.
 constexpr int kLogoSide = 40;
@@ -46,20 +46,52 @@ QChar Separator(const QString& Format, QChar Fallback) {
 }
 }  // namespace
 
-QString FormatOrderDate(double DateTime) {
+TOrderTexts TOrderTexts::Current() {
+  TOrderTexts texts;
+  texts.Waiting = Q(GetText(kTextWaiting));
+  texts.Completed = Q(GetText(kTextCompleted));
+  texts.Canceled = Q(GetText(kTextCanceled));
+  texts.Closing = Q(GetText(kTextClosing));
+  texts.Share = "% " + Q(GetText(kTextCompletedShare));
+  texts.Rate = Q(GetText(kTextRate)) + " ";
+  const QLocale locale;
+  texts.DateSeparator = Separator(locale.dateFormat(QLocale::ShortFormat), '/');
+  texts.TimeSeparator = Separator(locale.timeFormat(QLocale::ShortFormat), ':');
+  return texts;
+}
+
+QString FormatOrderDate(double DateTime, const TOrderTexts& Texts) {
   const double days = std::floor(DateTime);
   const QDate date = QDate::fromJulianDay(static_cast<qint64>(days) + kDateTimeEpochJulianDay);
-  const auto ms = static_cast<int>(std::llround((DateTime - days) * kSecondsPerDay * 1000));
-  const QTime time = QTime::fromMSecsSinceStartOfDay(std::min(ms, 86399999));
-  const QLocale locale;
-  const QChar dateSep = Separator(locale.dateFormat(QLocale::ShortFormat), '/');
-  const QChar timeSep = Separator(locale.timeFormat(QLocale::ShortFormat), ':');
-  return QDateTime(date, time)
-      .toString(QStringLiteral("dd'%1'MM'%1'yyyy hh'%2'mm'%2'ss").arg(dateSep).arg(timeSep));
+  const long long seconds =
+      std::min<long long>(std::llround((DateTime - days) * kSecondsPerDay), kSecondsPerDay - 1);
+  const auto two = [](QString& Out, long long Value) {
+    Out += QChar('0' + static_cast<char>(Value / 10));
+    Out += QChar('0' + static_cast<char>(Value % 10));
+  };
+  QString text;
+  text.reserve(19);
+  two(text, date.day());
+  text += Texts.DateSeparator;
+  two(text, date.month());
+  text += Texts.DateSeparator;
+  text += QString::number(date.year()).rightJustified(4, '0');
+  text += ' ';
+  two(text, seconds / 3600);
+  text += Texts.TimeSeparator;
+  two(text, seconds / 60 % 60);
+  text += Texts.TimeSeparator;
+  two(text, seconds % 60);
+  return text;
 }
 
 TOrderRow MakeOrderRow(const TDexInfoOrder& Order, const std::string& Base,
                        const std::string& Counter) {
+  return MakeOrderRow(Order, Base, Counter, TOrderTexts::Current());
+}
+
+TOrderRow MakeOrderRow(const TDexInfoOrder& Order, const std::string& Base,
+                       const std::string& Counter, const TOrderTexts& Texts) {
   TOrderRow row;
   row.Order = Order;
   row.Pair.SymbolBase = Base;
@@ -67,32 +99,31 @@ TOrderRow MakeOrderRow(const TDexInfoOrder& Order, const std::string& Base,
   row.Counter = Q("/" + Counter);
   switch (Order.Status) {
     case 0:
-      row.Status = Q(GetText(kTextWaiting));
+      row.Status = Texts.Waiting;
       break;
     case 1: {
       // An open order of no amount has filled nothing.
       const long double share =
           Order.Amount != 0 ? (Order.Amount - Order.Balance) / Order.Amount * 100 : 0;
-      row.Status = QString::number(static_cast<long long>(std::nearbyint(share))) + "% " +
-                   Q(GetText(kTextCompletedShare));
+      row.Status = QString::number(static_cast<long long>(std::nearbyint(share))) + Texts.Share;
       break;
     }
     case 2:
-      row.Status = Q(GetText(kTextCompleted));
+      row.Status = Texts.Completed;
       break;
     case 10:
-      row.Status = Q(GetText(kTextClosing));
+      row.Status = Texts.Closing;
       break;
     default:
-      row.Status = Q(GetText(kTextCanceled));
+      row.Status = Texts.Canceled;
       break;
   }
   // Open orders (waiting or partly filled) can be cancelled; a row the server has not numbered
   // yet cannot.
   row.CanCancel = (Order.Status == 0 || Order.Status == 1) && Order.ID != 0;
-  row.Rate = Q(GetText(kTextRate) + " " + FloatToStrDigitsLocal(Order.Price, kDigits));
+  row.Rate = Texts.Rate + Q(FloatToStrDigitsLocal(Order.Price, kDigits));
   row.Amount = Q(FloatToStrDigitsLocal(Order.Amount, kDigits) + " " + Base);
-  row.Date = FormatOrderDate(Order.dtCreate);
+  row.Date = FormatOrderDate(Order.dtCreate, Texts);
   return row;
 }
 
@@ -192,6 +223,7 @@ TOrdersDelegate::TOrdersDelegate(TOrdersView* View) : QStyledItemDelegate(View),
   FSmall = View->font();
   FSmall.setPixelSize(TokenInt(tok::type::caption));
   FLogo = SymbolPicture("", kLogoSide);
+  FCancelText = Q(GetText(kTextCancel));
 }
 
 QSize TOrdersDelegate::sizeHint(const QStyleOptionViewItem& Option, const QModelIndex&) const {
@@ -244,7 +276,7 @@ void TOrdersDelegate::paint(QPainter* Painter, const QStyleOptionViewItem& Optio
     QFont underlined = FMedium;
     underlined.setUnderline(true);
     Painter->setFont(underlined);
-    Painter->drawText(link, Qt::AlignRight | Qt::AlignVCenter, Q(GetText(kTextCancel)));
+    Painter->drawText(link, Qt::AlignRight | Qt::AlignVCenter, FCancelText);
   }
   // The separator goes under every row but the last.
   if (Index.row() + 1 < static_cast<int>(rows.size())) {

@@ -22,11 +22,20 @@ struct TOrderRow {
   bool CanCancel = false;
 };
 
-// The row of an order as the list shows it; Now is unused, the texts depend on the order alone.
+// The texts every row takes from the text table and the locale, looked up once per list.
+struct TOrderTexts {
+  QString Waiting, Completed, Canceled, Closing, Share, Rate;
+  QChar DateSeparator, TimeSeparator;
+  static TOrderTexts Current();
+};
+
+// The row of an order as the list shows it.
+TOrderRow MakeOrderRow(const TDexInfoOrder& Order, const std::string& Base,
+                       const std::string& Counter, const TOrderTexts& Texts);
 TOrderRow MakeOrderRow(const TDexInfoOrder& Order, const std::string& Base,
                        const std::string& Counter);
 // "dd/mm/yyyy hh:mm:ss" with the user's date and time separators.
-QString FormatOrderDate(double DateTime);
+QString FormatOrderDate(double DateTime, const TOrderTexts& Texts);
 
 class TOrdersModel : public QAbstractListModel {
  public:
@@ -86,6 +95,7 @@ class TOrdersDelegate : public QStyledItemDelegate {
   TOrdersView* FView;
   QFont FLarge, FMedium, FSmall;
   QPixmap FLogo;
+  QString FCancelText;
 };
 
 }  // namespace norvex::ui

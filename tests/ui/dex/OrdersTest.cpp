@@ -154,5 +154,14 @@ TEST_F(OrdersTest, ShowAsksForAllPairsWhenReady) {
   Form.show();
 }
 
+TEST_F(OrdersTest, DateUsesTheLocaleSeparators) {
+  TOrderTexts texts;
+  texts.DateSeparator = '.';
+  texts.TimeSeparator = ':';
+  // 1999-12-31 is day 36525 of the date-time values.
+  EXPECT_EQ(FormatOrderDate(36525 + 0.5 + kSecond, texts).toStdString(), "31.12.1999 12:00:01");
+  EXPECT_EQ(FormatOrderDate(36525 + 1 - kSecond / 4, texts).toStdString(), "31.12.1999 23:59:59");
+}
+
 }  // namespace
 }  // namespace norvex::ui::test
