@@ -186,6 +186,7 @@ void TOrdersView::mousePressEvent(QMouseEvent* Event) {
   if (index.isValid() && FModel.Rows()[static_cast<size_t>(index.row())].CanCancel &&
       CancelRect(visualRect(index)).contains(at)) {
     FPressedCancel = index.row();
+    FPressedCancelID = FModel.Rows()[static_cast<size_t>(index.row())].Order.ID;
     viewport()->update(visualRect(index));
   }
   QListView::mousePressEvent(Event);
@@ -197,9 +198,15 @@ void TOrdersView::mouseReleaseEvent(QMouseEvent* Event) {
   const int pressedCancel = std::exchange(FPressedCancel, -1);
   const int pressedRow = std::exchange(FPressedRow, -1);
   if (pressedCancel >= 0) {
-    if (static_cast<size_t>(pressedCancel) < FModel.Rows().size()) {
+    // Only a release on the same order's link cancels: a drag away, or rows rebuilt under the
+    // press, drops it.
+    if (static_cast<size_t>(pressedCancel) < FModel.Rows().size())
       viewport()->update(visualRect(FModel.index(pressedCancel)));
-      if (OnCancel) OnCancel(FModel.Rows()[static_cast<size_t>(pressedCancel)]);
+    if (index.isValid() && index.row() == pressedCancel) {
+      const TOrderRow& row = FModel.Rows()[static_cast<size_t>(pressedCancel)];
+      if (row.CanCancel && row.Order.ID == FPressedCancelID &&
+          CancelRect(visualRect(index)).contains(Event->position().toPoint()) && OnCancel)
+        OnCancel(row);
     }
     return;
   }

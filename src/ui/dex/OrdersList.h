@@ -81,6 +81,7 @@ class TOrdersView : public QListView {
  private:
   TOrdersModel FModel;
   int FPressedCancel = -1;
+  int32_t FPressedCancelID = 0;
   int FPressedRow = -1;
 };
 

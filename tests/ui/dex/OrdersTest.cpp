@@ -124,6 +124,30 @@ TEST_F(OrdersTest, CancelLinkTapCancelsOnlyWhenReady) {
   EXPECT_TRUE(Ui->Called("ShowDEXOrderInfo"));
 }
 
+TEST_F(OrdersTest, CancelLinkFiresOnlyWhenReleasedOnTheSameLink) {
+  Form.resize(346, 600);
+  Form.show();
+  ON_CALL(*Core, IsDEXReady()).WillByDefault(Return(true));
+  Form.SetDEXActiveOrders("", {MakeOrder(9, "b", "A/K"), MakeOrder(8, "b", "A/K")});
+  TOrdersView* list = Form.List();
+  QApplication::processEvents();
+  const QRect first = list->visualRect(list->Model().index(0));
+  const QRect second = list->visualRect(list->Model().index(1));
+  const QPoint link = TOrdersView::CancelRect(first).center();
+  // Dragged off the link onto the next row: the press is abandoned.
+  QTest::mousePress(list->viewport(), Qt::LeftButton, {}, link);
+  QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, second.topLeft() + QPoint(5, 5));
+  // Still on the row but off the link.
+  QTest::mousePress(list->viewport(), Qt::LeftButton, {}, link);
+  QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, first.topLeft() + QPoint(5, 5));
+  // The rows were rebuilt under the press: another order now sits there.
+  QTest::mousePress(list->viewport(), Qt::LeftButton, {}, link);
+  Form.SetDEXActiveOrders("", {MakeOrder(4, "b", "A/K")});
+  QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, link);
+  EXPECT_TRUE(Ui->Canceled.empty());
+  EXPECT_EQ(list->PressedCancelRow(), -1);
+}
+
 TEST_F(OrdersTest, NoSeparatorUnderTheLastRow) {
   Form.SetDEXActiveOrders("", {MakeOrder(1, "b", "A/K"), MakeOrder(2, "b", "A/K")});
   TOrdersView* list = Form.List();
