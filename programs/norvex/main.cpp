@@ -9,6 +9,7 @@
 #include "ui/onboarding/OnboardingScreens.h"
 
 #include "ui/bootstrap/BootstrapScreens.h"
+#include "ui/dex/DexScreens.h"
 #include "ui/import/ImportScreens.h"
 #include "ui/nft/NftScreens.h"
 #include "ui/node/NodeScreens.h"
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
   norvex::ui::RegisterTokenScreens(*ui);
   norvex::ui::RegisterBootstrapScreen(*ui, norvex::ui::LocalNow);
   norvex::ui::RegisterNftScreens(*ui);
+  norvex::ui::RegisterDEXScreens(*ui);
 
   // SIGTERM ends the run as closing the window does.
   std::unique_ptr<QSocketNotifier> terminateNotifier;

@@ -104,6 +104,17 @@ const std::map<std::string, std::string>& Tokens() {
       {"color.rippleTileStart", "#002B1B40"},
       {"size.emblem", "64"},
       {"size.cardEmblem", "40"},
+
+      // Exchange screens.
+      {"color.dexUp", "#0D6BF1"},
+      {"color.dexDown", "#E55256"},
+      {"color.dexYellow", "#FFBC02"},
+      {"color.dexDanger", "#F22574"},
+      {"color.dexHeader", "#8E8E9F"},
+      {"color.dexViolet", "#CC2DFF"},
+      {"color.dexGradientFrom", "#445FFF"},
+      {"color.dexGradientTo", "#DF25FF"},
+      {"size.dexTabBar", "75"},
   };
   return table;
 }

@@ -133,4 +133,19 @@ inline constexpr const char* emblem = "size.emblem";
 inline constexpr const char* cardEmblem = "size.cardEmblem";
 }  // namespace size
 
+// Exchange screens: rising and falling changes, listing states, the exchange's own accents.
+namespace color {
+inline constexpr const char* dexUp = "color.dexUp";
+inline constexpr const char* dexDown = "color.dexDown";
+inline constexpr const char* dexYellow = "color.dexYellow";
+inline constexpr const char* dexDanger = "color.dexDanger";
+inline constexpr const char* dexHeader = "color.dexHeader";
+inline constexpr const char* dexViolet = "color.dexViolet";
+inline constexpr const char* dexGradientFrom = "color.dexGradientFrom";
+inline constexpr const char* dexGradientTo = "color.dexGradientTo";
+}  // namespace color
+namespace size {
+inline constexpr const char* dexTabBar = "size.dexTabBar";
+}  // namespace size
+
 }  // namespace norvex::ui::tok
