@@ -83,6 +83,9 @@ const std::map<std::string, std::string>& Tokens() {
       {"color.payPending", "#FF7201"},
       {"color.payDeclined", "#5DBBEF"},
       {"color.payError", "#FF0000"},
+
+      // Swap screens: the help pop-up's corners.
+      {"radius.swapHelp", "8"},
   };
   return table;
 }

@@ -102,4 +102,9 @@ inline constexpr const char* payDeclined = "color.payDeclined";
 inline constexpr const char* payError = "color.payError";
 }  // namespace color
 
+// Swap screens.
+namespace radius {
+inline constexpr const char* swapHelp = "radius.swapHelp";
+}  // namespace radius
+
 }  // namespace norvex::ui::tok
