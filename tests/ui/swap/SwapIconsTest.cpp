@@ -4,6 +4,7 @@
 #include <QImage>
 
 #include "SwapFixture.h"
+#include "net/MainThread.h"
 #include "net/WorkerThread.h"
 #include "support/HttpStandIn.h"
 #include "ui/swap/GateIcons.h"

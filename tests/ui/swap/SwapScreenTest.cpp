@@ -1,5 +1,6 @@
 // The swap screen: what it asks when shown, the order checks, the order answers, the history
 // and the invoice offer.
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 

@@ -1,10 +1,13 @@
 // Every swap screen and frame in the four languages at 320, 360 and 375 wide, with long
 // currencies, titles and amounts: no cut or clipped text, nothing past the edge.
+#include <QLabel>
+
 #include "../ShotSupport.h"
 #include "SwapFixture.h"
 #include "ui/swap/AmountFrame.h"
 #include "ui/swap/OrderSteps.h"
 #include "ui/swap/SwapBuySellForm.h"
+#include "ui/swap/SwapControls.h"
 #include "ui/swap/SwapMainForm.h"
 #include "ui/swap/SwapOverlays.h"
 #include "ui/swap/TransactionViews.h"
