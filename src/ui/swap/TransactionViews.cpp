@@ -47,7 +47,8 @@ constexpr int kTextOpenPaymentLink = 1025;
 constexpr int kTypeBuy = 1;
 constexpr int kTypeSell = 2;
 constexpr int kStatusPending = 0;
-constexpr double kMinutesPerDay = 1440;
+constexpr double kSecondsPerDay = 86400;
+constexpr long long kSecondsPerMinute = 60;
 constexpr int kGlyphSide = 16;
 constexpr const char* kCopyImage = "docfile";
 
@@ -101,8 +102,9 @@ bool IsPending(const TJOVSwapTransaction& Transaction) {
 }
 
 std::string TimeAgo(TDateTime Created, TDateTime Now) {
-  const double minutes = std::floor((Now - Created) * kMinutesPerDay + 1e-9);
-  if (minutes > 1) return FormatDateTimeLocal(Created);
+  // Whole seconds first: the difference of two day fractions is not exact.
+  const long long seconds = std::llround((Now - Created) * kSecondsPerDay);
+  if (seconds / kSecondsPerMinute > 1) return FormatDateTimeLocal(Created);
   return GetText(kTextMinuteAgo);
 }
 

@@ -17,6 +17,7 @@ class AmountFrameTest : public SwapTest {
     SwapTest::SetUp();
     Frame = std::make_unique<TJOVSwapBuySellFrame>();
     Frame->resize(360, 700);
+    Frame->show();
   }
   void Open(const TJOVSwapGates& Buy, const TJOVSwapGates& Sell, bool BuyMode) {
     Frame->SetGates(Buy, Sell, {}, {}, BuyMode);

@@ -100,7 +100,8 @@ TEST_F(SwapHelpTest, TheUsersCloseFadesButTheApplicationsCloseIsNeverRefused) {
   Help->ShowHelp("Price");
   QCloseEvent user;
   QSpontaneKeyEvent::setSpontaneous(&user);
-  QCoreApplication::sendEvent(Help.get(), &user);
+  // As the window system delivers it: sendEvent would clear the spontaneous mark.
+  QCoreApplication::instance()->notify(Help.get(), &user);
   EXPECT_FALSE(user.isAccepted());
   EXPECT_TRUE(Help->isVisible());
   Run(520);

@@ -90,8 +90,8 @@ TEST_F(SwapScreenTest, SellChecksComeInOrder) {
     int Alert;  // 0: the terms step opens
   };
   const TCase cases[] = {
-      {"exactly the balance", 100, 1, "100", "TWallet", 0},
-      {"more than the balance", 100, 1, "100.5", "TWallet", 417},
+      {"exactly the balance", 40, 1, "40", "TWallet", 0},
+      {"more than the balance", 40, 1, "40.5", "TWallet", 417},
       {"too little KOB", 100, 0.99L, "10", "TWallet", 417},
       {"empty wallet before the limits", 100, 1, "0.5", "", 881},
       {"below the minimum", 100, 1, "0.5", "TWallet", 882},
