@@ -70,7 +70,7 @@ QPushButton* HelpButton(QWidget* Parent, const char* Name) {
 QPushButton* Combo(QWidget* Parent, const char* Name, const char* IconName, const char* DefaultName,
                    const char* TextName, const char* DropName, QLabel*& Icon, QLabel*& Default,
                    QLabel*& Currency, QPushButton*& Drop) {
-  auto* combo = new QPushButton(Parent);
+  auto* combo = new TLayoutButton(Parent);
   combo->setObjectName(Name);
   Style::set(combo, "variant", "secondary");
   combo->setMinimumHeight(TCaptionButton::kMinHeight);

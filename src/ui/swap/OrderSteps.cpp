@@ -55,11 +55,10 @@ QVBoxLayout* FrameLayout(QWidget* Frame, const char* Name) {
 
 // Gate rows.
 
-TJOVSwapTokenItemFrame::TJOVSwapTokenItemFrame(QWidget* Parent) : QPushButton(Parent) {
+TJOVSwapTokenItemFrame::TJOVSwapTokenItemFrame(QWidget* Parent) : TLayoutButton(Parent) {
   setAttribute(Qt::WA_StyledBackground);
   Style::set(this, "surface", "card");
   setCursor(Qt::PointingHandCursor);
-  setMinimumHeight(TCaptionButton::kMinHeight + kIconSide / 2);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
@@ -71,8 +70,7 @@ TJOVSwapTokenItemFrame::TJOVSwapTokenItemFrame(QWidget* Parent) : QPushButton(Pa
   FDefault = Label(body, "TokenImage", nullptr, false);
   FSymbol = Label(body, "TokenSymbolLabel", nullptr, false);
   SetMediumFontWeight(FSymbol);
-  FName = Label(body, "TokenNameText", "text2", false);
-  FName->setProperty("elides", true);
+  FName = Label(body, "TokenNameText", "text2");
   row->addWidget(FIcon);
   row->addWidget(FDefault);
   row->addWidget(FSymbol);

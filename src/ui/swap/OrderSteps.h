@@ -10,6 +10,7 @@
 
 #include "app/SwapTypes.h"
 #include "ui/base/BaseFrame.h"
+#include "ui/swap/SwapControls.h"
 
 class QCheckBox;
 class QLabel;
@@ -27,7 +28,7 @@ class TTextFrame;
 namespace norvex::ui::swap {
 
 // One gate in the picker; a click anywhere selects it.
-class TJOVSwapTokenItemFrame : public QPushButton {
+class TJOVSwapTokenItemFrame : public TLayoutButton {
  public:
   explicit TJOVSwapTokenItemFrame(QWidget* Parent = nullptr);
   void SetGate(const TJOVSwapGate& Gate, const QPixmap& Bitmap, int Index, bool GateType);

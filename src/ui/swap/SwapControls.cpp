@@ -1,6 +1,8 @@
 #include "ui/swap/SwapControls.h"
 
+#include <QFontMetrics>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 
 #include "text/TextTable.h"
@@ -10,13 +12,57 @@
 #include "ui/tokens/FeatureControls.h"
 #include "ui/util/Graphics.h"
 
+#include <algorithm>
+
 namespace norvex::ui::swap {
 namespace {
 constexpr int kTextBuyLong = 835;
 constexpr int kTextSellLong = 847;
 constexpr int kTextBuyShort = 883;
 constexpr int kTextSellShort = 884;
+// The smallest target a pointer hits reliably.
+constexpr int kMinHitSide = 40;
 }  // namespace
+
+TLayoutButton::TLayoutButton(QWidget* Parent) : QPushButton(Parent) {
+  setCursor(Qt::PointingHandCursor);
+}
+
+QSize TLayoutButton::sizeHint() const {
+  // QPushButton's own minimum asks sizeHint again: the layout alone decides here.
+  const QSize hit(kMinHitSide, kMinHitSide);
+  return layout() ? layout()->sizeHint().expandedTo(hit) : QPushButton::sizeHint();
+}
+
+QSize TLayoutButton::minimumSizeHint() const {
+  const QSize hit(kMinHitSide, kMinHitSide);
+  return layout() ? layout()->minimumSize().expandedTo(hit) : QPushButton::minimumSizeHint();
+}
+
+TAddressLabel::TAddressLabel(QWidget* Parent) : QLabel(Parent) {
+  setTextInteractionFlags(Qt::TextSelectableByMouse);
+  // Shortening is intended here: the whole address is in the tooltip and the copy.
+  setProperty("elides", true);
+}
+
+void TAddressLabel::SetAddress(const std::string& Address) {
+  FAddress = QString::fromStdString(Address);
+  setToolTip(FAddress);
+  Fit();
+}
+
+QSize TAddressLabel::minimumSizeHint() const {
+  return {0, QLabel::minimumSizeHint().height()};
+}
+
+void TAddressLabel::resizeEvent(QResizeEvent* Event) {
+  QLabel::resizeEvent(Event);
+  Fit();
+}
+
+void TAddressLabel::Fit() {
+  setText(fontMetrics().elidedText(FAddress, Qt::ElideMiddle, std::max(0, width())));
+}
 
 void MarkSwapFamily(QWidget* Root) {
   Style::set(Root, "family", "swap");

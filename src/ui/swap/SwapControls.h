@@ -2,11 +2,12 @@
 // captioned buttons and list stacking.
 #pragma once
 
+#include <QLabel>
 #include <QPixmap>
+#include <QPushButton>
 #include <string>
 #include <vector>
 
-class QLabel;
 class QLineEdit;
 class QWidget;
 
@@ -23,6 +24,32 @@ inline constexpr int kLongHeadingWidth = 350;
 inline constexpr int kLongHistoryHeadingWidth = 370;
 // The side of a gate icon in a row or a combo.
 inline constexpr int kIconSide = 28;
+
+// A button whose face is a layout of labels (a gate combo, a list row): it is as large as that
+// layout asks.
+class TLayoutButton : public QPushButton {
+ public:
+  explicit TLayoutButton(QWidget* Parent = nullptr);
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+};
+
+// An address on one line, shortened in its middle when the line is too narrow; the full text
+// stays in the tooltip and is what a copy takes.
+class TAddressLabel : public QLabel {
+ public:
+  explicit TAddressLabel(QWidget* Parent = nullptr);
+  void SetAddress(const std::string& Address);
+  const QString& Address() const { return FAddress; }
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void resizeEvent(QResizeEvent* Event) override;
+
+ private:
+  void Fit();
+  QString FAddress;
+};
 
 // Marks Root as a swap widget for the stylesheet's family section.
 void MarkSwapFamily(QWidget* Root);

@@ -111,7 +111,7 @@ std::string TimeAgo(TDateTime Created, TDateTime Now) {
 // History row.
 
 TTransactionItemFrame::TTransactionItemFrame(TSwapClock Now, QWidget* Parent)
-    : QPushButton(Parent), FNow(std::move(Now)) {
+    : TLayoutButton(Parent), FNow(std::move(Now)) {
   setAttribute(Qt::WA_StyledBackground);
   Style::set(this, "surface", "card");
   setCursor(Qt::PointingHandCursor);
@@ -209,9 +209,8 @@ TSwapDetailFrame::TSwapDetailFrame(const char* Name, QWidget* Parent) : TBaseFra
   card->addWidget(FNumber);
   card->addWidget(status);
   body.Column->addWidget(FCard);
-  FAddressText = Label(body.Content, "AdressText");
-  FAddressText->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  FAddressText->setWordWrap(true);
+  FAddressText = new TAddressLabel(body.Content);
+  FAddressText->setObjectName("AdressText");
   FCopy = new QPushButton(body.Content);
   FCopy->setObjectName("CopyButton");
   FCopy->setFlat(true);
@@ -232,8 +231,8 @@ void TSwapDetailFrame::ShowCommon(const TJOVSwapTransaction& Transaction) {
   FNumber->setText(Q(GetTextFmt(kTextNumber, {std::to_string(Transaction.ID)})));
   ShowStatus(FStatus, FStatusGlyph, Transaction.Status);
   FAddress = Transaction.TransactionAddress;
-  FAddressText->setText(Q(FAddress));
-  FCopy->setAccessibleName(FAddressText->text());
+  FAddressText->SetAddress(FAddress);
+  FCopy->setAccessibleName(Q(FAddress));
 }
 
 void TSwapDetailFrame::SetPendingLayout(bool Pending) {
@@ -258,8 +257,7 @@ TJOVSwapDataForBuyFrame::TJOVSwapDataForBuyFrame(QWidget* Parent)
   FAltIcon = Label(alt, "AltTokenImageRectangle", nullptr, false);
   FAltDefault = Label(alt, "AltTokenImage", nullptr, false);
   FAltSymbol = Label(alt, "AltTokenTextForPay", nullptr, false);
-  FAltTitle = Label(alt, "AltTokenForPayLabel", "text2", false);
-  FAltTitle->setProperty("elides", true);
+  FAltTitle = Label(alt, "AltTokenForPayLabel", "text2");
   altRow->addWidget(FAltIcon);
   altRow->addWidget(FAltDefault);
   altRow->addWidget(FAltSymbol);
@@ -379,6 +377,8 @@ TJOVSwapDataForSellFrame::TJOVSwapDataForSellFrame(QWidget* Parent)
   auto* bottomColumn = new QVBoxLayout(bottom);
   bottomColumn->setContentsMargins(0, 0, 0, 0);
   FWaiting = Label(bottom, "WaitingText", "text2");
+  // The table's own text ends in an ellipsis; nothing is cut.
+  FWaiting->setProperty("elides", true);
   FDiRivezida = MakeCard(bottom, "DiRivezidaRectangle");
   auto* box = new QVBoxLayout(FDiRivezida);
   QLabel* info = Label(FDiRivezida, "InfoText");

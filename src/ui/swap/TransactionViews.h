@@ -9,6 +9,7 @@
 
 #include "app/SwapTypes.h"
 #include "ui/base/BaseFrame.h"
+#include "ui/swap/SwapControls.h"
 
 class QLabel;
 class QScrollArea;
@@ -29,7 +30,7 @@ bool IsPending(const TJOVSwapTransaction& Transaction);
 // "1 minute ago" until a second whole minute has passed since Created, then its date and time.
 std::string TimeAgo(TDateTime Created, TDateTime Now);
 
-class TTransactionItemFrame : public QPushButton {
+class TTransactionItemFrame : public TLayoutButton {
  public:
   explicit TTransactionItemFrame(TSwapClock Now, QWidget* Parent = nullptr);
   void SetTransaction(const TJOVSwapTransaction& Transaction);
@@ -67,7 +68,8 @@ class TSwapDetailFrame : public TBaseFrame {
   QScrollArea* FBox;
   QWidget* FContent;
   QWidget* FCard;
-  QLabel *FHeader, *FNumber, *FStatus, *FStatusGlyph, *FAddressText;
+  QLabel *FHeader, *FNumber, *FStatus, *FStatusGlyph;
+  TAddressLabel* FAddressText;
   QPushButton* FCopy;
   TCaptionButton* FHistory;
 };

@@ -125,19 +125,25 @@ TEST_F(SwapShotsTest, TransactionDetails) {
 }
 
 TEST_F(SwapShotsTest, Overlays) {
-  Check(
-      [] {
-        // The overlay covers the form it is shown on; the form is what the shot renders.
-        auto host = std::make_unique<QWidget>();
-        auto* frame = new TJOVSwapPayFrame(host.get());
-        TPayment payment;
-        payment.PaymentContractName = "Treasury";
-        payment.Detail = "burn";
-        payment.Invoice = 123456789;
-        frame->DoInvoice(host.get(), payment);
-        return host;
-      },
-      "JOVSwapPay", "invoice", {"PayRectangle", "DeclineRectangle", "BackRectangle"});
+  for (int width : kWidths) {
+    SCOPED_TRACE(width);
+    auto make = [width] {
+      // The overlay covers the form it is shown on; the form is what the shot renders.
+      auto host = std::make_unique<QWidget>();
+      host->resize(width, kShotHeight);
+      auto* frame = new TJOVSwapPayFrame(host.get());
+      TPayment payment;
+      payment.PaymentContractName = "Treasury";
+      payment.Detail = "burn";
+      payment.Invoice = 123456789;
+      frame->DoInvoice(host.get(), payment);
+      return host;
+    };
+    EXPECT_THAT(
+        ShotAllLanguages(make, "swap", "JOVSwapPay-" + std::to_string(width), "invoice",
+                         {"PayRectangle", "DeclineRectangle", "BackRectangle"}, kShotHeight, width),
+        IsEmpty());
+  }
 }
 
 }  // namespace
