@@ -17,6 +17,8 @@
 #include "ui/shell/UICore.h"
 #include "ui/staking/StakingScreens.h"
 #include "ui/tokens/Register.h"
+
+#include "ui/swap/SwapScreens.h"
 #include "ui/wallet/Register.h"
 
 namespace {
@@ -51,6 +53,8 @@ int main(int argc, char** argv) {
   norvex::ui::RegisterBootstrapScreen(*ui, norvex::ui::LocalNow);
   norvex::ui::RegisterNftScreens(*ui);
   norvex::ui::RegisterDEXScreens(*ui);
+
+  norvex::ui::RegisterSwapScreens(*ui);
 
   // SIGTERM ends the run as closing the window does.
   std::unique_ptr<QSocketNotifier> terminateNotifier;

@@ -185,6 +185,8 @@ class ISwapBuySellScreen {
   virtual void SetSell(const TJOVSwapTransaction& Transaction) = 0;
   virtual void SetWallet(const std::string& Symbol, long double Amount) = 0;
   virtual void SetPayments(const TPayments& Payments) = 0;
+  // The application showed an error: an order the screen waits for has failed.
+  virtual void ErrorShown() {}
 };
 
 // File downloads shown by the screens that own the file.

@@ -107,6 +107,8 @@ void TUICore::ShowQueryPassword(const std::string& AMessage, TMessageQueryString
 
 void TUICore::ShowException(const std::string& AMessage) {
   WaitCancel();
+  // A swap order's failure arrives only here; its summary must stop waiting.
+  if (auto* s = Port<ISwapBuySellScreen>(TScreen::SwapBuySell)) s->ErrorShown();
   ShowDialog(TDialogKind::Error, TDialogButtons::OK, AMessage, {});
 }
 

@@ -115,6 +115,9 @@ const std::map<std::string, std::string>& Tokens() {
       {"color.dexGradientFrom", "#445FFF"},
       {"color.dexGradientTo", "#DF25FF"},
       {"size.dexTabBar", "75"},
+
+      // Swap screens: the help pop-up's corners.
+      {"radius.swapHelp", "8"},
   };
   return table;
 }

@@ -148,4 +148,9 @@ namespace size {
 inline constexpr const char* dexTabBar = "size.dexTabBar";
 }  // namespace size
 
+// Swap screens.
+namespace radius {
+inline constexpr const char* swapHelp = "radius.swapHelp";
+}  // namespace radius
+
 }  // namespace norvex::ui::tok

@@ -1,5 +1,6 @@
 #include "ui/util/Graphics.h"
 
+#include <QBuffer>
 #include <QFontMetricsF>
 #include <QImageReader>
 #include <QPainter>
@@ -27,9 +28,9 @@ QRectF FitInto(const QRectF& Inner, const QRectF& Outer) {
 
 }  // namespace
 
-bool TryLoadBitmap(const std::string& FileName, QImage& Bitmap) {
-  QImageReader reader(QString::fromStdString(FileName));
-  reader.setDecideFormatFromContent(true);
+namespace {
+
+bool TryRead(QImageReader& reader, QImage& Bitmap) {
   reader.setAllocationLimit(kMaxPictureMiB);
   if (!IsRasterFormat(reader.format())) return false;
   const QSize size = reader.size();
@@ -37,6 +38,28 @@ bool TryLoadBitmap(const std::string& FileName, QImage& Bitmap) {
   if (size.width() > kMaxPictureSide || size.height() > kMaxPictureSide) return false;
   QImage image;
   if (!reader.read(&image) || image.isNull()) return false;
+  Bitmap = std::move(image);
+  return true;
+}
+
+}  // namespace
+
+bool TryLoadBitmap(const std::string& FileName, QImage& Bitmap) {
+  QImageReader reader(QString::fromStdString(FileName));
+  reader.setDecideFormatFromContent(true);
+  return TryRead(reader, Bitmap);
+}
+
+bool TryDecodeBitmap(const std::string& Data, QImage& Bitmap) {
+  QByteArray bytes = QByteArray::fromRawData(Data.data(), static_cast<qsizetype>(Data.size()));
+  QBuffer buffer(&bytes);
+  if (!buffer.open(QIODevice::ReadOnly)) return false;
+  QImageReader reader(&buffer);
+  reader.setDecideFormatFromContent(true);
+  // The decoded picture must not share the caller's bytes.
+  QImage image;
+  if (!TryRead(reader, image)) return false;
+  image.detach();
   Bitmap = std::move(image);
   return true;
 }

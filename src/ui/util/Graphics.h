@@ -17,6 +17,8 @@ inline constexpr int kMaxPictureMiB = 64;
 // Loads the file into Bitmap only when it is a raster picture whose size reads as positive and
 // within the limits; otherwise returns false and leaves Bitmap as it was.
 bool TryLoadBitmap(const std::string& FileName, QImage& Bitmap);
+// The same limits for a picture held in memory (a download's body).
+bool TryDecodeBitmap(const std::string& Data, QImage& Bitmap);
 // Dest := the centred part of Source with Target's aspect ratio. An empty Source or Target
 // leaves Dest as it was.
 void CropBitmapToAspect(const QImage& Source, QImage& Dest, const QRectF& Target);
