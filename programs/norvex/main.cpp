@@ -13,6 +13,7 @@
 #include "ui/node/NodeScreens.h"
 #include "ui/shell/Application.h"
 #include "ui/shell/UICore.h"
+#include "ui/storage/StorageScreens.h"
 #include "ui/wallet/Register.h"
 
 namespace {
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
   norvex::ui::RegisterNodeScreens(*ui);
   norvex::ui::RegisterImportScreens(*ui);
   norvex::ui::RegisterBootstrapScreen(*ui, norvex::ui::LocalNow);
+  norvex::ui::RegisterStorageScreens(*ui);
 
   // SIGTERM ends the run as closing the window does.
   std::unique_ptr<QSocketNotifier> terminateNotifier;

@@ -45,23 +45,10 @@ void TUICore::NftUploaded(int64_t) {}
 void TUICore::ShowNftForging() {}
 
 // Their screens are not built yet.
-void TUICore::ShowStorageStart() {}
-void TUICore::ShowStorageExplorer() {}
-void TUICore::ShowStorageFolder(const std::vector<queries::TFileItem>&, queries::TFileCategory) {}
-void TUICore::ShowAddStorage() {}
-void TUICore::ShowStorageChange() {}
-void TUICore::ShowAddStorageFile(const std::string&, queries::TFileCategory) {}
-void TUICore::ShowStorageSettings() {}
-void TUICore::ShowStorageFile(const queries::TFileItem&) {}
 void TUICore::ShowStakingCreate() {}
 void TUICore::ShowStakingList() {}
 void TUICore::ShowStakingStatistic() {}
 void TUICore::HideStakingStatistic() {}
-void TUICore::DoAddUploadFile(const std::string&) {}
-void TUICore::DoUploadFileIdentity(const std::string&, int64_t) {}
-void TUICore::DoBeginUploadFile(int64_t) {}
-void TUICore::DoProcessUploadFile(int64_t, int64_t, int64_t) {}
-void TUICore::DoEndUploadFile(int64_t, bool) {}
 void TUICore::DoCoinResult(const TCoinResult&) {}
 void TUICore::ShowGameCoin() {}
 void TUICore::ShowCloudExchange(const std::string&) {}

@@ -83,6 +83,9 @@ const std::map<std::string, std::string>& Tokens() {
       {"color.payPending", "#FF7201"},
       {"color.payDeclined", "#5DBBEF"},
       {"color.payError", "#FF0000"},
+
+      // Storage screens: the file preview's circle and the tab bar.
+      {"color.storagePreview", "#3B2848"},
   };
   return table;
 }

@@ -102,4 +102,9 @@ inline constexpr const char* payDeclined = "color.payDeclined";
 inline constexpr const char* payError = "color.payError";
 }  // namespace color
 
+// Storage screens.
+namespace color {
+inline constexpr const char* storagePreview = "color.storagePreview";
+}  // namespace color
+
 }  // namespace norvex::ui::tok
