@@ -8,6 +8,7 @@
 
 #include "queries/StorageTypes.h"
 #include "ui/base/BaseForm.h"
+#include "ui/storage/StoragePorts.h"
 
 class QLabel;
 class QLineEdit;
@@ -60,10 +61,10 @@ class TStorageCreateForm : public TStorageSizeForm {
   int64_t FTotalKb = 0;
 };
 
-class TStorageChangeForm : public TStorageSizeForm {
+class TStorageChangeForm : public TStorageSizeForm, public IStorageScopeScreen {
  public:
   explicit TStorageChangeForm(QWidget* Parent = nullptr);
-  void SetStorageScope(const queries::TStorage& Storage);
+  void SetStorageScope(const queries::TStorage& Storage) override;
   int64_t LimitKb() const override { return FFreeDiskSpace; }
 
  protected:

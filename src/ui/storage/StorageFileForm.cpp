@@ -34,6 +34,8 @@ constexpr int kTextNotFound = 254;
 constexpr int kTextDownloaded = 693;
 constexpr int kIconSide = 64;
 constexpr int kOnlineSide = 20;
+// The share button is this much wider than its caption.
+constexpr int kShareExtra = 30;
 constexpr int64_t kStartSize = 100;
 constexpr int64_t kMinShareDivisor = 10;
 
@@ -114,6 +116,7 @@ TStorageFileForm::TStorageFileForm(TStorageTicks Ticks, QWidget* Parent)
   link->OnClick = [this] { Image4Click(); };
   auto* share = new TCaptionButton("ShareRectangle", "lblCreateLink", actions);
   share->SetCaption(GetText(kTextShare));
+  share->FitToCaption(kShareExtra);
   Style::set(share, "variant", "secondary");
   actionRow->addWidget(FButton, 1);
   actionRow->addWidget(link);

@@ -8,6 +8,7 @@
 #include <numeric>
 
 #include "lib/NumberFormat.h"
+#include "text/TextLanguage.h"
 
 namespace norvex::ui {
 
@@ -44,8 +45,11 @@ double UsageFraction(int64_t Used, int64_t Limit) {
 
 std::string UsagePercentText(int64_t Used, int64_t Limit) {
   const long double percent = static_cast<long double>(UsageFraction(Used, Limit)) * 100;
-  const long double rounded = std::round(percent * 10) / 10;
-  return FloatToStrDigitsLocal(rounded, kPercentDigits) + "%";
+  // "0.#%" with the system's separator, as the sizes beside it.
+  std::string text = FloatToStrDigits(std::round(percent * 10) / 10, kPercentDigits, '.');
+  if (const size_t point = text.find('.'); point != std::string::npos)
+    text.replace(point, 1, GetSystemDecimalSeparator());
+  return text + "%";
 }
 
 int BarWidth(int Track, double Fraction) {
@@ -153,14 +157,6 @@ bool IsSameLocalFile(const std::string& Path, const std::string& Expected) {
   if (error) return false;
   const fs::path expected = fs::weakly_canonical(Expected, error);
   return !error && path == expected;
-}
-
-bool IsWebAddress(const std::string& Address) {
-  const std::string lower = LowerAscii(Address.substr(0, 8));
-  const size_t scheme = lower.rfind("https://", 0) == 0  ? 8
-                        : lower.rfind("http://", 0) == 0 ? 7
-                                                         : 0;
-  return scheme != 0 && Address.size() > scheme;
 }
 
 }  // namespace norvex::ui

@@ -42,7 +42,5 @@ bool MatchesSearch(const std::string& Name, const std::string& Search);
 
 // Whether Path is the very file Expected names, both resolved (links followed), and a regular file.
 bool IsSameLocalFile(const std::string& Path, const std::string& Expected);
-// Only web addresses go to the browser.
-bool IsWebAddress(const std::string& Address);
 
 }  // namespace norvex::ui

@@ -14,6 +14,7 @@
 #include "ui/storage/StorageLogic.h"
 #include "ui/style/Style.h"
 #include "ui/tokens/FeatureControls.h"
+#include "ui/wallet/WalletLogic.h"
 
 namespace norvex::ui {
 
@@ -53,6 +54,8 @@ TStorageSettings::TStorageSettings(QWidget* Parent) : TBaseForm(Parent) {
   picture->setObjectName("Rectangle4");
   picture->SetImageName("storageimage");
   picture->SetTinted(false);
+  // The picture follows the panel; it never widens the page.
+  picture->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
   headerColumn->addWidget(picture);
   column->addWidget(header);
 

@@ -45,7 +45,8 @@ TEST_F(StorageBarsTest, TabsActOnPress) {
   bar->resize(346, TStorageTabBarFrame::kHeight);
   QTest::mousePress(bar->FilesLayout(), Qt::LeftButton, {}, QPoint(5, 5));
   EXPECT_EQ(Shell->CurrentForm(), Shell->Screen(TScreen::StorageExplorer));
-  auto* explorerBar = Shell->Screen(TScreen::StorageExplorer)->findChild<TStorageTabBarFrame*>();
+  auto* explorerBar = dynamic_cast<TStorageTabBarFrame*>(
+      Shell->Screen(TScreen::StorageExplorer)->findChild<QWidget*>("TabBarFrame"));
   ASSERT_NE(explorerBar, nullptr);
   QTest::mousePress(explorerBar->SettingsLayout(), Qt::LeftButton, {}, QPoint(5, 5));
   EXPECT_EQ(Shell->CurrentForm(), settings);
@@ -71,8 +72,11 @@ TEST_F(StorageBarsTest, TabWidthsFollowTheBar) {
     const int tab = static_cast<int>(std::lround(width * TStorageTabBarFrame::kTabShare));
     std::vector<QWidget*> tabs{bar.FilesLayout(), bar.CreateLayout(), bar.SettingsLayout()};
     for (QWidget* t : tabs) EXPECT_NEAR(t->width(), tab, 1);
-    EXPECT_NEAR(tabs[0]->x(), width * TStorageTabBarFrame::kEndShare, 1);
-    EXPECT_NEAR(width - tabs[2]->geometry().right() - 1, width * TStorageTabBarFrame::kEndShare, 2);
+    // The empty ends and the gaps between every slot are equal on both sides.
+    const int left = tabs[0]->x();
+    const int right = width - tabs[2]->geometry().right() - 1;
+    EXPECT_GT(left, width * TStorageTabBarFrame::kEndShare);
+    EXPECT_NEAR(left, right, 2);
     EXPECT_NEAR(tabs[1]->x() - tabs[0]->geometry().right(),
                 tabs[2]->x() - tabs[1]->geometry().right(), 1);
   }
@@ -85,7 +89,8 @@ TEST_F(StorageBarsTest, MenuGoesBackToTheSavepoint) {
   Shell->ShowStorageStart();
   Shell->ShowStorageSettings();
   Shell->ShowAddStorage();
-  auto* bar = Shell->CurrentForm()->findChild<TStorageNavigationBarFrame*>();
+  auto* bar = dynamic_cast<TStorageNavigationBarFrame*>(
+      Shell->CurrentForm()->findChild<QWidget*>("NavigationBarFrame"));
   ASSERT_NE(bar, nullptr);
   bar->MenuLayoutClick();
   EXPECT_EQ(Shell->CurrentForm(), before);

@@ -4,6 +4,7 @@
 #include "StorageFixture.h"
 #include "lib/Types.h"
 #include "ui/storage/StorageEditForms.h"
+#include "ui/storage/StorageLogic.h"
 
 namespace norvex::ui::test {
 namespace {

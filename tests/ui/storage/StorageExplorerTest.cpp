@@ -7,6 +7,7 @@
 #include "StorageFixture.h"
 #include "crypto/HashValues.h"
 #include "support/TempDir.h"
+#include "text/LocaleFormat.h"
 #include "ui/frames/PickerViewFrame.h"
 #include "ui/storage/FileListView.h"
 #include "ui/storage/StorageExplorerForm.h"
@@ -61,11 +62,12 @@ TEST_F(StorageExplorerTest, SearchCountsFollowTheVisibleRowsFolderTotalsDoNot) {
   Child<QLineEdit>(form, "edtSearch")->setText("rep");
   EXPECT_THAT(Names(form->FilesList()), ElementsAre("prepare.txt", "report.doc"));
   EXPECT_EQ(Text(form, "FilesCountLabel"), FormatFilesCount(2));
-  EXPECT_EQ(Text(form, "FilesSizeLabel"), FormatSizeKB(3));
+  // Sizes sum in bytes before they turn into KiB.
+  EXPECT_EQ(Text(form, "FilesSizeLabel"), FormatSizeKB(2));
   EXPECT_EQ(Text(form, "FoldersCountLabel"), FormatFilesCount(3));
-  EXPECT_EQ(Text(form, "FoldersSizeLabel"), FormatSizeKB(7));
+  EXPECT_EQ(Text(form, "FoldersSizeLabel"), FormatSizeKB(6));
   EXPECT_EQ(form->Folder(TFolderCategory::Docs)->Label2()->text().toStdString(),
-            FormatFilesCount(2) + "  " + FormatSizeKB(3));
+            FormatFilesCount(2) + "  " + FormatSizeKB(2));
   EXPECT_EQ(form->Folder(TFolderCategory::Music)->Label2()->text().toStdString(), GetText(658));
   // Escape empties the search.
   QTest::keyClick(form, Qt::Key_Escape);

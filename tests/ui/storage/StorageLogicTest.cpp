@@ -80,15 +80,6 @@ TEST(StorageLogicTest, SearchMatchesAnywhereRegardlessOfCase) {
   EXPECT_TRUE(MatchesSearch("photo.jpg", ""));
 }
 
-TEST(StorageLogicTest, OnlyWebAddressesOpen) {
-  EXPECT_TRUE(IsWebAddress("https://storage.example"));
-  EXPECT_TRUE(IsWebAddress("HTTP://storage.example"));
-  EXPECT_FALSE(IsWebAddress("file:///etc/passwd"));
-  EXPECT_FALSE(IsWebAddress("javascript:alert(1)"));
-  EXPECT_FALSE(IsWebAddress("https://"));
-  EXPECT_FALSE(IsWebAddress(""));
-}
-
 TEST(StorageLogicTest, SameLocalFileFollowsLinks) {
   norvex::test::TempDir dir;
   const std::string root = dir.Path().string();

@@ -2,6 +2,7 @@
 #include "StorageFixture.h"
 #include "ui/storage/StorageEditForms.h"
 #include "ui/storage/StorageFrames.h"
+#include "ui/storage/StorageLogic.h"
 #include "ui/storage/StorageSettingsForm.h"
 
 namespace norvex::ui::test {

@@ -27,7 +27,7 @@ class StorageShotsTest : public StorageTest {
   static queries::TStorage Record() {
     queries::TStorage storage;
     storage.StorageID = 1;
-    storage.StorageName = "a_rather_long_storage_name";
+    storage.StorageName = "My rather long storage name";
     storage.SizeKb = 987654;
     storage.UsedKb = 123456;
     storage.EngagedKb = 234567;
