@@ -58,6 +58,8 @@ void ShowTotals(QLabel* Count, QLabel* Size, int64_t Files, int64_t Bytes) {
 TScrollViewFrame* MakeFilesView(QWidget* Parent, const char* Name) {
   auto* view = new TScrollViewFrame(Parent);
   view->setObjectName(Name);
+  view->Content()->setAttribute(Qt::WA_StyledBackground);
+  Style::set(view->Content(), "surface", "page");
   return view;
 }
 
