@@ -33,10 +33,16 @@ TFileRow MakeFileRow(const queries::TFileItem& File) {
   row.FileName = File.FileName;
   row.FileSize = File.FileSize;
   row.Category = File.FileCategory;
-  row.Description =
-      FormatSizeKB(BytesToKb(File.FileSize)) + "  " + FormatDateTimeLocal(File.CreationTime);
+  row.CreationTime = File.CreationTime;
   row.Icon = FileIconStyle(File.FileName);
   return row;
+}
+
+const std::string& RowDescription(const TFileRow& Row) {
+  if (Row.Description.empty())
+    Row.Description =
+        FormatSizeKB(BytesToKb(Row.FileSize)) + "  " + FormatDateTimeLocal(Row.CreationTime);
+  return Row.Description;
 }
 
 TFileListView::TFileListView(QWidget* Parent)
@@ -157,7 +163,7 @@ void TFileListView::paintEvent(QPaintEvent* Event) {
     painter.setFont(descFont);
     painter.drawText(QRect(textLeft, textTop + nameHeight + kTextGap, textWidth, descHeight),
                      Qt::AlignLeft | Qt::AlignVCenter,
-                     descMetrics.elidedText(Q(row.Description), Qt::ElideRight, textWidth));
+                     descMetrics.elidedText(Q(RowDescription(row)), Qt::ElideRight, textWidth));
     if (row.SeparatorVisible)
       painter.fillRect(QRect(kPad, cell.bottom(), width() - 2 * kPad, 1), FLine);
     if (i == FCurrent && hasFocus()) {

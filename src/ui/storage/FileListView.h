@@ -19,7 +19,10 @@ struct TFileRow {
   std::string FileName;
   int64_t FileSize = 0;
   queries::TFileCategory Category = FILE_CATEGORY_NONE;
-  std::string Description;
+  TDateTime CreationTime = 0;
+  // Size and creation time as shown; written when the row is first painted, since a long list
+  // shows only a few of its rows.
+  mutable std::string Description;
   std::string Icon;
   bool Visible = true;
   TRowCorners Corners = TRowCorners::None;
@@ -28,6 +31,8 @@ struct TFileRow {
 
 // A row as the file lists show it: name, size and creation time, icon by extension.
 TFileRow MakeFileRow(const queries::TFileItem& File);
+// "<size>  <date and time>".
+const std::string& RowDescription(const TFileRow& Row);
 
 class TFileListView : public QWidget {
   Q_OBJECT
