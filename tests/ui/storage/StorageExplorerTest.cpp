@@ -61,6 +61,8 @@ TEST_F(StorageExplorerTest, SearchCountsFollowTheVisibleRowsFolderTotalsDoNot) {
   TStorageExplorerForm* form = Open(Sample());
   Child<QLineEdit>(form, "edtSearch")->setText("rep");
   EXPECT_THAT(Names(form->FilesList()), ElementsAre("prepare.txt", "report.doc"));
+  const std::string description = RowDescription(*form->FilesList()->VisibleRows()[0]);
+  EXPECT_TRUE(description.starts_with(FormatSizeKB(2) + "  ")) << description;
   EXPECT_EQ(Text(form, "FilesCountLabel"), FormatFilesCount(2));
   // Sizes sum in bytes before they turn into KiB.
   EXPECT_EQ(Text(form, "FilesSizeLabel"), FormatSizeKB(2));
