@@ -36,6 +36,7 @@ constexpr int kIconSide = 64;
 constexpr int kOnlineSide = 20;
 // The share button is this much wider than its caption.
 constexpr int kShareExtra = 30;
+constexpr int kLinkSide = 44;
 constexpr int64_t kStartSize = 100;
 constexpr int64_t kMinShareDivisor = 10;
 
@@ -114,6 +115,7 @@ TStorageFileForm::TStorageFileForm(TStorageTicks Ticks, QWidget* Parent)
   link->Image()->setObjectName("imgLinkCopy");
   link->SetImageName("fileonline");
   link->OnClick = [this] { Image4Click(); };
+  link->setFixedSize(kLinkSide, kLinkSide);
   auto* share = new TCaptionButton("ShareRectangle", "lblCreateLink", actions);
   share->SetCaption(GetText(kTextShare));
   share->FitToCaption(kShareExtra);
