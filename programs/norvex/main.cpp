@@ -19,6 +19,8 @@
 #include "ui/tokens/Register.h"
 
 #include "ui/swap/SwapScreens.h"
+
+#include "ui/storage/StorageScreens.h"
 #include "ui/wallet/Register.h"
 
 namespace {
@@ -55,6 +57,8 @@ int main(int argc, char** argv) {
   norvex::ui::RegisterDEXScreens(*ui);
 
   norvex::ui::RegisterSwapScreens(*ui);
+
+  norvex::ui::RegisterStorageScreens(*ui);
 
   // SIGTERM ends the run as closing the window does.
   std::unique_ptr<QSocketNotifier> terminateNotifier;

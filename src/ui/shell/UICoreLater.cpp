@@ -56,4 +56,16 @@ void TUICore::DoBeginUploadFile(int64_t) {}
 void TUICore::DoProcessUploadFile(int64_t, int64_t, int64_t) {}
 void TUICore::DoEndUploadFile(int64_t, bool) {}
 
+void TUICore::ShowStakingCreate() {}
+void TUICore::ShowStakingList() {}
+void TUICore::ShowStakingStatistic() {}
+void TUICore::HideStakingStatistic() {}
+void TUICore::DoCoinResult(const TCoinResult&) {}
+void TUICore::ShowGameCoin() {}
+void TUICore::ShowCloudExchange(const std::string&) {}
+void TUICore::ShowCloudExchangeConfirmation(const std::string&, bool, long double, int32_t) {}
+void TUICore::ShowCloudExchangeResult(const std::string&) {}
+void TUICore::SetStakingSelectedMiner(int64_t) {}
+void TUICore::SetStakingSelectedPeriod(int32_t) {}
+
 }  // namespace norvex::ui

@@ -313,10 +313,6 @@ void TUICore::ShowAccount(const std::string& AccountText, bool AccountActive) {
     wallets->ShowAccount(AccountText, AccountActive);
 }
 
-void TUICore::SetStorageScope(const queries::TStorage& Storage) {
-  FStorage = Storage;
-}
-
 void TUICore::ShowConnected(bool Active, const std::string& ServerAddress) {
   FHeader.Connected = Active;
   FHeader.ConnectionText = ServerAddress;

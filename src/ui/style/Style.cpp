@@ -118,6 +118,9 @@ const std::map<std::string, std::string>& Tokens() {
 
       // Swap screens: the help pop-up's corners.
       {"radius.swapHelp", "8"},
+
+      // Storage screens: the file preview's circle and the tab bar.
+      {"color.storagePreview", "#3B2848"},
   };
   return table;
 }

@@ -153,4 +153,9 @@ namespace radius {
 inline constexpr const char* swapHelp = "radius.swapHelp";
 }  // namespace radius
 
+// Storage screens.
+namespace color {
+inline constexpr const char* storagePreview = "color.storagePreview";
+}  // namespace color
+
 }  // namespace norvex::ui::tok

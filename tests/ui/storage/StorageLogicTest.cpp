@@ -1,0 +1,95 @@
+// Sizes typed in MB, usage figures, icons, the file order and the search.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+
+#include "support/TempDir.h"
+#include "text/TextLanguage.h"
+#include "ui/storage/StorageLogic.h"
+
+namespace norvex::ui {
+namespace {
+
+constexpr int64_t kFree = 1048576;
+
+TEST(StorageLogicTest, SizeEntryIsHeldWithinTheLimit) {
+  struct TCase {
+    const char* Text;
+    int64_t Limit;
+    int64_t Kb;
+    const char* Percent;
+  } cases[] = {
+      {"512", kFree, 524288, "50%"},
+      {"4096", kFree, kFree, "100%"},
+      {"", kFree, 0, "0%"},
+      {"abc", kFree, 0, "0%"},
+      {"12a", kFree, 0, "0%"},
+      {"-5", kFree, 0, "0%"},
+      {"9000000000000000000", kFree, kFree, "100%"},
+      {"99999999999999999999999999", kFree, kFree, "100%"},
+      {"341", kFree, 349184, "33.3%"},
+      {"512", 0, 0, "0%"},
+      {"512", -10, 0, "0%"},
+  };
+  SetLanguage(TTextLanguage::English);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Text);
+    const int64_t kb = SizeEntryKb(c.Text, c.Limit);
+    EXPECT_EQ(kb, c.Kb);
+    EXPECT_EQ(UsagePercentText(kb, c.Limit), c.Percent);
+  }
+}
+
+TEST(StorageLogicTest, BarNeverUnderTheMinimumNorPastTheTrack) {
+  EXPECT_EQ(BarWidth(200, 0.5), 100);
+  EXPECT_EQ(BarWidth(200, 0), kMinBarWidth);
+  EXPECT_EQ(BarWidth(200, UsageFraction(5, 0)), kMinBarWidth);
+  EXPECT_EQ(BarWidth(200, std::nan("")), kMinBarWidth);
+  EXPECT_EQ(BarWidth(200, 3.0), 200);
+  EXPECT_EQ(UsageFraction(10, 0), 0);
+}
+
+TEST(StorageLogicTest, IconsFollowTheExtensionInAnyCase) {
+  struct TCase {
+    const char* Name;
+    const char* Icon;
+  } cases[] = {{"A.JPG", "imagefile"},     {"b.Mp3", "musicfile"},
+               {"c.zip", "otherfile"},     {"noext", "otherfile"},
+               {"clip.avi", "videofile"},  {"sheet.XLSX", "docfile"},
+               {"x.jpg.exe", "otherfile"}, {"archive.tar.webp", "imagefile"}};
+  for (const TCase& c : cases) EXPECT_EQ(FileIconStyle(c.Name), c.Icon) << c.Name;
+}
+
+TEST(StorageLogicTest, NamesSortCodeUnitByCodeUnit) {
+  std::vector<queries::TFileItem> files(3);
+  files[0].FileName = "b";
+  files[1].FileName = "B";
+  files[2].FileName = "a";
+  const std::vector<size_t> order = GetSortArray(files);
+  ASSERT_EQ(order.size(), 3u);
+  EXPECT_EQ(files[order[0]].FileName, "B");
+  EXPECT_EQ(files[order[1]].FileName, "a");
+  EXPECT_EQ(files[order[2]].FileName, "b");
+}
+
+TEST(StorageLogicTest, SearchMatchesAnywhereRegardlessOfCase) {
+  EXPECT_TRUE(MatchesSearch("report.pdf", "rep"));
+  EXPECT_TRUE(MatchesSearch("PREPARE", "rep"));
+  EXPECT_FALSE(MatchesSearch("photo.jpg", "rep"));
+  EXPECT_TRUE(MatchesSearch("photo.jpg", ""));
+}
+
+TEST(StorageLogicTest, SameLocalFileFollowsLinks) {
+  norvex::test::TempDir dir;
+  const std::string root = dir.Path().string();
+  const std::string inside = root + "/file.txt";
+  std::ofstream(inside) << "x";
+  EXPECT_TRUE(IsSameLocalFile(root + "/./file.txt", inside));
+  EXPECT_FALSE(IsSameLocalFile(root + "/other.txt", inside));
+  EXPECT_FALSE(IsSameLocalFile(root, root));
+  EXPECT_FALSE(IsSameLocalFile(inside, ""));
+}
+
+}  // namespace
+}  // namespace norvex::ui
