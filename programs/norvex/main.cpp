@@ -6,21 +6,18 @@
 
 #include "app/AppRefs.h"
 #include "core/AppCore.h"
-#include "ui/onboarding/OnboardingScreens.h"
-
 #include "ui/bootstrap/BootstrapScreens.h"
 #include "ui/dex/DexScreens.h"
 #include "ui/import/ImportScreens.h"
 #include "ui/nft/NftScreens.h"
 #include "ui/node/NodeScreens.h"
+#include "ui/onboarding/OnboardingScreens.h"
 #include "ui/shell/Application.h"
 #include "ui/shell/UICore.h"
 #include "ui/staking/StakingScreens.h"
-#include "ui/tokens/Register.h"
-
-#include "ui/swap/SwapScreens.h"
-
 #include "ui/storage/StorageScreens.h"
+#include "ui/swap/SwapScreens.h"
+#include "ui/tokens/Register.h"
 #include "ui/wallet/Register.h"
 
 namespace {
@@ -45,7 +42,6 @@ int main(int argc, char** argv) {
   norvex::ui::RegisterHomeScreens(*ui);
   norvex::ui::RegisterWalletScreens(*ui);
   norvex::ui::RegisterOnboardingScreens(*ui);
-
   norvex::ui::RegisterNodeScreens(*ui);
   norvex::ui::RegisterImportScreens(*ui);
   norvex::ui::RegisterStakingScreens(*ui);
@@ -55,9 +51,7 @@ int main(int argc, char** argv) {
   norvex::ui::RegisterBootstrapScreen(*ui, norvex::ui::LocalNow);
   norvex::ui::RegisterNftScreens(*ui);
   norvex::ui::RegisterDEXScreens(*ui);
-
   norvex::ui::RegisterSwapScreens(*ui);
-
   norvex::ui::RegisterStorageScreens(*ui);
 
   // SIGTERM ends the run as closing the window does.

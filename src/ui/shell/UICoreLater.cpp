@@ -38,34 +38,9 @@ void TUICore::ShowGameDice() {}
 void TUICore::SetCloudLogin() {}
 void TUICore::SetCloudRatio(long double, long double, long double) {}
 void TUICore::SetCloudStaticCommission(long double, long double, long double) {}
-void TUICore::SetDEXOrderAlert() {}
 void TUICore::SetJOVSwapTransaction(const TJOVSwapTransaction&) {}
 
-// Their screens are not built yet.
-void TUICore::ShowStorageStart() {}
-void TUICore::ShowStorageExplorer() {}
-void TUICore::ShowStorageFolder(const std::vector<queries::TFileItem>&, queries::TFileCategory) {}
-void TUICore::ShowAddStorage() {}
-void TUICore::ShowStorageChange() {}
-void TUICore::ShowAddStorageFile(const std::string&, queries::TFileCategory) {}
-void TUICore::ShowStorageSettings() {}
-void TUICore::ShowStorageFile(const queries::TFileItem&) {}
-void TUICore::DoAddUploadFile(const std::string&) {}
-void TUICore::DoUploadFileIdentity(const std::string&, int64_t) {}
-void TUICore::DoBeginUploadFile(int64_t) {}
-void TUICore::DoProcessUploadFile(int64_t, int64_t, int64_t) {}
-void TUICore::DoEndUploadFile(int64_t, bool) {}
-
-void TUICore::ShowStakingCreate() {}
-void TUICore::ShowStakingList() {}
-void TUICore::ShowStakingStatistic() {}
-void TUICore::HideStakingStatistic() {}
-void TUICore::DoCoinResult(const TCoinResult&) {}
-void TUICore::ShowGameCoin() {}
-void TUICore::ShowCloudExchange(const std::string&) {}
-void TUICore::ShowCloudExchangeConfirmation(const std::string&, bool, long double, int32_t) {}
-void TUICore::ShowCloudExchangeResult(const std::string&) {}
-void TUICore::SetStakingSelectedMiner(int64_t) {}
-void TUICore::SetStakingSelectedPeriod(int32_t) {}
+// Its screen, the trading screen, is not built yet.
+void TUICore::SetDEXOrderAlert() {}
 
 }  // namespace norvex::ui
