@@ -237,6 +237,20 @@ TEST_F(ImportTest, AcceptanceAnswerAfterLeavingTheWizardOpensNothing) {
   EXPECT_EQ(Step(TScreen::ImportPWZ5), nullptr);
 }
 
+TEST_F(ImportTest, SignInAnswerWhileLockedAppearsAfterTheUnlock) {
+  StandIn(TScreen::LockScreen, "L");
+  Shell->ShowImportPWZ();
+  Row(TScreen::ImportPWZ, "CreateAccRectangle")->Click();
+  ASSERT_EQ(Shell->CurrentForm(), Step(TScreen::ImportPWZ2));
+  Shell->DoLockScreen();
+  ASSERT_EQ(NameOf(Shell->CurrentForm()), "L");
+  // The sign-in answers while the lock is up: the user never left the step that asked.
+  Shell->ShowImportPWZ2fa();
+  EXPECT_EQ(NameOf(Shell->CurrentForm()), "L");
+  Shell->DoUnlockScreen();
+  EXPECT_EQ(Shell->CurrentForm(), Step(TScreen::ImportPWZ2fa));
+}
+
 TEST_F(ImportTest, EnterPressesEachStepsButton) {
   Shell->ShowImportPWZ();
   QTest::keyClick(Step(TScreen::ImportPWZ), Qt::Key_Return);
