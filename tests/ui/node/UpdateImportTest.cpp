@@ -194,6 +194,28 @@ TEST_F(ImportTest, SignInSendsTheFieldsAndHidingEmptiesSecrets) {
   EXPECT_EQ(Child<QLineEdit>(Step(TScreen::ImportPWZ2fa), "TwoFactorCodeEdit")->text(), "");
 }
 
+TEST_F(ImportTest, HiddenSecretsCannotBeUndoneBack) {
+  Shell->ShowImportPWZ();
+  Shell->ShowImportPWZ2();
+  Shell->ShowImportPWZ2fa();
+  const std::pair<TScreen, const char*> fields[] = {{TScreen::ImportPWZ2, "PasswordEdit"},
+                                                    {TScreen::ImportPWZ2fa, "TwoFactorCodeEdit"}};
+  for (const auto& [screen, name] : fields) {
+    SCOPED_TRACE(name);
+    QWidget* step = Step(screen);
+    step->show();
+    auto* edit = Child<QLineEdit>(step, name);
+    QTest::keyClicks(edit, "secret42");
+    step->hide();
+    step->show();
+    // Revealed again, the field must not give the typed text back.
+    edit->setEchoMode(QLineEdit::Normal);
+    edit->undo();
+    EXPECT_TRUE(edit->text().isEmpty());
+    step->hide();
+  }
+}
+
 TEST_F(ImportTest, HidingHidesARevealedPasswordAgain) {
   Shell->ShowImportPWZ();
   Shell->ShowImportPWZ2();
