@@ -215,8 +215,9 @@ void TImportPWZ2Form::CreateAccRectangleClick() {
 }
 
 void TImportPWZ2Form::hideEvent(QHideEvent* Event) {
-  // The web password is not kept on a screen nobody looks at.
-  FPasswordEdit->clear();
+  // The web password is not kept on a screen nobody looks at; setText, unlike clear(), also
+  // drops the undo step that would bring it back.
+  FPasswordEdit->setText(QString());
   // Nor is a revealed password typed next time in the clear.
   FShowPassword->setChecked(false);
   TImportStepForm::hideEvent(Event);
@@ -259,7 +260,7 @@ void TImportPWZ2faForm::CreateAccRectangleClick() {
 }
 
 void TImportPWZ2faForm::hideEvent(QHideEvent* Event) {
-  FTwoFactorCodeEdit->clear();
+  FTwoFactorCodeEdit->setText(QString());
   TImportStepForm::hideEvent(Event);
 }
 

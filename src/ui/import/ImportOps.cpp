@@ -10,7 +10,9 @@ namespace norvex::ui {
 namespace {
 
 // The sign-in and the acceptance answer on a worker; when an answer comes the user may have left
-// the step that asked (cancel, back), and it must not pull the wizard up again.
+// the step that asked (cancel, back), and it must not pull the wizard up again. An answer that
+// comes while the lock screen is up waits for the unlock and is judged then: the lock alone does
+// not mean the user left.
 bool AskerLeft(const TUICore& Shell, std::initializer_list<TScreen> Askers) {
   QWidget* current = Shell.CurrentForm();
   bool asked = false;
@@ -47,11 +49,19 @@ void TUICore::ShowImportPWZ2() {
 }
 
 void TUICore::ShowImportPWZ2fa() {
+  if (LockScreenInFront()) {
+    FHeld.push_back([this] { ShowImportPWZ2fa(); });
+    return;
+  }
   if (SignInLeft(*this)) return;
   CreateAndShowForm(TScreen::ImportPWZ2fa, false);
 }
 
 void TUICore::ShowImportPWZ3() {
+  if (LockScreenInFront()) {
+    FHeld.push_back([this] { ShowImportPWZ3(); });
+    return;
+  }
   if (SignInLeft(*this)) return;
   QWidget* form = CreateAndShowForm(TScreen::ImportPWZ3, false);
   auto* screen = dynamic_cast<TImportPWZ3Form*>(form);
@@ -63,6 +73,10 @@ void TUICore::ShowImportPWZ4() {
 }
 
 void TUICore::ShowImportPWZ5() {
+  if (LockScreenInFront()) {
+    FHeld.push_back([this] { ShowImportPWZ5(); });
+    return;
+  }
   if (AskerLeft(*this, {TScreen::ImportPWZ4})) return;
   CreateAndShowForm(TScreen::ImportPWZ5, false);
 }

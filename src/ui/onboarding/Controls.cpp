@@ -188,6 +188,11 @@ QLineEdit* MakePasswordEdit(QWidget* Parent, const char* Name, const char* Revea
   return edit;
 }
 
+void ForgetSecret(QLineEdit* Edit) {
+  if (auto* reveal = Edit->findChild<TRevealButton*>()) reveal->setChecked(false);
+  Edit->setText(QString());
+}
+
 QLineEdit* MakePinEdit(QWidget* Parent, const char* Name) {
   auto* edit = new QLineEdit(Parent);
   edit->setObjectName(Name);

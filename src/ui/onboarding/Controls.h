@@ -76,5 +76,8 @@ class TRevealButton : public QAbstractButton {
 QLineEdit* MakePasswordEdit(QWidget* Parent, const char* Name, const char* RevealName = nullptr);
 // A masked field that takes digits only, at most 8.
 QLineEdit* MakePinEdit(QWidget* Parent, const char* Name);
+// Empties a secret field for good: masked again, and with no undo step that would bring the text
+// back (clear() keeps one).
+void ForgetSecret(QLineEdit* Edit);
 
 }  // namespace norvex::ui::onboarding

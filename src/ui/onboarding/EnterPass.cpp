@@ -76,13 +76,13 @@ void TEnterPassForm::showEvent(QShowEvent* Event) {
   TBaseForm::showEvent(Event);
   FScroll->verticalScrollBar()->setValue(0);
   ShowWait(false);
-  FPassword->clear();
+  ForgetSecret(FPassword);
   FPassword->setFocus();
 }
 
 void TEnterPassForm::hideEvent(QHideEvent* Event) {
   TBaseForm::hideEvent(Event);
-  FPassword->clear();
+  ForgetSecret(FPassword);
 }
 
 void TEnterPassForm::SignIn(bool ClearAfter) {
@@ -92,7 +92,7 @@ void TEnterPassForm::SignIn(bool ClearAfter) {
     if (auto core = AppCore) core->DoSignInto(name, password);
   });
   if (accepted) ShowWait(true);
-  if (ClearAfter) FPassword->clear();
+  if (ClearAfter) ForgetSecret(FPassword);
 }
 
 }  // namespace norvex::ui::onboarding

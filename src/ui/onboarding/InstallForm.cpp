@@ -197,6 +197,8 @@ void TInstallForm::Move() {
       result->second = "error";
     }
   });
+  // Owned by the screen, which waits for it before its children go.
+  FWorker->setParent(this);
   // The end is handled on the main thread, after every step line the move posted.
   connect(FWorker, &QThread::finished, this, [this, result] {
     FMovedApp = result->first;

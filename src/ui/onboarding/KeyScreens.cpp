@@ -194,7 +194,7 @@ bool TExportPrivateKeyForm::Scrolling() const {
 }
 
 void TExportPrivateKeyForm::Clear() {
-  FPin->clear();
+  ForgetSecret(FPin);
   FMemo->clear();
   FScroll->verticalScrollBar()->setValue(0);
   FGenerate->SetCaption(Tx(kTextGenerate));
@@ -295,7 +295,7 @@ void TImportPrivateKeyForm::ShowWait(bool Busy) {
 }
 
 void TImportPrivateKeyForm::Clear() {
-  FPin->clear();
+  ForgetSecret(FPin);
   FMemo->clear();
   ShowWait(false);
   FScroll->verticalScrollBar()->setValue(0);
@@ -303,7 +303,7 @@ void TImportPrivateKeyForm::Clear() {
 
 void TImportPrivateKeyForm::showEvent(QShowEvent* Event) {
   QWidget::showEvent(Event);
-  FPin->clear();
+  ForgetSecret(FPin);
   FMemo->clear();
   ShowWait(false);
 }

@@ -68,13 +68,13 @@ void TLockScreenForm::SetAccount(const std::string& AccountName) {
 
 void TLockScreenForm::showEvent(QShowEvent* Event) {
   QWidget::showEvent(Event);
-  FPassword->clear();
+  ForgetSecret(FPassword);
   FPassword->setFocus();
 }
 
 void TLockScreenForm::hideEvent(QHideEvent* Event) {
   QWidget::hideEvent(Event);
-  FPassword->clear();
+  ForgetSecret(FPassword);
 }
 
 void TLockScreenForm::keyPressEvent(QKeyEvent* Event) {

@@ -117,8 +117,8 @@ void TNewRegistration::hideEvent(QHideEvent* Event) {
   TBaseForm::hideEvent(Event);
   // The referrer stays for the next attempt; nothing secret does.
   FName->clear();
-  FPassword->clear();
-  FRepeat->clear();
+  ForgetSecret(FPassword);
+  ForgetSecret(FRepeat);
   FAgree->setChecked(false);
 }
 

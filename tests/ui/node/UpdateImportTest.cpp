@@ -194,6 +194,28 @@ TEST_F(ImportTest, SignInSendsTheFieldsAndHidingEmptiesSecrets) {
   EXPECT_EQ(Child<QLineEdit>(Step(TScreen::ImportPWZ2fa), "TwoFactorCodeEdit")->text(), "");
 }
 
+TEST_F(ImportTest, HiddenSecretsCannotBeUndoneBack) {
+  Shell->ShowImportPWZ();
+  Shell->ShowImportPWZ2();
+  Shell->ShowImportPWZ2fa();
+  const std::pair<TScreen, const char*> fields[] = {{TScreen::ImportPWZ2, "PasswordEdit"},
+                                                    {TScreen::ImportPWZ2fa, "TwoFactorCodeEdit"}};
+  for (const auto& [screen, name] : fields) {
+    SCOPED_TRACE(name);
+    QWidget* step = Step(screen);
+    step->show();
+    auto* edit = Child<QLineEdit>(step, name);
+    QTest::keyClicks(edit, "secret42");
+    step->hide();
+    step->show();
+    // Revealed again, the field must not give the typed text back.
+    edit->setEchoMode(QLineEdit::Normal);
+    edit->undo();
+    EXPECT_TRUE(edit->text().isEmpty());
+    step->hide();
+  }
+}
+
 TEST_F(ImportTest, HidingHidesARevealedPasswordAgain) {
   Shell->ShowImportPWZ();
   Shell->ShowImportPWZ2();
@@ -235,6 +257,20 @@ TEST_F(ImportTest, AcceptanceAnswerAfterLeavingTheWizardOpensNothing) {
   Shell->ShowImportPWZ5();
   EXPECT_EQ(Shell->CurrentForm(), entry);
   EXPECT_EQ(Step(TScreen::ImportPWZ5), nullptr);
+}
+
+TEST_F(ImportTest, SignInAnswerWhileLockedAppearsAfterTheUnlock) {
+  StandIn(TScreen::LockScreen, "L");
+  Shell->ShowImportPWZ();
+  Row(TScreen::ImportPWZ, "CreateAccRectangle")->Click();
+  ASSERT_EQ(Shell->CurrentForm(), Step(TScreen::ImportPWZ2));
+  Shell->DoLockScreen();
+  ASSERT_EQ(NameOf(Shell->CurrentForm()), "L");
+  // The sign-in answers while the lock is up: the user never left the step that asked.
+  Shell->ShowImportPWZ2fa();
+  EXPECT_EQ(NameOf(Shell->CurrentForm()), "L");
+  Shell->DoUnlockScreen();
+  EXPECT_EQ(Shell->CurrentForm(), Step(TScreen::ImportPWZ2fa));
 }
 
 TEST_F(ImportTest, EnterPressesEachStepsButton) {

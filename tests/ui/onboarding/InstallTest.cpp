@@ -2,6 +2,8 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
+#include <QThread>
 #include <fstream>
 #include <thread>
 
@@ -55,6 +57,16 @@ TEST_F(InstallTest, StepsArriveInOrderAndTheMoveEndsOnTheDonePage) {
                                          {"Done", false}}));
   EXPECT_EQ(Install->Page(), 2);
   EXPECT_EQ(Install->MovedApp(), "/opt/norvex/norvex");
+}
+
+TEST_F(InstallTest, TheMoveWorkerGoesWithTheScreen) {
+  ON_CALL(*Core, DoMoveApp(_)).WillByDefault(::testing::Return("/opt/norvex/norvex"));
+  Move();
+  const QList<QThread*> workers = Install->findChildren<QThread*>();
+  ASSERT_EQ(workers.size(), 1);
+  QPointer<QThread> worker = workers.front();
+  delete Install;
+  EXPECT_TRUE(worker.isNull());
 }
 
 TEST_F(InstallTest, RefusedTargetEndsWithAColouredLineAndBack) {

@@ -1,4 +1,5 @@
 // The lock screen over the application, and the quick-access menu.
+#include <QAbstractButton>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -6,7 +7,9 @@
 #include "OnboardingFixture.h"
 #include "ui/base/BaseForm.h"
 #include "ui/onboarding/Controls.h"
+#include "ui/onboarding/EnterPass.h"
 #include "ui/onboarding/LockScreen.h"
+#include "ui/onboarding/NewRegistration.h"
 
 namespace norvex::ui::test {
 namespace {
@@ -67,6 +70,46 @@ TEST_F(LockTest, ShowsThatCameWhileLockedAppearAfterTheUnlock) {
   std::vector<std::string> stack;
   for (QWidget* form : Shell->BackStack()) stack.push_back(form->objectName().toStdString());
   EXPECT_EQ(stack, (std::vector<std::string>{"StartForm", "FormQuickAccess"}));
+}
+
+TEST_F(OnboardingTest, AClearedPasswordCannotBeUndoneBack) {
+  Shell->ShowStart();
+  const struct {
+    const char* Name;
+    std::function<QLineEdit*()> Open;
+  } cases[] = {
+      {"lock",
+       [this] {
+         Shell->DoLockScreen();
+         return Screen<TLockScreenForm>(TScreen::LockScreen)->PasswordEdit();
+       }},
+      {"sign-in",
+       [this] {
+         Shell->ShowEnterPassword();
+         return Screen<onboarding::TEnterPassForm>(TScreen::EnterPass)->PasswordEdit();
+       }},
+      {"registration",
+       [this] {
+         Shell->ShowRegistration();
+         return Screen<onboarding::TNewRegistration>(TScreen::NewRegistration)->PasswordEdit();
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    QLineEdit* edit = c.Open();
+    auto* reveal = edit->findChild<QAbstractButton*>();
+    ASSERT_NE(reveal, nullptr);
+    QTest::keyClicks(edit, "secret");
+    QWidget* form = edit->window();
+    form->hide();
+    form->show();
+    // Whoever comes to the screen next reveals the field and asks for the last edit back.
+    reveal->setChecked(true);
+    edit->undo();
+    EXPECT_TRUE(edit->text().isEmpty());
+    reveal->setChecked(false);
+    form->hide();
+  }
 }
 
 TEST_F(LockTest, ForgottenPasswordIsOnlyUnderConstruction) {
