@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -119,6 +122,26 @@ TEST_F(WalletsListTest, DetailsKindsAndExplorerLinks) {
   EXPECT_FALSE(details.ExportLayout->isEnabled());
   details.CopySenderAddressLayoutClick();
   EXPECT_EQ(Ui->CallsOf("Copy"), std::vector<std::string>{"Copy(\"NXfrom\")"});
+}
+
+// Long values wrap at invisible breaks; a copy of the selection must give the value itself, or a
+// pasted address or hash would carry them along.
+TEST_F(WalletsListTest, SelectedAddressAndHashCopyWithoutTheirBreaks) {
+  const std::string address = "NXaddress0123456789abcdefghijklmnopqrstuvwxyz";
+  const std::string hash = "0xab12cd34ef56ab12cd34ef56ab12cd34ef56ab12cd34ef56";
+  TWalletsTransactionDeposit details;
+  details.setInfoTransactions("Out", "KOB", "- 1.00 KOB", "d", address, hash);
+  details.show();
+  for (auto [label, value] : {std::pair{details.SenderAddressValueText, address},
+                              std::pair{details.TransactionHashValueText, hash}}) {
+    SCOPED_TRACE(value);
+    ASSERT_TRUE(label->text().contains(QChar(0x200B)));
+    QApplication::clipboard()->clear();
+    label->setSelection(0, static_cast<int>(label->text().size()));
+    QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, QStringLiteral("c"));
+    QApplication::sendEvent(label, &copy);
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), value);
+  }
 }
 
 }  // namespace
