@@ -38,11 +38,14 @@ TEST_F(WalletsListTest, TotalsFollowHiddenWalletsAndFavourites) {
   EXPECT_EQ(form.BalanceValueDollarsLabel->text(), "$ 70.00");
   EXPECT_EQ(form.BalanceValueLabel->text(), "70.00 KOB");
   // Outside coins are written with their own decimals.
+  int cloudBTC = 0;
   for (TWalletFrame* card : form.Wallets()) {
     if (card->IsCloud() && card->Symbol() == "BTC") {
+      ++cloudBTC;
       EXPECT_EQ(card->CurrencyBalanceLabel->text(), "0.50000000 BTC");
     }
   }
+  EXPECT_EQ(cloudBTC, 1);
 
   form.ChangeHiddenWallets("btc,Voru");
   EXPECT_EQ(form.TotalUSD(), 70);  // favourites off: everything listed and counted
