@@ -103,6 +103,11 @@ void TSliderFrame::RemoveControl(QWidget* Control) {
   Control->hide();
   Control->setParent(nullptr);
   DoRealign();
+  // The pointer's grab stays with the removed card, so its release never reaches the slider.
+  if (FCurrent == Control) {
+    FCurrent = nullptr;
+    if (FPressed) EndPress();
+  }
 }
 
 void TSliderFrame::Clear() {
@@ -111,6 +116,8 @@ void TSliderFrame::Clear() {
     card->hide();
     card->setParent(nullptr);
   }
+  FCurrent = nullptr;
+  if (FPressed) EndPress();
   FMotion.SetViewportX(0);
   DoRealign();
 }
@@ -119,6 +126,11 @@ void TSliderFrame::SetColumns(int Columns) {
   FColumns = std::max(0, Columns);
   FDots->setVisible(FColumns == 0);
   DoRealign();
+}
+
+void TSliderFrame::EndPress() {
+  FPressed = false;
+  PointerLeft();
 }
 
 void TSliderFrame::UnwatchCard(QWidget* Widget) {
@@ -301,6 +313,7 @@ void TSliderFrame::Release(QPointF FramePoint) {
     target = CenterCard();
   } else {
     const std::vector<QWidget*> cards = Cards();
+    if (cards.empty()) return;
     const auto at = std::find(cards.begin(), cards.end(), FCurrent.data());
     const std::ptrdiff_t index = at == cards.end() ? 0 : at - cards.begin();
     const auto last = static_cast<std::ptrdiff_t>(cards.size()) - 1;

@@ -83,6 +83,7 @@ class TSliderFrame : public QWidget {
   void Moved();
   void WatchCard(QWidget* Widget);
   void UnwatchCard(QWidget* Widget);
+  void EndPress();
   void RealignGrid();
 
   QWidget* FContent;

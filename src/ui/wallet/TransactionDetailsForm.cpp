@@ -25,6 +25,7 @@ QWidget* InfoBlock(QWidget* Parent, const char* Name, QLabel** Caption, const ch
   row->setObjectName(QString());
   *Value = NewLabel(row, ValueName);
   (*Value)->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  CopyWithoutBreaks(*Value);
   row->layout()->addWidget(*Value);
   if (Copy) {
     *Copy = new QPushButton(row);

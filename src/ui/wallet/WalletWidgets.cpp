@@ -1,7 +1,10 @@
 #include "ui/wallet/WalletWidgets.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -20,6 +23,9 @@
 
 namespace norvex::ui {
 namespace {
+
+// The invisible break Breakable puts into long texts.
+constexpr QChar kBreak(0x200B);
 
 QColor ColorOf(const char* Token) {
   return QColor(QString::fromStdString(TokenValue(Token)));
@@ -103,10 +109,54 @@ QString Breakable(const std::string& Text_) {
   const QString text = QString::fromStdString(Text_);
   QString out;
   for (int i = 0; i < text.size(); i += kChunk) {
-    if (i > 0) out += QChar(0x200B);
+    if (i > 0) out += kBreak;
     out += text.mid(i, kChunk);
   }
   return out;
+}
+
+namespace {
+
+// Takes over the label's copies: Ctrl+C and the selection clipboard get the text without the
+// breaks; the label's own menu, which would copy them along, is not offered.
+class TCleanCopy : public QObject {
+ public:
+  explicit TCleanCopy(QLabel* Label) : QObject(Label), FLabel(Label) {
+    QClipboard* clipboard = QApplication::clipboard();
+    QObject::connect(clipboard, &QClipboard::selectionChanged, this, [this, clipboard] {
+      const QString selected = clipboard->text(QClipboard::Selection);
+      if (selected.contains(kBreak) && FLabel->hasSelectedText() &&
+          selected == FLabel->selectedText())
+        clipboard->setText(Clean(selected), QClipboard::Selection);
+    });
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* Event) override {
+    if (Event->type() == QEvent::ContextMenu) {
+      Event->accept();
+      return true;
+    }
+    if (Event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(Event)->matches(QKeySequence::Copy)) {
+      if (FLabel->hasSelectedText())
+        QApplication::clipboard()->setText(Clean(FLabel->selectedText()));
+      Event->accept();
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  static QString Clean(QString Text_) { return Text_.remove(kBreak); }
+
+  QLabel* FLabel;
+};
+
+}  // namespace
+
+void CopyWithoutBreaks(QLabel* Label) {
+  Label->installEventFilter(new TCleanCopy(Label));
 }
 
 QString Text(int32_t Id) {

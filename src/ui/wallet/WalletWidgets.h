@@ -28,6 +28,8 @@ class TLayoutButton : public QPushButton {
 void EnsureWalletHitAreas(QWidget* Root);
 // Long unbroken texts (hashes, addresses) may wrap anywhere.
 QString Breakable(const std::string& Text);
+// A selectable label holding Breakable text copies its selection without the breaks.
+void CopyWithoutBreaks(QLabel* Label);
 
 QString Text(int32_t Id);
 QString Qs(const std::string& Text);

@@ -196,6 +196,44 @@ TEST_F(SliderFrameTest, RemovedCardGetsNoSliderPresses) {
   EXPECT_TRUE(Clicked.empty());
 }
 
+// A row rebuilt while the pointer drags a card: the grab stays with the removed card, so the
+// slider never hears its release and must end the press itself.
+TEST_F(SliderFrameTest, RemovingTheDraggedCardEndsThePress) {
+  struct TCase {
+    const char* Name;
+    bool ClearAll;
+    double Viewport;
+  };
+  const TCase cases[] = {{"remove the dragged card", false, 100}, {"clear the row", true, 0}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Slider->Clear();
+    for (QWidget* card : Cards) Slider->AddControl(card);
+    Slider->ScrollToControl(Cards[1], true);
+    QWidget* grabbed = Cards[1];
+    At(QEvent::MouseButtonPress, {150, 50});
+    for (int x : {140, 120, 100}) {
+      Advance(8);
+      Move(grabbed, grabbed->mapFrom(Slider, QPoint(x, 50)));
+    }
+    ASSERT_TRUE(Slider->Motion().Down());
+    if (c.ClearAll)
+      Slider->Clear();
+    else
+      Slider->RemoveControl(grabbed);
+    EXPECT_FALSE(Slider->Motion().Down());
+    EXPECT_NE(Slider->CurrentControl(), grabbed);
+    // The late release lands on the slider's own content, not the gone card.
+    Advance(8);
+    At(QEvent::MouseButtonRelease, {60, 50});
+    Run(300);
+    EXPECT_DOUBLE_EQ(Slider->Motion().ViewportX(), c.Viewport);
+    EXPECT_FALSE(Slider->Motion().IsMoving());
+    EXPECT_TRUE(Clicked.empty());
+  }
+  for (QWidget* card : Cards) Slider->AddControl(card);  // the slider frees them again
+}
+
 TEST_F(SliderFrameTest, ColumnsWrapTheCardsIntoEqualCellsInView) {
   TSliderFrame grid(Form.get());
   grid.resize(300, 50);

@@ -135,7 +135,8 @@ TEST_F(PressAndPicturesTest, HomeCardsAreTheSlidersAndATapOpensTheWallet) {
 }
 
 TEST_F(PressAndPicturesTest, PanelsGoWithTheFormWhereverTheyAre) {
-  for (int path = 0; path < 3; ++path) {
+  // 0 shown, 1 handed over, 2 closed, 3 freed while still sliding out.
+  for (int path = 0; path < 4; ++path) {
     SCOPED_TRACE(path);
     auto form = std::make_unique<TWalletForm>();
     form->SetSymbol("KOB");
@@ -149,7 +150,10 @@ TEST_F(PressAndPicturesTest, PanelsGoWithTheFormWhereverTheyAre) {
       EXPECT_EQ(form->Deposit->parentWidget(), nullptr);
       EXPECT_EQ(form->Transfer->parentWidget(), nullptr);
     }
-    Settle();
+    if (path == 3)
+      form->CloseMultiView();
+    else
+      Settle();
     form.reset();  // the sanitizers catch a panel freed twice or never
   }
 }

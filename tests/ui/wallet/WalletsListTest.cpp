@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -35,11 +38,14 @@ TEST_F(WalletsListTest, TotalsFollowHiddenWalletsAndFavourites) {
   EXPECT_EQ(form.BalanceValueDollarsLabel->text(), "$ 70.00");
   EXPECT_EQ(form.BalanceValueLabel->text(), "70.00 KOB");
   // Outside coins are written with their own decimals.
+  int cloudBTC = 0;
   for (TWalletFrame* card : form.Wallets()) {
     if (card->IsCloud() && card->Symbol() == "BTC") {
+      ++cloudBTC;
       EXPECT_EQ(card->CurrencyBalanceLabel->text(), "0.50000000 BTC");
     }
   }
+  EXPECT_EQ(cloudBTC, 1);
 
   form.ChangeHiddenWallets("btc,Voru");
   EXPECT_EQ(form.TotalUSD(), 70);  // favourites off: everything listed and counted
@@ -119,6 +125,26 @@ TEST_F(WalletsListTest, DetailsKindsAndExplorerLinks) {
   EXPECT_FALSE(details.ExportLayout->isEnabled());
   details.CopySenderAddressLayoutClick();
   EXPECT_EQ(Ui->CallsOf("Copy"), std::vector<std::string>{"Copy(\"NXfrom\")"});
+}
+
+// Long values wrap at invisible breaks; a copy of the selection must give the value itself, or a
+// pasted address or hash would carry them along.
+TEST_F(WalletsListTest, SelectedAddressAndHashCopyWithoutTheirBreaks) {
+  const std::string address = "NXaddress0123456789abcdefghijklmnopqrstuvwxyz";
+  const std::string hash = "0xab12cd34ef56ab12cd34ef56ab12cd34ef56ab12cd34ef56";
+  TWalletsTransactionDeposit details;
+  details.setInfoTransactions("Out", "KOB", "- 1.00 KOB", "d", address, hash);
+  details.show();
+  for (auto [label, value] : {std::pair{details.SenderAddressValueText, address},
+                              std::pair{details.TransactionHashValueText, hash}}) {
+    SCOPED_TRACE(value);
+    ASSERT_TRUE(label->text().contains(QChar(0x200B)));
+    QApplication::clipboard()->clear();
+    label->setSelection(0, static_cast<int>(label->text().size()));
+    QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, QStringLiteral("c"));
+    QApplication::sendEvent(label, &copy);
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), value);
+  }
 }
 
 }  // namespace
