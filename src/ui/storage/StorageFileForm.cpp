@@ -184,9 +184,7 @@ void TStorageFileForm::OpenClick(std::chrono::milliseconds Held) {
     return;
   }
   // Only the copy the download folder holds for this very file is ever deleted.
-  if (!IsSameLocalFile(FFileItem.LocalFilePath, DownloadFolderCopy(FFileItem.FileID))) return;
-  std::filesystem::remove(FFileItem.LocalFilePath, error);
-  if (error) return;
+  if (!RemoveLocalCopy(FFileItem.LocalFilePath, DownloadFolderCopy(FFileItem.FileID))) return;
   queries::TFileItem item = FFileItem;
   item.LocalFilePath.clear();
   RefreshInfo(item);

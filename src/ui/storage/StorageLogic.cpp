@@ -1,6 +1,10 @@
 #include "ui/storage/StorageLogic.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QString>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -22,6 +26,16 @@ std::string LowerAscii(std::string Text) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return Text;
 }
+
+struct TFileHandle {
+  explicit TFileHandle(int Handle) : Fd(Handle) {}
+  TFileHandle(const TFileHandle&) = delete;
+  TFileHandle& operator=(const TFileHandle&) = delete;
+  ~TFileHandle() {
+    if (Fd >= 0) ::close(Fd);
+  }
+  int Fd;
+};
 
 }  // namespace
 
@@ -148,15 +162,31 @@ bool MatchesSearch(const std::string& Name, const std::string& Search) {
   return QString::fromStdString(Name).contains(QString::fromStdString(Search), Qt::CaseInsensitive);
 }
 
-bool IsSameLocalFile(const std::string& Path, const std::string& Expected) {
+bool RemoveLocalCopy(const std::string& Path, const std::string& Expected) {
   namespace fs = std::filesystem;
   if (Path.empty() || Expected.empty()) return false;
-  std::error_code error;
-  if (!fs::is_regular_file(Path, error)) return false;
-  const fs::path path = fs::weakly_canonical(Path, error);
-  if (error) return false;
-  const fs::path expected = fs::weakly_canonical(Expected, error);
-  return !error && path == expected;
+  const fs::path path(Path);
+  const fs::path expected(Expected);
+  // Names compare as written: resolving the last one would let a link in the download folder
+  // make the file it points at count as the copy.
+  const std::string name = path.filename().string();
+  if (name.empty() || name == "." || name == ".." || name != expected.filename().string())
+    return false;
+  const auto openFolder = [](const fs::path& File) {
+    const fs::path folder = File.parent_path().empty() ? fs::path(".") : File.parent_path();
+    return TFileHandle(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  };
+  const TFileHandle folder = openFolder(path);
+  const TFileHandle expectedFolder = openFolder(expected);
+  if (folder.Fd < 0 || expectedFolder.Fd < 0) return false;
+  struct stat a {};
+  struct stat b {};
+  if (::fstat(folder.Fd, &a) != 0 || ::fstat(expectedFolder.Fd, &b) != 0) return false;
+  if (a.st_dev != b.st_dev || a.st_ino != b.st_ino) return false;
+  struct stat entry {};
+  if (::fstatat(folder.Fd, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) return false;
+  if (!S_ISREG(entry.st_mode)) return false;
+  return ::unlinkat(folder.Fd, name.c_str(), 0) == 0;
 }
 
 }  // namespace norvex::ui

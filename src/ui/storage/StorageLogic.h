@@ -40,7 +40,9 @@ std::vector<size_t> GetSortArray(const std::vector<queries::TFileItem>& Files);
 // Whether Name holds Search regardless of case; an empty search lets everything through.
 bool MatchesSearch(const std::string& Name, const std::string& Search);
 
-// Whether Path is the very file Expected names, both resolved (links followed), and a regular file.
-bool IsSameLocalFile(const std::string& Path, const std::string& Expected);
+// Deletes Path when it is the very entry Expected names: the same name in the same folder and a
+// regular file, not a link. The entry is checked and removed through the opened folder, so a
+// folder swapped in between cannot redirect the delete. Returns whether it was deleted.
+bool RemoveLocalCopy(const std::string& Path, const std::string& Expected);
 
 }  // namespace norvex::ui

@@ -1,6 +1,7 @@
 #include "ui/storage/StorageUploadForm.h"
 
 #include <QFileInfo>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -207,6 +208,12 @@ TStorageUploadForm::~TStorageUploadForm() = default;
 void TStorageUploadForm::showEvent(QShowEvent* Event) {
   TBaseForm::showEvent(Event);
   ShowWait(false);
+}
+
+void TStorageUploadForm::hideEvent(QHideEvent* Event) {
+  // The core took the password with the request; a hidden screen keeps no copy of it.
+  if (!Event->spontaneous()) FPassword->clear();
+  TBaseForm::hideEvent(Event);
 }
 
 void TStorageUploadForm::keyPressEvent(QKeyEvent* Event) {

@@ -81,6 +81,7 @@ class TStorageUploadForm : public TBaseForm, public IBusyScreen, public IStorage
 
  protected:
   void showEvent(QShowEvent* Event) override;
+  void hideEvent(QHideEvent* Event) override;
   void keyPressEvent(QKeyEvent* Event) override;
 
  private:

@@ -1,10 +1,12 @@
 // The create and change screens: the size against the free space, the request and a refusal.
+#include <QLabel>
 #include <QLineEdit>
 
 #include "StorageFixture.h"
 #include "lib/Types.h"
 #include "ui/storage/StorageEditForms.h"
 #include "ui/storage/StorageLogic.h"
+#include "ui/style/Style.h"
 
 namespace norvex::ui::test {
 namespace {
@@ -28,6 +30,20 @@ class StorageEditTest : public StorageTest {
 
   static int BarFill(QWidget* Form) { return Child<QWidget>(Form, "Rectangle8")->width(); }
 };
+
+// An enabled main button reads as enabled: its caption in the text colour, not the dimmed one.
+TEST_F(StorageEditTest, TheMainButtonCaptionIsNotDimmed) {
+  TStorageCreateForm* form = OpenCreate();
+  ASSERT_NE(form, nullptr);
+  form->show();
+  QCoreApplication::processEvents();
+  auto* button = Child<QWidget>(form, "StartRPayRectangle");
+  auto* caption = Child<QLabel>(form, "StartRPayLabel");
+  ASSERT_TRUE(button->isEnabled());
+  caption->ensurePolished();
+  EXPECT_EQ(caption->palette().color(QPalette::WindowText).name(QColor::HexRgb).toUpper(),
+            QString::fromStdString(TokenValue("color.text")).toUpper());
+}
 
 TEST_F(StorageEditTest, SizeAgainstFreeSpace) {
   TStorageCreateForm* form = OpenCreate();

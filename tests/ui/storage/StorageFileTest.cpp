@@ -81,6 +81,22 @@ TEST_F(StorageFileTest, APathOutsideTheDownloadFolderIsNotDeleted) {
   EXPECT_TRUE(std::filesystem::exists(item.LocalFilePath));
 }
 
+// A link in the download folder must not make the file it points at count as the copy.
+TEST_F(StorageFileTest, AFileALinkInTheDownloadFolderPointsAtIsNotDeleted) {
+  norvex::test::TempDir elsewhere;
+  const std::filesystem::path precious = elsewhere.Path() / "precious.txt";
+  std::ofstream(precious) << "keep";
+  queries::TFileItem listed = MakeFile(5, "report.txt", 10, FILE_CATEGORY_DOC);
+  listed.LocalFilePath = (Dir.Path() / "report.txt").string();
+  std::filesystem::create_symlink(precious, listed.LocalFilePath);
+  ON_CALL(*Core, GetFiles()).WillByDefault(Return(std::vector<queries::TFileItem>{listed}));
+  queries::TFileItem item = listed;
+  item.LocalFilePath = precious.string();
+  TStorageFileForm* form = Open(item);
+  Press(form, std::chrono::milliseconds(6000));
+  EXPECT_TRUE(std::filesystem::exists(precious));
+}
+
 TEST_F(StorageFileTest, AVanishedCopyIsReported) {
   queries::TFileItem item = Downloaded();
   std::filesystem::remove(item.LocalFilePath);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 
 #include "support/TempDir.h"
@@ -80,15 +81,32 @@ TEST(StorageLogicTest, SearchMatchesAnywhereRegardlessOfCase) {
   EXPECT_TRUE(MatchesSearch("photo.jpg", ""));
 }
 
-TEST(StorageLogicTest, SameLocalFileFollowsLinks) {
+TEST(StorageLogicTest, OnlyTheListedEntryIsRemoved) {
   norvex::test::TempDir dir;
   const std::string root = dir.Path().string();
   const std::string inside = root + "/file.txt";
-  std::ofstream(inside) << "x";
-  EXPECT_TRUE(IsSameLocalFile(root + "/./file.txt", inside));
-  EXPECT_FALSE(IsSameLocalFile(root + "/other.txt", inside));
-  EXPECT_FALSE(IsSameLocalFile(root, root));
-  EXPECT_FALSE(IsSameLocalFile(inside, ""));
+  std::filesystem::create_directory(root + "/sub");
+  std::filesystem::create_symlink(inside, root + "/link.txt");
+  struct TCase {
+    std::string Path;
+    std::string Expected;
+    bool Removed;
+  } cases[] = {
+      {root + "/other.txt", inside, false},
+      {root, root, false},
+      {inside, "", false},
+      {root + "/sub/../file.txt", root + "/sub/file.txt", false},
+      {root + "/link.txt", root + "/link.txt", false},
+      {inside, root + "/link.txt", false},
+      {root + "/sub/../file.txt", inside, true},
+      {root + "/./file.txt", inside, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Path + " / " + c.Expected);
+    std::ofstream(inside) << "x";
+    EXPECT_EQ(RemoveLocalCopy(c.Path, c.Expected), c.Removed);
+    EXPECT_EQ(std::filesystem::exists(inside), !c.Removed);
+  }
 }
 
 }  // namespace

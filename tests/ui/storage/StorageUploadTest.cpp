@@ -43,6 +43,15 @@ class StorageUploadTest : public StorageTest {
   norvex::test::TempDir Dir;
 };
 
+TEST_F(StorageUploadTest, ThePasswordIsNotKeptOnceTheScreenIsHidden) {
+  TStorageUploadForm* form = Open((Dir.Path() / "notes.txt").string(), FILE_CATEGORY_DOC);
+  form->show();
+  ASSERT_TRUE(form->isVisible());
+  Child<QLineEdit>(form, "Edit2")->setText("secret");
+  form->hide();
+  EXPECT_EQ(Child<QLineEdit>(form, "Edit2")->text(), "");
+}
+
 TEST_F(StorageUploadTest, ReportsOfOtherFilesAreIgnored) {
   TStorageUploadForm* form = Started();
   EXPECT_TRUE(form->Waiting());
