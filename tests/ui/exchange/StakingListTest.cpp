@@ -174,5 +174,23 @@ TEST_F(StakingStatisticTest, ShownAndHiddenThroughTheShell) {
   host.reset();
 }
 
+TEST_F(StakingStatisticTest, LogoutDropsTheSheetAndItsStakes) {
+  auto host = std::make_unique<QWidget>();
+  Shell->ShowForm(host.get(), false);
+  Shell->ShowStakingStatistic();
+  ASSERT_EQ(host->findChildren<QWidget*>("StakingStatisticFrame").size(), 1);
+  Shell->DoUpdateStakings({Stake(7, 100)});
+  Shell->DoLogout();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  // The next account's sheet must not stop the last account's stakes.
+  Shell->ShowForm(host.get(), false);
+  Shell->ShowStakingStatistic();
+  const auto sheets = host->findChildren<QWidget*>("StakingStatisticFrame");
+  ASSERT_EQ(sheets.size(), 1);
+  EXPECT_CALL(*Core, DoUnstakeToken(_)).Times(0);
+  Click(Child<QPushButton>(sheets.front(), "StartWorkRectangle"));
+  host.reset();
+}
+
 }  // namespace
 }  // namespace norvex::ui::test
