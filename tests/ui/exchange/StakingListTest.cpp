@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "ExchangeFixture.h"
+#include "lib/Types.h"
 #include "ui/frames/PickerViewFrame.h"
 #include "ui/staking/StakingHomeFrames.h"
 #include "ui/staking/StakingListForm.h"
@@ -149,6 +150,25 @@ TEST_F(StakingStatisticTest, StopStakingUnstakesEveryOpenStake) {
   EXPECT_CALL(*Core, DoUnstakeToken(1));
   EXPECT_CALL(*Core, DoUnstakeToken(3));
   Click(Child<QPushButton>(Frame.get(), "StartWorkRectangle"));
+}
+
+TEST_F(StakingStatisticTest, StopStakingTwiceSendsEachUnstakeOnce) {
+  Frame->DoUpdateStakings({Stake(1, 100), Stake(3, 10), Stake(4, 5)});
+  // The core refuses stake 3 once: a second press retries it and what was not sent yet.
+  bool refuse = true;
+  ::testing::InSequence order;
+  EXPECT_CALL(*Core, DoUnstakeToken(1));
+  EXPECT_CALL(*Core, DoUnstakeToken(3)).WillOnce([&](int64_t) {
+    Require(!refuse, "Not signed in");
+  });
+  EXPECT_CALL(*Core, DoUnstakeToken(3));
+  EXPECT_CALL(*Core, DoUnstakeToken(4));
+  auto* stop = Child<QPushButton>(Frame.get(), "StartWorkRectangle");
+  Click(stop);
+  EXPECT_EQ(Shown.size(), 1u);
+  refuse = false;
+  Click(stop);
+  Click(stop);
 }
 
 TEST_F(StakingStatisticTest, ChartReservesThreeBarsAndCountsUnstakesTwice) {
