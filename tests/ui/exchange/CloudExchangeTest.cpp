@@ -83,6 +83,15 @@ TEST_F(CloudExchangeTest, SendsWhatWasTyped) {
   EXPECT_NE(Shown[0].find("abc"), std::string::npos);
 }
 
+TEST_F(CloudExchangeTest, NegativeCommissionIsRefused) {
+  TCloudExchangeForm* form = Open();
+  Type(form, "AmountEdit", "2");
+  Type(form, "CommissionEdit", "-0,001");
+  EXPECT_CALL(*Core, DoCloudExchange(_, _, _, _)).Times(0);
+  Click(Child<QPushButton>(form, "ExchangeButton"));
+  EXPECT_EQ(Shown, std::vector<std::string>{"Wrong amount"});
+}
+
 TEST_F(CloudExchangeTest, ConfirmSendsTheActionOnceAndCancelNothing) {
   TCloudExchangeForm* form = Open();
   Shell->ShowCloudExchangeConfirmation("KOB", false, 10, 145);
