@@ -122,5 +122,14 @@ TEST_F(CloudExchangeTest, ResultShowsSuccessOrTheErrorText) {
   EXPECT_EQ(form->ErrorFrame()->DescriptionLabel()->text().toStdString(), "not enough ETH");
 }
 
+TEST_F(CloudExchangeTest, EscapeClosesTheConfirmationWithoutSending) {
+  TCloudExchangeForm* form = Open();
+  Shell->ShowCloudExchangeConfirmation("KOB", false, 10, 145);
+  EXPECT_CALL(*Core, DoConfirmation(_, _)).Times(0);
+  QTest::keyClick(form->ConfirmFrame()->ExchangeButton(), Qt::Key_Escape);
+  RunGlides(300);
+  EXPECT_FALSE(form->DialogFrame()->IsOnForm());
+}
+
 }  // namespace
 }  // namespace norvex::ui::test
