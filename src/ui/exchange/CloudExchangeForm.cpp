@@ -12,6 +12,7 @@
 
 #include "app/AppRefs.h"
 #include "lib/NumberFormat.h"
+#include "lib/Types.h"
 #include "text/TextTable.h"
 #include "ui/frames/BackButton.h"
 #include "ui/frames/DialogFrame.h"
@@ -29,6 +30,7 @@ constexpr const char* kEth = "ETH";
 constexpr const char* kEthCaption = "Ethereum ERC-20";
 constexpr int kTextFrom = 744;
 constexpr int kTextTo = 745;
+constexpr int kTextWrongAmount = 418;
 constexpr int kIconSide = 48;
 // The gap between the two cards, where the swap button sits.
 constexpr int kCardGap = 16;
@@ -280,6 +282,8 @@ void TCloudExchangeForm::ExchangeClick() {
   if (QWidget* focused = focusWidget()) focused->clearFocus();
   const long double amount = ParseOptionalFloat(FAmountEdit->text().toStdString(), 0);
   const long double commission = ParseOptionalFloat(FCommissionEdit->text().toStdString(), 0);
+  // The core checks the amount only; a negative fee would go to the service as typed.
+  Require(commission >= 0, GetText(kTextWrongAmount));
   if (auto core = norvex::AppCore) core->DoCloudExchange(FSymbol, FReverse, amount, commission);
 }
 

@@ -17,6 +17,7 @@
 #include "ui/shell/ShellFormat.h"
 #include "ui/shell/ShellText.h"
 #include "ui/shell/UICore.h"
+#include "ui/staking/StakingScreens.h"
 #include "ui/wallet/WalletsForm.h"
 
 namespace norvex::ui {
@@ -352,6 +353,7 @@ void TUICore::DoLogout() {
   for (TScreen screen : {TScreen::Wallets, TScreen::MainMenu, TScreen::GameCoin, TScreen::TokenList,
                          TScreen::StakingList, TScreen::StakingCreate})
     DropForm(screen, true);
+  DropStakingStatistic();
   FCancelForm = nullptr;
 }
 

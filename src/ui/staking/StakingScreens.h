@@ -23,5 +23,7 @@ void FeedStakingProfit(TUICore& Shell, long double TotalProfit, long double Dail
 void FeedCloudBalance(TUICore& Shell, const std::string& Symbol, const std::string& Address,
                       long double Amount);
 void FeedCloudCommission(TUICore& Shell, long double BTC, long double LTC, long double ETH);
+// A logout ends the statistic sheet with the account whose stakes it holds.
+void DropStakingStatistic();
 
 }  // namespace norvex::ui

@@ -127,10 +127,19 @@ TStakingStatisticFrame::TStakingStatisticFrame(QWidget* Parent) : QWidget(Parent
   FBox->setWidget(content);
   layout->addWidget(FBox, 1);
   connect(FStop, &QPushButton::clicked, [this] {
-    // A copy: an answer that arrives while unstaking may rebuild the list.
-    const std::vector<int64_t> ids = FStakingIDs;
-    if (auto core = norvex::AppCore)
-      for (int64_t id : ids) core->DoUnstakeToken(id);
+    // A copy: an answer that arrives while unstaking may rebuild the list. Each sent ID is
+    // forgotten, so a second press sends no unstake twice; a refused one stays for a retry.
+    std::vector<int64_t> ids;
+    ids.swap(FStakingIDs);
+    auto core = norvex::AppCore;
+    std::size_t sent = 0;
+    try {
+      for (; core && sent < ids.size(); ++sent) core->DoUnstakeToken(ids[sent]);
+    } catch (...) {
+      if (FStakingIDs.empty())
+        FStakingIDs.assign(ids.begin() + static_cast<std::ptrdiff_t>(sent), ids.end());
+      throw;
+    }
   });
   if (auto core = norvex::AppCore) FSymbol = core->GetStakingSymbol();
   DoUpdateStakings({});

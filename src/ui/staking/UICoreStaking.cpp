@@ -77,6 +77,16 @@ void FeedStakingProfit(TUICore& Shell, long double TotalProfit, long double Dail
   if (auto* frame = StakingStatistic()) frame->DoUpdateStakingProfit(DailyProfit, APY);
 }
 
+void DropStakingStatistic() {
+  TStatisticSheet& sheet = Sheet();
+  QPointer<TPickerViewFrame> picker = sheet.Picker;
+  sheet = {};
+  if (picker) {
+    picker->hide();
+    picker->deleteLater();
+  }
+}
+
 void TUICore::ShowStakingList() {
   if (auto* form = Make<TStakingListForm>(*this, TScreen::StakingList)) ShowForm(form, false);
 }

@@ -83,6 +83,15 @@ TEST_F(CloudExchangeTest, SendsWhatWasTyped) {
   EXPECT_NE(Shown[0].find("abc"), std::string::npos);
 }
 
+TEST_F(CloudExchangeTest, NegativeCommissionIsRefused) {
+  TCloudExchangeForm* form = Open();
+  Type(form, "AmountEdit", "2");
+  Type(form, "CommissionEdit", "-0,001");
+  EXPECT_CALL(*Core, DoCloudExchange(_, _, _, _)).Times(0);
+  Click(Child<QPushButton>(form, "ExchangeButton"));
+  EXPECT_EQ(Shown, std::vector<std::string>{"Wrong amount"});
+}
+
 TEST_F(CloudExchangeTest, ConfirmSendsTheActionOnceAndCancelNothing) {
   TCloudExchangeForm* form = Open();
   Shell->ShowCloudExchangeConfirmation("KOB", false, 10, 145);
@@ -111,6 +120,15 @@ TEST_F(CloudExchangeTest, ResultShowsSuccessOrTheErrorText) {
   Shell->ShowCloudExchangeResult("not enough ETH");
   EXPECT_EQ(form->DialogFrame()->DialogControl(), form->ErrorFrame());
   EXPECT_EQ(form->ErrorFrame()->DescriptionLabel()->text().toStdString(), "not enough ETH");
+}
+
+TEST_F(CloudExchangeTest, EscapeClosesTheConfirmationWithoutSending) {
+  TCloudExchangeForm* form = Open();
+  Shell->ShowCloudExchangeConfirmation("KOB", false, 10, 145);
+  EXPECT_CALL(*Core, DoConfirmation(_, _)).Times(0);
+  QTest::keyClick(form->ConfirmFrame()->ExchangeButton(), Qt::Key_Escape);
+  RunGlides(300);
+  EXPECT_FALSE(form->DialogFrame()->IsOnForm());
 }
 
 }  // namespace

@@ -194,5 +194,23 @@ TEST(CoinSideButtonTest, OutlineFollowsTheSelection) {
             "M0,0 M1,1 M0.05,0.2 L0.95,0.1 L1,0.95 L0.03,0.9 Z");
 }
 
+TEST_F(GameCoinTest, EscapeClosesTheSheetAndArrowsStepTheBet) {
+  Balance(1000);
+  RollAndLand(Result(TGameStatus::LOSE, TCoinSide::Tail, 100));
+  ASSERT_TRUE(Form->PickerView()->DrawerShown());
+  QTest::keyClick(Form->LoseFrame()->ContinueButton(), Qt::Key_Escape);
+  RunGlides(400);
+  EXPECT_FALSE(Form->PickerView()->DrawerShown());
+
+  Form->BetEdit()->clear();
+  QTest::keyClicks(Form->BetEdit(), "0");
+  QTest::keyClick(Form->Slider(), Qt::Key_Right);
+  EXPECT_EQ(Form->Value(), 50);  // a twentieth of the balance
+  QTest::keyClick(Form->Slider(), Qt::Key_Left);
+  QTest::keyClick(Form->Slider(), Qt::Key_Left);
+  EXPECT_EQ(Form->Value(), 0);
+  EXPECT_EQ(Form->BetEdit()->text(), "0");
+}
+
 }  // namespace
 }  // namespace norvex::ui::test

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "ExchangeFixture.h"
+#include "lib/Types.h"
 #include "ui/frames/PickerViewFrame.h"
 #include "ui/staking/StakingHomeFrames.h"
 #include "ui/staking/StakingListForm.h"
@@ -151,6 +152,25 @@ TEST_F(StakingStatisticTest, StopStakingUnstakesEveryOpenStake) {
   Click(Child<QPushButton>(Frame.get(), "StartWorkRectangle"));
 }
 
+TEST_F(StakingStatisticTest, StopStakingTwiceSendsEachUnstakeOnce) {
+  Frame->DoUpdateStakings({Stake(1, 100), Stake(3, 10), Stake(4, 5)});
+  // The core refuses stake 3 once: a second press retries it and what was not sent yet.
+  bool refuse = true;
+  ::testing::InSequence order;
+  EXPECT_CALL(*Core, DoUnstakeToken(1));
+  EXPECT_CALL(*Core, DoUnstakeToken(3)).WillOnce([&](int64_t) {
+    Require(!refuse, "Not signed in");
+  });
+  EXPECT_CALL(*Core, DoUnstakeToken(3));
+  EXPECT_CALL(*Core, DoUnstakeToken(4));
+  auto* stop = Child<QPushButton>(Frame.get(), "StartWorkRectangle");
+  Click(stop);
+  EXPECT_EQ(Shown.size(), 1u);
+  refuse = false;
+  Click(stop);
+  Click(stop);
+}
+
 TEST_F(StakingStatisticTest, ChartReservesThreeBarsAndCountsUnstakesTwice) {
   Frame->DoUpdateStakings({Stake(1, 100)});
   const double column = TStakingChart::kColumnWidth;
@@ -171,6 +191,24 @@ TEST_F(StakingStatisticTest, ShownAndHiddenThroughTheShell) {
   EXPECT_TRUE(picker->DrawerShown());
   Shell->HideStakingStatistic();
   EXPECT_FALSE(picker->DrawerShown());
+  host.reset();
+}
+
+TEST_F(StakingStatisticTest, LogoutDropsTheSheetAndItsStakes) {
+  auto host = std::make_unique<QWidget>();
+  Shell->ShowForm(host.get(), false);
+  Shell->ShowStakingStatistic();
+  ASSERT_EQ(host->findChildren<QWidget*>("StakingStatisticFrame").size(), 1);
+  Shell->DoUpdateStakings({Stake(7, 100)});
+  Shell->DoLogout();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  // The next account's sheet must not stop the last account's stakes.
+  Shell->ShowForm(host.get(), false);
+  Shell->ShowStakingStatistic();
+  const auto sheets = host->findChildren<QWidget*>("StakingStatisticFrame");
+  ASSERT_EQ(sheets.size(), 1);
+  EXPECT_CALL(*Core, DoUnstakeToken(_)).Times(0);
+  Click(Child<QPushButton>(sheets.front(), "StartWorkRectangle"));
   host.reset();
 }
 
