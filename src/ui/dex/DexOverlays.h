@@ -2,6 +2,7 @@
 // a dimmed background and a centred panel; a tap outside the buttons or the Back key closes them.
 #pragma once
 
+#include <QPointer>
 #include <string>
 
 #include "app/DexTypes.h"
@@ -42,7 +43,8 @@ class TDEXOverlayFrame : public TOverlayFrame {
   void Finish();
   QWidget* FBackground;
   QWidget* FPanel;
-  QWidget* FShownOn = nullptr;
+  // The form goes away on its own; a closed overlay outlives it.
+  QPointer<QWidget> FShownOn;
   bool FFade;
   bool FPressed = false;
 };

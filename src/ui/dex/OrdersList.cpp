@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 #include "lib/NumberFormat.h"
@@ -103,8 +104,11 @@ TOrderRow MakeOrderRow(const TDexInfoOrder& Order, const std::string& Base,
       break;
     case 1: {
       // An open order of no amount has filled nothing.
-      const long double share =
+      long double share =
           Order.Amount != 0 ? (Order.Amount - Order.Balance) / Order.Amount * 100 : 0;
+      // The server's numbers are not trusted to stay within the order: an out-of-range share
+      // would overflow the integer it is shown as.
+      share = std::isnan(share) ? 0 : std::clamp<long double>(share, 0, 100);
       row.Status = QString::number(static_cast<long long>(std::nearbyint(share))) + Texts.Share;
       break;
     }

@@ -85,6 +85,9 @@ TEST_F(OrdersTest, RowStatusAndCancelLink) {
       {1, 1, 10, 7.5, "25% completed", true},
       {1, 1, 10, 8.75, "12% completed", true},  // 12.5 goes to the even neighbour
       {1, 1, 0, 0, "0% completed", true},
+      // A server's balance outside 0..Amount keeps the share within 0..100.
+      {1, 1, 1, -1e30L, "100% completed", true},
+      {1, 1, 1, 1e30L, "0% completed", true},
       {1, 0, 10, 10, "Waiting", true},
       {0, 1, 10, 5, "50% completed", false},
       {1, 2, 10, 0, "Completed", false},

@@ -143,6 +143,20 @@ TEST_F(OverlaysTest, ShowingOnNoFormShowsNothing) {
   EXPECT_EQ(frame.ShownOn(), nullptr);
 }
 
+TEST_F(OverlaysTest, FormFreedAfterClosingIsNotRemembered) {
+  TMessageFrame frame;
+  auto* form = new QWidget;
+  form->resize(346, 700);
+  form->show();
+  frame.StartMessage(form, "x");
+  EXPECT_EQ(frame.ShownOn(), form);
+  Click(Child<QPushButton>(&frame, "BackRectangle"));
+  FinishFades();
+  EXPECT_FALSE(frame.IsOnForm());
+  delete form;
+  EXPECT_EQ(frame.ShownOn(), nullptr);
+}
+
 // The real shell: the notice goes over an exchange screen.
 class ConnectionNoticeTest : public DexTest {
  protected:
