@@ -76,8 +76,14 @@ void TGateIconLoader::Load(const std::vector<std::string>& Addresses, TDone Done
   auto run = std::make_shared<TRun>();
   FRun = run;
   auto icons = std::make_shared<std::vector<QImage>>(Addresses.size());
+  THttpOptions options = FOptions;
+  // A dropped fetch ends its transfer instead of waiting out a slow server.
+  options.OnProgress = [run, previous = std::move(options.OnProgress)](std::int64_t Length,
+                                                                       std::int64_t Received) {
+    return !run->Dropped && (!previous || previous(Length, Received));
+  };
   TWorkerThread::Start(
-      [run, icons, Addresses, options = FOptions] {
+      [run, icons, Addresses, options = std::move(options)] {
         auto client = THTTPSClient::Create(options);
         for (std::size_t i = 0; i < Addresses.size() && !run->Dropped; ++i) {
           if (!IsIconAddressAllowed(Addresses[i], options)) continue;

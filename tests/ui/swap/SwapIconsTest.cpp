@@ -104,6 +104,24 @@ TEST_F(SwapIconsTest, AReplacedFetchDeliversNothing) {
   EXPECT_EQ(last.size(), 2u);
 }
 
+TEST_F(SwapIconsTest, ADroppedLoaderStopsItsTransferAtOnce) {
+  // The server would answer only after the whole wait below; the worker must not sit it out
+  // once nobody wants the icons.
+  norvex::test::StandInReply slow = norvex::test::StandInReply::Of(200, Png(8), "image/png");
+  slow.Delay = std::chrono::seconds(6);
+  Server.Set("/slow.png", slow);
+  auto loader = std::make_unique<TGateIconLoader>(TGateIconLoader::DefaultOptions());
+  bool delivered = false;
+  loader->Load({Url("/slow.png"), Url("/usdt.png")},
+               [&](std::vector<QImage>) { delivered = true; });
+  ASSERT_TRUE(ProcessEventsUntil([&] { return !Server.Requests("/slow.png").empty(); },
+                                 std::chrono::seconds(3)));
+  loader.reset();
+  EXPECT_TRUE(ProcessEventsUntil([] { return LiveWorkers() == 0; }, std::chrono::seconds(3)));
+  EXPECT_FALSE(delivered);
+  EXPECT_TRUE(Server.Requests("/usdt.png").empty());
+}
+
 TEST(GateIconAddress, OnlyHttpsOrLoopbackHttpUnderTheTestSetting) {
   THttpOptions product = swap::GateIconHttpOptions();
   THttpOptions test = product;

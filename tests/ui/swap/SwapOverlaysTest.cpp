@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QSpontaneKeyEvent>
+#include <QTimer>
 
 #include "SwapFixture.h"
 #include "ui/swap/SwapMainForm.h"
@@ -114,6 +115,19 @@ TEST_F(SwapHelpTest, TheUsersCloseFadesButTheApplicationsCloseIsNeverRefused) {
   Help->ShowHelp("Price");
   QApplication::closeAllWindows();
   EXPECT_FALSE(Help->isVisible());
+}
+
+TEST_F(SwapHelpTest, QuittingWhileThePopUpShowsEndsTheEventLoop) {
+  Help->ShowHelp("Price");
+  ASSERT_TRUE(Help->isVisible());
+  bool ended = false;
+  QTimer::singleShot(0, [] { QCoreApplication::quit(); });
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(7); });
+  guard.start(3000);
+  ended = QCoreApplication::exec() == 0;
+  EXPECT_TRUE(ended);
 }
 
 TEST_F(SwapHelpTest, WithoutAFormNothingShows) {

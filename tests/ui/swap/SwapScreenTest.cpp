@@ -118,6 +118,27 @@ TEST_F(SwapScreenTest, SellChecksComeInOrder) {
   }
 }
 
+// A gate without a usable rate prices nothing: no division by it, and either order is refused.
+TEST_F(SwapScreenTest, AGateWithoutAPositiveRateAnswersIncorrectAmount) {
+  for (const long double rate : {0.0L, -2.0L}) {
+    SCOPED_TRACE(static_cast<double>(rate));
+    for (const bool buy : {true, false}) {
+      SCOPED_TRACE(buy ? "buy" : "sell");
+      TJOVSwapBuySellForm* form = Order(buy, {Gate("USDT", rate)}, {Gate("USDT", rate)});
+      form->SetWallet("VORU", 100);
+      form->SetWallet("KOB", 1);
+      Type(form->AmountFrame(), buy ? "PayEdit" : "SellEdit", "10");
+      Type(form->AmountFrame(), "ReceiveWalletEdit", "TWallet");
+      EXPECT_EQ(form->AmountFrame()->findChild<QLabel*>("PriceDataText")->text().toStdString(),
+                "0 USDT for 1 VORU");
+      Click(buy ? form->AmountFrame()->BuyFor() : form->AmountFrame()->SellFor());
+      EXPECT_EQ(AlertText(), GetText(882));
+      EXPECT_FALSE(form->Picker(TJOVSwapBuySellForm::TermsAndRules)->DrawerShown());
+      DismissAlert();
+    }
+  }
+}
+
 TEST_F(SwapScreenTest, FiatContactsAreCheckedBeforeTheOrderGoes) {
   struct TCase {
     const char* Phone;

@@ -94,6 +94,35 @@ TEST(TryLoadBitmap, LoadsARasterPicture) {
   EXPECT_EQ(QColor(bitmap.pixel(15, 10)), QColor(Qt::green));
 }
 
+// A download's body goes through the same limits as a file: nothing declared huge is decoded.
+TEST(TryDecodeBitmap, RefusesWhatIsNoBoundedRasterPictureAndDecodesOne) {
+  const QImage good = Bands(30, 20);
+  std::vector<uint8_t> truncated = PngOf(good);
+  truncated.resize(truncated.size() / 2);
+  const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="9" height="9"/>)";
+  const std::vector<std::pair<std::string, std::vector<uint8_t>>> bodies = {
+      {"text", {'h', 'e', 'l', 'l', 'o'}},
+      {"truncated", truncated},
+      {"huge", PngHeaderOnly(30000, 30000)},
+      {"wide", PngHeaderOnly(kMaxPictureSide + 1, 1)},
+      {"vector", std::vector<uint8_t>(svg.begin(), svg.end())},
+      {"empty", {}},
+  };
+  for (const auto& [name, bytes] : bodies) {
+    SCOPED_TRACE(name);
+    QImage bitmap = good;
+    EXPECT_FALSE(TryDecodeBitmap(std::string(bytes.begin(), bytes.end()), bitmap));
+    EXPECT_EQ(bitmap, good) << "left as it was";
+  }
+  QImage bitmap;
+  {
+    const std::vector<uint8_t> png = PngOf(good);
+    ASSERT_TRUE(TryDecodeBitmap(std::string(png.begin(), png.end()), bitmap));
+  }
+  EXPECT_EQ(bitmap.size(), QSize(30, 20));
+  EXPECT_EQ(QColor(bitmap.pixel(15, 10)), QColor(Qt::green));
+}
+
 TEST(Cropping, KeepsTheCentreAtTheTargetAspect) {
   const QImage source = Bands(300, 100);
   QImage square;
