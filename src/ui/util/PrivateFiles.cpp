@@ -137,7 +137,10 @@ std::string SafeBaseName(const std::string& Name, const std::string& Fallback) {
   if (base.size() > kMaxBaseName) {
     auto [stem, ext] = SplitExtension(base);
     if (ext.size() > kMaxBaseName / 4) ext.clear();
-    base = CutUtf8(stem, kMaxBaseName - ext.size()) + ext;
+    stem = CutUtf8(stem, kMaxBaseName - ext.size());
+    // Nothing but broken UTF-8 cut away: the extension alone would name a hidden file.
+    if (stem.empty()) stem = Fallback;
+    base = stem + ext;
   }
   return base;
 }

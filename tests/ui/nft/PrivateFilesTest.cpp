@@ -50,6 +50,8 @@ TEST(PrivateFilesTest, HostileNamesBecomeSafeBaseNames) {
       {nul, "a"},
       {"tab\tname\n.png", "tabname.png"},
       {"a.desktop", "a.desktop"},
+      // A long run of broken UTF-8: the cut leaves no stem, the name must not turn hidden.
+      {std::string(200, '\x80') + ".png", "file.png"},
   };
   for (const auto& c : cases) EXPECT_EQ(SafeBaseName(c.Name, "file"), c.Expected) << c.Name;
   const std::string cut = SafeBaseName(longName, "file");
