@@ -289,5 +289,28 @@ TEST_F(NftCreateTest, BackGoesAStepBackAndTheFileCanBeRemoved) {
   EXPECT_FALSE(form->DeleteFrame()->IsOnForm());
 }
 
+TEST_F(NftCreateTest, TabGoesThroughStep2InOrderAndEnterGoesOn) {
+  TNFTCreateForm* form = Open();
+  form->resize(375, 810);
+  QApplication::setActiveWindow(form);
+  form->NextRectangleClick();
+  Child<TSwitchFrame>(form, "MintSwitchFrame")->SetIsChecked(true);
+  auto* name = Child<QLineEdit>(form, "NameEdit");
+  name->setFocus();
+  std::vector<std::string> order{name->objectName().toStdString()};
+  for (int i = 0; i < 4; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    order.push_back(QApplication::focusWidget()->objectName().toStdString());
+  }
+  EXPECT_THAT(order, ::testing::ElementsAre("NameEdit", "DescriptionMemo", "RoyaltyEdit",
+                                            "TokenNumberEdit", "NextRectangle1"));
+  name->setText("Art");
+  Child<QLineEdit>(form, "RoyaltyEdit")->setText("5");
+  Child<QLineEdit>(form, "TokenNumberEdit")->setText("3");
+  QTest::keyClick(Child<QLineEdit>(form, "TokenNumberEdit"), Qt::Key_Return);
+  ASSERT_EQ(Core->Forges.size(), 1u);
+  EXPECT_EQ(Core->Forges.front().Supply, 3u);
+}
+
 }  // namespace
 }  // namespace norvex::ui::test
