@@ -200,5 +200,16 @@ TEST_F(NftMainTest, AFileDroppedOnTheUploadAreaIsChosen) {
   EXPECT_EQ(form->DataFileName(), path);
 }
 
+TEST_F(NftMainTest, TabsAreTapTargetsOfFullSize) {
+  TNFTMainForm* main = Open();
+  main->resize(375, 810);
+  QApplication::processEvents();
+  for (const char* name : {"AllLayout", "CreatedLayout", "OwnedLayout", "OnMarketLayout"}) {
+    const QWidget* tab = Child<QWidget>(main, name);
+    EXPECT_GE(tab->height(), 40) << name;
+    EXPECT_GE(tab->width(), 40) << name;
+  }
+}
+
 }  // namespace
 }  // namespace norvex::ui::test
