@@ -14,10 +14,12 @@
 
 #include "NftFixture.h"
 #include "lib/Types.h"
+#include "support/FaultFileEnv.h"
 #include "support/TempDir.h"
 #include "ui/frames/SwitchFrame.h"
 #include "ui/nft/NftCreateForm.h"
 #include "ui/tokens/FeatureControls.h"
+#include "ui/util/PrivateFiles.h"
 
 namespace norvex::ui::test {
 namespace {
@@ -165,6 +167,27 @@ TEST_F(NftCreateTest, ForgeArguments) {
   ASSERT_EQ(::stat(promo.substr(0, promo.rfind('/')).c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
   EXPECT_NE(promo.substr(0, promo.rfind('/')), QDir::tempPath().toStdString());
+}
+
+TEST_F(NftCreateTest, APreviewThatCannotBeWrittenStopsTheForgeAndSaysWhy) {
+  TNFTCreateForm* form = Open();
+  form->DoSelectFile(Write("work.png", Noise(100, 100), "PNG"), 0);
+  FillStep2(form, "Broken disk", "5");
+  const std::string folder = PrivateTempFolder();
+  {
+    norvex::test::TFaultFileEnv env;
+    env.FailAt(norvex::test::TFaultOp::Write, 1, true, ENOSPC);
+    Click(Child<QPushButton>(form, "NextRectangle1"));
+  }
+  EXPECT_TRUE(Core->Forges.empty());
+  ASSERT_EQ(Shown.size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(folder + "/Broken disk.promo.png"));
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    EXPECT_FALSE(entry.path().filename().string().starts_with(".part-")) << entry.path();
+  // With the disk back the same press goes through.
+  Click(Child<QPushButton>(form, "NextRectangle1"));
+  ASSERT_EQ(Core->Forges.size(), 1u);
+  EXPECT_EQ(Core->Forges.front().PromoFileName, folder + "/Broken disk.promo.png");
 }
 
 TEST_F(NftCreateTest, AVideoHasNoPreview) {
