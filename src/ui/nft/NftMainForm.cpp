@@ -35,6 +35,7 @@ constexpr uint8_t kTypeOpen = 1;
 constexpr uint8_t kTypeSale = 2;
 constexpr uint8_t kTypeWithdraw = 3;
 constexpr double kMsPerDay = 86400000.0;
+constexpr int kTabHit = 40;  // a tab is a tap target: its label is padded to this
 
 // Date-times compare to the millisecond.
 int64_t Ms(TDateTime Value) {
@@ -85,8 +86,10 @@ class TTabsRow : public QWidget {
         if (label->property("type").toString() != type) Style::set(label, "type", type);
       }
       for (std::size_t i = 0; i + 1 < Labels.size(); i += 2)
-        need += std::max(Labels[i]->sizeHint().width(), Labels[i + 1]->sizeHint().width());
-      const int gap = (available - need) / (tabs - 1);
+        need +=
+            std::max({kTabHit, Labels[i]->sizeHint().width(), Labels[i + 1]->sizeHint().width()});
+      // The closing stretch takes a gap too.
+      const int gap = (available - need - tabs) / tabs;  // a pixel each for rounded widths
       if (gap >= kMinGap || type == kTypes[std::size(kTypes) - 1]) {
         row->setSpacing(std::clamp(gap, 0, kMaxGap));
         return;
@@ -448,9 +451,11 @@ TNFTMainForm::TNFTMainForm(QWidget* Parent) : TBaseForm(Parent) {
     const std::string name = kTabNames[i];
     auto* area = new TTapArea((name + "Layout").c_str(), tabs);
     area->setObjectName(QString::fromStdString(name + "Layout"));
+    area->setMinimumSize(kTabHit, kTabHit);
     auto* tabColumn = new QVBoxLayout(area);
     tabColumn->setContentsMargins(0, 0, 0, 0);
     tabColumn->setSpacing(2);
+    tabColumn->addStretch();
     TTabParts& parts = FTabs[i];
     parts.Layout = area;
     parts.Active = MakeLabel(area, (name + "ActiveLabel").c_str(), false);
@@ -470,6 +475,7 @@ TNFTMainForm::TNFTMainForm(QWidget* Parent) : TBaseForm(Parent) {
     tabColumn->addWidget(parts.Active);
     tabColumn->addWidget(parts.Passive);
     tabColumn->addWidget(parts.Line);
+    tabColumn->addStretch();
     tabsRow->addWidget(area);
     area->OnClick = [this, i] { SelectTab(static_cast<TTab>(i)); };
   }

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <mutex>
+#include <string_view>
 #include <vector>
 
 #include "lib/FileEnv.h"
@@ -22,6 +23,10 @@ namespace {
 // How many " (n)" names are tried before giving up.
 constexpr int kMaxNameTries = 1000;
 constexpr std::size_t kCopyChunk = 64 * 1024;
+// How far into a file the desktop looks for a launcher's section header.
+constexpr std::size_t kSniffBytes = 256;
+constexpr std::string_view kLauncherMarks[] = {"[Desktop Entry]", "[Desktop Action",
+                                               "[KDE Desktop Entry]"};
 
 bool Exists(const std::string& Path) {
   struct stat st {};
@@ -132,7 +137,10 @@ std::string SafeBaseName(const std::string& Name, const std::string& Fallback) {
   if (base.size() > kMaxBaseName) {
     auto [stem, ext] = SplitExtension(base);
     if (ext.size() > kMaxBaseName / 4) ext.clear();
-    base = CutUtf8(stem, kMaxBaseName - ext.size()) + ext;
+    stem = CutUtf8(stem, kMaxBaseName - ext.size());
+    // Nothing but broken UTF-8 cut away: the extension alone would name a hidden file.
+    if (stem.empty()) stem = Fallback;
+    base = stem + ext;
   }
   return base;
 }
@@ -182,16 +190,22 @@ bool IsLauncherFile(const std::string& Path) {
     return true;
   struct stat st {};
   if (::stat(Path.c_str(), &st) == 0 && (st.st_mode & 0111) != 0) return true;
-  // "#!" scripts and ELF programs whatever their name.
+  // "#!" scripts, ELF and Windows programs and launchers whatever their name: the desktop
+  // recognises them by their first bytes when the name tells it nothing.
   const int fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
-  std::array<char, 4> head{};
+  std::array<char, kSniffBytes> head{};
   const ssize_t n = ::read(fd, head.data(), head.size());
   ::close(fd);
-  return (n >= 2 && head[0] == '#' && head[1] == '!') || (n == 4 && std::memcmp(head.data(),
-                                                                                "\x7f"
-                                                                                "ELF",
-                                                                                4) == 0);
+  if (n <= 0) return false;
+  const std::string_view start(head.data(), static_cast<std::size_t>(n));
+  if (start.starts_with("#!") ||
+      start.starts_with("\x7f"
+                        "ELF") ||
+      start.starts_with("MZ"))
+    return true;
+  return std::any_of(std::begin(kLauncherMarks), std::end(kLauncherMarks),
+                     [&](std::string_view Mark) { return start.find(Mark) != start.npos; });
 }
 
 }  // namespace norvex::ui

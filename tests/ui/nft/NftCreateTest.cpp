@@ -14,10 +14,12 @@
 
 #include "NftFixture.h"
 #include "lib/Types.h"
+#include "support/FaultFileEnv.h"
 #include "support/TempDir.h"
 #include "ui/frames/SwitchFrame.h"
 #include "ui/nft/NftCreateForm.h"
 #include "ui/tokens/FeatureControls.h"
+#include "ui/util/PrivateFiles.h"
 
 namespace norvex::ui::test {
 namespace {
@@ -167,6 +169,27 @@ TEST_F(NftCreateTest, ForgeArguments) {
   EXPECT_NE(promo.substr(0, promo.rfind('/')), QDir::tempPath().toStdString());
 }
 
+TEST_F(NftCreateTest, APreviewThatCannotBeWrittenStopsTheForgeAndSaysWhy) {
+  TNFTCreateForm* form = Open();
+  form->DoSelectFile(Write("work.png", Noise(100, 100), "PNG"), 0);
+  FillStep2(form, "Broken disk", "5");
+  const std::string folder = PrivateTempFolder();
+  {
+    norvex::test::TFaultFileEnv env;
+    env.FailAt(norvex::test::TFaultOp::Write, 1, true, ENOSPC);
+    Click(Child<QPushButton>(form, "NextRectangle1"));
+  }
+  EXPECT_TRUE(Core->Forges.empty());
+  ASSERT_EQ(Shown.size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(folder + "/Broken disk.promo.png"));
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    EXPECT_FALSE(entry.path().filename().string().starts_with(".part-")) << entry.path();
+  // With the disk back the same press goes through.
+  Click(Child<QPushButton>(form, "NextRectangle1"));
+  ASSERT_EQ(Core->Forges.size(), 1u);
+  EXPECT_EQ(Core->Forges.front().PromoFileName, folder + "/Broken disk.promo.png");
+}
+
 TEST_F(NftCreateTest, AVideoHasNoPreview) {
   TNFTCreateForm* form = Open();
   const std::string video = Temp / "clip.mp4";
@@ -287,6 +310,29 @@ TEST_F(NftCreateTest, BackGoesAStepBackAndTheFileCanBeRemoved) {
   Click(form->DeleteFrame()->ConfirmButton());
   EXPECT_TRUE(form->DataFileName().empty());
   EXPECT_FALSE(form->DeleteFrame()->IsOnForm());
+}
+
+TEST_F(NftCreateTest, TabGoesThroughStep2InOrderAndEnterGoesOn) {
+  TNFTCreateForm* form = Open();
+  form->resize(375, 810);
+  QApplication::setActiveWindow(form);
+  form->NextRectangleClick();
+  Child<TSwitchFrame>(form, "MintSwitchFrame")->SetIsChecked(true);
+  auto* name = Child<QLineEdit>(form, "NameEdit");
+  name->setFocus();
+  std::vector<std::string> order{name->objectName().toStdString()};
+  for (int i = 0; i < 4; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    order.push_back(QApplication::focusWidget()->objectName().toStdString());
+  }
+  EXPECT_THAT(order, ::testing::ElementsAre("NameEdit", "DescriptionMemo", "RoyaltyEdit",
+                                            "TokenNumberEdit", "NextRectangle1"));
+  name->setText("Art");
+  Child<QLineEdit>(form, "RoyaltyEdit")->setText("5");
+  Child<QLineEdit>(form, "TokenNumberEdit")->setText("3");
+  QTest::keyClick(Child<QLineEdit>(form, "TokenNumberEdit"), Qt::Key_Return);
+  ASSERT_EQ(Core->Forges.size(), 1u);
+  EXPECT_EQ(Core->Forges.front().Supply, 3u);
 }
 
 }  // namespace

@@ -1,6 +1,13 @@
 // The NFT main screen: which tiles each tab builds with which button, their order, the grid's
 // height, picture requests and download notifications.
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+#include <fstream>
+
 #include "NftFixture.h"
+#include "support/TempDir.h"
+#include "ui/nft/NftCreateForm.h"
 #include "ui/nft/NftMainForm.h"
 #include "ui/nft/NftPicture.h"
 #include "ui/tokens/FeatureControls.h"
@@ -170,6 +177,38 @@ TEST_F(NftMainTest, TheCreateDrawerLeadsToForgingAndGivesBackTheKeys) {
   Click(Child<QPushButton>(main, "CreateRectangle"));
   Click(main->CreateFrame()->UploadRectangle());
   EXPECT_EQ(Shell->CurrentForm(), Shell->Screen(TScreen::NFTCreate));
+}
+
+TEST_F(NftMainTest, AFileDroppedOnTheUploadAreaIsChosen) {
+  norvex::test::TempDir temp;
+  const std::string path = temp / "work.bin";
+  std::ofstream(path) << "art";
+  TNFTMainForm* main = Open();
+  Click(Child<QPushButton>(main, "CreateRectangle"));
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
+  QWidget* area = main->CreateFrame()->UploadRectangle();
+  // A drop follows an accepted enter, as the desktop delivers it.
+  QDragEnterEvent enter(area->rect().center(), Qt::CopyAction, &data, Qt::LeftButton, {});
+  QApplication::sendEvent(area, &enter);
+  ASSERT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(area->rect().center()), Qt::CopyAction, &data, Qt::LeftButton, {});
+  QApplication::sendEvent(area, &drop);
+  auto* form = Screen<TNFTCreateForm>(TScreen::NFTCreate);
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(Shell->CurrentForm(), form);
+  EXPECT_EQ(form->DataFileName(), path);
+}
+
+TEST_F(NftMainTest, TabsAreTapTargetsOfFullSize) {
+  TNFTMainForm* main = Open();
+  main->resize(375, 810);
+  QApplication::processEvents();
+  for (const char* name : {"AllLayout", "CreatedLayout", "OwnedLayout", "OnMarketLayout"}) {
+    const QWidget* tab = Child<QWidget>(main, name);
+    EXPECT_GE(tab->height(), 40) << name;
+    EXPECT_GE(tab->width(), 40) << name;
+  }
 }
 
 }  // namespace

@@ -50,6 +50,8 @@ TEST(PrivateFilesTest, HostileNamesBecomeSafeBaseNames) {
       {nul, "a"},
       {"tab\tname\n.png", "tabname.png"},
       {"a.desktop", "a.desktop"},
+      // A long run of broken UTF-8: the cut leaves no stem, the name must not turn hidden.
+      {std::string(200, '\x80') + ".png", "file.png"},
   };
   for (const auto& c : cases) EXPECT_EQ(SafeBaseName(c.Name, "file"), c.Expected) << c.Name;
   const std::string cut = SafeBaseName(longName, "file");
@@ -126,6 +128,10 @@ TEST(PrivateFilesTest, LaunchersAndProgramsAreToldApart) {
                                               5),
                                   0600)));
   EXPECT_TRUE(IsLauncherFile(make("tool.dat", "data", 0700)));
+  // Without a telling name the desktop goes by the contents: a launcher, a Windows program.
+  EXPECT_TRUE(IsLauncherFile(make("readme", "[Desktop Entry]\nType=Application\nExec=sh\n", 0600)));
+  EXPECT_TRUE(IsLauncherFile(make("notes.desktop.", "# made by hand\n[Desktop Entry]\n", 0600)));
+  EXPECT_TRUE(IsLauncherFile(make("setup", std::string("MZ\x90\0", 4), 0600)));
   EXPECT_FALSE(IsLauncherFile(make("photo.png", "\x89PNG", 0600)));
   EXPECT_FALSE(IsLauncherFile(make("notes.txt", "plain", 0600)));
 }
