@@ -78,7 +78,8 @@ TNewRegistration::TNewRegistration() {
   data->addWidget(FReferrer);
   data->addWidget(agreeLayout);
 
-  FCreate = new TCaptionButton(page, "CreateAccRectangle", "CreateAccButtonLabel", kTextCreateAccount);
+  FCreate =
+      new TCaptionButton(page, "CreateAccRectangle", "CreateAccButtonLabel", kTextCreateAccount);
   FCircle = AddBusyArc(FCreate);
   connect(FCreate, &QPushButton::clicked, this, [this] { Create(); });
 
