@@ -197,13 +197,4 @@ bool TDEXForm::CheckReady() {
   return false;
 }
 
-void SetRowPlace(QWidget* Background, QWidget* Line, bool First, bool Last) {
-  Style::set(Background, "corners",
-             First && Last ? "all"
-             : First       ? "top"
-             : Last        ? "bottom"
-                           : "none");
-  if (Line) Line->setVisible(!Last);
-}
-
 }  // namespace norvex::ui

@@ -104,7 +104,4 @@ class TDEXForm : public TBaseForm {
   static constexpr int kSide = 15;
 };
 
-// Stacks rows in Layout as one block: outer corners curved, lines under all but the last.
-void SetRowPlace(QWidget* Background, QWidget* Line, bool First, bool Last);
-
 }  // namespace norvex::ui

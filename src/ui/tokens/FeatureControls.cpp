@@ -212,7 +212,7 @@ void SetRowPlace(QWidget* Background, QWidget* Line, bool First, bool Last) {
              : First       ? "top"
              : Last        ? "bottom"
                            : "none");
-  Line->setVisible(!Last);
+  if (Line) Line->setVisible(!Last);
 }
 
 }  // namespace norvex::ui

@@ -79,7 +79,8 @@ struct TStartButtons {
   TCaptionButton* Cancel = nullptr;
 };
 TStartButtons MakeStartButtons(QWidget* Form, QVBoxLayout* Layout, int StartText);
-// A list row's rounded corners by its place in the list; the last row has no separator.
+// A list row's rounded corners by its place in the list; the last row has no separator (Line
+// may be null).
 void SetRowPlace(QWidget* Background, QWidget* Line, bool First, bool Last);
 
 // Shows the form's own check failure (text id) in a message box.
