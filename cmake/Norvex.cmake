@@ -68,9 +68,7 @@ endif()
 set(NORVEX_UNITY_BATCH 8 CACHE STRING "Sources compiled together per unit (0: no unity build)")
 # Folders whose files still define the same names at namespace scope: compiled one file a unit
 # until their names are made unique.
-set(NORVEX_UNITY_SEPARATE
-    src/ui/dex src/ui/exchange src/ui/games src/ui/nft src/ui/staking src/ui/storage src/ui/swap
-    tests/ui/dex tests/ui/exchange tests/ui/nft tests/ui/storage tests/ui/swap)
+set(NORVEX_UNITY_SEPARATE src/ui/dex tests/ui/dex)
 function(norvex_unity target)
   if(NORVEX_UNITY_BATCH GREATER 0)
     # Deferred to the end of the folder's CMakeLists.txt, after its target_sources calls.

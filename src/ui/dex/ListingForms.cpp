@@ -19,7 +19,7 @@
 namespace norvex::ui {
 
 namespace {
-constexpr uint8_t kDigits = 10;
+constexpr uint8_t kListingDigits = 10;
 constexpr int kTextContinue = 225;
 
 QLabel* AddTitle(QWidget* Parent, QVBoxLayout* Column, const char* Name, int Text,
@@ -39,7 +39,7 @@ TCaptionButton* AddContinue(QWidget* Parent, QVBoxLayout* Column, int Text) {
   return button;
 }
 
-QWidget* MakeLine(QWidget* Parent) {
+QWidget* MakeListingLine(QWidget* Parent) {
   auto* line = new QWidget(Parent);
   line->setObjectName("Line");
   line->setAttribute(Qt::WA_StyledBackground);
@@ -145,7 +145,7 @@ TDEXCreatePairItemFrame::TDEXCreatePairItemFrame(QWidget* Parent) : QWidget(Pare
   FBox->hide();
   row->addLayout(texts, 1);
   row->addWidget(FBox);
-  FLine = MakeLine(this);
+  FLine = MakeListingLine(this);
   FLine->hide();
   outer->addWidget(background);
   outer->addWidget(FLine);
@@ -296,7 +296,7 @@ void TDEXSelectedPairs::SetNewPairs(const TDexTokens& DexTokens) {
     Style::set(name, "tone", "text2");
     texts->addWidget(pair);
     texts->addWidget(name);
-    QWidget* line = MakeLine(row);
+    QWidget* line = MakeListingLine(row);
     column->addWidget(background);
     column->addWidget(line);
     SetRowPlace(background, line, i == 0, i + 1 == DexTokens.size());
@@ -354,10 +354,10 @@ void TDEXConfirmPaymentForm::ShowAmount() {
   const auto n = static_cast<long double>(FDexTokens.size());
   const std::string& currency = FDexConfig.ListingCurrency;
   if (currency == kListingMainSymbol)
-    FAmount->setText(
-        Q(FloatToStrDigitsLocal((FDexConfig.ListingPrice + 1) * n, kDigits) + " " + currency));
+    FAmount->setText(Q(FloatToStrDigitsLocal((FDexConfig.ListingPrice + 1) * n, kListingDigits) +
+                       " " + currency));
   else
-    FAmount->setText(Q(FloatToStrDigitsLocal(FDexConfig.ListingPrice * n, kDigits) + " " +
+    FAmount->setText(Q(FloatToStrDigitsLocal(FDexConfig.ListingPrice * n, kListingDigits) + " " +
                        currency + "\r + " + std::to_string(FDexTokens.size()) + " " +
                        kListingMainSymbol));
 }

@@ -13,6 +13,12 @@
 
 namespace norvex::ui {
 
+// The staking invitation always names this minimum of the staking token.
+inline constexpr long double kMinimumStake = 100000;
+
+// Value as the core formats amounts of Symbol; empty while there is no core.
+std::string StakeAmountText(const std::string& Symbol, bool WithSymbol, long double Value);
+
 // The amount slider's track runs from x = kTrackLeft to x = width - kTrackRightGap.
 inline constexpr double kTrackLeft = 5;
 inline constexpr double kTrackRightGap = 10;

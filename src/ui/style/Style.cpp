@@ -1,6 +1,7 @@
 #include "ui/style/Style.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QFile>
 #include <QStyle>
 #include <QWidget>
@@ -131,6 +132,10 @@ std::string TokenValue(const std::string& Name) {
   const auto found = Tokens().find(Name);
   Require(found != Tokens().end(), "unknown style token " + Name);
   return found->second;
+}
+
+QColor TokenColor(const char* Name) {
+  return QColor(QString::fromStdString(TokenValue(Name)));
 }
 
 std::string ExpandStyleSheet(const std::string& Text) {

@@ -15,23 +15,18 @@
 #include "ui/style/Style.h"
 #include "ui/swap/SwapAmounts.h"
 #include "ui/swap/SwapControls.h"
+#include "ui/swap/SwapTexts.h"
 #include "ui/tokens/FeatureControls.h"
 #include "ui/util/Controls.h"
 
 namespace norvex::ui::swap {
 namespace {
 
-constexpr int kTextBuy = 322;
-constexpr int kTextSell = 323;
-constexpr int kTextPrice = 324;
-constexpr int kTextFee = 762;
-constexpr int kTextFor = 828;
-constexpr int kTextYouPay = 836;
 constexpr int kTextYouSell = 837;
 constexpr int kTextYouGet = 838;
 constexpr int kTextMinimal = 840;
 constexpr int kTextMaximal = 841;
-constexpr int kTextEnterWallet = 869;
+constexpr int kAmountTextEnterWallet = 869;
 constexpr int kTextTokenCost = 885;
 constexpr int kTextFeeBuyHelp = 886;
 constexpr int kTextFeeSellHelp = 887;
@@ -245,7 +240,7 @@ void TJOVSwapBuySellFrame::BuildRows(QWidget* Card) {
                        FGetDefault, FGetCurrency, drop);
   FGetDollars = Label(FGetBuyRow, "GetBuyText", "text2", false);
   FReceiveWallet = MakeEdit(FGetBuyRow, "ReceiveWalletEdit");
-  FReceiveWallet->setPlaceholderText(QString::fromStdString(GetText(kTextEnterWallet)));
+  FReceiveWallet->setPlaceholderText(QString::fromStdString(GetText(kAmountTextEnterWallet)));
   getBuyRow->addWidget(FGetBuyEdit, 0, 0);
   getBuyRow->addWidget(FGetBuyCombo, 0, 1);
   getBuyRow->addWidget(FGetDollars, 1, 0, 1, 2);

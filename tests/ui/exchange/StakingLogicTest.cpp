@@ -63,8 +63,8 @@ TEST(StakingLogicTest, MonthsAreCalendarMonths) {
   EXPECT_EQ(DaysInMonths(QDate(2024, 1, 31), 1), 29);
 }
 
-TStaking Stake(int64_t ID, TDateTime Date, long double Amount, bool Unstaked = false,
-               TDateTime UnstakeDate = 0) {
+TStaking LogicStake(int64_t ID, TDateTime Date, long double Amount, bool Unstaked = false,
+                    TDateTime UnstakeDate = 0) {
   TStaking stake;
   stake.ID = ID;
   stake.StakeDate = Date;
@@ -76,7 +76,7 @@ TStaking Stake(int64_t ID, TDateTime Date, long double Amount, bool Unstaked = f
 
 TEST(StakingLogicTest, ChartEventsCountUnstakesTwice) {
   const auto events =
-      ChartEvents({Stake(1, 10, 100), Stake(2, 12, 50, true, 20), Stake(3, 15, 30)});
+      ChartEvents({LogicStake(1, 10, 100), LogicStake(2, 12, 50, true, 20), LogicStake(3, 15, 30)});
   ASSERT_EQ(events.size(), 4u);
   EXPECT_EQ(events[0].Total, 100);
   EXPECT_EQ(events[1].Total, 150);
@@ -92,13 +92,15 @@ TEST(StakingLogicTest, ChartReservesThreeBars) {
 }
 
 TEST(StakingLogicTest, ChartBarsRightToLeftNeverShorterThanWide) {
-  const auto bars = ChartBars(ChartEvents({Stake(1, 10, 100), Stake(2, 12, 1)}), 12, 66, 100);
+  const auto bars =
+      ChartBars(ChartEvents({LogicStake(1, 10, 100), LogicStake(2, 12, 1)}), 12, 66, 100);
   ASSERT_EQ(bars.size(), 2u);
   EXPECT_EQ(bars[0], QRectF(54, 0, 12, 100));  // the newest, the highest total
   EXPECT_EQ(bars[1].left(), 32);
   EXPECT_NEAR(bars[1].top(), 100 - 100.0 / 101 * 100, 1e-9);
   // Every bar of a chart whose totals never rise above 0 has the minimum height.
-  for (const QRectF& bar : ChartBars(ChartEvents({Stake(1, 1, 0), Stake(2, 2, 0)}), 12, 66, 100))
+  for (const QRectF& bar :
+       ChartBars(ChartEvents({LogicStake(1, 1, 0), LogicStake(2, 2, 0)}), 12, 66, 100))
     EXPECT_EQ(bar.height(), 12);
   EXPECT_TRUE(ChartBars({}, 12, 66, 100).empty());
 }
