@@ -67,8 +67,8 @@ endif()
 # scope, anonymous namespaces, `static` functions and `constexpr` constants included.
 set(NORVEX_UNITY_BATCH 8 CACHE STRING "Sources compiled together per unit (0: no unity build)")
 # Folders whose files still define the same names at namespace scope: compiled one file a unit
-# until their names are made unique.
-set(NORVEX_UNITY_SEPARATE src/ui/dex tests/ui/dex)
+# until their names are made unique. None at present.
+set(NORVEX_UNITY_SEPARATE "")
 function(norvex_unity target)
   if(NORVEX_UNITY_BATCH GREATER 0)
     # Deferred to the end of the folder's CMakeLists.txt, after its target_sources calls.
