@@ -212,44 +212,38 @@ void TNFTItemFrame::SetCaption(const std::string& Caption) {
   FName->setText(Q(Caption));
 }
 
+void TNFTItemFrame::SetTile(TNftTileKind Kind, int64_t NftID, int64_t Tag, int64_t PreviewFileID,
+                            const std::string& Name, const std::string& FileName, TDateTime Time) {
+  FKind = Kind;
+  FNftID = NftID;
+  FTag = Tag;
+  FImageName = NftImageName(NftID);
+  FPreviewFileID = PreviewFileID;
+  SetCaption(Name);
+  FFileName = FileName;
+  FTimeChange = Time;
+}
+
 void TNFTItemFrame::SetOwnedData(const TNftItem& Nft) {
-  FKind = TNftTileKind::Owned;
-  FNftID = Nft.NftID;
   FItemID = Nft.ItemID;
-  FTag = Nft.ItemID;
-  FImageName = NftImageName(Nft.NftID);
-  FPreviewFileID = Nft.ImageFileID;
-  SetCaption(Nft.Name);
-  FFileName = Nft.DataFileName;
-  FTimeChange = Nft.TimeOwned;
+  SetTile(TNftTileKind::Owned, Nft.NftID, Nft.ItemID, Nft.ImageFileID, Nft.Name, Nft.DataFileName,
+          Nft.TimeOwned);
   SetWaiting(false);
   UpdateImage();
 }
 
 void TNFTItemFrame::SetMarketData(const TNftMarket& Nft) {
-  FKind = TNftTileKind::Market;
-  FNftID = Nft.NftID;
   FItemID = Nft.ItemID;
-  FTag = Nft.ItemID;
-  FImageName = NftImageName(Nft.NftID);
-  FPreviewFileID = Nft.ImageFileID;
-  SetCaption(Nft.Name);
-  FFileName = Nft.DataFileName;
-  FTimeChange = Nft.TimeChange;
+  SetTile(TNftTileKind::Market, Nft.NftID, Nft.ItemID, Nft.ImageFileID, Nft.Name, Nft.DataFileName,
+          Nft.TimeChange);
   SetWaiting(false);
   UpdateImage();
 }
 
 void TNFTItemFrame::SetCreatedData(const TNftCreated& Nft) {
-  FKind = TNftTileKind::Created;
   FNftCreated = Nft;
-  FNftID = Nft.NftID;
-  FTag = Nft.NftID;
-  FImageName = NftImageName(Nft.NftID);
-  FPreviewFileID = Nft.ImageFileID;
-  SetCaption(Nft.Name);
-  FFileName = Nft.DataFileName;
-  FTimeChange = Nft.TimeCreated;
+  SetTile(TNftTileKind::Created, Nft.NftID, Nft.NftID, Nft.ImageFileID, Nft.Name, Nft.DataFileName,
+          Nft.TimeCreated);
   if (Nft.TotalSupply > 1) {
     FBadgeText->setText(
         Q(std::to_string(Nft.CurrentNumber) + "/" + std::to_string(Nft.TotalSupply)));

@@ -363,9 +363,7 @@ void TStakingCreateForm::SliderPointer(double X) {
 }
 
 void TStakingCreateForm::SliderStep(int Direction) {
-  const long double step =
-      std::max<long double>(1, std::trunc((FRangeEnd - FRangeStart) / kKeySteps));
-  FValue = ClampToRange(FValue + Direction * step, FRangeStart, FRangeEnd);
+  FValue = SliderKeyStep(FValue, Direction, FRangeStart, FRangeEnd, kKeySteps);
   SliderRefresh();
   AmountTextRefresh();
 }

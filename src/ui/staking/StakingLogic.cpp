@@ -127,6 +127,12 @@ TCoinLanding LandingFor(double Degrees, TCoinSide WinSide) {
   return {turn, static_cast<int>(turn / kLandingDegreesPerSecond * 1000)};
 }
 
+long double SliderKeyStep(long double Value, int Direction, long double Start, long double End,
+                          int Steps) {
+  const long double step = std::max<long double>(1, std::trunc((End - Start) / Steps));
+  return ClampToRange(Value + Direction * step, Start, End);
+}
+
 std::string StakeAmountText(const std::string& Symbol, bool WithSymbol, long double Value) {
   auto core = norvex::AppCore;
   return core ? core->FormatAmount(Symbol, WithSymbol, Value) : std::string();

@@ -29,6 +29,10 @@ long double SliderValueAt(double X, double Width, long double Start, long double
 // range, so the fill never leaves its track.
 double SliderFillWidth(long double Value, double Width, long double Start, long double End);
 long double ClampToRange(long double Value, long double Start, long double End);
+// An arrow key's move (Direction -1 or +1) from Value: a Steps-th of the range, at least 1,
+// kept inside the range.
+long double SliderKeyStep(long double Value, int Direction, long double Start, long double End,
+                          int Steps);
 
 // "+ 12.5% APY": the yield is already in percent, at most two decimals.
 std::string FormatApy(long double APY);

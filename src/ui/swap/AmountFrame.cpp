@@ -518,6 +518,20 @@ void TJOVSwapBuySellFrame::SwitchToSell() {
   FFlagEdits = true;
 }
 
+void TJOVSwapBuySellFrame::ShowBuyTotals(const TJOVSwapGate* Gate) {
+  FFee->setText(QString::fromStdString(D(FValues.FeeBuy) + " " + FValues.AltSymbolBuy));
+  if (auto core = norvex::AppCore)
+    FTransactionData->setText(QString::fromStdString(
+        core->FormatAmount(kSwapSymbol, true, std::max<long double>(FValues.SwapAmount, 0))));
+  FPayDollars->setText(
+      QString::fromStdString(DollarText(FValues.AltAmountBuy, Gate ? Gate->RateUSD : 0)));
+}
+
+void TJOVSwapBuySellFrame::ShowSellTotals(const TJOVSwapGate* Gate, long double Receive) {
+  FTransactionData->setText(QString::fromStdString(D(Receive) + " " + FValues.AltSymbolSell));
+  FGetDollars->setText(QString::fromStdString(DollarText(Receive, Gate ? Gate->RateUSD : 0)));
+}
+
 void TJOVSwapBuySellFrame::PayChanged() {
   if (!FFlagEdits) return;
   FFlagEdits = false;
@@ -531,12 +545,7 @@ void TJOVSwapBuySellFrame::PayChanged() {
     FValues.SwapAmount = 0;
     FGetSellEdit->clear();
   }
-  FFee->setText(QString::fromStdString(D(FValues.FeeBuy) + " " + FValues.AltSymbolBuy));
-  if (auto core = norvex::AppCore)
-    FTransactionData->setText(QString::fromStdString(
-        core->FormatAmount(kSwapSymbol, true, std::max<long double>(FValues.SwapAmount, 0))));
-  FPayDollars->setText(
-      QString::fromStdString(DollarText(FValues.AltAmountBuy, gate ? gate->RateUSD : 0)));
+  ShowBuyTotals(gate);
   FFlagEdits = true;
 }
 
@@ -553,12 +562,7 @@ void TJOVSwapBuySellFrame::GetSellChanged() {
     FValues.AltAmountBuy = 0;
     FPayEdit->clear();
   }
-  FFee->setText(QString::fromStdString(D(FValues.FeeBuy) + " " + FValues.AltSymbolBuy));
-  if (auto core = norvex::AppCore)
-    FTransactionData->setText(QString::fromStdString(
-        core->FormatAmount(kSwapSymbol, true, std::max<long double>(FValues.SwapAmount, 0))));
-  FPayDollars->setText(
-      QString::fromStdString(DollarText(FValues.AltAmountBuy, gate ? gate->RateUSD : 0)));
+  ShowBuyTotals(gate);
   FFlagEdits = true;
 }
 
@@ -576,9 +580,7 @@ void TJOVSwapBuySellFrame::SellChanged() {
   } else {
     SetEdit(FGetBuyEdit, D(a->Receive));
   }
-  const long double receive = std::max<long double>(FValues.AltAmountSell, 0);
-  FTransactionData->setText(QString::fromStdString(D(receive) + " " + FValues.AltSymbolSell));
-  FGetDollars->setText(QString::fromStdString(DollarText(receive, gate ? gate->RateUSD : 0)));
+  ShowSellTotals(gate, std::max<long double>(FValues.AltAmountSell, 0));
   FFlagEdits = true;
 }
 
@@ -594,10 +596,7 @@ void TJOVSwapBuySellFrame::GetBuyChanged() {
     FValues.SwapAmount = 0;
     FSellEdit->clear();
   }
-  FTransactionData->setText(
-      QString::fromStdString(D(FValues.AltAmountSell) + " " + FValues.AltSymbolSell));
-  FGetDollars->setText(
-      QString::fromStdString(DollarText(FValues.AltAmountSell, gate ? gate->RateUSD : 0)));
+  ShowSellTotals(gate, FValues.AltAmountSell);
   FFlagEdits = true;
 }
 

@@ -42,6 +42,23 @@ TEST(StakingLogicTest, SliderFillStaysOnTrack) {
     EXPECT_DOUBLE_EQ(SliderFillWidth(c.Value, kWidth, c.Start, c.End), c.Expected) << c.Value;
 }
 
+TEST(StakingLogicTest, ArrowKeysStepATwentiethOfTheRange) {
+  struct TCase {
+    long double Value, Start, End;
+    int Direction;
+    long double Expected;
+  } cases[] = {
+      {100, 0, 1000, 1, 150},   // a twentieth: 50
+      {100, 0, 1030, 1, 151},   // 51.5 steps by whole units
+      {990, 0, 1000, 1, 1000},  // not past the end
+      {20, 0, 1000, -1, 0},     // nor below the start
+      {3, 0, 10, 1, 4},         // a narrow range still moves by 1
+      {3, 0, 10, -1, 2},
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(SliderKeyStep(c.Value, c.Direction, c.Start, c.End, 20), c.Expected) << c.Value;
+}
+
 TEST(StakingLogicTest, BarFillInsideItsTrack) {
   EXPECT_EQ(BarFillWidth(200, 50, 0), 0);
   EXPECT_EQ(BarFillWidth(200, 50, 100), 100);
