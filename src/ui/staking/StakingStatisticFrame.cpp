@@ -34,7 +34,7 @@ constexpr int kStopMinWidth = 194;
 }  // namespace
 
 TStakingChart::TStakingChart(QWidget* Parent)
-    : QWidget(Parent), FColor(QString::fromStdString(TokenValue(tok::color::accent))) {
+    : QWidget(Parent), FColor(TokenColor(tok::color::accent)) {
   setObjectName("Layout3");
 }
 

@@ -60,7 +60,7 @@ TCategoryTexts CategoryTexts(queries::TFileCategory Category) {
 }  // namespace
 
 TPreviewCircle::TPreviewCircle(QWidget* Parent)
-    : QWidget(Parent), FFill(QString::fromStdString(TokenValue(tok::color::storagePreview))) {
+    : QWidget(Parent), FFill(TokenColor(tok::color::storagePreview)) {
   setFocusPolicy(Qt::StrongFocus);
   setCursor(Qt::PointingHandCursor);
 }
