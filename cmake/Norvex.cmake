@@ -236,8 +236,31 @@ function(norvex_test name)
   if(NORVEX_TEST_PCH AND TARGET ${pch})
     target_precompile_headers(${name} REUSE_FROM ${pch})
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
+  norvex_test_suites(${name})
+endfunction()
+
+# norvex_test_suites(<target> [LABELS ...] [TIMEOUT <seconds per case>]): registers the
+# target's GoogleTest suites with CTest, one test (and one process) per suite, named after the
+# suite; the list is made after every link (cmake/NorvexTestSuites.cmake).
+set(NORVEX_TEST_SUITES_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/NorvexTestSuites.cmake")
+function(norvex_test_suites target)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "LABELS" ${ARGN})
+  set(base "${CMAKE_CURRENT_BINARY_DIR}/${target}")
+  add_custom_command(
+    TARGET ${target} POST_BUILD
+    BYPRODUCTS "${base}_suites.cmake"
+    COMMAND "${CMAKE_COMMAND}" -D "TEST_EXECUTABLE=$<TARGET_FILE:${target}>"
+            -D "TEST_WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}" -D "CTEST_FILE=${base}_suites.cmake"
+            -D "TEST_LABELS=${ARG_LABELS}" -D "TEST_TIMEOUT=${ARG_TIMEOUT}"
+            -D "TEST_DISCOVERY_TIMEOUT=60" -P "${NORVEX_TEST_SUITES_SCRIPT}"
+    VERBATIM)
+  file(WRITE "${base}_include.cmake"
+    "if(EXISTS \"${base}_suites.cmake\")\n"
+    "  include(\"${base}_suites.cmake\")\n"
+    "else()\n"
+    "  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${base}_include.cmake")
 endfunction()
 
 # norvex_bench(<name> SOURCES ... DEPS ...): one Google Benchmark executable.
