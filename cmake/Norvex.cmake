@@ -71,6 +71,11 @@ set(NORVEX_UNITY_BATCH 8 CACHE STRING "Sources compiled together per unit (0: no
 set(NORVEX_UNITY_SEPARATE
     src/ui/dex src/ui/exchange src/ui/games src/ui/nft src/ui/staking src/ui/storage src/ui/swap
     tests/ui/dex tests/ui/exchange tests/ui/nft tests/ui/storage tests/ui/swap)
+# Folders whose units ran over 30 s in the ci preset at the default size (protocol records,
+# clients, the ledger object): "<folder>=<files per unit>". One heavy file goes into a unit of
+# its own instead (a UNITY_GROUP set in its folder's CMakeLists.txt, as src/lib does).
+set(NORVEX_UNITY_BATCH_SIZES
+    src/services=3 src/app=4 src/storage=4 src/blockchain=4 tests/ui/node=2)
 function(norvex_unity target)
   if(NORVEX_UNITY_BATCH GREATER 0)
     # Deferred to the end of the folder's CMakeLists.txt, after its target_sources calls.
@@ -78,13 +83,9 @@ function(norvex_unity target)
   endif()
 endfunction()
 
-# Groups the target's C++ sources by folder, NORVEX_UNITY_BATCH to a group. A target that
-# groups its sources itself (UNITY_BUILD_MODE GROUP) is left alone.
+# Groups the target's C++ sources by folder, NORVEX_UNITY_BATCH to a group. Sources the
+# folder's CMakeLists.txt put in a group of its own (UNITY_GROUP) keep it.
 function(norvex_unity_groups target)
-  get_target_property(mode ${target} UNITY_BUILD_MODE)
-  if(mode STREQUAL "GROUP")
-    return()
-  endif()
   get_target_property(sources ${target} SOURCES)
   get_target_property(dir ${target} SOURCE_DIR)
   set(folders "")
@@ -93,7 +94,8 @@ function(norvex_unity_groups target)
       continue()
     endif()
     get_source_file_property(generated "${source}" GENERATED)
-    if(generated)
+    get_source_file_property(group "${source}" TARGET_DIRECTORY ${target} UNITY_GROUP)
+    if(generated OR group)
       continue()
     endif()
     cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY "${dir}" OUTPUT_VARIABLE path)
@@ -107,11 +109,18 @@ function(norvex_unity_groups target)
       if(name IN_LIST NORVEX_UNITY_SEPARATE)
         set(separate_${key} ON)
       endif()
+      set(size_${key} ${NORVEX_UNITY_BATCH})
+      foreach(entry IN LISTS NORVEX_UNITY_BATCH_SIZES)
+        if(entry MATCHES "^(.+)=([0-9]+)$" AND CMAKE_MATCH_1 STREQUAL name
+           AND CMAKE_MATCH_2 LESS NORVEX_UNITY_BATCH)
+          set(size_${key} ${CMAKE_MATCH_2})
+        endif()
+      endforeach()
     endif()
     if(separate_${key})
       continue()
     endif()
-    math(EXPR batch "${count_${key}} / ${NORVEX_UNITY_BATCH}")
+    math(EXPR batch "${count_${key}} / ${size_${key}}")
     set_source_files_properties("${source}" TARGET_DIRECTORY ${target}
                                 PROPERTIES UNITY_GROUP "${name_${key}}_${batch}")
     math(EXPR count_${key} "${count_${key}} + 1")
