@@ -9,6 +9,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "app/AppRefs.h"
 #include "lib/NumberFormat.h"
@@ -55,6 +57,7 @@ constexpr double kLeastBarWidth = 1;
 constexpr double kDepthStepScale = 20;
 constexpr double kDepthStepDivisor = 100;
 constexpr int kMaxLabelDecimals = 10;
+constexpr int kLabelPrecision = 10;
 constexpr int kTabsNarrower = 25, kTabsWider = 5;
 constexpr double kTrendsMsPerDay = 86400000.0;
 constexpr const char* kGlyphDropDown = "▼";
@@ -86,6 +89,19 @@ QDateTime TrendsDateTime(double Days) {
                                            static_cast<long long>(kTrendsMsPerDay) - 1);
   return QDateTime(QDate(1899, 12, 30).addDays(static_cast<qint64>(whole)),
                    QTime(0, 0).addMSecs(static_cast<int>(ms)));
+}
+
+// Fixed-point with the step's decimals, rounded first to ten significant digits, in the
+// user's locale without grouping.
+QString TrendsFixed(double Value, int Decimals) {
+  QLocale locale;
+  locale.setNumberOptions(QLocale::OmitGroupSeparator);
+  if (!std::isfinite(Value)) return locale.toString(Value);
+  char buffer[40];
+  std::snprintf(buffer, sizeof buffer, "%.*e", kLabelPrecision - 1, Value);
+  double rounded = std::strtod(buffer, nullptr);
+  if (std::fabs(rounded) < 0.5 * std::pow(10.0, -Decimals)) rounded = 0.0;  // no "-0.00"
+  return locale.toString(rounded, 'f', Decimals);
 }
 
 void ConfigureTrendsAxis(chart::TxxChartCustomAxis& Axis) {
@@ -276,8 +292,8 @@ void TDEXTrendsForm::MakeCharts() {
     y.SetAlignment(chart::TxxChartAxisAlignment::Far);
     y.Range().SetWholeMin(0.01);
     ConfigureTrendsAxis(y);
-    y.OnGetTickLabelText = [this](chart::TxxChartCustomAxis& Axis, QString& Text, double Value) {
-      Text = Axis.FormatTickLabel(LabelDecimals(FDexPairConfig.MinCounter), Value);
+    y.OnGetTickLabelText = [this](chart::TxxChartCustomAxis&, QString& Text, double Value) {
+      Text = TrendsFixed(Value, LabelDecimals(FDexPairConfig.MinCounter));
     };
     auto& volume = FChartControlCandles->SecondaryAxisY();
     volume.SetVisible(false);
@@ -307,16 +323,16 @@ void TDEXTrendsForm::MakeCharts() {
     x.Range().SetSideMargin(0);
     x.AllowScale = true;
     ConfigureTrendsAxis(x);
-    x.OnGetTickLabelText = [this](chart::TxxChartCustomAxis& Axis, QString& Text, double Value) {
-      Text = Axis.FormatTickLabel(LabelDecimals(FDexPairConfig.MinCounter), Value);
+    x.OnGetTickLabelText = [this](chart::TxxChartCustomAxis&, QString& Text, double Value) {
+      Text = TrendsFixed(Value, LabelDecimals(FDexPairConfig.MinCounter));
     };
     auto& y = FChartControlVolumes->AxisY();
     y.SetDataType(chart::TxxChartDataType::Float);
     y.SetAlignment(chart::TxxChartAxisAlignment::Far);
     y.Range().SetSideMargin(0);
     ConfigureTrendsAxis(y);
-    y.OnGetTickLabelText = [this](chart::TxxChartCustomAxis& Axis, QString& Text, double Value) {
-      Text = Axis.FormatTickLabel(LabelDecimals(FDexPairConfig.MinBase), Value);
+    y.OnGetTickLabelText = [this](chart::TxxChartCustomAxis&, QString& Text, double Value) {
+      Text = TrendsFixed(Value, LabelDecimals(FDexPairConfig.MinBase));
     };
     AreaSeriesBuying = FChartControlVolumes->AddSeries<chart::TxxChatAreaSeries>();
     AreaSeriesBuying->Color = TrendsColor(tok::color::dexUp);
