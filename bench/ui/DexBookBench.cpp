@@ -6,8 +6,11 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,9 @@
 namespace {
 
 constexpr int kSmallBook = 100;
+// The machine is shared: each size runs several times and its fastest run counts, so a burst
+// of other work during one run does not decide the ratio.
+constexpr int kRepetitions = 5;
 constexpr int kLargeBook = 10000;
 constexpr int kWidth = 346;
 // Tall enough for the whole book box to be painted, not only the part above the fold.
@@ -88,6 +94,27 @@ std::string RunName(const TBookScreen& Screen, int Lines) {
   return "BM_" + Screen.Name + "_book_" + std::to_string(Lines);
 }
 
+// Keeps the fastest real time per iteration of every benchmark over its repetitions.
+class TFastestReporter : public norvex::bench::TRatioReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs)
+      if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+        const double time = run.GetAdjustedRealTime();
+        auto [at, added] = Fastest.emplace(run.run_name.function_name, time);
+        if (!added) at->second = std::min(at->second, time);
+      }
+    TRatioReporter::ReportRuns(runs);
+  }
+  std::optional<double> FastestOf(const std::string& Name) const {
+    const auto it = Fastest.find(Name);
+    return it == Fastest.end() ? std::nullopt : std::optional<double>(it->second);
+  }
+
+ private:
+  std::map<std::string, double> Fastest;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -101,12 +128,13 @@ int main(int argc, char** argv) {
           RunName(screen, lines).c_str(),
           [&screen, lines](benchmark::State& State) { RunBook(State, screen, lines); })
           ->Unit(benchmark::kMillisecond)
-          ->UseRealTime();
-  norvex::bench::TRatioReporter reporter;
+          ->UseRealTime()
+          ->Repetitions(kRepetitions);
+  TFastestReporter reporter;
   if (!norvex::bench::RunBenchmarks(argc, argv, reporter)) return 1;
   for (const TBookScreen& screen : screens) {
-    const auto large = reporter.Time(RunName(screen, kLargeBook) + "/real_time");
-    const auto small = reporter.Time(RunName(screen, kSmallBook) + "/real_time");
+    const auto large = reporter.FastestOf(RunName(screen, kLargeBook));
+    const auto small = reporter.FastestOf(RunName(screen, kSmallBook));
     if (large && small && *small > 0)
       norvex::bench::PrintRatio(screen.Name, "book_" + std::to_string(kLargeBook),
                                 "book_" + std::to_string(kSmallBook), norvex::bench::TBetter::Lower,

@@ -513,19 +513,29 @@ void TDEXTrendsForm::FillBook() {
   const auto& buys = FDexOrderBook.Buy;
   const auto& sells = FDexOrderBook.Sell;
   const bool empty = buys.empty() && sells.empty();
-  long double minAmount = 0, maxAmount = 0, minPrice = 0, maxPrice = 0;
+  // One pass per side: the depth chart's points (one per line as received, no running sums)
+  // and the book's extremes. The chart works in doubles, so the extremes are taken in them too.
+  double minAmount = 0, maxAmount = 0, minPrice = 0, maxPrice = 0;
   if (!empty) {
     const TDexLineBook& first = buys.empty() ? sells.front() : buys.front();
-    minAmount = maxAmount = first.Amount;
-    minPrice = maxPrice = first.Price;
-    for (const auto* side : {&buys, &sells})
-      for (const TDexLineBook& line : *side) {
-        minAmount = std::min(minAmount, line.Amount);
-        maxAmount = std::max(maxAmount, line.Amount);
-        minPrice = std::min(minPrice, line.Price);
-        maxPrice = std::max(maxPrice, line.Price);
-      }
+    minAmount = maxAmount = static_cast<double>(first.Amount);
+    minPrice = maxPrice = static_cast<double>(first.Price);
   }
+  const auto points = [&](const std::vector<TDexLineBook>& Lines) {
+    std::vector<TxxChartDataPoint> out(Lines.size());
+    for (size_t i = 0; i < Lines.size(); ++i) {
+      const double amount = static_cast<double>(Lines[i].Amount);
+      const double price = static_cast<double>(Lines[i].Price);
+      out[i] = {price, amount};
+      minAmount = std::min(minAmount, amount);
+      maxAmount = std::max(maxAmount, amount);
+      minPrice = std::min(minPrice, price);
+      maxPrice = std::max(maxPrice, price);
+    }
+    return out;
+  };
+  const std::vector<TxxChartDataPoint> buyPoints = points(buys);
+  const std::vector<TxxChartDataPoint> sellPoints = points(sells);
   FBuyBook->Model().Fill(FDexPair, FDexPairConfig, buys, maxAmount);
   FSellBook->Model().Fill(FDexPair, FDexPairConfig, sells, maxAmount);
   FNoData->setVisible(empty);
@@ -533,26 +543,16 @@ void TDEXTrendsForm::FillBook() {
   const auto bracket = FChartControlVolumes->UpdateBracket();
   if (!empty) {
     auto& x = FChartControlVolumes->AxisX();
-    x.SetStep(std::trunc(static_cast<double>(maxPrice - minPrice) * kDepthStepScale) /
-              kDepthStepDivisor);
-    x.Range().SetWholeMax(static_cast<double>(maxPrice));
-    x.Range().SetWholeMin(static_cast<double>(minPrice));
+    x.SetStep(std::trunc((maxPrice - minPrice) * kDepthStepScale) / kDepthStepDivisor);
+    x.Range().SetWholeMax(maxPrice);
+    x.Range().SetWholeMin(minPrice);
     auto& y = FChartControlVolumes->AxisY();
-    y.SetStep(std::trunc(static_cast<double>(maxAmount - minAmount) * kDepthStepScale) /
-              kDepthStepDivisor);
-    y.Range().SetWholeMax(static_cast<double>(maxAmount));
-    y.Range().SetWholeMin(static_cast<double>(minAmount));
+    y.SetStep(std::trunc((maxAmount - minAmount) * kDepthStepScale) / kDepthStepDivisor);
+    y.Range().SetWholeMax(maxAmount);
+    y.Range().SetWholeMin(minAmount);
   }
-  // One point per line as received: the amounts per price level, no running sums.
-  const auto points = [](const std::vector<TDexLineBook>& Lines) {
-    std::vector<TxxChartDataPoint> out;
-    out.reserve(Lines.size());
-    for (const TDexLineBook& line : Lines)
-      out.push_back({static_cast<double>(line.Price), static_cast<double>(line.Amount)});
-    return out;
-  };
-  AreaSeriesBuying->SetPoints(points(buys));
-  AreaSeriesSelling->SetPoints(points(sells));
+  AreaSeriesBuying->SetPoints(buyPoints);
+  AreaSeriesSelling->SetPoints(sellPoints);
 }
 
 void TDEXTrendsForm::SetDEXHistoryTrades(const std::string& APair, const TDexTrades& DexTrades) {
