@@ -1,7 +1,6 @@
 #include "ui/dex/trends/TrendsForm.h"
 
 #include <QDateTime>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -58,7 +57,6 @@ constexpr double kDepthStepScale = 20;
 constexpr double kDepthStepDivisor = 100;
 constexpr int kMaxLabelDecimals = 10;
 constexpr int kLabelPrecision = 10;
-constexpr int kTabsNarrower = 25, kTabsWider = 5;
 constexpr double kTrendsMsPerDay = 86400000.0;
 constexpr const char* kGlyphDropDown = "▼";
 constexpr const char* kTimeframeCaptions[] = {"1m", "5m", "15m", "30m", "1h", "2h",
@@ -184,9 +182,11 @@ TDEXTrendsForm::TDEXTrendsForm(QWidget* Parent)
   FOrderBookText->SetText(GetText(kTrendsTextOrderBook));
   FMarketHistoryText = new TTextButton("MarketHistoryText", FTabsLayout);
   FMarketHistoryText->SetText(GetText(kTrendsTextHistory));
+  // Each caption as wide as its text, one at each end: the translations differ too much for
+  // fixed halves.
   tabs->addWidget(FOrderBookText);
+  tabs->addStretch(1);
   tabs->addWidget(FMarketHistoryText);
-  FTabsLayout->installEventFilter(this);
   FColumn->addWidget(FTabsLayout);
 
   auto* tradingData = TrendsBlock(FContent, "TradingDataLayout");
@@ -668,15 +668,6 @@ void TDEXTrendsForm::SelectDataTab(bool History) {
   FMarketHistoryText->SetState("selected", History ? "true" : "false");
   FOrderBookRectangle->setVisible(!History);
   FMarketHistoryRectangle->setVisible(History);
-}
-
-bool TDEXTrendsForm::eventFilter(QObject* Watched, QEvent* Event) {
-  if (Watched == FTabsLayout && Event->type() == QEvent::Resize) {
-    const int half = FTabsLayout->width() / 2;
-    FOrderBookText->setFixedWidth(std::max(0, half - kTabsNarrower));
-    FMarketHistoryText->setFixedWidth(half + kTabsWider);
-  }
-  return TDEXForm::eventFilter(Watched, Event);
 }
 
 }  // namespace norvex::ui

@@ -72,7 +72,6 @@ class TDEXTrendsForm : public TDEXForm, public IDEXTrendsScreen {
 
  protected:
   void FormShow() override;
-  bool eventFilter(QObject* Watched, QEvent* Event) override;
 
  private:
   std::string P() const { return FDexPair.SymbolBase + "/" + FDexPair.SymbolCounter; }
