@@ -52,8 +52,10 @@ void TOrderBookItemFrame::FitVolumeText(double Width, const QFontMetricsF& Metri
 }
 
 QRectF TOrderBookItemFrame::VolumeRectangle(const QRectF& Row) const {
-  // A line larger than the largest, or a negative one, stays inside its row.
-  const double share = std::clamp(static_cast<double>(FAmountProgress), 0.0, 1.0);
+  // A line larger than the largest, or a negative one, stays inside its row; a share that is
+  // no number (NaN or infinite figures from the server) draws no bar.
+  const double progress = static_cast<double>(FAmountProgress);
+  const double share = std::isnan(progress) ? 0.0 : std::clamp(progress, 0.0, 1.0);
   const double width = share * Row.width();
   if (FBuy) return {Row.right() - width, Row.top(), width, Row.height()};
   return {Row.left(), Row.top(), width, Row.height()};

@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <limits>
 
 #include "../DexFixture.h"
 #include "ui/dex/trading/BookRows.h"
@@ -65,6 +66,23 @@ TEST_F(BookRowsTest, DepthBarsGrowFromTheMiddle) {
     EXPECT_DOUBLE_EQ(bar.left(), c.left) << c.buy << " " << static_cast<double>(c.amount);
     EXPECT_DOUBLE_EQ(bar.width(), c.width) << c.buy << " " << static_cast<double>(c.amount);
     EXPECT_DOUBLE_EQ(bar.height(), 20);
+  }
+}
+
+// Figures the server should never send still leave an empty bar, not one of no size at all.
+TEST_F(BookRowsTest, DepthBarOfUnusableFiguresIsEmpty) {
+  const long double nan = std::numeric_limits<long double>::quiet_NaN();
+  const long double inf = std::numeric_limits<long double>::infinity();
+  struct Case {
+    bool buy;
+    long double amount, largest;
+  };
+  const Case cases[] = {{false, nan, 4}, {true, nan, 4}, {false, inf, inf}, {true, inf, inf}};
+  const QRectF row(0, 0, 200, 20);
+  for (const Case& c : cases) {
+    const QRectF bar = Row(c.buy, {c.amount, 1}, c.largest).VolumeRectangle(row);
+    EXPECT_DOUBLE_EQ(bar.width(), 0) << c.buy << " " << static_cast<double>(c.amount);
+    EXPECT_DOUBLE_EQ(bar.left(), c.buy ? 200 : 0) << c.buy << " " << static_cast<double>(c.amount);
   }
 }
 
