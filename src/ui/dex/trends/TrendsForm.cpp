@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 #include "app/AppRefs.h"
 #include "lib/NumberFormat.h"
@@ -437,8 +438,18 @@ void TDEXTrendsForm::SetCandles(const std::string& APair, int32_t APeriod, int32
     BarSeries->Clear();
     return;
   }
-  const TDexCandle& newest = DexCandles[0];
-  const TDexCandle& oldest = DexCandles[n - 1];
+  // Newest first, as the answer should list them: a server that lists them otherwise would
+  // turn the time axis's margins inside out and have the live update replace an old candle.
+  std::vector<const TDexCandle*> order(n);
+  for (size_t i = 0; i < n; ++i) order[i] = &DexCandles[i];
+  const auto time = [](const TDexCandle* Candle) {
+    return std::isnan(Candle->DateTime) ? -std::numeric_limits<double>::infinity()
+                                        : Candle->DateTime;
+  };
+  std::stable_sort(order.begin(), order.end(),
+                   [&](const TDexCandle* A, const TDexCandle* B) { return time(A) > time(B); });
+  const TDexCandle& newest = *order[0];
+  const TDexCandle& oldest = *order[n - 1];
   const double span = newest.DateTime - oldest.DateTime;
   auto& x = FChartControlCandles->AxisX();
   x.SetStep(span / kTimeLabels + kTimeStepNudge);
@@ -453,7 +464,7 @@ void TDEXTrendsForm::SetCandles(const std::string& APair, int32_t APeriod, int32
   candles.reserve(n);
   bars.reserve(n);
   for (size_t i = n; i-- > 0;) {
-    const TDexCandle& candle = DexCandles[i];
+    const TDexCandle& candle = *order[i];
     CandleData = {candle.DateTime, static_cast<double>(candle.Min), static_cast<double>(candle.Max),
                   static_cast<double>(candle.Open), static_cast<double>(candle.Close)};
     candles.push_back(CandleData);

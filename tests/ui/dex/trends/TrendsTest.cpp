@@ -153,6 +153,35 @@ TEST_F(TrendsTest, CandlesTakeOnlyThoseTheAnswerCarries) {
   EXPECT_EQ(Form->Bars()->GetPointCount(), 0);
 }
 
+// A server that lists its candles oldest first, or shuffled, still gets a chart in time order
+// whose live update replaces the newest candle.
+TEST_F(TrendsTest, CandlesOutOfOrderAreShownInTimeOrder) {
+  ShowPair();
+  TDexCandles candles = MakeCandles(3);
+  std::swap(candles[0], candles[2]);  // oldest first
+  Form->SetCandles("A/K", 0, 0, 2, candles);
+  ASSERT_EQ(Form->Candles()->GetPointCount(), 3);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_DOUBLE_EQ(Form->Candles()->GetDataPoint(i).Argument,
+                     kTrendsDay + 0.5 - (2 - i) * kMinute);
+    EXPECT_DOUBLE_EQ(Form->Bars()->GetDataPoint(i).Argument, kTrendsDay + 0.5 - (2 - i) * kMinute);
+  }
+  auto& time = Form->CandleChart()->AxisX();
+  EXPECT_GT(time.Step(), 0);
+  EXPECT_NEAR(time.Range().SideMargin(), 2 * kMinute / 3 / 2, 1e-9);
+  TDexCandleUpdate update;
+  update.Pair = "A/K";
+  update.Open = 10;
+  update.Ratio = 12;
+  update.Min = 9;
+  update.Max = 13;
+  Form->CandleUpdate(update);
+  ASSERT_EQ(Form->Candles()->GetPointCount(), 3);
+  EXPECT_DOUBLE_EQ(Form->Candles()->GetDataPoint(2).Argument, kTrendsDay + 0.5);
+  EXPECT_DOUBLE_EQ(Form->Candles()->GetDataPoint(2).Close, 12);
+  EXPECT_DOUBLE_EQ(Form->Candles()->GetDataPoint(0).Close, 9);  // the oldest stays
+}
+
 TEST_F(TrendsTest, VolumeBarsAreNeverThinnerThanOne) {
   ShowPair();
   Form->CandleChart()->resize(310, 200);
