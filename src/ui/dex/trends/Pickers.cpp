@@ -14,6 +14,9 @@ constexpr int kChoicesPerRow = 3;
 
 TDEXChoiceFrame::TDEXChoiceFrame(const char* Name, const std::vector<TChoice>& Choices)
     : TDEXOverlayFrame(Name, false) {
+  // The choosers name their veil with a capital G, unlike the family's other overlays.
+  if (auto* veil = findChild<QWidget*>("BackgroundRectangle", Qt::FindDirectChildrenOnly))
+    veil->setObjectName("BackGroundRectangle");
   auto* grid = new QGridLayout;
   grid->setSpacing(0);
   for (size_t i = 0; i < Choices.size(); ++i) {

@@ -69,6 +69,17 @@ TEST_F(PickersTest, NoChoiceIsNeverReported) {
   EXPECT_FALSE(Ui->Called("SetDEXTimeframe"));
 }
 
+TEST_F(PickersTest, VeilAndPanelCarryTheirNames) {
+  TIndicatorsFrame indicators;
+  TTimeframesFrame timeframes;
+  for (QWidget* frame : {static_cast<QWidget*>(&indicators), static_cast<QWidget*>(&timeframes)}) {
+    EXPECT_NE(frame->findChild<QWidget*>("BackGroundRectangle"), nullptr)
+        << frame->objectName().toStdString();
+    EXPECT_NE(frame->findChild<QWidget*>("FrameRectangle"), nullptr)
+        << frame->objectName().toStdString();
+  }
+}
+
 TEST_F(PickersTest, IndicatorChoice) {
   TIndicatorsFrame frame;
   frame.Show(Host.get());
