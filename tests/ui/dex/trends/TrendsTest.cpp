@@ -256,6 +256,26 @@ TEST_F(TrendsTest, EmptyBookShowsNoData) {
   EXPECT_EQ(Form->DepthSelling()->GetPointCount(), 0);
 }
 
+// Amounts or prices near the ends of the number range, as a server may send them, spread the
+// depth chart's scale past what a number holds: the chart then draws no area rather than
+// spending seconds on one of no place.
+TEST_F(TrendsTest, DepthOfExtremeFiguresDrawsOnlyPlacedPoints) {
+  ShowPair();
+  Form->resize(346, 1400);
+  Form->show();
+  Form->lblDepthClick();
+  const long double big = 1.7e308L;
+  const TDexOrderBook books[] = {{{{big, 1}, {-big, 2}}, {}}, {{{1, big}, {2, -big}}, {}}};
+  for (const TDexOrderBook& book : books) {
+    Form->OrderBookFilling("A/K", book);
+    Form->grab();
+    ASSERT_EQ(Form->DepthSelling()->GetPointCount(), 2);
+    for (const QPointF& point : Form->DepthSelling()->Poligon())
+      EXPECT_TRUE(std::isfinite(point.x()) && std::isfinite(point.y()))
+          << point.x() << " " << point.y();
+  }
+}
+
 TEST_F(TrendsTest, ConfigurationAfterTheBookRebuildsIt) {
   ShowPair();
   Form->OrderBookFilling("A/K", {{{2.345L, 1.23456L}}, {}});
