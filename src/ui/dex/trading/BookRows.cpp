@@ -139,6 +139,7 @@ void TOrderBookView::Click(int Row) {
 void TOrderBookView::mousePressEvent(QMouseEvent* Event) {
   const QModelIndex index = indexAt(Event->position().toPoint());
   FPressedRow = index.isValid() ? index.row() : -1;
+  if (FPressedRow >= 0) FPressedLine = FModel.Row(FPressedRow).Line();
   QListView::mousePressEvent(Event);
 }
 
@@ -146,8 +147,11 @@ void TOrderBookView::mouseReleaseEvent(QMouseEvent* Event) {
   QListView::mouseReleaseEvent(Event);
   const QModelIndex index = indexAt(Event->position().toPoint());
   const int pressed = std::exchange(FPressedRow, -1);
-  // A press that ends on another row (a drag through the book) takes nothing.
-  if (index.isValid() && index.row() == pressed) Click(pressed);
+  // A press that ends on another row (a drag through the book), or on a line the book put
+  // there meanwhile, takes nothing.
+  if (!index.isValid() || index.row() != pressed) return;
+  const TDexLineBook& line = FModel.Row(pressed).Line();
+  if (line.Amount == FPressedLine.Amount && line.Price == FPressedLine.Price) Click(pressed);
 }
 
 void TOrderBookView::keyPressEvent(QKeyEvent* Event) {

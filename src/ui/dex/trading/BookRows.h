@@ -111,6 +111,8 @@ class TOrderBookView : public QListView {
   void Click(int Row);
   TOrderBookModel FModel;
   int FPressedRow = -1;
+  // The line under the press: a book refilled before the release may have put another there.
+  TDexLineBook FPressedLine;
 };
 
 class TOrderBookDelegate : public QStyledItemDelegate {

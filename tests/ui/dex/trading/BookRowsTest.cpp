@@ -124,6 +124,26 @@ TEST_F(BookRowsTest, TapAndEnterTakeTheLine) {
   EXPECT_EQ(view.Model().rowCount(), 0);
 }
 
+// A book that changes between press and release must not hand on a line the user never saw.
+TEST_F(BookRowsTest, BookChangedUnderThePressTakesNothing) {
+  TOrderBookView view(true, "BuyOrderBookVertScrollBox");
+  view.resize(200, 100);
+  view.Model().Fill(MakePair("A", "K"), MakeSteps(0.01L, 0.01L), {{1, 2}, {3, 4}}, 3);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  const QPoint second = view.visualRect(view.Model().index(1)).center();
+  QTest::mousePress(view.viewport(), Qt::LeftButton, {}, second);
+  view.Model().Fill(MakePair("A", "K"), MakeSteps(0.01L, 0.01L), {{1, 2}, {7, 9}}, 7);
+  QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, second);
+  EXPECT_TRUE(Ui->OrderData.empty());
+  // The same line after a refill of the book is still the one pressed.
+  QTest::mousePress(view.viewport(), Qt::LeftButton, {}, second);
+  view.Model().Fill(MakePair("A", "K"), MakeSteps(0.01L, 0.01L), {{1, 2}, {7, 9}}, 7);
+  QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, second);
+  ASSERT_EQ(Ui->OrderData.size(), 1u);
+  EXPECT_EQ(Ui->OrderData[0].Price, 9);
+}
+
 // Counts the rows it is asked to paint.
 class TCountingBookDelegate : public TOrderBookDelegate {
  public:
