@@ -150,7 +150,7 @@ void TOrderBookView::mouseReleaseEvent(QMouseEvent* Event) {
   // A press that ends on another row (a drag through the book), or on a line the book put
   // there meanwhile, takes nothing.
   if (!index.isValid() || index.row() != pressed) return;
-  const TDexLineBook& line = FModel.Row(pressed).Line();
+  const TDexLineBook line = FModel.Row(pressed).Line();
   if (line.Amount == FPressedLine.Amount && line.Price == FPressedLine.Price) Click(pressed);
 }
 
