@@ -5,6 +5,8 @@
 #include "ui/dex/MarketsForm.h"
 #include "ui/dex/MyTokensForms.h"
 #include "ui/dex/OrdersForm.h"
+#include "ui/dex/trends/Pickers.h"
+#include "ui/dex/trends/TrendsForm.h"
 #include "ui/shell/UICore.h"
 
 namespace norvex::ui {
@@ -25,6 +27,9 @@ void RegisterDEXScreens(TUICore& Shell, TDexWallClock Now) {
   Shell.RegisterOverlay(TOverlay::DEXOrdersTypes, [] { return new TOrdersTypesFrame; });
   Shell.RegisterOverlay(TOverlay::DEXMessage, [] { return new TMessageFrame; });
   Shell.RegisterOverlay(TOverlay::DEXConnectionWaiting, [] { return new TConnectionWaitingFrame; });
+  Shell.RegisterScreen(TScreen::DEXTrends, [] { return new TDEXTrendsForm; });
+  Shell.RegisterOverlay(TOverlay::DEXIndicators, [] { return new TIndicatorsFrame; });
+  Shell.RegisterOverlay(TOverlay::DEXTimeframes, [] { return new TTimeframesFrame; });
 }
 
 }  // namespace norvex::ui
