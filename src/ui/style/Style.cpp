@@ -121,6 +121,17 @@ const std::map<std::string, std::string>& Tokens() {
 
       // Storage screens: the file preview's circle and the tab bar.
       {"color.storagePreview", "#3B2848"},
+
+      // Exchange trading rows and the trends screen.
+      {"color.dexBuy", "#1CBC6F"},
+      {"color.dexAxis", "#485D7D"},
+      {"color.candleBear", "#E33D32"},
+      {"color.candleBull", "#0D6BF1"},
+      {"color.volumeBear", "#55E33D32"},
+      {"color.volumeBull", "#550D6BF1"},
+      {"color.depthSellArea", "#22E33D32"},
+      {"color.depthBuyArea", "#220D6BF1"},
+      {"radius.dexPill", "22"},
   };
   return table;
 }

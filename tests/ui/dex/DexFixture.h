@@ -54,6 +54,7 @@ class TDexUI : public norvex::THeadlessUI {
   std::vector<int32_t> Canceled;
   std::vector<TDexOrder> Newest;
   std::vector<bool> OrderTypes;
+  std::vector<TDexLineBook> OrderData;
   int Congratulations = 0, MyTokens = 0, Cancels = 0, OrdersNew = 0;
 
   void ShowDEXTrends(const TDexPair& DexPair) override { Trends.push_back(DexPair); }
@@ -67,6 +68,9 @@ class TDexUI : public norvex::THeadlessUI {
     Newest.push_back(AOrder);
   }
   void SetDEXOrdersTypes(bool OrderType) override { OrderTypes.push_back(OrderType); }
+  void SetDEXOrderData(const TDexPair&, const TDexLineBook& DexLineBook) override {
+    OrderData.push_back(DexLineBook);
+  }
   void ShowDEXCongratulations() override { ++Congratulations; }
   void ShowDEXMyTokens() override { ++MyTokens; }
   void ShowDEXOrdersNew() override { ++OrdersNew; }
