@@ -1,5 +1,6 @@
 #include "ui/dex/trading/TradesForm.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -113,6 +114,10 @@ TDEXTradesForm::TDEXTradesForm(QWidget* Parent)
     counterColumn->addWidget(label);
   }
   counterOuter->addWidget(FCounterBalanceLayout);
+  // The amounts take the width they are given and shorten themselves to it.
+  for (QLabel* label : {FBaseBalanceAmountText, FCounterBalanceAmountText})
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  FBalanceLayout->installEventFilter(this);
   balanceRow->addWidget(baseBox, 1);
   balanceRow->addWidget(counterBox, 1);
   topColumn->addWidget(FBalanceLayout);
@@ -200,6 +205,7 @@ TDEXTradesForm::TDEXTradesForm(QWidget* Parent)
   Style::set(FNoData, "type", "subhead");
   FNoData->hide();
   bookColumn->addWidget(FNoData);
+  book->setFixedHeight(kOrderBookHeight);
   FColumn->addWidget(book);
 
   // The two order lists under their tab titles.
@@ -211,7 +217,8 @@ TDEXTradesForm::TDEXTradesForm(QWidget* Parent)
   FOrderBookText->SetText(GetText(kTradesTextOrderBook));
   FMarketHistoryText = new TTextButton("MarketHistoryText", header);
   FMarketHistoryText->SetText(GetText(kTradesTextMarketHistory));
-  headerRow->addWidget(FOrderBookText, 1);
+  // The second title is the longer one in every language: it takes what the first leaves.
+  headerRow->addWidget(FOrderBookText);
   headerRow->addWidget(FMarketHistoryText, 1);
   FColumn->addWidget(header);
   auto makeList = [&](const char* Outer, const char* ListName, const char* EmptyName, int Text,
@@ -236,6 +243,7 @@ TDEXTradesForm::TDEXTradesForm(QWidget* Parent)
   FOpenOrdersLayout = makeList("OpenOrdersLayout", "ActiveOrdersLayout", "NoOpenOrdersText",
                                kTradesTextNoOpen, FActiveList, FActiveRows, FNoOpenOrders);
   FColumn->addStretch(1);
+  FBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   OrderBookTextClick();
 
   FBuySell = new TDEXBuySellSecondFrame(this);
@@ -448,9 +456,9 @@ void TDEXTradesForm::FitBalances() {
       FBalanceLayout->width() - FCounterBalanceLayout->width());
 }
 
-void TDEXTradesForm::resizeEvent(QResizeEvent* Event) {
-  TDEXForm::resizeEvent(Event);
-  FitBalances();
+bool TDEXTradesForm::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Watched == FBalanceLayout && Event->type() == QEvent::Resize) FitBalances();
+  return TDEXForm::eventFilter(Watched, Event);
 }
 
 void TDEXTradesForm::SetStatusOffline() {
@@ -491,7 +499,8 @@ TDEXOrderTradingItemFrame* TDEXTradesForm::AddOrderRow(QWidget* List, QVBoxLayou
   auto* row = new TDEXOrderTradingItemFrame(List);
   row->SetPairAndOrder(FDexPair, Order);
   row->setObjectName(QString::fromLatin1(Name) + QString::number(NameIndex++));
-  row->setProperty("orderTag", Order.ID);
+  // As wide as the list, whatever the row's own texts would ask.
+  row->setSizePolicy(QSizePolicy::Ignored, row->sizePolicy().verticalPolicy());
   Rows->insertWidget(Index, row);
   return row;
 }

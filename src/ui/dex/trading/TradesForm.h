@@ -70,10 +70,12 @@ class TDEXTradesForm : public TDEXForm, public IDEXTradesScreen {
   // A second confirmation does not open within this time of the first.
   static constexpr std::chrono::seconds kConfirmWindow{3};
   static constexpr int kMaxEditLength = 14;
+  // The book's card: about a dozen rows a side, scrolled within.
+  static constexpr int kOrderBookHeight = 283;
 
  protected:
   void FormShow() override;
-  void resizeEvent(QResizeEvent* Event) override;
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
 
  private:
   void ResetEntry();
