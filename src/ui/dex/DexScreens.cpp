@@ -6,6 +6,8 @@
 #include "ui/dex/MyTokensForms.h"
 #include "ui/dex/OrdersForm.h"
 #include "ui/dex/trading/TradesForm.h"
+#include "ui/dex/trends/Pickers.h"
+#include "ui/dex/trends/TrendsForm.h"
 #include "ui/shell/UICore.h"
 
 namespace norvex::ui {
@@ -27,6 +29,9 @@ void RegisterDEXScreens(TUICore& Shell, TDexWallClock Now) {
   Shell.RegisterOverlay(TOverlay::DEXOrdersTypes, [] { return new TOrdersTypesFrame; });
   Shell.RegisterOverlay(TOverlay::DEXMessage, [] { return new TMessageFrame; });
   Shell.RegisterOverlay(TOverlay::DEXConnectionWaiting, [] { return new TConnectionWaitingFrame; });
+  Shell.RegisterScreen(TScreen::DEXTrends, [] { return new TDEXTrendsForm; });
+  Shell.RegisterOverlay(TOverlay::DEXIndicators, [] { return new TIndicatorsFrame; });
+  Shell.RegisterOverlay(TOverlay::DEXTimeframes, [] { return new TTimeframesFrame; });
 }
 
 }  // namespace norvex::ui

@@ -39,6 +39,10 @@ class TDexCore : public norvex::test::TNullAppCore {
   MOCK_METHOD(void, DEXRequestAddListing,
               (const std::string&, const std::string&, const TDexConfig&), (override));
   MOCK_METHOD(queries::TIcos, GetOwnedIco, (), (override));
+  MOCK_METHOD(void, DEXRequestPairConfig, (const std::string&), (override));
+  MOCK_METHOD(void, DEXRequestSubscription, (const std::string&), (override));
+  MOCK_METHOD(void, DEXRequestCandles, (const std::string&, int32_t, int32_t, int32_t), (override));
+  MOCK_METHOD(void, DEXRequestTrades, (const std::string&), (override));
   std::string FormatAmount(const std::string& Symbol, bool, long double Amount) override {
     return FloatToStrDigitsInvariant(Amount, 8) + " " + Symbol;
   }

@@ -15,6 +15,8 @@ namespace norvex::ui {
 QString DexLongTime(TDateTime Value);
 
 class TDEXTradeFrame : public QWidget {
+  Q_OBJECT
+
  public:
   explicit TDEXTradeFrame(QWidget* Parent = nullptr);
   void SetTrade(const TDexTrade& DexTrade);
