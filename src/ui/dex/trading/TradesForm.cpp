@@ -626,16 +626,7 @@ void TDEXTradesForm::SubmitClick() {
   RunEntry([] {});
   auto core = norvex::AppCore;
   if (!core) return;
-  // Readiness is asked only where the checks reach it.
-  const TOrderEntry& e = FEntry;
-  TOrderSubmit out = e.Submit(true, FFlagFindPair);
-  if (out.Kind != TOrderSubmit::TKind::Nothing && out.Kind != TOrderSubmit::TKind::Alert) {
-    if (!core->IsDEXReady()) return;
-  } else if (out.Kind == TOrderSubmit::TKind::Alert) {
-    // An alert past the readiness check waits for it, like the checks in order do.
-    const TOrderSubmit early = e.Submit(false, FFlagFindPair);
-    if (early.Kind == TOrderSubmit::TKind::Nothing && !core->IsDEXReady()) return;
-  }
+  const TOrderSubmit out = FEntry.Submit(core->IsDEXReady(), FFlagFindPair);
   switch (out.Kind) {
     case TOrderSubmit::TKind::Nothing:
       return;
