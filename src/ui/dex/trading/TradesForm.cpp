@@ -70,7 +70,10 @@ QVBoxLayout* MakeTradesColumn(QWidget* Widget) {
 // Drops every row of a list (and the separator lines between them).
 void ClearTradesRows(QVBoxLayout* Rows) {
   while (QLayoutItem* item = Rows->takeAt(0)) {
-    if (QWidget* widget = item->widget()) widget->deleteLater(), widget->hide();
+    if (QWidget* widget = item->widget()) {
+      widget->hide();
+      widget->deleteLater();
+    }
     delete item;
   }
 }
