@@ -25,6 +25,8 @@ constexpr double kBidVolumeRight = 7;
 constexpr double kPriceVolumeGap = 23;
 // The depth bar is a faint wash of the side's colour.
 constexpr double kBarOpacity = 0.1;
+// The least room between a painted price and volume.
+constexpr double kBookTextGap = 4;
 
 QColor BookToken(const char* Name) {
   return QColor(QString::fromStdString(TokenValue(Name)));
@@ -173,12 +175,16 @@ void TOrderBookDelegate::paint(QPainter* Painter, const QStyleOptionViewItem& Op
   Painter->fillRect(row.VolumeRectangle(r), FView->FBarColor);
   Painter->setOpacity(1);
   Painter->setFont(Option.font);
-  Painter->setPen(FView->FPriceColor);
-  Painter->drawText(r.adjusted(row.PriceLeft(), 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                    row.PriceText());
   Painter->setPen(FView->FVolumeColor);
   Painter->drawText(r.adjusted(0, 0, -row.VolumeRightMargin(), 0),
                     Qt::AlignRight | Qt::AlignVCenter, row.VolumeText());
+  // A price too long for what the volume leaves is cut with an ellipsis rather than drawn
+  // under the volume.
+  const double priceRoom = r.width() - row.PriceLeft() - row.VolumeRightMargin() -
+                           metrics.horizontalAdvance(row.VolumeText()) - kBookTextGap;
+  Painter->setPen(FView->FPriceColor);
+  Painter->drawText(r.adjusted(row.PriceLeft(), 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                    metrics.elidedText(row.PriceText(), Qt::ElideRight, std::max(0.0, priceRoom)));
   if (Option.state & QStyle::State_HasFocus) {
     Painter->setPen(FView->FFocusColor);
     Painter->drawRect(r.adjusted(0, 0, -1, -1));

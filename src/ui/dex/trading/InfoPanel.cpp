@@ -3,10 +3,12 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "text/TextTable.h"
+#include "ui/dex/DexCommon.h"
 #include "ui/style/Style.h"
 #include "ui/style/Tokens.h"
 #include "ui/tokens/FeatureControls.h"
@@ -42,6 +44,7 @@ TDexAmountLabel::TDexAmountLabel(const char* Name, QWidget* Parent) : QLabel(Par
 }
 
 void TDexAmountLabel::SetAmount(const QString& Text) {
+  FText = Text;
   setText(Text);
   setAccessibleName(Text);
   FFitWidth = -1;
@@ -60,13 +63,19 @@ void TDexAmountLabel::Fit() {
   for (const TAmountSize& size : kAmountSizes) {
     QFont measured = font();
     measured.setPixelSize(std::stoi(TokenValue(size.Token)));
-    if (QFontMetrics(measured).horizontalAdvance(text()) <= width()) {
+    if (QFontMetrics(measured).horizontalAdvance(FText) <= width()) {
       chosen = &size;
       break;
     }
   }
   const bool wrap = chosen == &kAmountSizes[std::size(kAmountSizes) - 1];
   if (wordWrap() != wrap) setWordWrap(wrap);
+  // Still too long at the smallest size: the number may also break after its separator.
+  QString shown = FText;
+  if (wrap && QFontMetrics(font()).horizontalAdvance(FText) > width())
+    for (qsizetype at = shown.size(); at-- > 0;)
+      if (shown[at] == '.' || shown[at] == ',') shown.insert(at + 1, QChar(0x200B));
+  if (text() != shown) setText(shown);
   if (property("type").toString() != chosen->Type) Style::set(this, "type", chosen->Type);
 }
 
@@ -95,7 +104,7 @@ TDEXInfoPanelFrame::TDEXInfoPanelFrame(QWidget* Parent) : QWidget(Parent) {
   priceLayout->addWidget(FPrice, 1);
   priceLayout->addWidget(FMarketSort);
   left->addLayout(priceLayout);
-  auto* bottom = new QHBoxLayout;
+  auto* bottom = FBottom = new QBoxLayout(QBoxLayout::LeftToRight);
   bottom->setSpacing(kPanelGlyphGap);
   FUSD = MakeLabel(FLeft, "USDText", false);
   FPercent = MakeLabel(FLeft, "PercentText", false);
@@ -123,8 +132,10 @@ TDEXInfoPanelFrame::TDEXInfoPanelFrame(QWidget* Parent) : QWidget(Parent) {
                             {"lblHigh", kPanelTextHigh, "lblHighValue", &FHighValue}};
   int at = 0;
   for (const TPanelRow& row : rows) {
-    QLabel* caption = MakeLabel(FRight, row.Caption, false);
-    caption->setText(Q(GetText(row.Text)));
+    // A caption gives way to its value: numbers are never cut.
+    auto* caption = new TElidedLabel(row.Caption, FRight);
+    caption->SetFullText(Q(GetText(row.Text)));
+    caption->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     caption->setProperty("type", "caption");
     caption->setProperty("tone", "header");
     caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -135,9 +146,11 @@ TDEXInfoPanelFrame::TDEXInfoPanelFrame(QWidget* Parent) : QWidget(Parent) {
     ++at;
   }
   grid->setColumnStretch(0, 1);
-  columns->addWidget(FLeft);
-  columns->addStretch();
-  columns->addWidget(FRight, 1);
+  FLeft->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  FRight->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+  columns->addWidget(FLeft, 1);
+  columns->addStretch(0);
+  columns->addWidget(FRight);
   SetMarketSort(1);
 }
 
@@ -150,6 +163,13 @@ void TDEXInfoPanelFrame::SetMarketSort(int Image) {
 void TDEXInfoPanelFrame::SetPercent(const QString& Text, bool Negative) {
   FPercent->setText(Text);
   Style::set(FPercent, "tone", Negative ? "down" : "up");
+  FrameResize();
+}
+
+void TDEXInfoPanelFrame::SetUSD(const QString& Text) {
+  FUSD->setVisible(!Text.isEmpty());
+  FUSD->setText(Text);
+  FrameResize();
 }
 
 void TDEXInfoPanelFrame::resizeEvent(QResizeEvent* Event) {
@@ -158,10 +178,19 @@ void TDEXInfoPanelFrame::resizeEvent(QResizeEvent* Event) {
 }
 
 void TDEXInfoPanelFrame::FrameResize() {
-  FLeft->setFixedWidth(static_cast<int>(std::lround(kPanelLeftShare * width())));
-  // The right column takes at least its share and whatever the left leaves: the values are
-  // numbers that must not be cut.
-  FRight->setMinimumWidth(static_cast<int>(std::lround(kPanelRightShare * width())));
+  // The designed shares are the left column's most and the right column's least: the right
+  // one holds numbers that must not be cut, the left one's price shrinks instead.
+  const int leftShare = static_cast<int>(std::lround(kPanelLeftShare * width()));
+  const int rightShare = static_cast<int>(std::lround(kPanelRightShare * width()));
+  FLeft->setMaximumWidth(leftShare);
+  FRight->setMinimumWidth(rightShare);
+  const int right = std::max(rightShare, FRight->sizeHint().width());
+  const int left = std::min(leftShare, width() - kPanelLeft - right) - kPanelLeft;
+  // The dollar value and the change share a line while both fit, else one goes under the other.
+  int needed = FPercent->sizeHint().width();
+  if (!FUSD->isHidden()) needed += kPanelGlyphGap + FUSD->sizeHint().width();
+  const auto direction = needed > left ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+  if (FBottom->direction() != direction) FBottom->setDirection(direction);
 }
 
 }  // namespace norvex::ui

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QWidget>
 
+class QBoxLayout;
+
 namespace norvex::ui {
 
 // An amount that never elides: its font steps down to the smallest amount size to fit its
@@ -13,12 +15,14 @@ class TDexAmountLabel : public QLabel {
  public:
   TDexAmountLabel(const char* Name, QWidget* Parent);
   void SetAmount(const QString& Text);
+  const QString& Amount() const { return FText; }
 
  protected:
   void resizeEvent(QResizeEvent* Event) override;
 
  private:
   void Fit();
+  QString FText;
   int FFitWidth = -1;
 };
 
@@ -40,6 +44,8 @@ class TDEXInfoPanelFrame : public QWidget {
   int MarketSort() const { return FMarketSortImage; }
   // The change text in the colour of its sign.
   void SetPercent(const QString& Text, bool Negative);
+  // The dollar value; empty hides it.
+  void SetUSD(const QString& Text);
 
   static constexpr int kHeight = 93;
 
@@ -49,6 +55,7 @@ class TDEXInfoPanelFrame : public QWidget {
  private:
   void FrameResize();
   QWidget *FFrame, *FLeft, *FRight;
+  QBoxLayout* FBottom;
   TDexAmountLabel* FPrice;
   QLabel *FMarketSort, *FUSD, *FPercent, *FVolValue, *FLowValue, *FHighValue;
   int FMarketSortImage = 1;

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "lib/NumberFormat.h"
+#include "ui/dex/trading/AmountTexts.h"
 #include "ui/style/Style.h"
 #include "ui/tokens/FeatureControls.h"
 
@@ -16,6 +17,7 @@ namespace norvex::ui {
 namespace {
 constexpr uint8_t kTradeDigits = 10;
 constexpr int kTradeTimeWidth = 115;
+constexpr int kTradeGap = 4;
 constexpr double kTradeMsPerDay = 86400000.0;
 }  // namespace
 
@@ -36,22 +38,39 @@ TDEXTradeFrame::TDEXTradeFrame(QWidget* Parent) : QWidget(Parent) {
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(0);
+  row->setSpacing(kTradeGap);
   FTime = MakeLabel(this, "TimeText", false);
-  FTime->setFixedWidth(kTradeTimeWidth);
+  FTime->setMaximumWidth(kTradeTimeWidth);
   FPrice = MakeLabel(this, "PriceText", false);
   FVolume = MakeLabel(this, "VolumeText", false);
   FVolume->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  row->addWidget(FTime);
-  row->addWidget(FPrice, 1);
-  row->addWidget(FVolume);
+  // The volume gives way (it is shortened to fit); time and price keep their texts.
+  FVolume->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  row->addWidget(FTime, 2);
+  row->addWidget(FPrice, 2);
+  row->addWidget(FVolume, 3);
 }
 
 void TDEXTradeFrame::SetTrade(const TDexTrade& DexTrade) {
   // A sale to a bid reads blue, anything else red.
   Style::set(FPrice, "tone", DexTrade.Side == "s" ? "up" : "down");
-  FVolume->setText(Q(FloatToStrDigitsLocal(DexTrade.Amount, kTradeDigits)));
+  FAmount = DexTrade.Amount;
+  FVolumeText = Q(FloatToStrDigitsLocal(DexTrade.Amount, kTradeDigits));
+  FVolume->setToolTip(FVolumeText);
   FPrice->setText(Q(FloatToStrDigitsLocal(DexTrade.Price, kTradeDigits)));
   FTime->setText(DexLongTime(DexTrade.dtCreate));
+  FitVolume();
+}
+
+void TDEXTradeFrame::resizeEvent(QResizeEvent* Event) {
+  QWidget::resizeEvent(Event);
+  FitVolume();
+}
+
+void TDEXTradeFrame::FitVolume() {
+  const int room = FVolume->contentsRect().width();
+  const bool fits = room <= 0 || FVolume->fontMetrics().horizontalAdvance(FVolumeText) <= room;
+  FVolume->setText(fits ? FVolumeText : Q(ShortVolumeText(FAmount, FVolumeText.toStdString())));
 }
 
 }  // namespace norvex::ui

@@ -27,8 +27,15 @@ class TDEXTradeFrame : public QWidget {
 
   static constexpr int kHeight = 27;
 
+ protected:
+  void resizeEvent(QResizeEvent* Event) override;
+
  private:
+  // A volume that does not fit beside the time and price is shortened as the book's are.
+  void FitVolume();
   QLabel *FTime, *FPrice, *FVolume;
+  long double FAmount = 0;
+  QString FVolumeText;
 };
 
 }  // namespace norvex::ui

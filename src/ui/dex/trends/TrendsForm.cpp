@@ -589,8 +589,7 @@ void TDEXTrendsForm::RefreshInfoPanel() {
   const std::string& counter = FDexPair.SymbolCounter;
   FInfoPanel->PriceText()->SetAmount(Q(core->FormatAmount(counter, false, price)));
   const long double rate = core->GetRate(counter, "USD");
-  FInfoPanel->USDText()->setVisible(rate > 0);
-  if (rate > 0) FInfoPanel->USDText()->setText(Q(FormatDollars(rate * price)));
+  FInfoPanel->SetUSD(rate > 0 ? Q(FormatDollars(rate * price)) : QString());
   FInfoPanel->lblVolValue()->setText(Q(FloatToStrDigitsLocal(volume, kTrendsDigits)));
   FInfoPanel->lblHighValue()->setText(Q(core->FormatAmount(counter, false, FDexPair.Max)));
   FInfoPanel->lblLowValue()->setText(Q(core->FormatAmount(counter, false, FDexPair.Min)));

@@ -1,6 +1,8 @@
 // The order book's rows: step-rounded texts, depth bars from the book's middle, the shortened
 // volume, and a tap or Enter taking a line.
 #include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
 
 #include "../DexFixture.h"
 #include "ui/dex/trading/BookRows.h"
@@ -102,6 +104,33 @@ TEST_F(BookRowsTest, TapAndEnterTakeTheLine) {
   EXPECT_EQ(view.Model().rowCount(), 3);
   view.Model().Clear();
   EXPECT_EQ(view.Model().rowCount(), 0);
+}
+
+// Counts the rows it is asked to paint.
+class TCountingBookDelegate : public TOrderBookDelegate {
+ public:
+  using TOrderBookDelegate::TOrderBookDelegate;
+  void paint(QPainter* Painter, const QStyleOptionViewItem& Option,
+             const QModelIndex& Index) const override {
+    ++Painted;
+    TOrderBookDelegate::paint(Painter, Option, Index);
+  }
+  mutable int Painted = 0;
+};
+
+// A deep book costs a paint of what shows, not of every line.
+TEST_F(BookRowsTest, PaintsOnlyTheVisibleRows) {
+  TOrderBookView view(false, "SellOrderBookVertScrollBox");
+  auto* delegate = new TCountingBookDelegate(&view);
+  view.setItemDelegate(delegate);
+  view.resize(200, 5 * TOrderBookView::kRowHeight);
+  std::vector<TDexLineBook> lines(10000, TDexLineBook{1, 2});
+  view.Model().Fill(MakePair("A", "K"), MakeSteps(0.01L, 0.01L), std::move(lines), 1);
+  QImage target(view.size(), QImage::Format_ARGB32_Premultiplied);
+  QPainter painter(&target);
+  view.render(&painter);
+  EXPECT_GT(delegate->Painted, 0);
+  EXPECT_LE(delegate->Painted, 6);
 }
 
 }  // namespace

@@ -267,7 +267,7 @@ TEST_F(TrendsTest, BuyAndSellWaitForThePairList) {
   Click(bar->SellRectangle());
   EXPECT_EQ(Ui->CallsOf("ShowDEXTrades").size(), 1u);
   // The panel shows the listed figures: falling, without a dollar value.
-  EXPECT_EQ(Form->InfoPanel()->PriceText()->text().toStdString(), "3 K");
+  EXPECT_EQ(Form->InfoPanel()->PriceText()->Amount().toStdString(), "3 K");
   EXPECT_EQ(Form->InfoPanel()->lblVolValue()->text().toStdString(), "70");
   EXPECT_EQ(Form->InfoPanel()->MarketSort(), 0);
   EXPECT_TRUE(Form->InfoPanel()->USDText()->isHidden());
@@ -284,7 +284,7 @@ TEST_F(TrendsTest, LivePriceFillsThePanel) {
   update.Ratio = 5;
   update.Volume = 9;
   Form->CandleUpdate(update);
-  EXPECT_EQ(Form->InfoPanel()->PriceText()->text().toStdString(), "5 K");
+  EXPECT_EQ(Form->InfoPanel()->PriceText()->Amount().toStdString(), "5 K");
   EXPECT_EQ(Form->InfoPanel()->USDText()->text().toStdString(), "$ 10.00");
   EXPECT_FALSE(Form->InfoPanel()->USDText()->isHidden());
   EXPECT_EQ(Form->InfoPanel()->lblVolValue()->text().toStdString(), "9");
