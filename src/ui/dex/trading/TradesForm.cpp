@@ -41,13 +41,23 @@ constexpr const char* kTradesPercentNames[4][2] = {{"Percents25Layout", "Percent
                                                    {"Percents100Layout", "Percents100Rectangle"}};
 constexpr const char* kTradesPercentTexts[4] = {"25%", "50%", "75%", "100%"};
 
-QLineEdit* MakeTradesEdit(QWidget* Parent, const char* Name, int MaxLength) {
+// No QLineEdit length limit: it would also cut what the screen writes, and a total may run to 16
+// characters. Typing is held to MaxLength by TypedPastLimit instead.
+QLineEdit* MakeTradesEdit(QWidget* Parent, const char* Name) {
   QLineEdit* edit = MakeEdit(Parent, Name);
-  edit->setMaxLength(MaxLength);
   edit->setValidator(
       new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]*")), edit));
   edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
   return edit;
+}
+
+// A keystroke that takes the text past MaxLength puts back what the screen last showed; a longer
+// text the screen wrote may still be shortened.
+bool TypedPastLimit(QLineEdit* Edit, const std::string& Shown, int MaxLength) {
+  const qsizetype size = Edit->text().size();
+  if (size <= MaxLength || size <= Q(Shown).size()) return false;
+  Edit->setText(Q(Shown));
+  return true;
 }
 
 QWidget* MakeTradesRow(QWidget* Parent, const char* Name, QWidget* Left, QWidget* Right) {
@@ -132,10 +142,10 @@ TDEXTradesForm::TDEXTradesForm(QWidget* Parent)
     return label;
   };
   addCaption("PriceLabel", kTradesTextPrice);
-  FPriceEdit = MakeTradesEdit(top, "PriceEdit", kMaxEditLength);
+  FPriceEdit = MakeTradesEdit(top, "PriceEdit");
   topColumn->addWidget(FPriceEdit);
   addCaption("AmountLabel", kTradesTextAmount);
-  FAmountEdit = MakeTradesEdit(top, "AmountEdit", kMaxEditLength);
+  FAmountEdit = MakeTradesEdit(top, "AmountEdit");
   topColumn->addWidget(FAmountEdit);
 
   auto* percents = new QWidget(top);
@@ -168,7 +178,7 @@ TDEXTradesForm::TDEXTradesForm(QWidget* Parent)
   totalBox->setObjectName("TotalEditLayout");
   auto* totalRow = new QHBoxLayout(totalBox);
   totalRow->setContentsMargins(0, 0, 0, 0);
-  FTotalEdit = MakeTradesEdit(totalBox, "TotalEdit", kMaxEditLength);
+  FTotalEdit = MakeTradesEdit(totalBox, "TotalEdit");
   FMax = new QPushButton(QStringLiteral("MAX."), totalBox);
   FMax->setObjectName("MaxRectangle");
   FMax->setMinimumSize(TCaptionButton::kMinHeight, TCaptionButton::kMinHeight);
@@ -253,11 +263,18 @@ TDEXTradesForm::TDEXTradesForm(QWidget* Parent)
   FBuySell->setObjectName("DEXBuySellSecondFrame");
   FFormLayout->addWidget(FBuySell);
 
-  connect(FPriceEdit, &QLineEdit::textEdited,
-          [this] { RunEntry([this] { FEntry.EditPriceOrAmount(true); }); });
-  connect(FAmountEdit, &QLineEdit::textEdited,
-          [this] { RunEntry([this] { FEntry.EditPriceOrAmount(false); }); });
-  connect(FTotalEdit, &QLineEdit::textEdited, [this] { RunEntry([this] { FEntry.EditTotal(); }); });
+  connect(FPriceEdit, &QLineEdit::textEdited, [this] {
+    if (!TypedPastLimit(FPriceEdit, FEntry.Price, kMaxEditLength))
+      RunEntry([this] { FEntry.EditPriceOrAmount(true); });
+  });
+  connect(FAmountEdit, &QLineEdit::textEdited, [this] {
+    if (!TypedPastLimit(FAmountEdit, FEntry.Amount, kMaxEditLength))
+      RunEntry([this] { FEntry.EditPriceOrAmount(false); });
+  });
+  connect(FTotalEdit, &QLineEdit::textEdited, [this] {
+    if (!TypedPastLimit(FTotalEdit, FEntry.Total, kMaxEditLength))
+      RunEntry([this] { FEntry.EditTotal(); });
+  });
   for (QLineEdit* edit : {FPriceEdit, FAmountEdit, FTotalEdit})
     connect(edit, &QLineEdit::returnPressed, edit, [edit] { edit->clearFocus(); });
   connect(FMax, &QPushButton::clicked, [this] { MaxRectangleClick(); });

@@ -127,6 +127,25 @@ TEST_F(TradesTest, TypingIsCheckedAgainstThePairsPrecision) {
   EXPECT_EQ(Edit("AmountEdit")->property("rejected").toString(), "false");
 }
 
+TEST_F(TradesTest, ATotalLongerThanTheTypingLimitIsShownWhole) {
+  // 15 characters: the total may reach 16, while typing stops at 14.
+  Type("PriceEdit", "1000000");
+  Type("AmountEdit", "123456789.12");
+  EXPECT_EQ(Form->Entry().Total, "123456789120000");
+  EXPECT_EQ(Edit("TotalEdit")->text().toStdString(), "123456789120000");
+  // A written long text can still be shortened by hand (with the funds to keep the total).
+  ON_CALL(*Trades, GetBalance(_, _)).WillByDefault(Return(1e16L));
+  Form->SetWallet("USDT", 1e16L);
+  QLineEdit* total = Edit("TotalEdit");
+  total->end(false);
+  QTest::keyClick(total, Qt::Key_Backspace);
+  EXPECT_EQ(total->text().toStdString(), "12345678912000");
+  // Typed text stays within 14 characters.
+  Type("AmountEdit", "");
+  Type("PriceEdit", "1234567890123456");
+  EXPECT_EQ(Edit("PriceEdit")->text().toStdString(), "12345678901234");
+}
+
 TEST_F(TradesTest, BookIsDroppedUnlessTheScreenIsInFront) {
   const TDexOrderBook shown{{{4, 3}, {2, 3.1L}}, {{2, 2.9L}}};
   Form->OrderBookFilling("TKN/USDT", shown);
