@@ -581,6 +581,21 @@ void TDEXTradesForm::OrderAlert(const std::string& AError) {
     widget->hide();
     widget->deleteLater();
   }
+  // The separator lines stay only between two rows.
+  for (int i = FActiveRows->count() - 1; i >= 0; --i) {
+    QWidget* widget = FActiveRows->itemAt(i)->widget();
+    if (dynamic_cast<TDEXOrderTradingItemFrame*>(widget)) continue;
+    const auto isRow = [this](int At) {
+      return At >= 0 && At < FActiveRows->count() &&
+             dynamic_cast<TDEXOrderTradingItemFrame*>(FActiveRows->itemAt(At)->widget());
+    };
+    if (isRow(i - 1) && isRow(i + 1)) continue;
+    delete FActiveRows->takeAt(i);
+    if (widget) {
+      widget->hide();
+      widget->deleteLater();
+    }
+  }
   if (!FActiveRows->count()) {
     FActiveList->hide();
     FNoOpenOrders->show();

@@ -263,6 +263,23 @@ TEST_F(TradesTest, ASentOrderShowsFirstUntilTheExchangeRefusesIt) {
   EXPECT_EQ(TradesUi->Alerts.size(), 2u);
 }
 
+TEST_F(TradesTest, ARefusedOrderTakesItsSeparatorWithIt) {
+  Form->SetDEXActiveOrders("TKN/USDT", {MakeOrder(7, "b", "", 0)});
+  TDexOrder order;
+  order.Side = true;
+  order.Amount = 5;
+  order.Price = 2;
+  Form->NewestOrder(order, "USDT", "USDT", 10, 0);
+  QLayout* layout = Form->ActiveOrdersLayout()->layout();
+  ASSERT_EQ(layout->count(), 3);  // the new row, a line, the open order
+  Form->OrderAlert("Refused");
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_EQ(layout->count(), 1);
+  auto* row = dynamic_cast<TDEXOrderTradingItemFrame*>(layout->itemAt(0)->widget());
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->Tag(), 7);
+}
+
 TEST_F(TradesTest, CancelMarksTheFirstRowOfTheOrderAndAlwaysSends) {
   Form->SetDEXActiveOrders("TKN/USDT", {MakeOrder(7, "b", ""), MakeOrder(7, "b", "")});
   EXPECT_CALL(*Trades, DEXRequestOrderCancel(7));
