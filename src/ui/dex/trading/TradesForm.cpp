@@ -386,9 +386,14 @@ void TDEXTradesForm::RequestPair() {
 }
 
 void TDEXTradesForm::SetPair(const TDexPair& DexPair, bool OrderType) {
-  // The same pair keeps what was typed.
-  if (DexPair.SymbolBase != FDexPair.SymbolBase || DexPair.SymbolCounter != FDexPair.SymbolCounter)
+  // The same pair keeps what was typed. Another pair also forgets the last pair's book, which its
+  // rules would otherwise draw again under the new name.
+  if (DexPair.SymbolBase != FDexPair.SymbolBase ||
+      DexPair.SymbolCounter != FDexPair.SymbolCounter) {
     ResetEntry();
+    FDexOrderBook = {};
+    ClearOrderBook();
+  }
   FDexPair = DexPair;
   FEntry.Base = DexPair.SymbolBase;
   FEntry.Counter = DexPair.SymbolCounter;

@@ -168,6 +168,19 @@ TEST_F(TradesTest, BookIsDroppedUnlessTheScreenIsInFront) {
   EXPECT_EQ(Form->SellBook()->Model().rowCount(), 2);
 }
 
+TEST_F(TradesTest, AnotherPairsRulesDoNotRedrawTheLastPairsBook) {
+  Form->OrderBookFilling("TKN/USDT", TDexOrderBook{{{4, 3}}, {{2, 3.1L}}});
+  ASSERT_EQ(Form->SellBook()->Model().rowCount(), 1);
+  Form->SetPair(MakePair("ABC", "USDT"), true);
+  TDexPairConfig config;
+  config.Pair = "ABC/USDT";
+  config.MinBase = config.MinCounter = 0.01L;
+  Form->SetPairConfig(config);
+  // TKN's lines must not stand in ABC's book, where a tap would price an ABC order.
+  EXPECT_EQ(Form->SellBook()->Model().rowCount(), 0);
+  EXPECT_EQ(Form->BuyBook()->Model().rowCount(), 0);
+}
+
 TEST_F(TradesTest, NoDataOnlyForAnEmptyBook) {
   QLabel* noData = Child<QLabel>(Form.get(), "NoDataText");
   Form->OrderBookFilling("TKN/USDT", TDexOrderBook{});
