@@ -1,6 +1,7 @@
 #include <QLineEdit>
 
 #include "../DexFixture.h"
+#include "ui/dex/DexScreens.h"
 #include "ui/dex/trading/BookRows.h"
 #include "ui/dex/trading/OrderRow.h"
 #include "ui/dex/trading/TradesForm.h"
@@ -319,6 +320,25 @@ TEST_F(TradesTest, WalletBalancesFeedTheChecks) {
   Type("PriceEdit", "2");
   Type("AmountEdit", "5");
   EXPECT_EQ(Edit("AmountEdit")->text(), "");
+}
+
+// Through the shell: its own idea of the screen in front, and the balances it relays.
+TEST_F(TradesTest, TheShellFeedsBalancesAndBooksToTheScreenInFront) {
+  RegisterDEXScreens(*Shell);
+  norvex::UI = Shell;
+  Shell->ShowDEXTrades(Pair, false);
+  auto* form = dynamic_cast<TDEXTradesForm*>(Shell->CurrentForm());
+  ASSERT_NE(form, nullptr);
+  ON_CALL(*Trades, GetBalance("TKN", true)).WillByDefault(Return(4.0L));
+  Shell->SetWalletBalance("TKN", "addr", "4", 4);
+  EXPECT_EQ(form->Entry().BaseAvailable, 4.0L);
+
+  Shell->SetDEXOrderBook("TKN/USDT", TDexOrderBook{{{1, 2}}, {}});
+  EXPECT_EQ(form->SellBook()->Model().rowCount(), 1);
+  Shell->ShowDEXOrdersNew();
+  Shell->SetDEXOrderBook("TKN/USDT", TDexOrderBook{{{1, 2}, {1, 3}}, {}});
+  EXPECT_EQ(form->SellBook()->Model().rowCount(), 1);
+  norvex::UI = TradesUi;
 }
 
 }  // namespace
