@@ -391,6 +391,7 @@ void TDEXTradesForm::SetPair(const TDexPair& DexPair, bool OrderType) {
   if (DexPair.SymbolBase != FDexPair.SymbolBase ||
       DexPair.SymbolCounter != FDexPair.SymbolCounter) {
     ResetEntry();
+    FOrderPrepared = false;
     FDexOrderBook = {};
     ClearOrderBook();
   }
@@ -683,13 +684,15 @@ void TDEXTradesForm::SubmitClick() {
       if (QWidget* focused = focusWidget()) focused->clearFocus();
       FNewOrder = out.Order;
       FSymbolToDEX = out.SymbolToDEX;
+      FOrderPrepared = true;
       core->DEXRequestCountActiveOrders();
       return;
   }
 }
 
 void TDEXTradesForm::SetCountActiveOrders(int32_t CountOrders) {
-  if (!Active()) return;
+  // A late answer to a repeated tap must not offer an order already sent, or one of another pair.
+  if (!Active() || !FOrderPrepared) return;
   if (CountOrders >= FConfig.MaxOrders) {
     norvex::UI->ShowDEXAlertMessage(
         GetText(kTradesTextTooMany) + "\r\r" +
@@ -714,6 +717,7 @@ void TDEXTradesForm::SetCountActiveOrders(int32_t CountOrders) {
 void TDEXTradesForm::NewestOrder(const TDexOrder& AOrder, const std::string& ASymbol,
                                  const std::string& ACounter, long double AAmount,
                                  long double AComission) {
+  FOrderPrepared = false;
   if (auto core = norvex::AppCore)
     core->DEXRequestOrder(AOrder, ASymbol, ACounter, AAmount, AComission);
   FEntry.Reset();

@@ -108,6 +108,8 @@ class TDEXTradesForm : public TDEXForm, public IDEXTradesScreen {
   bool FlagDisconnect = false;
   bool FFlagFindPair = false;
   bool FConfirmAsked = false;
+  // FNewOrder passed the checks and has not been sent yet.
+  bool FOrderPrepared = false;
   std::chrono::steady_clock::time_point TimePressed{};
   int NameIndex = 0;
 

@@ -245,6 +245,27 @@ TEST_F(TradesTest, TooManyActiveOrdersAndOneConfirmationIn3Seconds) {
   EXPECT_EQ(TradesUi->Confirms, 2);
 }
 
+TEST_F(TradesTest, ALateCountAnswerDoesNotConfirmASentOrderAgain) {
+  TDexConfig config;
+  config.MaxOrders = 10;
+  Form->SetPairs({Pair}, config);
+  Type("PriceEdit", "2");
+  Type("AmountEdit", "5");
+  Form->SubmitClick();
+  Form->SubmitClick();  // a second tap: a second count request
+  Form->SetCountActiveOrders(3);
+  ASSERT_EQ(TradesUi->Confirms, 1);
+  TDexOrder order;
+  order.Side = true;
+  order.Amount = 5;
+  order.Price = 2;
+  Form->NewestOrder(order, "USDT", "USDT", 10, 0);
+  // The second answer comes late: the order is gone, and the entry is empty.
+  Clock += std::chrono::seconds(5);
+  Form->SetCountActiveOrders(3);
+  EXPECT_EQ(TradesUi->Confirms, 1);
+}
+
 TEST_F(TradesTest, ASentOrderShowsFirstUntilTheExchangeRefusesIt) {
   Form->SetDEXActiveOrders("TKN/USDT", {MakeOrder(7, "b", "", 0), MakeOrder(8, "s", "", 1)});
   Type("PriceEdit", "2");
