@@ -18,6 +18,7 @@
 #include "app/AppRefs.h"
 #include "app/DexTypes.h"
 #include "support/RatioReporter.h"
+#include "ui/dex/trading/TradesForm.h"
 #include "ui/dex/trends/TrendsForm.h"
 
 namespace {
@@ -73,6 +74,22 @@ std::vector<TBookScreen> Screens() {
        },
        [](QWidget& Form, const norvex::TDexOrderBook& Book) {
          static_cast<norvex::ui::TDEXTrendsForm&>(Form).OrderBookFilling(kPair, Book);
+       }},
+      {"trades",
+       [] {
+         auto form = std::make_unique<norvex::ui::TDEXTradesForm>();
+         // Books are taken only by the screen in front.
+         form->IsActiveForm = [] { return true; };
+         form->SetPair(MakeBenchPair(), true);
+         norvex::TDexPairConfig config;
+         config.Pair = kPair;
+         config.MinBase = 0.01L;
+         config.MinCounter = 0.0001L;
+         form->SetPairConfig(config);
+         return form;
+       },
+       [](QWidget& Form, const norvex::TDexOrderBook& Book) {
+         static_cast<norvex::ui::TDEXTradesForm&>(Form).OrderBookFilling(kPair, Book);
        }},
   };
 }

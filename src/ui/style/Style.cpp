@@ -133,6 +133,13 @@ const std::map<std::string, std::string>& Tokens() {
       {"color.depthSellArea", "#22E33D32"},
       {"color.depthBuyArea", "#220D6BF1"},
       {"radius.dexPill", "22"},
+
+      // Exchange trading screen.
+      {"color.dexMax", "#69C2F1"},
+      {"color.dexOrderLine", "#4DFFFFFF"},
+      {"size.dexPercentBar", "6"},
+      {"radius.dexPercentBar", "3"},
+      {"radius.dexMax", "2"},
   };
   return table;
 }

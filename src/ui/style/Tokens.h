@@ -174,4 +174,17 @@ namespace radius {
 inline constexpr const char* dexPill = "radius.dexPill";
 }  // namespace radius
 
+// Exchange trading screen: the maximum link, the lines between open orders, the percent bars.
+namespace color {
+inline constexpr const char* dexMax = "color.dexMax";
+inline constexpr const char* dexOrderLine = "color.dexOrderLine";
+}  // namespace color
+namespace size {
+inline constexpr const char* dexPercentBar = "size.dexPercentBar";
+}  // namespace size
+namespace radius {
+inline constexpr const char* dexPercentBar = "radius.dexPercentBar";
+inline constexpr const char* dexMax = "radius.dexMax";
+}  // namespace radius
+
 }  // namespace norvex::ui::tok
