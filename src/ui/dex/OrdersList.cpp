@@ -22,6 +22,9 @@ constexpr int kTextWaiting = 775, kTextCompleted = 776, kTextCanceled = 777, kLi
               kTextCompletedShare = 536, kTextRate = 771, kTextCancel = 282;
 constexpr long long kListSecondsPerDay = 86400;
 constexpr qint64 kListEpochJulianDay = 2415019;
+// 0001-01-01 and 9999-12-31 as date-time values.
+constexpr double kListFirstDay = -693593;
+constexpr double kListLastDay = 2958465;
 // Row geometry: logo column, text lines and the cancel link's hit area.
 constexpr int kLogoSide = 40;
 constexpr int kTextLeft = 50;
@@ -58,6 +61,9 @@ TOrderTexts TOrderTexts::Current() {
 }
 
 QString FormatOrderDate(double DateTime, const TOrderTexts& Texts) {
+  // A time from the server outside years 1 to 9999 has no date to show (and would not fit the
+  // integer conversions below).
+  if (!(DateTime >= kListFirstDay && DateTime < kListLastDay + 1)) return {};
   const double days = std::floor(DateTime);
   const QDate date = QDate::fromJulianDay(static_cast<qint64>(days) + kListEpochJulianDay);
   const long long seconds = std::min<long long>(

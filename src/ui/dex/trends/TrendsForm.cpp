@@ -59,6 +59,9 @@ constexpr double kDepthStepDivisor = 100;
 constexpr int kMaxLabelDecimals = 10;
 constexpr int kLabelPrecision = 10;
 constexpr double kTrendsMsPerDay = 86400000.0;
+// 0001-01-01 and 9999-12-31 as date-time values.
+constexpr double kTrendsFirstDay = -693593;
+constexpr double kTrendsLastDay = 2958465;
 constexpr const char* kGlyphDropDown = "▼";
 constexpr const char* kTimeframeCaptions[] = {"1m", "5m", "15m", "30m", "1h", "2h",
                                               "4h", "6h", "12h", "1D",  "1W", "1M"};
@@ -83,6 +86,8 @@ QChar TrendsTimeSeparator() {
 }
 
 QDateTime TrendsDateTime(double Days) {
+  // Outside years 1 to 9999 (or not a number) there is no date to label.
+  if (!(Days >= kTrendsFirstDay && Days < kTrendsLastDay + 1)) return {};
   const double whole = std::floor(Days);
   const long long ms = std::min<long long>(std::llround((Days - whole) * kTrendsMsPerDay),
                                            static_cast<long long>(kTrendsMsPerDay) - 1);
