@@ -59,17 +59,21 @@ struct TBookScreen {
   std::function<void(QWidget&, const norvex::TDexOrderBook&)> Fill;
 };
 
+norvex::TDexPairConfig MakeBenchConfig() {
+  norvex::TDexPairConfig config;
+  config.Pair = kPair;
+  config.MinBase = 0.01L;
+  config.MinCounter = 0.0001L;
+  return config;
+}
+
 std::vector<TBookScreen> Screens() {
   return {
       {"trends",
        [] {
          auto form = std::make_unique<norvex::ui::TDEXTrendsForm>();
          form->SetPair(MakeBenchPair());
-         norvex::TDexPairConfig config;
-         config.Pair = kPair;
-         config.MinBase = 0.01L;
-         config.MinCounter = 0.0001L;
-         form->SetPairConfig(config);
+         form->SetPairConfig(MakeBenchConfig());
          return form;
        },
        [](QWidget& Form, const norvex::TDexOrderBook& Book) {
@@ -81,11 +85,7 @@ std::vector<TBookScreen> Screens() {
          // Books are taken only by the screen in front.
          form->IsActiveForm = [] { return true; };
          form->SetPair(MakeBenchPair(), true);
-         norvex::TDexPairConfig config;
-         config.Pair = kPair;
-         config.MinBase = 0.01L;
-         config.MinCounter = 0.0001L;
-         form->SetPairConfig(config);
+         form->SetPairConfig(MakeBenchConfig());
          return form;
        },
        [](QWidget& Form, const norvex::TDexOrderBook& Book) {

@@ -1,24 +1,11 @@
 #include "ui/dex/trading/AmountTexts.h"
 
-#include <gtest/gtest.h>
-
-#include "lib/NumberFormat.h"
+#include "SeparatorTest.h"
 
 namespace norvex::ui {
 namespace {
 
-// Runs a case under the given separator and puts "." back afterwards.
-class AmountTextsTest : public ::testing::TestWithParam<char> {
- protected:
-  void SetUp() override { SetLocalFormatSettings(TFormatSettings{GetParam()}); }
-  void TearDown() override { SetLocalFormatSettings(TFormatSettings{'.'}); }
-  // The case's text with "." written as the separator under test.
-  static std::string Local(std::string text) {
-    for (char& c : text)
-      if (c == '.') c = GetParam();
-    return text;
-  }
-};
+class AmountTextsTest : public TSeparatorTest {};
 
 TEST_P(AmountTextsTest, StepDecimals) {
   EXPECT_EQ(StepDecimals(0.001L), 3);

@@ -1,23 +1,11 @@
 #include "ui/dex/trading/OrderTexts.h"
 
-#include <gtest/gtest.h>
-
-#include "lib/NumberFormat.h"
+#include "SeparatorTest.h"
 
 namespace norvex::ui {
 namespace {
 
-// Each case runs under "." and "," as the user's separator.
-class OrderTextsTest : public ::testing::TestWithParam<char> {
- protected:
-  void SetUp() override { SetLocalFormatSettings(TFormatSettings{GetParam()}); }
-  void TearDown() override { SetLocalFormatSettings(TFormatSettings{'.'}); }
-  static std::string Local(std::string text) {
-    for (char& c : text)
-      if (c == '.') c = GetParam();
-    return text;
-  }
-};
+class OrderTextsTest : public TSeparatorTest {};
 
 TEST_P(OrderTextsTest, HasStepPrecision) {
   struct Case {
