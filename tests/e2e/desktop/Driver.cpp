@@ -1,0 +1,102 @@
+#include "Driver.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QScreen>
+#include <QTest>
+#include <QWidget>
+#include <filesystem>
+
+namespace norvex::test {
+namespace {
+
+std::string WidgetText(const QWidget& Widget) {
+  if (auto label = qobject_cast<const QLabel*>(&Widget)) return label->text().toStdString();
+  if (auto button = qobject_cast<const QAbstractButton*>(&Widget))
+    return button->text().toStdString();
+  if (auto edit = qobject_cast<const QLineEdit*>(&Widget)) return edit->text().toStdString();
+  return {};
+}
+
+void Describe(const QWidget& Widget, int Depth, std::string& Out) {
+  if (!Widget.isVisible()) return;
+  Out += std::string(2 * Depth, ' ') + Widget.metaObject()->className() + " " +
+         Widget.objectName().toStdString();
+  const std::string text = WidgetText(Widget);
+  if (!text.empty()) Out += " [" + text + "]";
+  Out += "\n";
+  for (QObject* child : Widget.children())
+    if (auto widget = qobject_cast<QWidget*>(child)) Describe(*widget, Depth + 1, Out);
+}
+
+QWidget* Search(const std::function<bool(const QWidget&)>& Match) {
+  QWidget* found = nullptr;
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (!window->isVisible()) continue;
+    if (Match(*window)) found = window;
+    for (QWidget* widget : window->findChildren<QWidget*>())
+      if (widget->isVisible() && Match(*widget)) found = widget;
+  }
+  return found;
+}
+
+}  // namespace
+
+TDesktopDriver::TDesktopDriver(std::string ArtifactsDir) : FArtifacts(std::move(ArtifactsDir)) {
+  std::filesystem::create_directories(FArtifacts);
+}
+
+bool TDesktopDriver::WaitFor(const std::function<bool()>& Ready, std::chrono::milliseconds Limit) {
+  return QTest::qWaitFor(Ready, static_cast<int>(Limit.count()));
+}
+
+QWidget* TDesktopDriver::Find(const std::string& Name) {
+  const QString name = QString::fromStdString(Name);
+  return Search([&](const QWidget& Widget) { return Widget.objectName() == name; });
+}
+
+QWidget* TDesktopDriver::FindText(const std::string& Text) {
+  return Search([&](const QWidget& Widget) { return WidgetText(Widget) == Text; });
+}
+
+QWidget& TDesktopDriver::Expect(const std::string& Name, std::chrono::milliseconds Limit) {
+  QWidget* widget = nullptr;
+  WaitFor([&] { return (widget = Find(Name)) != nullptr; }, Limit);
+  if (widget == nullptr) throw TStepFailed("no visible widget \"" + Name + "\"");
+  return *widget;
+}
+
+void TDesktopDriver::Click(const std::string& Name, std::chrono::milliseconds Limit) {
+  QWidget& widget = Expect(Name, Limit);
+  WaitFor([&] { return widget.isEnabled(); }, Limit);
+  if (!widget.isEnabled()) throw TStepFailed("\"" + Name + "\" stays disabled");
+  QTest::mouseClick(&widget, Qt::LeftButton, {}, widget.rect().center());
+  QTest::qWait(50);
+}
+
+void TDesktopDriver::Type(const std::string& Name, const std::string& Text) {
+  QWidget& widget = Expect(Name, std::chrono::seconds(20));
+  widget.setFocus();
+  QTest::keyClicks(&widget, QString::fromStdString(Text));
+}
+
+QImage TDesktopDriver::Shot(const std::string& Name) {
+  QImage image;
+  if (QScreen* screen = QGuiApplication::primaryScreen()) image = screen->grabWindow(0).toImage();
+  image.save(QString::fromStdString(FArtifacts + "/" + Name + ".png"));
+  return image;
+}
+
+std::string TDesktopDriver::VisibleTree() {
+  std::string out;
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (window->isVisible()) Describe(*window, 0, out);
+  return out;
+}
+
+}  // namespace norvex::test
