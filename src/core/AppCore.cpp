@@ -134,6 +134,8 @@ void TAppCore::Init() {
   FBlockchain = std::make_unique<TBlockchain>();
   FQueriesCore = std::make_unique<TQueriesCore>(*FBlockchain);
   FAccountsCore = std::make_unique<TAccountsCore>(*FQueriesCore);
+  // A confirmed registration or import changes the list the account screens show.
+  FAccountsCore->OnSetAccounts = [this] { SetAccounts(); };
   FBalancesCore = std::make_unique<TBalancesCore>(*FBlockchain);
   FTransactionCore = std::make_unique<TTransactionCore>(*FBlockchain, *FQueriesCore);
   FContractCore = std::make_unique<TContractCore>(*FBlockchain, *FQueriesCore);

@@ -2,6 +2,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
@@ -72,10 +75,30 @@ QWidget& TDesktopDriver::Expect(const std::string& Name, std::chrono::millisecon
 }
 
 void TDesktopDriver::Click(const std::string& Name, std::chrono::milliseconds Limit) {
-  QWidget& widget = Expect(Name, Limit);
+  QWidget* found = nullptr;
+  if (Name.starts_with("@")) {
+    WaitFor([&] { return (found = FindText(Name.substr(1))) != nullptr; }, Limit);
+    if (found == nullptr) throw TStepFailed("no visible widget showing \"" + Name.substr(1) + "\"");
+    // A caption inside a button: the button takes the click.
+    for (QWidget* up = found; up != nullptr; up = up->parentWidget())
+      if (qobject_cast<QAbstractButton*>(up)) {
+        found = up;
+        break;
+      }
+  } else {
+    found = &Expect(Name, Limit);
+  }
+  QWidget& widget = *found;
   WaitFor([&] { return widget.isEnabled(); }, Limit);
   if (!widget.isEnabled()) throw TStepFailed("\"" + Name + "\" stays disabled");
-  QTest::mouseClick(&widget, Qt::LeftButton, {}, widget.rect().center());
+  QPoint at = widget.rect().center();
+  // A check box takes clicks on its box and its text only.
+  if (auto box = qobject_cast<QCheckBox*>(&widget)) {
+    QStyleOptionButton option;
+    option.initFrom(box);
+    at = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).center();
+  }
+  QTest::mouseClick(&widget, Qt::LeftButton, {}, at);
   QTest::qWait(50);
 }
 

@@ -25,6 +25,7 @@ class TDesktopDriver {
   // Runs the event loop until Ready holds; false after Limit.
   static bool WaitFor(const std::function<bool()>& Ready, std::chrono::milliseconds Limit);
   // The visible widget with this objectName in any shown window (the last created when several).
+  // Click takes "@text" for the button showing that text.
   static QWidget* Find(const std::string& Name);
   static QWidget* FindText(const std::string& Text);
   QWidget& Expect(const std::string& Name, std::chrono::milliseconds Limit);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 #include "../../services/DEXStandIn.h"
@@ -26,8 +27,23 @@ std::string Ask(TNodeProcess& Node, const std::string& Command) {
   return reply.starts_with("ok ") ? reply.substr(3) : reply;
 }
 
-void StepExplore(TDesktopDriver&, TJourneyContext&) {
+void StepExplore(TDesktopDriver& Driver, TJourneyContext&) {
   TDesktopDriver::WaitFor([] { return false; }, 3s);
+  std::string plan = std::getenv("NORVEX_EXPLORE") ? std::getenv("NORVEX_EXPLORE") : "";
+  int n = 0;
+  while (!plan.empty()) {
+    const auto comma = plan.find(',');
+    const std::string item = plan.substr(0, comma);
+    plan = comma == std::string::npos ? "" : plan.substr(comma + 1);
+    if (const auto eq = item.find('='); eq != std::string::npos)
+      Driver.Type(item.substr(0, eq), item.substr(eq + 1));
+    else if (item.starts_with("wait"))
+      TDesktopDriver::WaitFor([] { return false; }, std::chrono::seconds(std::stoi(item.substr(4))));
+    else
+      Driver.Click(item);
+    TDesktopDriver::WaitFor([] { return false; }, 1s);
+    Driver.Shot("explore-" + std::to_string(++n));
+  }
   std::printf("%s\n", TDesktopDriver::VisibleTree().c_str());
 }
 
