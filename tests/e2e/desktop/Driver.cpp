@@ -3,14 +3,16 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
-#include <QStyle>
-#include <QStyleOptionButton>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QWidget>
 #include <filesystem>
@@ -106,6 +108,45 @@ void TDesktopDriver::Type(const std::string& Name, const std::string& Text) {
   QWidget& widget = Expect(Name, std::chrono::seconds(20));
   widget.setFocus();
   QTest::keyClicks(&widget, QString::fromStdString(Text));
+}
+
+void TDesktopDriver::ActivateFirstWindow() {
+  QWidget* first = nullptr;
+  WaitFor(
+      [&] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+          if (window->isVisible() && window->isWindow()) first = window;
+        return first != nullptr;
+      },
+      std::chrono::seconds(30));
+  if (first == nullptr) throw TStepFailed("no window");
+  first->activateWindow();
+  QApplication::setActiveWindow(first);
+  WaitFor([&] { return first->isActiveWindow(); }, std::chrono::seconds(10));
+}
+
+bool TDesktopDriver::Dismiss(const std::string& Part) {
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    auto box = qobject_cast<QMessageBox*>(window);
+    if (box == nullptr || !box->isVisible() ||
+        box->text().toStdString().find(Part) == std::string::npos)
+      continue;
+    QAbstractButton* button = box->buttons().isEmpty() ? nullptr : box->buttons().front();
+    if (box->defaultButton() != nullptr) button = box->defaultButton();
+    if (button == nullptr) return false;
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    QTest::qWait(50);
+    return true;
+  }
+  return false;
+}
+
+std::string TDesktopDriver::Messages() {
+  std::string out;
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (auto box = qobject_cast<QMessageBox*>(window); box != nullptr && box->isVisible())
+      out += (out.empty() ? "" : " | ") + box->text().toStdString();
+  return out;
 }
 
 QImage TDesktopDriver::Shot(const std::string& Name) {

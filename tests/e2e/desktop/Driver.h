@@ -32,6 +32,13 @@ class TDesktopDriver {
   void Click(const std::string& Name, std::chrono::milliseconds Limit = std::chrono::seconds(20));
   void Type(const std::string& Name, const std::string& Text);
 
+  // A window manager activates the first window; the bare virtual display has none.
+  static void ActivateFirstWindow();
+  // Presses OK on a shown message box whose text holds Part; false when none is shown.
+  static bool Dismiss(const std::string& Part);
+  // Every shown message box's text, joined by " | ".
+  static std::string Messages();
+
   // The whole screen, kept as <artifacts>/<name>.png.
   QImage Shot(const std::string& Name);
   // The visible widgets as "class objectName [text]" lines, for a failure report.

@@ -1,6 +1,8 @@
 #include "Journey.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -8,6 +10,9 @@
 #include "../../services/DEXStandIn.h"
 #include "Driver.h"
 #include "NodeProcess.h"
+#include "app/AppRefs.h"
+#include "app/IAppCore.h"
+#include "text/TextTable.h"
 
 namespace norvex::test {
 namespace {
@@ -35,10 +40,15 @@ void StepExplore(TDesktopDriver& Driver, TJourneyContext&) {
     const auto comma = plan.find(',');
     const std::string item = plan.substr(0, comma);
     plan = comma == std::string::npos ? "" : plan.substr(comma + 1);
-    if (const auto eq = item.find('='); eq != std::string::npos)
+    if (item == "activate")
+      TDesktopDriver::ActivateFirstWindow();
+    else if (item.starts_with("dismiss:"))
+      TDesktopDriver::Dismiss(item.substr(8));
+    else if (const auto eq = item.find('='); eq != std::string::npos)
       Driver.Type(item.substr(0, eq), item.substr(eq + 1));
     else if (item.starts_with("wait"))
-      TDesktopDriver::WaitFor([] { return false; }, std::chrono::seconds(std::stoi(item.substr(4))));
+      TDesktopDriver::WaitFor([] { return false; },
+                              std::chrono::seconds(std::stoi(item.substr(4))));
     else
       Driver.Click(item);
     TDesktopDriver::WaitFor([] { return false; }, 1s);
@@ -47,13 +57,65 @@ void StepExplore(TDesktopDriver& Driver, TJourneyContext&) {
   std::printf("%s\n", TDesktopDriver::VisibleTree().c_str());
 }
 
+constexpr auto kScreenLimit = 30s;  // a screen change on a loaded machine
+constexpr auto kChainLimit = 120s;  // a request confirmed by the next blocks
+
+std::string Text(QWidget& Widget) {
+  if (auto label = qobject_cast<QLabel*>(&Widget)) return label->text().toStdString();
+  if (auto button = qobject_cast<QAbstractButton*>(&Widget)) return button->text().toStdString();
+  return {};
+}
+
+// Registration on the node-mode, start and registration screens; sign-in; the home screen.
+void StepCreateAccount(TDesktopDriver& Driver, TJourneyContext& Context) {
+  TDesktopDriver::ActivateFirstWindow();
+  // The first activation after the start may lock; it settles before anyone signs in.
+  TDesktopDriver::WaitFor([] { return false; }, 500ms);
+  Driver.Expect("BlockchainStatus", kScreenLimit);
+  Driver.Click("SwitchFrame");  // a full node: the local network serves no light clients
+  Driver.Click("ConfirmModeRectangle");
+  Driver.Expect("StartForm", kScreenLimit);
+  Driver.Click("Rectangle2");
+  Driver.Expect("NewRegistration", kScreenLimit);
+  Driver.Type("AccNameEdit", Context.Email);
+  Driver.Type("PasswordEdit", Context.Password);
+  Driver.Type("RepeatPasswordEdit", Context.Password);
+  Driver.Click("IAgreeBox");
+  Driver.Click("CreateAccRectangle");
+  Driver.Expect("CongratsForm", kChainLimit);
+  Driver.Shot("1-congratulations");
+  Driver.Click("@" + GetText(47));
+  Driver.Expect("NewAutorisation", kScreenLimit);
+  Driver.Click("@" + Context.Email);
+  Driver.Expect("EnterPassForm", kScreenLimit);
+  Driver.Type("PasswordEdit", Context.Password);
+  Driver.Click("EnterRectangle");
+  // The local network has no swap service; the program says so once after sign-in.
+  TDesktopDriver::WaitFor(
+      [] {
+        return TDesktopDriver::Find("MainMenuForm") != nullptr ||
+               !TDesktopDriver::Messages().empty();
+      },
+      kChainLimit);
+  TDesktopDriver::Dismiss("swap");
+  Driver.Expect("MainMenuForm", kScreenLimit);
+  if (auto core = AppCore) Context.AccountID = core->GetAccountID();
+  if (Context.AccountID <= 1) throw TStepFailed("signed in as no new account");
+  QWidget& wallet = Driver.Expect("WalletNameLabel", kScreenLimit);
+  if (Text(wallet).find("KOB") == std::string::npos)
+    throw TStepFailed("home shows no KOB wallet: " + Text(wallet));
+  if (!TDesktopDriver::Messages().empty())
+    throw TStepFailed("unexpected message: " + TDesktopDriver::Messages());
+}
+
 struct TStep {
   const char* Name;
   void (*Run)(TDesktopDriver&, TJourneyContext&);
 };
 
 const TStep kSteps[] = {
-    {"1-explore", StepExplore},
+    {"1-create-account", StepCreateAccount},
+    {"9-explore", StepExplore},
 };
 
 }  // namespace

@@ -23,6 +23,9 @@ struct TJourneyContext {
   std::unique_ptr<TNodeProcess> Node;
   uint16_t NodePort = 0;
   std::unique_ptr<TDEXStandIn> DEX;
+  std::string Email = "alice@localnet.test";
+  std::string Password = "alice-pass-1";
+  int64_t AccountID = 0;
   std::string Address;  // the new account's, as shown
 };
 
