@@ -2,6 +2,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <ZXing/ReadBarcode.h>
 #include <QLabel>
 #include <cstdio>
 #include <cstdlib>
@@ -32,7 +36,7 @@ std::string Ask(TNodeProcess& Node, const std::string& Command) {
   return reply.starts_with("ok ") ? reply.substr(3) : reply;
 }
 
-void StepExplore(TDesktopDriver& Driver, TJourneyContext&) {
+void StepExplore(TDesktopDriver& Driver, TJourneyContext& Ctx) {
   TDesktopDriver::WaitFor([] { return false; }, 3s);
   std::string plan = std::getenv("NORVEX_EXPLORE") ? std::getenv("NORVEX_EXPLORE") : "";
   int n = 0;
@@ -46,6 +50,8 @@ void StepExplore(TDesktopDriver& Driver, TJourneyContext&) {
       TDesktopDriver::Dismiss(item.substr(8));
     else if (const auto eq = item.find('='); eq != std::string::npos)
       Driver.Type(item.substr(0, eq), item.substr(eq + 1));
+    else if (item.starts_with("node:"))
+      std::printf("node: %s\n", Ask(*Ctx.Node, item.substr(5)).c_str());
     else if (item.starts_with("wait"))
       TDesktopDriver::WaitFor([] { return false; },
                               std::chrono::seconds(std::stoi(item.substr(4))));
@@ -64,6 +70,18 @@ std::string Text(QWidget& Widget) {
   if (auto label = qobject_cast<QLabel*>(&Widget)) return label->text().toStdString();
   if (auto button = qobject_cast<QAbstractButton*>(&Widget)) return button->text().toStdString();
   return {};
+}
+
+// The amount a balance label shows ("1000.2 KOB"), digits and the point only.
+double AmountOf(const std::string& Shown) {
+  std::string digits;
+  for (char c : Shown)
+    if ((c >= '0' && c <= '9') || c == '.') digits += c;
+  try {
+    return digits.empty() ? -1 : std::stod(digits);
+  } catch (const std::exception&) {
+    return -1;
+  }
 }
 
 // Registration on the node-mode, start and registration screens; sign-in; the home screen.
@@ -102,10 +120,53 @@ void StepCreateAccount(TDesktopDriver& Driver, TJourneyContext& Context) {
   if (auto core = AppCore) Context.AccountID = core->GetAccountID();
   if (Context.AccountID <= 1) throw TStepFailed("signed in as no new account");
   QWidget& wallet = Driver.Expect("WalletNameLabel", kScreenLimit);
+  Context.StartBalance = AmountOf(Text(Driver.Expect("CurrencyValueBalanceLabel", kScreenLimit)));
   if (Text(wallet).find("KOB") == std::string::npos)
     throw TStepFailed("home shows no KOB wallet: " + Text(wallet));
   if (!TDesktopDriver::Messages().empty())
     throw TStepFailed("unexpected message: " + TDesktopDriver::Messages());
+}
+
+// The text of the QR code in a cut of the screen, "" when none is read.
+std::string DecodeQR(const QImage& Screen, const QRect& Area) {
+  const QImage gray = Screen.copy(Area).convertToFormat(QImage::Format_Grayscale8);
+  ZXing::DecodeHints hints;
+  hints.setFormats(ZXing::BarcodeFormat::QRCode);
+  const ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(),
+                              ZXing::ImageFormat::Lum, static_cast<int>(gray.bytesPerLine()));
+  const ZXing::Result result = ZXing::ReadBarcode(view, hints);
+  return result.isValid() ? result.text() : std::string();
+}
+
+// Node A sends 1,000 KOB; the wallet screen shows them; the deposit panel's QR code, its shown
+// address and the clipboard after Copy agree.
+void StepReceive(TDesktopDriver& Driver, TJourneyContext& Context) {
+  Ask(*Context.Node, "transfer KOB " + std::to_string(Context.AccountID) + " 1000");
+  Driver.Click("MainMenuWalletFrame");
+  Driver.Expect("WalletForm", kScreenLimit);
+  QWidget& balance = Driver.Expect("AccountBalanceValueLabel", kScreenLimit);
+  const double expected = Context.StartBalance + 1000;
+  TDesktopDriver::WaitFor([&] { return AmountOf(Text(balance)) == expected; }, kChainLimit);
+  if (AmountOf(Text(balance)) != expected)
+    throw TStepFailed("wallet shows " + Text(balance) + " after receiving 1000 KOB");
+  Driver.Click("DepositRectangle");
+  QWidget& address = Driver.Expect("AddressValueLabel", kScreenLimit);
+  Context.Address = Text(address);
+  if (Context.Address.empty()) throw TStepFailed("no deposit address shown");
+  QWidget& code = Driver.Expect("QRcodeImageRectangle", kScreenLimit);
+  TDesktopDriver::WaitFor([] { return false; }, 500ms);  // the panel's slide ends
+  const QImage screen = Driver.Shot("2-deposit");
+  const QRect area(code.mapToGlobal(QPoint(0, 0)), code.size());
+  const std::string decoded = DecodeQR(screen, area.adjusted(-8, -8, 8, 8));
+  if (decoded != Context.Address)
+    throw TStepFailed("QR code reads \"" + decoded + "\", the address shown is " + Context.Address);
+  QGuiApplication::clipboard()->clear();
+  Driver.Click("CopyAddressRectangle");
+  TDesktopDriver::WaitFor(
+      [] { return !QGuiApplication::clipboard()->text().isEmpty(); }, kScreenLimit);
+  const std::string copied = QGuiApplication::clipboard()->text().toStdString();
+  if (copied != Context.Address)
+    throw TStepFailed("clipboard holds \"" + copied + "\" after Copy");
 }
 
 struct TStep {
@@ -115,6 +176,7 @@ struct TStep {
 
 const TStep kSteps[] = {
     {"1-create-account", StepCreateAccount},
+    {"2-receive", StepReceive},
     {"9-explore", StepExplore},
 };
 

@@ -26,6 +26,7 @@ struct TJourneyContext {
   std::string Email = "alice@localnet.test";
   std::string Password = "alice-pass-1";
   int64_t AccountID = 0;
+  double StartBalance = 0;  // what a new account holds
   std::string Address;  // the new account's, as shown
 };
 
