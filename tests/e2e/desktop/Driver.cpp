@@ -61,8 +61,19 @@ bool TDesktopDriver::WaitFor(const std::function<bool()>& Ready, std::chrono::mi
 }
 
 QWidget* TDesktopDriver::Find(const std::string& Name) {
-  const QString name = QString::fromStdString(Name);
-  return Search([&](const QWidget& Widget) { return Widget.objectName() == name; });
+  // "Outer/Name": a Name inside a widget named Outer.
+  const auto slash = Name.rfind('/');
+  const QString name =
+      QString::fromStdString(Name.substr(slash == std::string::npos ? 0 : slash + 1));
+  const QString outer =
+      slash == std::string::npos ? QString() : QString::fromStdString(Name.substr(0, slash));
+  return Search([&](const QWidget& Widget) {
+    if (Widget.objectName() != name) return false;
+    if (outer.isEmpty()) return true;
+    for (const QWidget* up = Widget.parentWidget(); up != nullptr; up = up->parentWidget())
+      if (up->objectName() == outer) return true;
+    return false;
+  });
 }
 
 QWidget* TDesktopDriver::FindText(const std::string& Text) {
@@ -108,6 +119,12 @@ void TDesktopDriver::Type(const std::string& Name, const std::string& Text) {
   QWidget& widget = Expect(Name, std::chrono::seconds(20));
   widget.setFocus();
   QTest::keyClicks(&widget, QString::fromStdString(Text));
+}
+
+bool TDesktopDriver::TextInside(QWidget& Outer, const std::string& Part) {
+  for (QWidget* widget : Outer.findChildren<QWidget*>())
+    if (widget->isVisible() && WidgetText(*widget).find(Part) != std::string::npos) return true;
+  return false;
 }
 
 void TDesktopDriver::ActivateFirstWindow() {

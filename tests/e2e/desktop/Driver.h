@@ -32,6 +32,8 @@ class TDesktopDriver {
   void Click(const std::string& Name, std::chrono::milliseconds Limit = std::chrono::seconds(20));
   void Type(const std::string& Name, const std::string& Text);
 
+  // Whether a visible label or button inside Outer shows a text holding Part.
+  static bool TextInside(QWidget& Outer, const std::string& Part);
   // A window manager activates the first window; the bare virtual display has none.
   static void ActivateFirstWindow();
   // Presses OK on a shown message box whose text holds Part; false when none is shown.

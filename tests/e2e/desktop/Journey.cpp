@@ -1,12 +1,13 @@
 #include "Journey.h"
 
+#include <ZXing/ReadBarcode.h>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
-#include <ZXing/ReadBarcode.h>
 #include <QLabel>
+#include <QLineEdit>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include "app/AppRefs.h"
 #include "app/IAppCore.h"
 #include "text/TextTable.h"
+#include "ui/wallet/TransactionRows.h"
 
 namespace norvex::test {
 namespace {
@@ -162,11 +164,60 @@ void StepReceive(TDesktopDriver& Driver, TJourneyContext& Context) {
     throw TStepFailed("QR code reads \"" + decoded + "\", the address shown is " + Context.Address);
   QGuiApplication::clipboard()->clear();
   Driver.Click("CopyAddressRectangle");
-  TDesktopDriver::WaitFor(
-      [] { return !QGuiApplication::clipboard()->text().isEmpty(); }, kScreenLimit);
+  TDesktopDriver::WaitFor([] { return !QGuiApplication::clipboard()->text().isEmpty(); },
+                          kScreenLimit);
   const std::string copied = QGuiApplication::clipboard()->text().toStdString();
-  if (copied != Context.Address)
-    throw TStepFailed("clipboard holds \"" + copied + "\" after Copy");
+  if (copied != Context.Address) throw TStepFailed("clipboard holds \"" + copied + "\" after Copy");
+}
+
+// Node A's balance of KOB, through its own command.
+double NodeBalance(TNodeProcess& Node) {
+  const std::string reply = Ask(Node, "balance KOB");  // "KOB <amount>"
+  return AmountOf(reply.substr(reply.find(' ') + 1));
+}
+
+// 10 KOB back to node A's account through the transfer panel and its confirmation.
+void StepSendBack(TDesktopDriver& Driver, TJourneyContext& Context) {
+  const double before = NodeBalance(*Context.Node);
+  Driver.Click("WalletForm/TransferRectangle");
+  Driver.Expect("MultiView/AmountEdit", kScreenLimit);
+  Driver.Type("EnterAddressEdit", "1");
+  Driver.Type("AmountEdit", "10");
+  auto feeEdit = qobject_cast<QLineEdit*>(&Driver.Expect("MultiView/FeeEdit", kScreenLimit));
+  const double fee = feeEdit != nullptr ? AmountOf(feeEdit->text().toStdString()) : -1;
+  if (fee < 0) throw TStepFailed("no fee shown");
+  Driver.Click("MultiView/TransferRectangle");
+  Driver.Expect("ConfirmationLabel", kScreenLimit);
+  Driver.Shot("3-confirmation");
+  Driver.Click("ConfirmRectangle");
+  double after = before;
+  TDesktopDriver::WaitFor(
+      [&] {
+        after = NodeBalance(*Context.Node);
+        return after != before;
+      },
+      kChainLimit);
+  // Account 1 mints the blocks of the local network and so also collects the fee.
+  if (after != before + 10 + fee)
+    throw TStepFailed("node A held " + std::to_string(before) + " KOB, now " +
+                      std::to_string(after) + " (fee " + std::to_string(fee) + ")");
+  // The outgoing row: the amount sent, on the wallet screen's list.
+  Driver.Expect("WalletForm", kScreenLimit);
+  std::string rows;
+  const bool listed = TDesktopDriver::WaitFor(
+      [&] {
+        auto list = dynamic_cast<ui::TTransactionList*>(
+            TDesktopDriver::Find("WalletForm/TransaktionsLayout"));
+        if (list == nullptr) return false;
+        rows.clear();
+        for (const ui::TLastTransactionItem& row : list->Rows()) {
+          rows += row.AmountText + (row.GlyphIndex == 0 ? " out; " : " in; ");
+          if (row.GlyphIndex == 0 && AmountOf(row.AmountText) == 10) return true;
+        }
+        return false;
+      },
+      kChainLimit);
+  if (!listed) throw TStepFailed("no outgoing row of 10 KOB on the wallet screen; rows: " + rows);
 }
 
 struct TStep {
@@ -177,6 +228,7 @@ struct TStep {
 const TStep kSteps[] = {
     {"1-create-account", StepCreateAccount},
     {"2-receive", StepReceive},
+    {"3-send-back", StepSendBack},
     {"9-explore", StepExplore},
 };
 

@@ -27,7 +27,7 @@ struct TJourneyContext {
   std::string Password = "alice-pass-1";
   int64_t AccountID = 0;
   double StartBalance = 0;  // what a new account holds
-  std::string Address;  // the new account's, as shown
+  std::string Address;      // the new account's, as shown
 };
 
 // Node A: the first account, the main token, the system contracts.
