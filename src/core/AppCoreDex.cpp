@@ -109,6 +109,8 @@ void TAppCore::DEXRequestViewListing() {
 }
 
 void TAppCore::SetDEXReady(const std::string& AError) {
+  // The connection's close may still be reported while the core shuts down, after the screens.
+  if (!UI) return;
   UI->SetDEXReady(AError);
 }
 

@@ -18,6 +18,7 @@
 #include "app/AppRefs.h"
 #include "app/IAppCore.h"
 #include "text/TextTable.h"
+#include "ui/shell/UICore.h"
 #include "ui/wallet/TransactionRows.h"
 
 namespace norvex::test {
@@ -36,33 +37,6 @@ std::string Ask(TNodeProcess& Node, const std::string& Command) {
   if (reply.empty() || reply == "failed")
     throw TStepFailed("node A: " + Command + " -> \"" + reply + "\"");
   return reply.starts_with("ok ") ? reply.substr(3) : reply;
-}
-
-void StepExplore(TDesktopDriver& Driver, TJourneyContext& Ctx) {
-  TDesktopDriver::WaitFor([] { return false; }, 3s);
-  std::string plan = std::getenv("NORVEX_EXPLORE") ? std::getenv("NORVEX_EXPLORE") : "";
-  int n = 0;
-  while (!plan.empty()) {
-    const auto comma = plan.find(',');
-    const std::string item = plan.substr(0, comma);
-    plan = comma == std::string::npos ? "" : plan.substr(comma + 1);
-    if (item == "activate")
-      TDesktopDriver::ActivateFirstWindow();
-    else if (item.starts_with("dismiss:"))
-      TDesktopDriver::Dismiss(item.substr(8));
-    else if (const auto eq = item.find('='); eq != std::string::npos)
-      Driver.Type(item.substr(0, eq), item.substr(eq + 1));
-    else if (item.starts_with("node:"))
-      std::printf("node: %s\n", Ask(*Ctx.Node, item.substr(5)).c_str());
-    else if (item.starts_with("wait"))
-      TDesktopDriver::WaitFor([] { return false; },
-                              std::chrono::seconds(std::stoi(item.substr(4))));
-    else
-      Driver.Click(item);
-    TDesktopDriver::WaitFor([] { return false; }, 1s);
-    Driver.Shot("explore-" + std::to_string(++n));
-  }
-  std::printf("%s\n", TDesktopDriver::VisibleTree().c_str());
 }
 
 constexpr auto kScreenLimit = 30s;  // a screen change on a loaded machine
@@ -220,6 +194,38 @@ void StepSendBack(TDesktopDriver& Driver, TJourneyContext& Context) {
   if (!listed) throw TStepFailed("no outgoing row of 10 KOB on the wallet screen; rows: " + rows);
 }
 
+bool TrendsScreenBuilt() {
+  auto shell = std::dynamic_pointer_cast<ui::TUICore>(UI);
+  return shell && shell->IsRegistered(ui::TScreen::DEXTrends);
+}
+
+// The DEX from the home screen: the stand-in's pairs, no connection notice; a row opens the
+// trends screen where that screen is built.
+void StepDEX(TDesktopDriver& Driver, TJourneyContext&) {
+  Driver.Click("WalletForm/BackButton");
+  Driver.Expect("MainMenuForm", kScreenLimit);
+  Driver.Click("DEXLayout");
+  Driver.Expect("DEXMarketsForm", kScreenLimit);
+  std::string shown;
+  const bool listed = TDesktopDriver::WaitFor(
+      [&] {
+        QWidget* pairs = TDesktopDriver::Find("DEXMarketsForm/PairsList");
+        return pairs != nullptr && TDesktopDriver::TextInside(*pairs, "ZORB") &&
+               TDesktopDriver::TextInside(*pairs, "TIVA");
+      },
+      kScreenLimit);
+  if (!listed) throw TStepFailed("the markets list lacks the stand-in's pairs ZORB and TIVA");
+  if (!TDesktopDriver::Messages().empty())
+    throw TStepFailed("notice over the markets: " + TDesktopDriver::Messages());
+  Driver.Shot("4-markets");
+  if (!TrendsScreenBuilt()) {
+    std::printf("step 4: the trends screen is not built yet; the row is not opened\n");
+    return;
+  }
+  Driver.Click("MarketFormItemFrame2");
+  Driver.Expect("TrendsForm", kScreenLimit);
+}
+
 struct TStep {
   const char* Name;
   void (*Run)(TDesktopDriver&, TJourneyContext&);
@@ -229,7 +235,7 @@ const TStep kSteps[] = {
     {"1-create-account", StepCreateAccount},
     {"2-receive", StepReceive},
     {"3-send-back", StepSendBack},
-    {"9-explore", StepExplore},
+    {"4-dex", StepDEX},
 };
 
 }  // namespace
