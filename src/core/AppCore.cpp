@@ -75,11 +75,12 @@ TAppCore::~TAppCore() {
     SetExceptionSink(nullptr);
     SinkOwner = nullptr;
   }
-  FUptimeTimer.reset();
   FUpdateCore.reset();
   FUpdateEvents.reset();
   FNftCore.reset();
   FreeNetExchange();
+  // The link's last reports (served by the waits above) restart the uptime timer.
+  FUptimeTimer.reset();
   FNetRating.reset();
   FStorageCore.reset();
   FStorageEvents.reset();
