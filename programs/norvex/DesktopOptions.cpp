@@ -1,5 +1,6 @@
 #include "DesktopOptions.h"
 
+#include <cctype>
 #include <cstdlib>
 
 #include "core/AppCore.h"
@@ -11,8 +12,10 @@ namespace {
 
 uint16_t DesktopPortArg(const std::string& Name, const std::string& Text) {
   char* end = nullptr;
-  const long value = std::strtol(Text.c_str(), &end, 10);
-  Require(!Text.empty() && *end == '\0' && value > 0 && value <= 65535,
+  // Digits only: strtol alone would take leading blanks and a sign.
+  const bool digits = !Text.empty() && std::isdigit(static_cast<unsigned char>(Text[0])) != 0;
+  const long value = digits ? std::strtol(Text.c_str(), &end, 10) : 0;
+  Require(digits && *end == '\0' && value > 0 && value <= 65535,
           "bad " + Name + ": \"" + Text + "\"");
   return static_cast<uint16_t>(value);
 }

@@ -45,6 +45,9 @@ TEST(DesktopOptions, RefusedValues) {
       {{"--port", "65536"}, "bad --port: \"65536\""},
       {{"--port", "15577x"}, "bad --port: \"15577x\""},
       {{"--storage-port", ""}, "bad --storage-port: \"\""},
+      {{"--port", " 15577"}, "bad --port: \" 15577\""},
+      {{"--port", "+15577"}, "bad --port: \"+15577\""},
+      {{"--dex-port", "-1", "--loopback-services"}, "bad --dex-port: \"-1\""},
       // A DEX server is only ever taken from the command line on loopback.
       {{"--dex-port", "20001"}, "--dex-port needs --loopback-services"},
   };
