@@ -463,6 +463,31 @@ TEST_F(AppCoreTest, LinkClosedWhileTheCoreStops) {
   EXPECT_EQ(Ui->CallsOf("ShowConnected").back(), "ShowConnected(false, \"127.0.0.1\")");
 }
 
+// The DEX server's reports go on while the program ends: once the screens are gone they are
+// dropped.
+TEST_F(AppCoreTest, DEXReportsAfterTheScreensAreGone) {
+  Core->Init();
+  Ui->Clear();
+  UI.reset();
+  Core->SetDEXReady("Disconnect");
+  Core->SetDEXPairs({}, {}, {});
+  Core->SetDEXOrderBook("ZORB/KOB", {});
+  Core->SetDEXOrder("");
+  Core->SetDEXOrderCancel("");
+  Core->SetDEXActiveOrders("ZORB/KOB", {});
+  Core->SetDEXHistoryOrders("ZORB/KOB", {});
+  Core->SetDEXHistoryTrades("ZORB/KOB", {});
+  Core->SetDEXCandles("ZORB/KOB", 60, 0, 60, {});
+  Core->SetDEXCandleUpdate({});
+  Core->SetDEXOrderAlert();
+  Core->SetDEXTradeAlert();
+  Core->SetDEXOrderAndTradeAlert();
+  Core->SetDEXPairConfig({});
+  Core->SetDEXEditTokens({});
+  Core->SetDEXCountActiveOrders(3);
+  EXPECT_TRUE(Ui->Calls().empty());
+}
+
 TEST_F(AppCoreTest, AccountOperationsWhileSignedOut) {
   Core->Init();
   Ui->Clear();
