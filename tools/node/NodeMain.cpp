@@ -17,6 +17,7 @@
 #include "app/AppRefs.h"
 #include "app/HeadlessUI.h"
 #include "core/AppCore.h"
+#include "core/LoopbackServices.h"
 #include "net/MainThread.h"
 #include "node/NodeScript.h"
 
@@ -47,21 +48,6 @@ uint16_t PortArg(const char* Text) {
   const long value = std::strtol(Text, nullptr, 10);
   if (value <= 0 || value > 65535) throw std::invalid_argument(std::string("bad port: ") + Text);
   return static_cast<uint16_t>(value);
-}
-
-// The hosts the core reaches on its own, moved to loopback: a local network must not dial out.
-void UseLoopbackServices(norvex::TAppCoreSettings& Settings) {
-  Settings.Cloud = {"127.0.0.1", "127.0.0.1"};
-  Settings.DEX.clear();
-  Settings.ExplorerURL = "http://127.0.0.1";
-  Settings.LightNode.Hosts.clear();
-  Settings.LightNode.OtherHosts = {"127.0.0.1"};
-  Settings.News.BaseURL.clear();
-  Settings.Nft.MarketplaceHost = "127.0.0.1";
-  Settings.JOVSwap.TestHost = Settings.JOVSwap.MainHost = "127.0.0.1";
-  Settings.History.TronGridHost = Settings.History.BitcoinHost = Settings.History.OKLinkHost =
-      Settings.History.EtherscanHost = "http://127.0.0.1";
-  for (auto& [network, hosts] : Settings.NetCore.SeedHosts) hosts = {"127.0.0.1"};
 }
 
 }  // namespace
