@@ -63,7 +63,6 @@ class TUICore : public IUI {
   using TScreenFactory = std::function<QWidget*()>;
   // A screen family makes its class known; the shell creates it when it is first needed.
   void RegisterScreen(TScreen Screen, TScreenFactory Factory);
-  bool IsRegistered(TScreen Screen) const { return bool(FFactories[static_cast<size_t>(Screen)]); }
   // The screen if it exists, else null; creates nothing.
   QWidget* Screen(TScreen Screen) const;
   // Creates the screen once (MakeMain: it becomes the main form); OnCreated runs only then.

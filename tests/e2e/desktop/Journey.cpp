@@ -194,13 +194,8 @@ void StepSendBack(TDesktopDriver& Driver, TJourneyContext& Context) {
   if (!listed) throw TStepFailed("no outgoing row of 10 KOB on the wallet screen; rows: " + rows);
 }
 
-bool TrendsScreenBuilt() {
-  auto shell = std::dynamic_pointer_cast<ui::TUICore>(UI);
-  return shell && shell->IsRegistered(ui::TScreen::DEXTrends);
-}
-
 // The DEX from the home screen: the stand-in's pairs, no connection notice; a row opens the
-// trends screen where that screen is built.
+// trends screen of its pair.
 void StepDEX(TDesktopDriver& Driver, TJourneyContext&) {
   Driver.Click("WalletForm/BackButton");
   Driver.Expect("MainMenuForm", kScreenLimit);
@@ -218,12 +213,20 @@ void StepDEX(TDesktopDriver& Driver, TJourneyContext&) {
   if (!TDesktopDriver::Messages().empty())
     throw TStepFailed("notice over the markets: " + TDesktopDriver::Messages());
   Driver.Shot("4-markets");
-  if (!TrendsScreenBuilt()) {
-    std::printf("step 4: the trends screen is not built yet; the row is not opened\n");
-    return;
-  }
-  Driver.Click("MarketFormItemFrame2");
-  Driver.Expect("TrendsForm", kScreenLimit);
+  // Rows are numbered as the list is filled: take the one showing ZORB.
+  QWidget* zorb = nullptr;
+  if (QWidget* pairs = TDesktopDriver::Find("DEXMarketsForm/PairsList"))
+    for (QWidget* row : pairs->findChildren<QWidget*>())
+      if (row->isVisible() && row->objectName().startsWith("MarketFormItemFrame") &&
+          TDesktopDriver::TextInside(*row, "ZORB"))
+        zorb = row;
+  if (zorb == nullptr) throw TStepFailed("no visible ZORB row on the markets list");
+  Driver.Click(zorb->objectName().toStdString());
+  QWidget& trends = Driver.Expect("DEXTrendsForm", kScreenLimit);
+  if (!TDesktopDriver::WaitFor([&] { return TDesktopDriver::TextInside(trends, "ZORB"); },
+                               kScreenLimit))
+    throw TStepFailed("the trends screen does not show the pair ZORB");
+  Driver.Shot("4-trends");
 }
 
 struct TStep {

@@ -120,6 +120,8 @@ void ConfigureTrendsAxis(chart::TxxChartCustomAxis& Axis) {
 TDEXTrendsForm::TDEXTrendsForm(QWidget* Parent)
     : TDEXForm("DEXTrendsForm", false, TDEXTabBarFrame::TTab::Markets, Parent) {
   FColumn->setContentsMargins(kTrendsSide, 0, kTrendsSide, kTrendsSide);
+  // The page scrolls by wheel and drag; its bar would take the width the chart needs.
+  FBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   FPairText = MakeLabel(FContent, "PairText", false);
   FPairText->setProperty("type", "headline");
   FColumn->addWidget(FPairText);
