@@ -1,26 +1,10 @@
 #include "DesktopOptions.h"
 
-#include <cctype>
-#include <cstdlib>
-
 #include "core/AppCore.h"
 #include "core/LoopbackServices.h"
 #include "lib/Types.h"
 
 namespace norvex {
-namespace {
-
-uint16_t DesktopPortArg(const std::string& Name, const std::string& Text) {
-  char* end = nullptr;
-  // Digits only: strtol alone would take leading blanks and a sign.
-  const bool digits = !Text.empty() && std::isdigit(static_cast<unsigned char>(Text[0])) != 0;
-  const long value = digits ? std::strtol(Text.c_str(), &end, 10) : 0;
-  Require(digits && *end == '\0' && value > 0 && value <= 65535,
-          "bad " + Name + ": \"" + Text + "\"");
-  return static_cast<uint16_t>(value);
-}
-
-}  // namespace
 
 void ApplyDesktopOptions(const std::vector<std::string>& Args, TAppCoreSettings& Settings) {
   bool loopback = false;
@@ -30,11 +14,11 @@ void ApplyDesktopOptions(const std::vector<std::string>& Args, TAppCoreSettings&
     const bool takesValue = arg == "--port" || arg == "--storage-port" || arg == "--dex-port";
     if (takesValue) Require(i + 1 < Args.size(), arg + " needs a value");
     if (arg == "--port")
-      Settings.NetCore.Port = DesktopPortArg(arg, Args[++i]);
+      Settings.NetCore.Port = PortArg(arg, Args[++i]);
     else if (arg == "--storage-port")
-      Settings.Storage.WhitePort = DesktopPortArg(arg, Args[++i]);
+      Settings.Storage.WhitePort = PortArg(arg, Args[++i]);
     else if (arg == "--dex-port")
-      dexPort = DesktopPortArg(arg, Args[++i]);
+      dexPort = PortArg(arg, Args[++i]);
     else if (arg == "--loopback-services")
       loopback = true;
   }

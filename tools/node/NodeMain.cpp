@@ -44,12 +44,6 @@ const char* kUsage =
     "  account  masters  echo <text>  sleep <ms>  timeout <s>  confirm yes|no\n"
     "  on-error exit|continue      quit\n";
 
-uint16_t PortArg(const char* Text) {
-  const long value = std::strtol(Text, nullptr, 10);
-  if (value <= 0 || value > 65535) throw std::invalid_argument(std::string("bad port: ") + Text);
-  return static_cast<uint16_t>(value);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -63,9 +57,9 @@ int main(int argc, char** argv) {
       const std::string arg = argv[i];
       const bool hasValue = i + 1 < argc;
       if (arg == "--port" && hasValue) {
-        settings.NetCore.Port = PortArg(argv[++i]);
+        settings.NetCore.Port = PortArg(arg, argv[++i]);
       } else if (arg == "--storage-port" && hasValue) {
-        settings.Storage.WhitePort = PortArg(argv[++i]);
+        settings.Storage.WhitePort = PortArg(arg, argv[++i]);
       } else if (arg == "--script" && hasValue) {
         scriptFile = argv[++i];
       } else if (arg == "--loopback-services") {
