@@ -147,6 +147,15 @@ class DexTest : public ::testing::Test {
   std::shared_ptr<TDexUI> Ui;
 };
 
+// The precision rules of the pair "A/K".
+inline TDexPairConfig MakePairSteps(long double MinBase, long double MinCounter) {
+  TDexPairConfig config;
+  config.Pair = "A/K";
+  config.MinBase = MinBase;
+  config.MinCounter = MinCounter;
+  return config;
+}
+
 inline TDexPair MakePair(const std::string& Base, const std::string& Counter, long double Ratio = 1,
                          long double Percent = 0) {
   TDexPair pair;

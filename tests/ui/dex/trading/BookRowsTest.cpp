@@ -11,18 +11,10 @@
 namespace norvex::ui::test {
 namespace {
 
-TDexPairConfig MakeSteps(long double MinBase, long double MinCounter) {
-  TDexPairConfig config;
-  config.Pair = "A/K";
-  config.MinBase = MinBase;
-  config.MinCounter = MinCounter;
-  return config;
-}
-
 class BookRowsTest : public DexTest {
  protected:
   static TOrderBookItemFrame Row(bool Buy, TDexLineBook Line, long double Largest,
-                                 const TDexPairConfig& Config = MakeSteps(0.01L, 0.001L)) {
+                                 const TDexPairConfig& Config = MakePairSteps(0.01L, 0.001L)) {
     TOrderBookModel model(Buy, nullptr);
     model.Fill(MakePair("A", "K"), Config, {Line}, Largest);
     return model.Row(0);
@@ -41,7 +33,7 @@ TEST_F(BookRowsTest, TextsRoundUpToTheSteps) {
   };
   for (const Case& c : cases) {
     const TOrderBookItemFrame row =
-        Row(false, {c.amount, c.price}, 10, MakeSteps(c.minBase, c.minCounter));
+        Row(false, {c.amount, c.price}, 10, MakePairSteps(c.minBase, c.minCounter));
     EXPECT_EQ(row.VolumeText().toStdString(), c.volume);
     EXPECT_EQ(row.PriceText().toStdString(), c.priceText);
   }
@@ -100,7 +92,7 @@ TEST_F(BookRowsTest, VolumeShortensOnlyWhenItDoesNotFit) {
       {1500, 1000, "1500"},  // room enough: untouched
   };
   for (const Case& c : cases) {
-    TOrderBookItemFrame row = Row(false, {c.amount, 1}, 1, MakeSteps(0.000001L, 1));
+    TOrderBookItemFrame row = Row(false, {c.amount, 1}, 1, MakePairSteps(0.000001L, 1));
     row.FitVolumeText(c.width, metrics);
     EXPECT_EQ(row.VolumeText().toStdString(), c.want);
   }
@@ -109,7 +101,7 @@ TEST_F(BookRowsTest, VolumeShortensOnlyWhenItDoesNotFit) {
 TEST_F(BookRowsTest, TapAndEnterTakeTheLine) {
   TOrderBookView view(true, "BuyOrderBookVertScrollBox");
   view.resize(200, 100);
-  view.Model().Fill(MakePair("A", "K"), MakeSteps(0.01L, 0.01L), {{1, 2}, {3, 4}, {5, 6}}, 5);
+  view.Model().Fill(MakePair("A", "K"), MakePairSteps(0.01L, 0.01L), {{1, 2}, {3, 4}, {5, 6}}, 5);
   view.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
   const QPoint second = view.visualRect(view.Model().index(1)).center();
@@ -128,17 +120,17 @@ TEST_F(BookRowsTest, TapAndEnterTakeTheLine) {
 TEST_F(BookRowsTest, BookChangedUnderThePressTakesNothing) {
   TOrderBookView view(true, "BuyOrderBookVertScrollBox");
   view.resize(200, 100);
-  view.Model().Fill(MakePair("A", "K"), MakeSteps(0.01L, 0.01L), {{1, 2}, {3, 4}}, 3);
+  view.Model().Fill(MakePair("A", "K"), MakePairSteps(0.01L, 0.01L), {{1, 2}, {3, 4}}, 3);
   view.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
   const QPoint second = view.visualRect(view.Model().index(1)).center();
   QTest::mousePress(view.viewport(), Qt::LeftButton, {}, second);
-  view.Model().Fill(MakePair("A", "K"), MakeSteps(0.01L, 0.01L), {{1, 2}, {7, 9}}, 7);
+  view.Model().Fill(MakePair("A", "K"), MakePairSteps(0.01L, 0.01L), {{1, 2}, {7, 9}}, 7);
   QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, second);
   EXPECT_TRUE(Ui->OrderData.empty());
   // The same line after a refill of the book is still the one pressed.
   QTest::mousePress(view.viewport(), Qt::LeftButton, {}, second);
-  view.Model().Fill(MakePair("A", "K"), MakeSteps(0.01L, 0.01L), {{1, 2}, {7, 9}}, 7);
+  view.Model().Fill(MakePair("A", "K"), MakePairSteps(0.01L, 0.01L), {{1, 2}, {7, 9}}, 7);
   QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, second);
   ASSERT_EQ(Ui->OrderData.size(), 1u);
   EXPECT_EQ(Ui->OrderData[0].Price, 9);
@@ -163,7 +155,7 @@ TEST_F(BookRowsTest, PaintsOnlyTheVisibleRows) {
   view.setItemDelegate(delegate);
   view.resize(200, 5 * TOrderBookView::kRowHeight);
   std::vector<TDexLineBook> lines(10000, TDexLineBook{1, 2});
-  view.Model().Fill(MakePair("A", "K"), MakeSteps(0.01L, 0.01L), std::move(lines), 1);
+  view.Model().Fill(MakePair("A", "K"), MakePairSteps(0.01L, 0.01L), std::move(lines), 1);
   QImage target(view.size(), QImage::Format_ARGB32_Premultiplied);
   QPainter painter(&target);
   view.render(&painter);

@@ -44,14 +44,6 @@ TDexCandles MakeCandles(int Count) {
   return candles;
 }
 
-TDexPairConfig MakeTrendsConfig(long double MinBase, long double MinCounter) {
-  TDexPairConfig config;
-  config.Pair = "A/K";
-  config.MinBase = MinBase;
-  config.MinCounter = MinCounter;
-  return config;
-}
-
 class TrendsTest : public DexTest {
  protected:
   void SetUp() override {
@@ -125,7 +117,7 @@ TEST_F(TrendsTest, LabelDecimalsFollowTheSteps) {
   for (const Case& c : cases)
     EXPECT_EQ(TDEXTrendsForm::LabelDecimals(c.step), c.want) << static_cast<double>(c.step);
   ShowPair();
-  Form->SetPairConfig(MakeTrendsConfig(0.01L, 0.0001L));
+  Form->SetPairConfig(MakePairSteps(0.01L, 0.0001L));
   EXPECT_EQ(AxisLabel(Form->CandleChart()->AxisY(), 1.5).toStdString(), "1.5000");
   EXPECT_EQ(AxisLabel(Form->DepthChart()->AxisX(), 1.5).toStdString(), "1.5000");
   EXPECT_EQ(AxisLabel(Form->DepthChart()->AxisY(), 1.5).toStdString(), "1.50");
@@ -280,10 +272,10 @@ TEST_F(TrendsTest, ConfigurationAfterTheBookRebuildsIt) {
   ShowPair();
   Form->OrderBookFilling("A/K", {{{2.345L, 1.23456L}}, {}});
   EXPECT_EQ(Form->SellBook()->Model().Row(0).VolumeText().toStdString(), "2.345");
-  Form->SetPairConfig(MakeTrendsConfig(0.01L, 0.001L));
+  Form->SetPairConfig(MakePairSteps(0.01L, 0.001L));
   EXPECT_EQ(Form->SellBook()->Model().Row(0).VolumeText().toStdString(), "2.35");
   EXPECT_EQ(Form->SellBook()->Model().Row(0).PriceText().toStdString(), "1.235");
-  TDexPairConfig other = MakeTrendsConfig(1, 1);
+  TDexPairConfig other = MakePairSteps(1, 1);
   other.Pair = "B/K";
   Form->SetPairConfig(other);
   EXPECT_EQ(Form->SellBook()->Model().Row(0).VolumeText().toStdString(), "2.35");
