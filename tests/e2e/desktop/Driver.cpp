@@ -20,6 +20,8 @@
 namespace norvex::test {
 namespace {
 
+constexpr int kShotSettleMs = 300;
+
 std::string WidgetText(const QWidget& Widget) {
   if (auto label = qobject_cast<const QLabel*>(&Widget)) return label->text().toStdString();
   if (auto button = qobject_cast<const QAbstractButton*>(&Widget))
@@ -167,6 +169,10 @@ std::string TDesktopDriver::Messages() {
 }
 
 QImage TDesktopDriver::Shot(const std::string& Name) {
+  // What the last check saw is painted on the next turns of the event loop: let those paints
+  // reach the display before grabbing it.
+  QTest::qWait(kShotSettleMs);
+  QGuiApplication::sync();
   QImage image;
   if (QScreen* screen = QGuiApplication::primaryScreen()) image = screen->grabWindow(0).toImage();
   image.save(QString::fromStdString(FArtifacts + "/" + Name + ".png"));
