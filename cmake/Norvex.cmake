@@ -73,7 +73,8 @@ set(NORVEX_UNITY_SEPARATE "")
 # clients, the ledger object): "<folder>=<files per unit>". One heavy file goes into a unit of
 # its own instead (a UNITY_GROUP set in its folder's CMakeLists.txt, as src/lib does).
 set(NORVEX_UNITY_BATCH_SIZES
-    src/services=3 src/app=4 src/storage=4 src/blockchain=4 tests/ui/node=2)
+    src/services=3 src/app=4 src/storage=4 src/blockchain=4 src/core=4 src/net=4 src/ui/dex=4
+    tests/ui=4 tests/ui/node=2)
 function(norvex_unity target)
   if(NORVEX_UNITY_BATCH GREATER 0)
     # Deferred to the end of the folder's CMakeLists.txt, after its target_sources calls.
