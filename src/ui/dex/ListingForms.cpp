@@ -39,6 +39,18 @@ TCaptionButton* AddContinue(QWidget* Parent, QVBoxLayout* Column, int Text) {
   return button;
 }
 
+// The column the pair rows go into, between a screen's titles and its Continue button.
+QVBoxLayout* AddPairsColumn(QWidget* Parent, QVBoxLayout* Column, QWidget*& Pairs) {
+  Pairs = new QWidget(Parent);
+  Pairs->setObjectName("PairsLayout");
+  auto* rows = new QVBoxLayout(Pairs);
+  rows->setContentsMargins(0, 0, 0, 0);
+  rows->setSpacing(0);
+  Column->addWidget(Pairs);
+  Column->addStretch(1);
+  return rows;
+}
+
 QWidget* MakeListingLine(QWidget* Parent) {
   auto* line = new QWidget(Parent);
   line->setObjectName("Line");
@@ -174,13 +186,7 @@ TDEXCreatePairsForm::TDEXCreatePairsForm(QWidget* Parent)
     : TDEXForm("DEXCreatePairsForm", false, TDEXTabBarFrame::TTab::Tokens, Parent) {
   AddTitle(FContent, FColumn, "CreatePairsLabel", 816, "title");
   AddTitle(FContent, FColumn, "SuggestedText", 821, "subhead");
-  FPairs = new QWidget(FContent);
-  FPairs->setObjectName("PairsLayout");
-  FPairsColumn = new QVBoxLayout(FPairs);
-  FPairsColumn->setContentsMargins(0, 0, 0, 0);
-  FPairsColumn->setSpacing(0);
-  FColumn->addWidget(FPairs);
-  FColumn->addStretch(1);
+  FPairsColumn = AddPairsColumn(FContent, FColumn, FPairs);
   auto* next = AddContinue(FContent, FColumn, kTextContinue);
   connect(next, &QPushButton::clicked, [this] { ContinueRectangleClick(); });
 }
@@ -250,13 +256,7 @@ TDEXSelectedPairs::TDEXSelectedPairs(QWidget* Parent)
     : TDEXForm("DEXSelectedPairs", false, TDEXTabBarFrame::TTab::Tokens, Parent) {
   AddTitle(FContent, FColumn, "SelectedPairsLabel", 817, "title");
   AddTitle(FContent, FColumn, "CheckBeforeLabel", 818, "body");
-  FPairs = new QWidget(FContent);
-  FPairs->setObjectName("PairsLayout");
-  FPairsColumn = new QVBoxLayout(FPairs);
-  FPairsColumn->setContentsMargins(0, 0, 0, 0);
-  FPairsColumn->setSpacing(0);
-  FColumn->addWidget(FPairs);
-  FColumn->addStretch(1);
+  FPairsColumn = AddPairsColumn(FContent, FColumn, FPairs);
   auto* next = AddContinue(FContent, FColumn, kTextContinue);
   connect(next, &QPushButton::clicked, [this] { ContinueRectangleClick(); });
 }
