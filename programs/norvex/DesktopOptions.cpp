@@ -9,9 +9,11 @@ namespace norvex {
 void ApplyDesktopOptions(const std::vector<std::string>& Args, TAppCoreSettings& Settings) {
   bool loopback = false;
   int dexPort = 0;
+  int swapPort = 0;
   for (std::size_t i = 0; i < Args.size(); ++i) {
     const std::string& arg = Args[i];
-    const bool takesValue = arg == "--port" || arg == "--storage-port" || arg == "--dex-port";
+    const bool takesValue = arg == "--port" || arg == "--storage-port" || arg == "--dex-port" ||
+                            arg == "--swap-port";
     if (takesValue) Require(i + 1 < Args.size(), arg + " needs a value");
     if (arg == "--port")
       Settings.NetCore.Port = PortArg(arg, Args[++i]);
@@ -19,13 +21,22 @@ void ApplyDesktopOptions(const std::vector<std::string>& Args, TAppCoreSettings&
       Settings.Storage.WhitePort = PortArg(arg, Args[++i]);
     else if (arg == "--dex-port")
       dexPort = PortArg(arg, Args[++i]);
+    else if (arg == "--swap-port")
+      swapPort = PortArg(arg, Args[++i]);
     else if (arg == "--loopback-services")
       loopback = true;
   }
   // A DEX server elsewhere than loopback is never taken from the command line.
   Require(dexPort == 0 || loopback, "--dex-port needs --loopback-services");
+  Require(swapPort == 0 || loopback, "--swap-port needs --loopback-services");
   if (loopback) UseLoopbackServices(Settings);
   if (dexPort != 0) Settings.DEX["localnet"] = {"127.0.0.1", static_cast<uint16_t>(dexPort)};
+  if (swapPort != 0) {
+    // Plain HTTP only ever to loopback.
+    Settings.JOVSwap.LocalHost = "127.0.0.1:" + std::to_string(swapPort);
+    Settings.JOVSwap.Scheme = "http";
+    Settings.JOVSwap.Http.AllowHttp = true;
+  }
 }
 
 }  // namespace norvex

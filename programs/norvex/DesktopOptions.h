@@ -3,6 +3,8 @@
 //   --storage-port N    the distributed storage's port
 //   --loopback-services every host the core reaches on its own moves to loopback
 //   --dex-port N        with --loopback-services: the local network's DEX server on 127.0.0.1:N
+//   --swap-port N       with --loopback-services: the local network's swap service on
+//                       http://127.0.0.1:N
 // Other arguments (the toolkit's own, the start argument) are left alone.
 #pragma once
 

@@ -45,7 +45,6 @@ constexpr int64_t kMinStorageKb = 102400;
 constexpr int64_t kReserveKb = 102400;
 constexpr int64_t kMaxUploadKb = 51200;
 constexpr std::size_t kMaxFilesPerAccount = 20;
-constexpr int kStoragePort = 8888;
 // The upload's price row of the storage price table.
 constexpr uint8_t kUploadPayCategory = 1;
 
@@ -77,8 +76,9 @@ std::string StoredFileName(const std::string& FileName, const std::string& Local
 void TAppCore::DoAddStorage(const std::string& Name, int64_t SizeKb) {
   RequireSize(SizeKb, kMinStorageKb, GetFreeSpace() - kReserveKb);
   std::string endpoint = FNetExchange ? FNetExchange->GetExternalAddress() : std::string();
-  // Without an address others can reach, the storage works as a gray one.
-  if (!endpoint.empty()) endpoint += ":" + std::to_string(kStoragePort);
+  // Without an address others can reach, the storage works as a gray one. Others reach it on the
+  // port its white node listens on.
+  if (!endpoint.empty()) endpoint += ":" + std::to_string(FSettings.Storage.WhitePort);
   SendTransaction(FTransactionCore->GetRequestAddStorage(
       SignedInID(), FStorageCore->StorageIdentity(), Name, endpoint, SizeKb));
   FStorageCore->StorageCreating();

@@ -150,6 +150,8 @@ void TJOVSwap::DoSwitchNetwork(const std::string& networkName) {
     host = FSettings.TestHost;
   else if (networkName == "mainnet")
     host = FSettings.MainHost;
+  else if (networkName == "localnet")
+    host = FSettings.LocalHost;
   FEndpoints = {};
   if (!host.empty()) {
     const std::string base = FSettings.Scheme + "://" + host;

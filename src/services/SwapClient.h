@@ -30,6 +30,8 @@ struct TJOVSwapSettings {
   std::string TestHost = "test.swap.norvex.network";
   // Used by "mainnet".
   std::string MainHost = "swap.norvex.network";
+  // Used by "localnet"; empty: the service does not serve it. Only a local run sets it.
+  std::string LocalHost;
   // "https"; loopback tests set "http" together with Http.AllowHttp.
   std::string Scheme = "https";
   THttpOptions Http;

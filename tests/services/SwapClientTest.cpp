@@ -283,6 +283,23 @@ TEST_F(SwapClientTest, EndpointsFollowTheNetwork) {
   EXPECT_TRUE(Service.Requests().empty());
 }
 
+TEST_F(SwapClientTest, LocalNetworkIsServedOnlyWhereALocalHostIsSet) {
+  TJOVSwapSettings settings = Settings();
+  settings.LocalHost = "127.0.0.1:" + std::to_string(Service.Port());
+  Swap = std::make_unique<TJOVSwap>(Host, UI, settings);
+  Swap->DoSwitchNetwork("localnet");
+  EXPECT_EQ(Swap->Endpoints().Auth,
+            "http://127.0.0.1:" + std::to_string(Service.Port()) + "/v2/auth/login");
+  Swap->Authorization("a@mail.test", "pass1", true);
+  ASSERT_TRUE(Settle());
+  EXPECT_TRUE(Host.Errors.empty());
+  ASSERT_EQ(Service.Requests().size(), 1u);
+  EXPECT_EQ(Service.Requests()[0].Path, "/v2/auth/login");
+  // Test networks keep their own host.
+  Swap->DoSwitchNetwork("devnet");
+  EXPECT_EQ(Swap->Endpoints().Auth, settings.Scheme + "://" + settings.TestHost + "/v2/auth/login");
+}
+
 TEST_F(SwapClientTest, StoredTokenIsTakenWithoutLogin) {
   Host.StoredToken = "kept";
   TJOVSwap& swap = Make();

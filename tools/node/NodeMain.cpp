@@ -41,6 +41,7 @@ const char* kUsage =
     "  crowdsale <name> <symbol> <decimals> <fiat-price>       mine|burn <symbol> <amount>\n"
     "  addcontract <name> <uri>    note <text> [hashtags]      transfer <symbol> <to> <amount>\n"
     "  balance <symbol>            balance-of <account> <symbol>\n"
+    "  storage <name> <size-kb>    (the node's own storage, on its address and storage port)\n"
     "  account  masters  echo <text>  sleep <ms>  timeout <s>  confirm yes|no\n"
     "  on-error exit|continue      quit\n";
 

@@ -340,6 +340,10 @@ void TNodeScript::Execute(const std::vector<std::string>& W) {
   } else if (command == "note") {
     Expect(W, 1, 2, "note <text> [hashtags]");
     Send([&] { FCore.DoAddNote(W[1], W.size() > 2 ? W[2] : "#system", 0); });
+  } else if (command == "storage") {
+    // The node's own storage, in the ledger with the address and port it listens on.
+    Expect(W, 2, 2, "storage <name> <size-kb>");
+    Send([&] { FCore.DoAddStorage(W[1], ToInt(W[2])); });
   } else if (command == "transfer") {
     Expect(W, 3, 3, "transfer <symbol> <to> <amount>");
     Send([&] { FCore.DoTransfer(W[1], W[2], ToAmount(W[3])); });

@@ -11,7 +11,7 @@ namespace {
 TEST(DesktopOptions, PortsAndLoopbackServices) {
   TAppCoreSettings settings;
   ApplyDesktopOptions({"--port", "15577", "--storage-port", "15583", "--loopback-services",
-                       "--dex-port", "20001", "-platform", "xcb"},
+                       "--dex-port", "20001", "--swap-port", "20002", "-platform", "xcb"},
                       settings);
   EXPECT_EQ(settings.NetCore.Port, 15577);
   EXPECT_EQ(settings.Storage.WhitePort, 15583);
@@ -23,6 +23,10 @@ TEST(DesktopOptions, PortsAndLoopbackServices) {
   EXPECT_EQ(settings.DEX.at("localnet").Port, 20001);
   for (const auto& [network, hosts] : settings.NetCore.SeedHosts)
     for (const std::string& host : hosts) EXPECT_EQ(host, "127.0.0.1") << network;
+  // The local network's swap service, over plain HTTP on loopback only.
+  EXPECT_EQ(settings.JOVSwap.LocalHost, "127.0.0.1:20002");
+  EXPECT_EQ(settings.JOVSwap.Scheme, "http");
+  EXPECT_TRUE(settings.JOVSwap.Http.AllowHttp);
 }
 
 TEST(DesktopOptions, NoOptionsKeepTheProgramsHosts) {
@@ -32,6 +36,8 @@ TEST(DesktopOptions, NoOptionsKeepTheProgramsHosts) {
   EXPECT_EQ(settings.NetCore.Port, defaults.NetCore.Port);
   EXPECT_EQ(settings.ExplorerURL, defaults.ExplorerURL);
   EXPECT_EQ(settings.DEX.size(), defaults.DEX.size());
+  EXPECT_EQ(settings.JOVSwap.LocalHost, "");
+  EXPECT_EQ(settings.JOVSwap.Scheme, "https");
 }
 
 TEST(DesktopOptions, RefusedValues) {
@@ -50,6 +56,8 @@ TEST(DesktopOptions, RefusedValues) {
       {{"--dex-port", "-1", "--loopback-services"}, "bad --dex-port: \"-1\""},
       // A DEX server is only ever taken from the command line on loopback.
       {{"--dex-port", "20001"}, "--dex-port needs --loopback-services"},
+      {{"--swap-port", "20002"}, "--swap-port needs --loopback-services"},
+      {{"--swap-port", "x", "--loopback-services"}, "bad --swap-port: \"x\""},
   };
   for (const TCase& c : cases) {
     TAppCoreSettings settings;

@@ -4,12 +4,16 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "../../services/DEXStandIn.h"
@@ -17,6 +21,8 @@
 #include "NodeProcess.h"
 #include "app/AppRefs.h"
 #include "app/IAppCore.h"
+#include "core/AppCore.h"
+#include "storage/StorageCore.h"
 #include "text/TextTable.h"
 #include "ui/shell/UICore.h"
 #include "ui/wallet/TransactionRows.h"
@@ -35,12 +41,18 @@ const char* const kStandInPairs =
 std::string Ask(TNodeProcess& Node, const std::string& Command) {
   const std::string reply = Node.Ask(Command);
   if (reply.empty() || reply == "failed")
-    throw TStepFailed("node A: " + Command + " -> \"" + reply + "\"");
+    throw TStepFailed("node: " + Command + " -> \"" + reply + "\"");
   return reply.starts_with("ok ") ? reply.substr(3) : reply;
 }
 
 constexpr auto kScreenLimit = 30s;  // a screen change on a loaded machine
 constexpr auto kChainLimit = 120s;  // a request confirmed by the next blocks
+
+// The forged picture's colour; the check allows for scaling and rounded corners.
+const QColor kPictureColour(0xD6, 0x26, 0xA0);
+constexpr int kPictureSide = 240;
+constexpr int kColourTolerance = 24;
+constexpr double kPictureShare = 0.3;  // of a tile's picture area at least
 
 std::string Text(QWidget& Widget) {
   if (auto label = qobject_cast<QLabel*>(&Widget)) return label->text().toStdString();
@@ -229,6 +241,145 @@ void StepDEX(TDesktopDriver& Driver, TJourneyContext&) {
   Driver.Shot("4-trends");
 }
 
+// Back buttons until the home screen shows.
+void BackToHome(TDesktopDriver& Driver) {
+  for (int i = 0; i < 4 && TDesktopDriver::Find("MainMenuForm") == nullptr; ++i) {
+    QWidget* back = TDesktopDriver::Find("BackButton");
+    if (back == nullptr) break;
+    Driver.Click("BackButton");
+    TDesktopDriver::WaitFor([] { return TDesktopDriver::Find("MainMenuForm") != nullptr; }, 2s);
+  }
+  Driver.Expect("MainMenuForm", kScreenLimit);
+}
+
+// The share of an area of the screen painted in the picture's colour.
+double PictureShare(const QImage& Screen, const QRect& Area) {
+  const QImage cut = Screen.copy(Area).convertToFormat(QImage::Format_RGB32);
+  if (cut.isNull() || cut.width() * cut.height() == 0) return 0;
+  int64_t near = 0;
+  for (int y = 0; y < cut.height(); ++y)
+    for (int x = 0; x < cut.width(); ++x) {
+      const QColor c = cut.pixelColor(x, y);
+      if (std::abs(c.red() - kPictureColour.red()) <= kColourTolerance &&
+          std::abs(c.green() - kPictureColour.green()) <= kColourTolerance &&
+          std::abs(c.blue() - kPictureColour.blue()) <= kColourTolerance)
+        ++near;
+    }
+  return static_cast<double>(near) / (cut.width() * cut.height());
+}
+
+QRect ScreenArea(const QWidget& Widget) {
+  return {Widget.mapToGlobal(QPoint(0, 0)), Widget.size()};
+}
+
+// The open-file dialog, as a user fills it: the path typed into its name line, then Enter. Runs
+// from a timer, as the dialog holds the click that opened it until it closes.
+void ChooseFileWhenAsked(const std::string& Path, std::shared_ptr<std::string> Problem) {
+  auto tries = std::make_shared<int>(0);
+  auto* poll = new QTimer;
+  poll->setInterval(100);
+  QObject::connect(poll, &QTimer::timeout, [poll, tries, Path, Problem] {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      auto dialog = qobject_cast<QFileDialog*>(window);
+      if (dialog == nullptr || !dialog->isVisible()) continue;
+      auto name = dialog->findChild<QLineEdit*>("fileNameEdit");
+      if (name == nullptr) {
+        *Problem = "the file dialog has no name line";
+        dialog->reject();
+      } else {
+        name->setFocus();
+        name->clear();
+        QTest::keyClicks(name, QString::fromStdString(Path));
+        QTest::keyClick(name, Qt::Key_Return);
+      }
+      poll->deleteLater();
+      return;
+    }
+    if (++*tries * 100 >= 30000) {
+      *Problem = "no file dialog within 30 s";
+      poll->deleteLater();
+    }
+  });
+  poll->start();
+}
+
+// Numbered files still in the upload folder: an upload deletes its file once every part has
+// its two confirmed copies.
+std::string PendingUploads() {
+  auto core = std::dynamic_pointer_cast<TAppCore>(AppCore);
+  if (!core || core->StorageCore() == nullptr) return "no storage core";
+  std::string pending;
+  std::error_code error;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(core->StorageCore()->GetUploadPath(), error))
+    pending += entry.path().filename().string() + " ";
+  return pending;
+}
+
+// An NFT forged from the generated PNG through the three steps and the fee confirmation; its
+// files reach the network's storage; the congratulations screen after the next block; the NFT
+// main screen's tile shows the picture.
+void StepForgeNft(TDesktopDriver& Driver, TJourneyContext& Context) {
+  BackToHome(Driver);
+  Driver.Click("NFTLayout");
+  Driver.Expect("NFTMainForm", kScreenLimit);
+  Driver.Click("NFTMainForm/CreateRectangle");
+  Driver.Click("CreateFrame/UploadRectangle", kScreenLimit);
+  Driver.Expect("NFTCreateForm", kScreenLimit);
+  auto problem = std::make_shared<std::string>();
+  ChooseFileWhenAsked(Context.PicturePath, problem);
+  Driver.Click("NFTCreateForm/UploadButtonRectangle");
+  if (!problem->empty()) throw TStepFailed(*problem);
+  QWidget& preview = Driver.Expect("NFTCreateForm/NFTPictureRectangle", kScreenLimit);
+  Driver.Expect("NextRectangle0", kScreenLimit);
+  const QImage chosen = Driver.Shot("5-picture-chosen");
+  if (PictureShare(chosen, ScreenArea(preview)) < kPictureShare)
+    throw TStepFailed("the first step does not preview the chosen picture");
+  Driver.Click("NextRectangle0");
+  Driver.Type("NameEdit", "Journey magenta");
+  Driver.Type("RoyaltyEdit", "5");
+  Driver.Click("NextRectangle1");
+  QWidget& total = Driver.Expect("TotalAmountLabel", kScreenLimit);
+  if (!TDesktopDriver::WaitFor([&] { return AmountOf(Text(total)) > 0; }, kScreenLimit))
+    throw TStepFailed("the fee confirmation shows no total: \"" + Text(total) + "\"");
+  Driver.Shot("5-fee-confirmation");
+  Driver.Click("CreatButtonRectangle");
+  QWidget& congratulations = Driver.Expect("NFTCongratulationsForm", kChainLimit);
+  QWidget* picture = nullptr;
+  TDesktopDriver::WaitFor(
+      [&] {
+        picture = TDesktopDriver::Find("NFTCongratulationsForm/NFTPictureRectangle");
+        return picture != nullptr && congratulations.isVisible();
+      },
+      kScreenLimit);
+  if (picture == nullptr) throw TStepFailed("the congratulations screen shows no picture");
+  Driver.Shot("5-congratulations");
+  // Both storages hold every part of the data file and the preview.
+  std::string pending;
+  if (!TDesktopDriver::WaitFor(
+          [&] {
+            pending = PendingUploads();
+            return pending.empty();
+          },
+          kChainLimit))
+    throw TStepFailed("uploads not confirmed by the storages: " + pending);
+  Driver.Click("ContinueButtonRectangle");
+  QWidget& main = Driver.Expect("NFTMainForm", kScreenLimit);
+  double share = 0;
+  const bool shown = TDesktopDriver::WaitFor(
+      [&] {
+        QWidget* tile = TDesktopDriver::Find("NFTMainForm/NFTImageRectangle");
+        if (tile == nullptr || !main.isVisible()) return false;
+        QTest::qWait(300);  // the paint reaches the display
+        share = PictureShare(Driver.Shot("5-nft-main"), ScreenArea(*tile));
+        return share >= kPictureShare;
+      },
+      kChainLimit);
+  if (!shown)
+    throw TStepFailed("the NFT tile does not show the forged picture (" +
+                      std::to_string(static_cast<int>(share * 100)) + "% of its colour)");
+}
+
 struct TStep {
   const char* Name;
   void (*Run)(TDesktopDriver&, TJourneyContext&);
@@ -239,6 +390,7 @@ const TStep kSteps[] = {
     {"2-receive", StepReceive},
     {"3-send-back", StepSendBack},
     {"4-dex", StepDEX},
+    {"5-nft", StepForgeNft},
 };
 
 }  // namespace
@@ -251,6 +403,12 @@ void TJourneyContext::ConfigureDEX(TDEXServers& Servers) {
   DEX->On("\"login\"", Reply("login", "", "NVX"));
   DEX->On("pair_list", Reply("pair_list", "", kStandInPairs));
   Servers["localnet"] = {"127.0.0.1", DEX->Port()};
+}
+
+bool WriteJourneyPicture(const std::string& Path) {
+  QImage picture(kPictureSide, kPictureSide, QImage::Format_RGB32);
+  picture.fill(kPictureColour);
+  return picture.save(QString::fromStdString(Path), "PNG");
 }
 
 bool BootstrapNode(TJourneyContext& Context) {
@@ -266,6 +424,20 @@ bool BootstrapNode(TJourneyContext& Context) {
     Ask(a, "addcontract payments system://payments");
     Ask(a, "addcontract Treasury system://treasury");
     Ask(a, "note \"localnet is up\" #system");
+    // The smallest storage a node may offer; two of them place both copies of every part.
+    Ask(a, "storage a-store 102400");
+    TNodeProcess& b = *Context.NodeB;
+    b.Start();
+    Ask(b, "switch localnet");
+    Ask(b, "wait-masters " + Ask(a, "masters") + " 60");
+    Ask(b, "register bob@localnet.test bob-pass");
+    // Account 3 collects the storage fees: the user must not be it, or every upload would be a
+    // payment to itself, which the ledger refuses.
+    if (Ask(b, "register services@localnet.test services-pass") != "3")
+      throw TStepFailed("the storage fees' account is not account 3");
+    Ask(b, "signin bob@localnet.test bob-pass");
+    Ask(b, "storage b-store 102400");
+    Ask(a, "wait-masters " + Ask(b, "masters") + " 60");
     return true;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());

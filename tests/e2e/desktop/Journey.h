@@ -1,4 +1,4 @@
-// The journey's steps and what they share: node A, the DEX stand-in and the new account.
+// The journey's steps and what they share: the nodes, the stand-ins and the new account.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +21,8 @@ struct TJourneyContext {
   void ConfigureDEX(TDEXServers& Servers);
 
   std::unique_ptr<TNodeProcess> Node;
+  // Node A's client: the network's second storage, so every uploaded part gets its two copies.
+  std::unique_ptr<TNodeProcess> NodeB;
   uint16_t NodePort = 0;
   std::unique_ptr<TDEXStandIn> DEX;
   std::string Email = "alice@localnet.test";
@@ -28,9 +30,15 @@ struct TJourneyContext {
   int64_t AccountID = 0;
   double StartBalance = 0;  // what a new account holds
   std::string Address;      // the new account's, as shown
+  std::string PicturePath;  // the PNG the NFT is forged from
 };
 
-// Node A: the first account, the main token, the system contracts.
+// The PNG the NFT is forged from: one colour no screen paints, so a tile shows whether it is
+// this picture.
+bool WriteJourneyPicture(const std::string& Path);
+
+// Node A: the first account, the main token, the system contracts, its storage; node B caught
+// up with its own account and storage.
 bool BootstrapNode(TJourneyContext& Context);
 // Every step in order; false after the first that failed (its picture, the visible widgets and
 // the node's log are then in the artifacts folder).

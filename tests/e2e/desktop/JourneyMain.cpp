@@ -1,7 +1,11 @@
 // A user's journey through the real desktop program in a real window, against node A of a local
-// network and a loopback DEX stand-in. Each step leaves a full-screen picture in the artifacts
+// network (node B beside it, the second storage) and the loopback stand-ins. Each step leaves a full-screen picture in the artifacts
 // folder; a failed step also leaves the visible widgets and the node's log there, and every
 // process the journey started is stopped.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +38,27 @@ void WriteText(const fs::path& Path, const std::string& Text) {
   std::ofstream(Path) << Text;
 }
 
+// A network's "config", readable by its owner only: a config may hold secrets.
+void WriteConfig(const fs::path& Path, const std::string& Text) {
+  fs::create_directories(Path.parent_path());
+  const int fd = ::open(Path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return;
+  ::fchmod(fd, 0600);  // an older file keeps its mode through open
+  std::size_t done = 0;
+  while (done < Text.size()) {
+    const ssize_t n = ::write(fd, Text.data() + done, Text.size() - done);
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+}
+
+std::string NodeConfig(const std::string& Address, bool Serving, uint16_t CloudPort) {
+  return R"({"servers":["127.0.0.1"],"net":{"ip4":")" + Address +
+         R"(","server-enabled":)" + (Serving ? "true" : "false") +
+         R"(},"cloud":{"host":"127.0.0.1","port":)" + std::to_string(CloudPort) + "}}";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -45,11 +70,15 @@ int main(int argc, char** argv) {
       NORVEX_NODE_BINARY, (dir.Path() / "node-a").string(),
       std::vector<std::string>{"--port", std::to_string(context.NodePort), "--storage-port",
                                std::to_string(test::FreeLoopbackPort()), "--loopback-services"});
+  context.NodeB = std::make_unique<test::TNodeProcess>(
+      NORVEX_NODE_BINARY, (dir.Path() / "node-b").string(),
+      std::vector<std::string>{"--port", std::to_string(context.NodePort), "--storage-port",
+                               std::to_string(test::FreeLoopbackPort()), "--loopback-services"});
   const uint16_t cloudPort = test::FreeLoopbackPort();
-  WriteText(context.Node->NetworkPath("localnet") + "/config",
-            R"({"servers":["127.0.0.1"],"net":{"ip4":"127.0.0.1","server-enabled":true},)"
-            R"("cloud":{"host":"127.0.0.1","port":)" +
-                std::to_string(cloudPort) + "}}");
+  WriteConfig(context.Node->NetworkPath("localnet") + "/config",
+              NodeConfig("127.0.0.1", true, cloudPort));
+  WriteConfig(context.NodeB->NetworkPath("localnet") + "/config",
+              NodeConfig("127.0.0.2", true, cloudPort));
 
   // The program's own data root: never the user's wallet.
   const fs::path home = dir.Path() / "desktop";
@@ -58,11 +87,9 @@ int main(int argc, char** argv) {
   setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
   setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
   const fs::path networks = home / "data" / "norvex-wallet" / "networks";
-  WriteText(networks / "localnet" / "config",
-            R"({"servers":["127.0.0.1"],"net":{"ip4":"127.0.0.3","server-enabled":false},)"
-            R"("cloud":{"host":"127.0.0.1","port":)" +
-                std::to_string(cloudPort) + "}}");
+  WriteConfig(networks / "localnet" / "config", NodeConfig("127.0.0.3", false, cloudPort));
   WriteText(networks / "use", "localnet");
+  context.PicturePath = (dir.Path() / "journey-magenta.png").string();
 
   int result = 1;
   test::TDesktopDriver driver(artifacts);
@@ -77,14 +104,37 @@ int main(int argc, char** argv) {
     result = test::RunJourney(driver, context) ? 0 : 1;
     QApplication::exit(0);
   };
-  // The node is up and bootstrapped before the program starts, as a user's network would be.
-  if (!test::BootstrapNode(context)) {
-    std::fprintf(stderr, "node A did not come up:\n%s\n", context.Node->Stderr().c_str());
+  // The nodes are up and bootstrapped before the program starts, as a user's network would be.
+  // The nodes' standard error; after a failure also every program's own logs of the network.
+  const auto keepLogs = [&] {
     WriteText(fs::path(artifacts) / "node-a.log", context.Node->Stderr());
+    WriteText(fs::path(artifacts) / "node-b.log", context.NodeB->Stderr());
+    if (result == 0) return;
+    const std::pair<const char*, fs::path> logs[] = {
+        {"desktop", networks / "localnet" / "logs"},
+        {"node-a", fs::path(context.Node->NetworkPath("localnet")) / "logs"},
+        {"node-b", fs::path(context.NodeB->NetworkPath("localnet")) / "logs"}};
+    for (const auto& [name, folder] : logs) {
+      std::error_code error;
+      fs::copy(folder, fs::path(artifacts) / (std::string(name) + "-logs"),
+               fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
+    }
+  };
+  if (!test::WriteJourneyPicture(context.PicturePath)) {
+    std::fprintf(stderr, "cannot write %s\n", context.PicturePath.c_str());
     return 1;
   }
+  if (!test::BootstrapNode(context)) {
+    std::fprintf(stderr, "the nodes did not come up:\n%s\n%s\n", context.Node->Stderr().c_str(),
+                 context.NodeB->Stderr().c_str());
+    keepLogs();
+    return 1;
+  }
+  // The toolkit's own file dialog, whatever desktop the display belongs to: the driver fills it.
+  QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
   RunDesktop(argc, argv, hooks);
-  WriteText(fs::path(artifacts) / "node-a.log", context.Node->Stderr());
+  keepLogs();
+  context.NodeB->Stop();
   context.Node->Stop();
   return result;
 }
