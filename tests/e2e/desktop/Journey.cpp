@@ -16,7 +16,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "../../services/DEXStandIn.h"
+#include "DesktopOptions.h"
 #include "Driver.h"
 #include "NodeProcess.h"
 #include "app/AppRefs.h"
@@ -26,17 +26,12 @@
 #include "text/TextTable.h"
 #include "ui/shell/UICore.h"
 #include "ui/wallet/TransactionRows.h"
+#include "../../../tools/standins/LocalStandIns.h"
 
 namespace norvex::test {
 namespace {
 
 using namespace std::chrono_literals;
-
-const char* const kStandInPairs =
-    R"({"settings":{"version":1,"max_orders":10,"lprice":100,"lcurrency":"KOB"},)"
-    R"("items":[{"base":"ZORB","counter":"KOB","volume":5,"ratio":2.5,"time_last_trade":0},)"
-    R"({"base":"TIVA","counter":"KOB","volume":12,"ratio":0.75,"time_last_trade":0}],)"
-    R"("counters":[{"symbol":"KOB","status":1}]})";
 
 std::string Ask(TNodeProcess& Node, const std::string& Command) {
   const std::string reply = Node.Ask(Command);
@@ -96,14 +91,15 @@ void StepCreateAccount(TDesktopDriver& Driver, TJourneyContext& Context) {
   Driver.Expect("EnterPassForm", kScreenLimit);
   Driver.Type("PasswordEdit", Context.Password);
   Driver.Click("EnterRectangle");
-  // The local network has no swap service; the program says so once after sign-in.
+  // Every service the home screen reaches answers on loopback: no notice follows the sign-in.
   TDesktopDriver::WaitFor(
       [] {
         return TDesktopDriver::Find("MainMenuForm") != nullptr ||
                !TDesktopDriver::Messages().empty();
       },
       kChainLimit);
-  TDesktopDriver::Dismiss("swap");
+  if (!TDesktopDriver::Messages().empty())
+    throw TStepFailed("notice after sign-in: " + TDesktopDriver::Messages());
   Driver.Expect("MainMenuForm", kScreenLimit);
   if (auto core = AppCore) Context.AccountID = core->GetAccountID();
   if (Context.AccountID <= 1) throw TStepFailed("signed in as no new account");
@@ -398,11 +394,16 @@ const TStep kSteps[] = {
 TJourneyContext::TJourneyContext() = default;
 TJourneyContext::~TJourneyContext() = default;
 
-void TJourneyContext::ConfigureDEX(TDEXServers& Servers) {
+void TJourneyContext::StartStandIns(TAppCoreSettings& Settings) {
   DEX = std::make_unique<TDEXStandIn>();
-  DEX->On("\"login\"", Reply("login", "", "NVX"));
-  DEX->On("pair_list", Reply("pair_list", "", kStandInPairs));
-  Servers["localnet"] = {"127.0.0.1", DEX->Port()};
+  ServeLocalDEX(*DEX);
+  Cloud = std::make_unique<TCloudStandIn>();
+  ServeLocalCloud(*Cloud);
+  Swap = std::make_unique<HttpStandIn>();
+  ServeLocalSwap(*Swap);
+  ApplyDesktopOptions({"--loopback-services", "--dex-port", std::to_string(DEX->Port()),
+                       "--swap-port", std::to_string(Swap->Port())},
+                      Settings);
 }
 
 bool WriteJourneyPicture(const std::string& Path) {
@@ -463,6 +464,8 @@ bool RunJourney(TDesktopDriver& Driver, TJourneyContext& Context) {
   }
   std::fflush(stdout);
   Context.DEX.reset();
+  Context.Cloud.reset();
+  Context.Swap.reset();
   return passed;
 }
 

@@ -5,26 +5,33 @@
 #include <memory>
 #include <string>
 
-#include "services/DEXClient.h"
+namespace norvex {
+struct TAppCoreSettings;
+}
 
 namespace norvex::test {
 
 class TNodeProcess;
 class TDEXStandIn;
+class TCloudStandIn;
+class HttpStandIn;
 class TDesktopDriver;
 
 struct TJourneyContext {
   TJourneyContext();
   ~TJourneyContext();
 
-  // Starts the DEX stand-in (the event loop must exist) and points localnet at it.
-  void ConfigureDEX(TDEXServers& Servers);
+  // Starts the DEX, cloud exchange and swap stand-ins (the event loop must exist) and points
+  // localnet's DEX and swap at them, through the program's own options.
+  void StartStandIns(TAppCoreSettings& Settings);
 
   std::unique_ptr<TNodeProcess> Node;
   // Node A's client: the network's second storage, so every uploaded part gets its two copies.
   std::unique_ptr<TNodeProcess> NodeB;
   uint16_t NodePort = 0;
   std::unique_ptr<TDEXStandIn> DEX;
+  std::unique_ptr<TCloudStandIn> Cloud;
+  std::unique_ptr<HttpStandIn> Swap;
   std::string Email = "alice@localnet.test";
   std::string Password = "alice-pass-1";
   int64_t AccountID = 0;

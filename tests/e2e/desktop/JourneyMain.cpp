@@ -14,12 +14,12 @@
 #include <memory>
 #include <string>
 
+#include "../../storage/CloudStandIn.h"
 #include "Desktop.h"
 #include "Driver.h"
 #include "Journey.h"
 #include "NodeProcess.h"
 #include "core/AppCore.h"
-#include "core/LoopbackServices.h"
 #include "support/LoopbackPort.h"
 #include "support/TempDir.h"
 
@@ -74,6 +74,7 @@ int main(int argc, char** argv) {
       NORVEX_NODE_BINARY, (dir.Path() / "node-b").string(),
       std::vector<std::string>{"--port", std::to_string(context.NodePort), "--storage-port",
                                std::to_string(test::FreeLoopbackPort()), "--loopback-services"});
+  // The nodes reach no cloud exchange: its stand-in serves the program alone.
   const uint16_t cloudPort = test::FreeLoopbackPort();
   WriteConfig(context.Node->NetworkPath("localnet") + "/config",
               NodeConfig("127.0.0.1", true, cloudPort));
@@ -87,7 +88,6 @@ int main(int argc, char** argv) {
   setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
   setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
   const fs::path networks = home / "data" / "norvex-wallet" / "networks";
-  WriteConfig(networks / "localnet" / "config", NodeConfig("127.0.0.3", false, cloudPort));
   WriteText(networks / "use", "localnet");
   context.PicturePath = (dir.Path() / "journey-magenta.png").string();
 
@@ -97,8 +97,10 @@ int main(int argc, char** argv) {
   hooks.Settings = [&](TAppCoreSettings& Settings) {
     Settings.NetCore.Port = context.NodePort;
     Settings.Storage.WhitePort = test::FreeLoopbackPort();
-    UseLoopbackServices(Settings);
-    context.ConfigureDEX(Settings.DEX);
+    context.StartStandIns(Settings);
+    // Read when the program opens the network, after this.
+    WriteConfig(networks / "localnet" / "config",
+                NodeConfig("127.0.0.3", false, context.Cloud->Port()));
   };
   hooks.WindowShown = [&] {
     result = test::RunJourney(driver, context) ? 0 : 1;
