@@ -12,8 +12,8 @@ void ApplyDesktopOptions(const std::vector<std::string>& Args, TAppCoreSettings&
   int swapPort = 0;
   for (std::size_t i = 0; i < Args.size(); ++i) {
     const std::string& arg = Args[i];
-    const bool takesValue = arg == "--port" || arg == "--storage-port" || arg == "--dex-port" ||
-                            arg == "--swap-port";
+    const bool takesValue =
+        arg == "--port" || arg == "--storage-port" || arg == "--dex-port" || arg == "--swap-port";
     if (takesValue) Require(i + 1 < Args.size(), arg + " needs a value");
     if (arg == "--port")
       Settings.NetCore.Port = PortArg(arg, Args[++i]);

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../../../tools/standins/LocalStandIns.h"
 #include "DesktopOptions.h"
 #include "Driver.h"
 #include "NodeProcess.h"
@@ -26,7 +27,6 @@
 #include "text/TextTable.h"
 #include "ui/shell/UICore.h"
 #include "ui/wallet/TransactionRows.h"
-#include "../../../tools/standins/LocalStandIns.h"
 
 namespace norvex::test {
 namespace {

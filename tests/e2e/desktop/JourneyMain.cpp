@@ -1,7 +1,7 @@
 // A user's journey through the real desktop program in a real window, against node A of a local
-// network (node B beside it, the second storage) and the loopback stand-ins. Each step leaves a full-screen picture in the artifacts
-// folder; a failed step also leaves the visible widgets and the node's log there, and every
-// process the journey started is stopped.
+// network (node B beside it, the second storage) and the loopback stand-ins. Each step leaves a
+// full-screen picture in the artifacts folder; a failed step also leaves the visible widgets and
+// the nodes' logs there, and every process the journey started is stopped.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,9 +54,9 @@ void WriteConfig(const fs::path& Path, const std::string& Text) {
 }
 
 std::string NodeConfig(const std::string& Address, bool Serving, uint16_t CloudPort) {
-  return R"({"servers":["127.0.0.1"],"net":{"ip4":")" + Address +
-         R"(","server-enabled":)" + (Serving ? "true" : "false") +
-         R"(},"cloud":{"host":"127.0.0.1","port":)" + std::to_string(CloudPort) + "}}";
+  return R"({"servers":["127.0.0.1"],"net":{"ip4":")" + Address + R"(","server-enabled":)" +
+         (Serving ? "true" : "false") + R"(},"cloud":{"host":"127.0.0.1","port":)" +
+         std::to_string(CloudPort) + "}}";
 }
 
 }  // namespace
