@@ -2,8 +2,10 @@
 
 #include <ZXing/ReadBarcode.h>
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
+#include <QCompleter>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QImage>
@@ -269,32 +271,51 @@ QRect ScreenArea(const QWidget& Widget) {
 }
 
 // The open-file dialog, as a user fills it: the path typed into its name line, then Enter. Runs
-// from a timer, as the dialog holds the click that opened it until it closes.
+// from a timer, as the dialog holds the click that opened it until it closes. The dialog may
+// still be filling its list (and reset the line) or show the name completion's popup (which takes
+// the Enter): each turn does what the dialog still needs. After the limit the dialog is
+// cancelled, so the click returns.
 void ChooseFileWhenAsked(const std::string& Path, std::shared_ptr<std::string> Problem) {
-  auto tries = std::make_shared<int>(0);
+  constexpr int kTurnMs = 200;
+  constexpr int kLimitMs = 60000;
+  auto turns = std::make_shared<int>(0);
+  auto seen = std::make_shared<bool>(false);
   auto* poll = new QTimer;
-  poll->setInterval(100);
-  QObject::connect(poll, &QTimer::timeout, [poll, tries, Path, Problem] {
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-      auto dialog = qobject_cast<QFileDialog*>(window);
-      if (dialog == nullptr || !dialog->isVisible()) continue;
-      auto name = dialog->findChild<QLineEdit*>("fileNameEdit");
-      if (name == nullptr) {
-        *Problem = "the file dialog has no name line";
-        dialog->reject();
-      } else {
-        name->setFocus();
-        name->clear();
-        QTest::keyClicks(name, QString::fromStdString(Path));
-        QTest::keyClick(name, Qt::Key_Return);
-      }
+  poll->setInterval(kTurnMs);
+  QObject::connect(poll, &QTimer::timeout, [poll, turns, seen, Path, Problem] {
+    QFileDialog* dialog = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (auto found = qobject_cast<QFileDialog*>(window); found != nullptr && found->isVisible())
+        dialog = found;
+    const bool late = ++*turns * kTurnMs >= kLimitMs;
+    if (dialog == nullptr) {
+      // Shown and closed again: the choice was taken.
+      if (*seen || late) poll->deleteLater();
+      if (!*seen && late) *Problem = "no file dialog within 60 s";
+      return;
+    }
+    *seen = true;
+    auto name = dialog->findChild<QLineEdit*>("fileNameEdit");
+    if (name == nullptr || late) {
+      *Problem = name == nullptr ? "the file dialog has no name line"
+                                 : "the file dialog did not take " + Path;
+      dialog->reject();
       poll->deleteLater();
       return;
     }
-    if (++*tries * 100 >= 30000) {
-      *Problem = "no file dialog within 30 s";
-      poll->deleteLater();
+    const QString path = QString::fromStdString(Path);
+    if (name->text() != path) {
+      name->setFocus();
+      name->clear();
+      QTest::keyClicks(name, path);
+      return;
     }
+    if (QCompleter* completer = name->completer();
+        completer != nullptr && completer->popup() != nullptr && completer->popup()->isVisible()) {
+      QTest::keyClick(completer->popup(), Qt::Key_Escape);
+      return;
+    }
+    QTest::keyClick(name, Qt::Key_Return);
   });
   poll->start();
 }
