@@ -270,7 +270,7 @@ QRect ScreenArea(const QWidget& Widget) {
   return {Widget.mapToGlobal(QPoint(0, 0)), Widget.size()};
 }
 
-// The open-file dialog, as a user fills it: the path typed into its name line, then Enter. Runs
+// The open-file dialog, as a user fills it: the path put into its name line, then Enter. Runs
 // from a timer, as the dialog holds the click that opened it until it closes. The dialog may
 // still be filling its list (and reset the line) or show the name completion's popup (which takes
 // the Enter): each turn does what the dialog still needs. After the limit the dialog is
@@ -297,17 +297,19 @@ void ChooseFileWhenAsked(const std::string& Path, std::shared_ptr<std::string> P
     *seen = true;
     auto name = dialog->findChild<QLineEdit*>("fileNameEdit");
     if (name == nullptr || late) {
-      *Problem = name == nullptr ? "the file dialog has no name line"
-                                 : "the file dialog did not take " + Path;
+      *Problem = name == nullptr
+                     ? "the file dialog has no name line"
+                     : "the file dialog did not take " + Path + " (" + name->text().toStdString() +
+                           "; " + TDesktopDriver::Messages() + ")";
       dialog->reject();
       poll->deleteLater();
       return;
     }
     const QString path = QString::fromStdString(Path);
+    // Pasted whole: typed key by key, every step would make the dialog complete a name.
     if (name->text() != path) {
       name->setFocus();
-      name->clear();
-      QTest::keyClicks(name, path);
+      name->setText(path);
       return;
     }
     if (QCompleter* completer = name->completer();
