@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 
 namespace norvex {
 
@@ -51,6 +52,19 @@ int TFileEnv::Allocate(int Fd, off_t Offset, off_t Size) {
 
 int TFileEnv::Rename(const std::string& From, const std::string& To) {
   return ::rename(From.c_str(), To.c_str());
+}
+
+int TFileEnv::RenameNoReplace(const std::string& From, const std::string& To) {
+  if (::renameat2(AT_FDCWD, From.c_str(), AT_FDCWD, To.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return -1;
+  return MoveByLink(From, To);
+}
+
+int MoveByLink(const std::string& From, const std::string& To) {
+  if (::link(From.c_str(), To.c_str()) != 0) return -1;
+  // Both names are the same file now: a failed unlink leaves a second name, never lost data.
+  ::unlink(From.c_str());
+  return 0;
 }
 
 int TFileEnv::Remove(const std::string& Path) {

@@ -30,6 +30,9 @@ class TFileEnv {
   // posix_fallocate: returns the error number (0 on success), errno untouched.
   virtual int Allocate(int Fd, off_t Offset, off_t Size);
   virtual int Rename(const std::string& From, const std::string& To);
+  // rename that fails with EEXIST instead of replacing To; where the file system refuses the
+  // no-replace rename, MoveByLink does the same.
+  virtual int RenameNoReplace(const std::string& From, const std::string& To);
   virtual int Remove(const std::string& Path);
   // fsync of the folder: the names created, renamed or removed in it reach the disk.
   virtual int SyncFolder(const std::string& Folder);
@@ -38,6 +41,9 @@ class TFileEnv {
   // The names inside the folder ("." and ".." left out); -1 when it cannot be read.
   virtual int List(const std::string& Folder, std::vector<std::string>& Names);
 };
+
+// link then unlink: To is never replaced (EEXIST), From stays when the link fails.
+int MoveByLink(const std::string& From, const std::string& To);
 
 // The file layer in use: the system's unless a test installed its own.
 TFileEnv& FileEnv();

@@ -133,12 +133,19 @@ class TFaultFileEnv final : public TFileEnv {
     return result;
   }
   int Rename(const std::string& From, const std::string& To) override {
+    return Move(From, To, false);
+  }
+  // Counted and failed as a rename.
+  int RenameNoReplace(const std::string& From, const std::string& To) override {
+    return Move(From, To, true);
+  }
+  int Move(const std::string& From, const std::string& To, bool NoReplace) {
     std::lock_guard lock(FMutex);
     if (Fails(TFaultOp::Rename)) return -1;
     const bool synced = !FShadow.contains(From) || FSyncedNew.contains(From);
     Track(From);
     Track(To);
-    const int result = TFileEnv::Rename(From, To);
+    const int result = NoReplace ? TFileEnv::RenameNoReplace(From, To) : TFileEnv::Rename(From, To);
     if (result == 0) {
       FSyncedNew.erase(From);
       if (synced)

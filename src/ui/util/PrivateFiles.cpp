@@ -23,6 +23,8 @@ namespace {
 // How many " (n)" names are tried before giving up.
 constexpr int kMaxNameTries = 1000;
 constexpr std::size_t kCopyChunk = 64 * 1024;
+constexpr std::string_view kPrivateFolderPrefix = "norvex-";
+constexpr std::string_view kPartPrefix = ".part-";
 // How far into a file the desktop looks for a launcher's section header.
 constexpr std::size_t kSniffBytes = 256;
 constexpr std::string_view kLauncherMarks[] = {"[Desktop Entry]", "[Desktop Action",
@@ -47,12 +49,21 @@ std::pair<std::string, std::string> SplitExtension(const std::string& Name) {
   return {Name.substr(0, dot), Name.substr(dot)};
 }
 
-std::string FreeName(const std::string& Folder, const std::string& Base) {
+std::string NumberedName(const std::string& Base, int N) {
   const auto [stem, ext] = SplitExtension(Base);
+  return N == 1 ? Base : stem + " (" + std::to_string(N) + ")" + ext;
+}
+
+// Moves Part under the first free " (n)" name; a name taken between the look and the move is
+// never replaced, the next one is tried.
+std::string MoveToFreeName(const std::string& Part, const std::string& Folder,
+                           const std::string& Base) {
+  TFileEnv& env = FileEnv();
   for (int n = 1; n <= kMaxNameTries; ++n) {
-    const std::string name = n == 1 ? Base : stem + " (" + std::to_string(n) + ")" + ext;
-    const std::string path = Folder + "/" + name;
-    if (!Exists(path)) return path;
+    const std::string path = Folder + "/" + NumberedName(Base, n);
+    if (Exists(path)) continue;
+    if (env.RenameNoReplace(Part, path) == 0) return path;
+    if (errno != EEXIST) throw EInOutError(std::strerror(errno), path, errno);
   }
   throw EInOutError("No free file name", Folder + "/" + Base, EEXIST);
 }
@@ -61,8 +72,8 @@ std::string FreeName(const std::string& Folder, const std::string& Base) {
 // failure removes what was written.
 template <class TFill>
 std::string WriteNew(const std::string& Folder, const std::string& Name, TFill Fill) {
-  const std::string target = FreeName(Folder, SafeBaseName(Name, "file"));
-  std::string part = Folder + "/.part-XXXXXX";
+  const std::string target = Folder + "/" + SafeBaseName(Name, "file");
+  std::string part = Folder + "/" + std::string(kPartPrefix) + "XXXXXX";
   const int made = ::mkstemp(part.data());
   if (made < 0) throw EInOutError(std::strerror(errno), part, errno);
   ::close(made);
@@ -91,19 +102,18 @@ std::string WriteNew(const std::string& Folder, const std::string& Name, TFill F
     env.Remove(part);
     throw;
   }
-  // The folder is ours alone, so the name stays free between the check and the move.
-  if (env.Rename(part, target) != 0) {
-    const int error = errno;
+  try {
+    return MoveToFreeName(part, Folder, SafeBaseName(Name, "file"));
+  } catch (...) {
     env.Remove(part);
-    throw EInOutError(std::strerror(error), target, error);
+    throw;
   }
-  return target;
 }
 
 }  // namespace
 
 std::string MakePrivateFolder(const std::string& Parent) {
-  std::string pattern = Parent + "/norvex-XXXXXX";
+  std::string pattern = Parent + "/" + std::string(kPrivateFolderPrefix) + "XXXXXX";
   if (!::mkdtemp(pattern.data())) throw EInOutError(std::strerror(errno), Parent, errno);
   ::chmod(pattern.c_str(), 0700);
   return pattern;
@@ -116,9 +126,51 @@ std::string PrivateTempFolder() {
   struct stat st {};
   // Made again when something removed it meanwhile; never taken over from someone else.
   if (folder.empty() || ::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
-      st.st_uid != ::geteuid() || (st.st_mode & 077) != 0)
-    folder = MakePrivateFolder(QDir::tempPath().toStdString());
+      st.st_uid != ::geteuid() || (st.st_mode & 077) != 0) {
+    const std::string parent = QDir::tempPath().toStdString();
+    if (folder.empty()) SweepPreviewLeftovers(parent, kPreviewLeftoverAge);
+    folder = MakePrivateFolder(parent);
+  }
   return folder;
+}
+
+void RemovePreviewFile(const std::string& Path) {
+  if (Path.ends_with(kPreviewSuffix)) FileEnv().Remove(Path);
+}
+
+void SweepPreviewLeftovers(const std::string& Parent, std::chrono::seconds MinAge) {
+  TFileEnv& env = FileEnv();
+  const auto oldEnough = [&](const struct stat& St) {
+    return std::chrono::system_clock::now() - std::chrono::system_clock::from_time_t(St.st_mtime) >=
+           MinAge;
+  };
+  const auto ours = [](const struct stat& St) { return St.st_uid == ::geteuid(); };
+  std::vector<std::string> names;
+  if (env.List(Parent, names) != 0) return;
+  for (const std::string& name : names) {
+    if (!name.starts_with(kPrivateFolderPrefix)) continue;
+    const std::string folder = Parent + "/" + name;
+    struct stat st {};
+    if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || !ours(st) ||
+        (st.st_mode & 077) != 0)
+      continue;
+    // Judged before the removals below change its time.
+    const bool folderOld = oldEnough(st);
+    std::vector<std::string> files;
+    if (env.List(folder, files) != 0) continue;
+    std::size_t left = files.size();
+    for (const std::string& file : files) {
+      if (!file.ends_with(kPreviewSuffix) && !file.starts_with(kPartPrefix)) continue;
+      const std::string path = folder + "/" + file;
+      struct stat fileSt {};
+      if (::lstat(path.c_str(), &fileSt) != 0 || !S_ISREG(fileSt.st_mode) || !ours(fileSt) ||
+          !oldEnough(fileSt))
+        continue;
+      if (env.Remove(path) == 0) --left;
+    }
+    // Only a folder nobody wrote to lately goes: another run may be about to write into it.
+    if (left == 0 && folderOld) ::rmdir(folder.c_str());
+  }
 }
 
 std::string SafeBaseName(const std::string& Name, const std::string& Fallback) {

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
+#include "lib/FileEnv.h"
 #include "lib/Types.h"
 #include "support/FaultFileEnv.h"
 #include "support/TempDir.h"
@@ -109,6 +112,97 @@ TEST(PrivateFilesTest, AFailedWriteOrMoveLeavesNoFile) {
   EXPECT_TRUE(fs::is_empty(folder));
   // The next try works and takes the plain name.
   EXPECT_EQ(WritePrivateFile(folder, "a.png", Bytes("data")), folder + "/a.png");
+}
+
+// Someone else takes the free name between the look and the move.
+class TNameTakenEnv final : public TFileEnv {
+ public:
+  TNameTakenEnv() { SetFileEnv(this); }
+  ~TNameTakenEnv() override { SetFileEnv(nullptr); }
+  int RenameNoReplace(const std::string& From, const std::string& To) override {
+    if (Taken++ == 0) std::ofstream(To) << "theirs";
+    return TFileEnv::RenameNoReplace(From, To);
+  }
+  int Taken = 0;
+};
+
+TEST(PrivateFilesTest, ANameTakenBeforeTheMoveIsNeverReplaced) {
+  norvex::test::TempDir temp;
+  const std::string folder = MakePrivateFolder(temp.Path().string());
+  TNameTakenEnv env;
+  EXPECT_EQ(WritePrivateFile(folder, "a.png", Bytes("ours")), folder + "/a (2).png");
+  EXPECT_EQ(ReadAll(folder + "/a.png"), "theirs");
+  EXPECT_EQ(ReadAll(folder + "/a (2).png"), "ours");
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
+}
+
+// What a file system without the no-replace rename gets instead.
+TEST(PrivateFilesTest, MovingByLinkNeverReplaces) {
+  norvex::test::TempDir temp;
+  const std::string from = temp.Path() / "from";
+  const std::string to = temp.Path() / "to";
+  std::ofstream(from) << "new";
+  std::ofstream(to) << "old";
+  EXPECT_EQ(MoveByLink(from, to), -1);
+  EXPECT_EQ(errno, EEXIST);
+  EXPECT_EQ(ReadAll(from), "new");
+  EXPECT_EQ(ReadAll(to), "old");
+  fs::remove(to);
+  EXPECT_EQ(MoveByLink(from, to), 0);
+  EXPECT_FALSE(fs::exists(from));
+  EXPECT_EQ(ReadAll(to), "new");
+}
+
+TEST(PrivateFilesTest, OnlyPreviewsAreRemovedAsPreviews) {
+  norvex::test::TempDir temp;
+  const std::string folder = MakePrivateFolder(temp.Path().string());
+  const std::string preview = WritePrivateFile(folder, "art.promo.png", Bytes("p"));
+  const std::string shared = WritePrivateFile(folder, "art.png", Bytes("s"));
+  RemovePreviewFile(shared);
+  RemovePreviewFile(preview);
+  RemovePreviewFile("");
+  EXPECT_FALSE(fs::exists(preview));
+  EXPECT_TRUE(fs::exists(shared));
+}
+
+// Folders of earlier runs: old previews and partial writes go, what the user may still open
+// stays, and so does everything that is recent or not ours.
+TEST(PrivateFilesTest, LeftoversOfEarlierRunsAreSweptOut) {
+  norvex::test::TempDir temp;
+  const fs::path parent = temp.Path();
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(48);
+  const auto make = [&](const std::string& Folder, fs::perms Perms,
+                        std::initializer_list<std::pair<const char*, bool>> Files) {
+    fs::create_directory(parent / Folder);
+    for (const auto& [name, aged] : Files) {
+      std::ofstream(parent / Folder / name) << name;
+      if (aged) fs::last_write_time(parent / Folder / name, old);
+    }
+    fs::permissions(parent / Folder, Perms);
+    fs::last_write_time(parent / Folder, old);
+  };
+  make("norvex-mixed", fs::perms::owner_all,
+       {{"a.promo.png", true}, {".part-x1", true}, {"doc.pdf", true}, {"b.promo.png", false}});
+  make("norvex-gone", fs::perms::owner_all, {{"c.promo.png", true}});
+  make("norvex-open", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec,
+       {{"d.promo.png", true}});
+  make("other", fs::perms::owner_all, {{"e.promo.png", true}});
+
+  SweepPreviewLeftovers(parent.string(), std::chrono::hours(24));
+
+  const struct {
+    const char* Path;
+    bool Stays;
+  } cases[] = {
+      {"norvex-mixed/a.promo.png", false},
+      {"norvex-mixed/.part-x1", false},
+      {"norvex-mixed/doc.pdf", true},
+      {"norvex-mixed/b.promo.png", true},
+      {"norvex-gone", false},
+      {"norvex-open/d.promo.png", true},
+      {"other/e.promo.png", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(fs::exists(parent / c.Path), c.Stays) << c.Path;
 }
 
 TEST(PrivateFilesTest, LaunchersAndProgramsAreToldApart) {
