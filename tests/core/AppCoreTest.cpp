@@ -500,6 +500,20 @@ TEST_F(AppCoreTest, StartAndStopWithTrafficInALoop) {
   }
 }
 
+// Reports queued to the main thread just before the stop run after it: they find nothing of the
+// core and reach no screen.
+TEST_F(AppCoreTest, ReportsQueuedBeforeTheStopAreDroppedAfterIt) {
+  Core->Init();
+  Core->GetWalletTransactions("addr", "XYZ");  // no history service: an empty list, queued
+  Core->GetWalletTransactions("addr", "QRS");
+  Core->DoSetConnected(true);
+  Ui->Clear();
+  AppCore.reset();
+  Core.reset();
+  ProcessEventsUntil([] { return false; }, std::chrono::milliseconds(100));
+  EXPECT_TRUE(Ui->Calls().empty());
+}
+
 // The DEX server's reports go on while the program ends: once the screens are gone they are
 // dropped.
 TEST_F(AppCoreTest, DEXReportsAfterTheScreensAreGone) {
