@@ -553,7 +553,7 @@ void TNFTCreateForm::NextRectangleClick() {
     const auto* bytes = reinterpret_cast<const uint8_t*>(png.constData());
     // A folder of our own: the name comes from the user's title.
     FPreviewFileName =
-        WritePrivateFile(PrivateTempFolder(), TFolder::GetValidFileName(Text(FName)) + ".promo.png",
+        WritePrivateFile(PreviewFolder(), TFolder::GetValidFileName(Text(FName)) + ".promo.png",
                          {bytes, static_cast<std::size_t>(png.size())});
   }
   const auto message = [](int ID) {

@@ -134,42 +134,80 @@ std::string PrivateTempFolder() {
   return folder;
 }
 
-void RemovePreviewFile(const std::string& Path) {
-  if (Path.ends_with(kPreviewSuffix)) FileEnv().Remove(Path);
+std::string PreviewFolder() {
+  const std::string folder = PrivateTempFolder() + "/" + std::string(kPreviewFolderName);
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+    throw EInOutError(std::strerror(errno), folder, errno);
+  struct stat st {};
+  if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    throw EInOutError("Not a folder", folder, ENOTDIR);
+  return folder;
 }
 
-void SweepPreviewLeftovers(const std::string& Parent, std::chrono::seconds MinAge) {
+void RemovePreviewFile(const std::string& Path) {
+  const auto slash = Path.find_last_of('/');
+  if (slash == std::string::npos) return;
+  const std::string_view folder(Path.data(), slash);
+  const auto parentSlash = folder.find_last_of('/');
+  if (parentSlash == std::string_view::npos || folder.substr(parentSlash + 1) != kPreviewFolderName)
+    return;
+  FileEnv().Remove(Path);
+}
+
+namespace {
+
+bool OwnedByUs(const struct stat& St) {
+  return St.st_uid == ::geteuid();
+}
+
+bool OlderThan(const struct stat& St, std::chrono::seconds MinAge) {
+  return std::chrono::system_clock::now() - std::chrono::system_clock::from_time_t(St.st_mtime) >=
+         MinAge;
+}
+
+// Removes the regular files of ours in Folder that Take picks and that are older than MinAge;
+// returns how many names are left in it.
+template <class TTake>
+std::size_t SweepOldFiles(const std::string& Folder, std::chrono::seconds MinAge, TTake Take) {
   TFileEnv& env = FileEnv();
-  const auto oldEnough = [&](const struct stat& St) {
-    return std::chrono::system_clock::now() - std::chrono::system_clock::from_time_t(St.st_mtime) >=
-           MinAge;
-  };
-  const auto ours = [](const struct stat& St) { return St.st_uid == ::geteuid(); };
+  std::vector<std::string> files;
+  if (env.List(Folder, files) != 0) return 1;
+  std::size_t left = files.size();
+  for (const std::string& file : files) {
+    if (!Take(file)) continue;
+    const std::string path = Folder + "/" + file;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !OwnedByUs(st) ||
+        !OlderThan(st, MinAge))
+      continue;
+    if (env.Remove(path) == 0) --left;
+  }
+  return left;
+}
+
+}  // namespace
+
+void SweepPreviewLeftovers(const std::string& Parent, std::chrono::seconds MinAge) {
   std::vector<std::string> names;
-  if (env.List(Parent, names) != 0) return;
+  if (FileEnv().List(Parent, names) != 0) return;
+  const auto isPart = [](const std::string& Name) { return Name.starts_with(kPartPrefix); };
   for (const std::string& name : names) {
     if (!name.starts_with(kPrivateFolderPrefix)) continue;
     const std::string folder = Parent + "/" + name;
     struct stat st {};
-    if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || !ours(st) ||
+    if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || !OwnedByUs(st) ||
         (st.st_mode & 077) != 0)
       continue;
     // Judged before the removals below change its time.
-    const bool folderOld = oldEnough(st);
-    std::vector<std::string> files;
-    if (env.List(folder, files) != 0) continue;
-    std::size_t left = files.size();
-    for (const std::string& file : files) {
-      if (!file.ends_with(kPreviewSuffix) && !file.starts_with(kPartPrefix)) continue;
-      const std::string path = folder + "/" + file;
-      struct stat fileSt {};
-      if (::lstat(path.c_str(), &fileSt) != 0 || !S_ISREG(fileSt.st_mode) || !ours(fileSt) ||
-          !oldEnough(fileSt))
-        continue;
-      if (env.Remove(path) == 0) --left;
-    }
+    const bool folderOld = OlderThan(st, MinAge);
+    const std::string previews = folder + "/" + std::string(kPreviewFolderName);
+    struct stat previewsSt {};
+    if (::lstat(previews.c_str(), &previewsSt) == 0 && S_ISDIR(previewsSt.st_mode) &&
+        OwnedByUs(previewsSt) &&
+        SweepOldFiles(previews, MinAge, [](const std::string&) { return true; }) == 0)
+      ::rmdir(previews.c_str());
     // Only a folder nobody wrote to lately goes: another run may be about to write into it.
-    if (left == 0 && folderOld) ::rmdir(folder.c_str());
+    if (SweepOldFiles(folder, MinAge, isPart) == 0 && folderOld) ::rmdir(folder.c_str());
   }
 }
 

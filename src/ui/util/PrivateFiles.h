@@ -31,13 +31,16 @@ std::string WritePrivateFile(const std::string& Folder, const std::string& Name,
 std::string CopyToPrivateFile(const std::string& Source, const std::string& Folder,
                               const std::string& Name);
 
-// The ending of a forge's preview: nothing needs the file once its forge is sent or abandoned.
-inline constexpr std::string_view kPreviewSuffix = ".promo.png";
+// A forge's previews are written into a folder of that name inside the private folder: a shared
+// or opened copy may carry any name the ledger gave, so only the folder tells a preview apart.
+inline constexpr std::string_view kPreviewFolderName = "previews";
 // How old a preview left by another run must be before it is taken for a leftover: a second
 // instance of the program may still be forging with its own.
 inline constexpr std::chrono::hours kPreviewLeftoverAge{24};
 
-// Removes a file WritePrivateFile wrote as a preview; any other name is left alone.
+// The previews' folder inside PrivateTempFolder, made (0700) when missing; raises EInOutError.
+std::string PreviewFolder();
+// Removes a file written into a previews' folder; any other path is left alone.
 void RemovePreviewFile(const std::string& Path);
 // In the private folders of earlier runs under Parent (ours: mode 0700, our user), removes
 // previews and partial writes older than MinAge, then each folder left empty and as old; shared

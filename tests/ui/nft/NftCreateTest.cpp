@@ -174,7 +174,7 @@ TEST_F(NftCreateTest, APreviewThatCannotBeWrittenStopsTheForgeAndSaysWhy) {
   TNFTCreateForm* form = Open();
   form->DoSelectFile(Write("work.png", Noise(100, 100), "PNG"), 0);
   FillStep2(form, "Broken disk", "5");
-  const std::string folder = PrivateTempFolder();
+  const std::string folder = PreviewFolder();
   {
     norvex::test::TFaultFileEnv env;
     env.FailAt(norvex::test::TFaultOp::Write, 1, true, ENOSPC);

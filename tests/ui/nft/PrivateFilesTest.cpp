@@ -156,24 +156,28 @@ TEST(PrivateFilesTest, MovingByLinkNeverReplaces) {
 TEST(PrivateFilesTest, OnlyPreviewsAreRemovedAsPreviews) {
   norvex::test::TempDir temp;
   const std::string folder = MakePrivateFolder(temp.Path().string());
-  const std::string preview = WritePrivateFile(folder, "art.promo.png", Bytes("p"));
-  const std::string shared = WritePrivateFile(folder, "art.png", Bytes("s"));
+  const std::string previews = folder + "/" + std::string(kPreviewFolderName);
+  fs::create_directory(previews);
+  const std::string preview = WritePrivateFile(previews, "art.promo.png", Bytes("p"));
+  // A shared copy of a ledger promo carries the same kind of name.
+  const std::string shared = WritePrivateFile(folder, "art.promo.png", Bytes("s"));
   RemovePreviewFile(shared);
   RemovePreviewFile(preview);
   RemovePreviewFile("");
+  RemovePreviewFile(std::string(kPreviewFolderName) + "/x");
   EXPECT_FALSE(fs::exists(preview));
   EXPECT_TRUE(fs::exists(shared));
 }
 
-// Folders of earlier runs: old previews and partial writes go, what the user may still open
-// stays, and so does everything that is recent or not ours.
+// Folders of earlier runs: old previews and partial writes go, what the user shared or opened
+// stays whatever its name, and so does everything that is recent or not ours.
 TEST(PrivateFilesTest, LeftoversOfEarlierRunsAreSweptOut) {
   norvex::test::TempDir temp;
   const fs::path parent = temp.Path();
   const auto old = fs::file_time_type::clock::now() - std::chrono::hours(48);
   const auto make = [&](const std::string& Folder, fs::perms Perms,
                         std::initializer_list<std::pair<const char*, bool>> Files) {
-    fs::create_directory(parent / Folder);
+    fs::create_directories(parent / Folder);
     for (const auto& [name, aged] : Files) {
       std::ofstream(parent / Folder / name) << name;
       if (aged) fs::last_write_time(parent / Folder / name, old);
@@ -181,12 +185,21 @@ TEST(PrivateFilesTest, LeftoversOfEarlierRunsAreSweptOut) {
     fs::permissions(parent / Folder, Perms);
     fs::last_write_time(parent / Folder, old);
   };
+  make("norvex-mixed/previews", fs::perms::owner_all,
+       {{"a.promo.png", true}, {"a.promo (2).png", true}, {"b.promo.png", false}});
   make("norvex-mixed", fs::perms::owner_all,
-       {{"a.promo.png", true}, {".part-x1", true}, {"doc.pdf", true}, {"b.promo.png", false}});
-  make("norvex-gone", fs::perms::owner_all, {{"c.promo.png", true}});
-  make("norvex-open", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec,
-       {{"d.promo.png", true}});
-  make("other", fs::perms::owner_all, {{"e.promo.png", true}});
+       {{".part-x1", true}, {"doc.pdf", true}, {"shared.promo.png", true}});
+  make("norvex-gone/previews", fs::perms::owner_all, {{"c.promo.png", true}});
+  make("norvex-gone", fs::perms::owner_all, {});
+  make("norvex-open/previews", fs::perms::owner_all, {{"d.promo.png", true}});
+  make("norvex-open", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec, {});
+  make("other/previews", fs::perms::owner_all, {{"e.promo.png", true}});
+  make("other", fs::perms::owner_all, {});
+  // A previews folder that is a link leads elsewhere: nothing there is touched.
+  make("elsewhere", fs::perms::owner_all, {{"f.png", true}});
+  make("norvex-link", fs::perms::owner_all, {});
+  fs::create_directory_symlink(parent / "elsewhere", parent / "norvex-link" / "previews");
+  fs::last_write_time(parent / "norvex-link", old);
 
   SweepPreviewLeftovers(parent.string(), std::chrono::hours(24));
 
@@ -194,13 +207,16 @@ TEST(PrivateFilesTest, LeftoversOfEarlierRunsAreSweptOut) {
     const char* Path;
     bool Stays;
   } cases[] = {
-      {"norvex-mixed/a.promo.png", false},
+      {"norvex-mixed/previews/a.promo.png", false},
+      {"norvex-mixed/previews/a.promo (2).png", false},
+      {"norvex-mixed/previews/b.promo.png", true},
       {"norvex-mixed/.part-x1", false},
       {"norvex-mixed/doc.pdf", true},
-      {"norvex-mixed/b.promo.png", true},
+      {"norvex-mixed/shared.promo.png", true},
       {"norvex-gone", false},
-      {"norvex-open/d.promo.png", true},
-      {"other/e.promo.png", true},
+      {"norvex-open/previews/d.promo.png", true},
+      {"other/previews/e.promo.png", true},
+      {"elsewhere/f.png", true},
   };
   for (const auto& c : cases) EXPECT_EQ(fs::exists(parent / c.Path), c.Stays) << c.Path;
 }
