@@ -58,11 +58,10 @@ std::string NumberedName(const std::string& Base, int N) {
 // never replaced, the next one is tried.
 std::string MoveToFreeName(const std::string& Part, const std::string& Folder,
                            const std::string& Base) {
-  TFileEnv& env = FileEnv();
   for (int n = 1; n <= kMaxNameTries; ++n) {
     const std::string path = Folder + "/" + NumberedName(Base, n);
     if (Exists(path)) continue;
-    if (env.RenameNoReplace(Part, path) == 0) return path;
+    if (MoveNoReplace(Part, path) == 0) return path;
     if (errno != EEXIST) throw EInOutError(std::strerror(errno), path, errno);
   }
   throw EInOutError("No free file name", Folder + "/" + Base, EEXIST);

@@ -153,6 +153,73 @@ TEST(PrivateFilesTest, MovingByLinkNeverReplaces) {
   EXPECT_EQ(ReadAll(to), "new");
 }
 
+// File systems without the no-replace rename, some without hard links as well: the move still
+// works, and a name already there is never replaced.
+TEST(PrivateFilesTest, WithoutTheNoReplaceRenameTheMoveStillNeverReplaces) {
+  norvex::test::TempDir temp;
+  const struct {
+    const char* What;
+    int LinkError;  // 0: links work
+    bool Taken;
+    int Error;  // 0: moved
+  } cases[] = {
+      {"links", 0, false, 0},          {"links, name taken", 0, true, EEXIST},
+      {"no links", EPERM, false, 0},   {"no links, name taken", EPERM, true, EEXIST},
+      {"link fails", EIO, false, EIO},
+  };
+  for (const auto& c : cases) {
+    const fs::path dir = temp.Path() / c.What;
+    fs::create_directory(dir);
+    const std::string from = dir / "from";
+    const std::string to = dir / "to";
+    std::ofstream(from) << "new";
+    if (c.Taken) std::ofstream(to) << "old";
+    norvex::test::TFaultFileEnv env;
+    env.RefuseNoReplace(true);
+    if (c.LinkError != 0) env.FailAt(norvex::test::TFaultOp::Link, 1, true, c.LinkError);
+    errno = 0;
+    const int result = MoveNoReplace(from, to);
+    const int error = errno;
+    if (c.Error == 0) {
+      EXPECT_EQ(result, 0) << c.What;
+      EXPECT_FALSE(fs::exists(from)) << c.What;
+      EXPECT_EQ(ReadAll(to), "new") << c.What;
+    } else {
+      EXPECT_EQ(result, -1) << c.What;
+      EXPECT_EQ(error, c.Error) << c.What;
+      EXPECT_EQ(ReadAll(from), "new") << c.What;
+      EXPECT_EQ(fs::exists(to) ? ReadAll(to) : "", c.Taken ? "old" : "") << c.What;
+    }
+  }
+}
+
+// The link made, the old name cannot go: the file is there under both, nothing is lost.
+TEST(PrivateFilesTest, AFailedUnlinkAfterTheLinkLosesNothing) {
+  norvex::test::TempDir temp;
+  const std::string from = temp.Path() / "from";
+  const std::string to = temp.Path() / "to";
+  std::ofstream(from) << "new";
+  norvex::test::TFaultFileEnv env;
+  env.RefuseNoReplace(true);
+  env.CrashAfter(1);
+  EXPECT_EQ(MoveNoReplace(from, to), 0);
+  EXPECT_EQ(ReadAll(to), "new");
+  EXPECT_EQ(ReadAll(from), "new");
+}
+
+TEST(PrivateFilesTest, WrittenWhereTheFileSystemHasNoHardLinks) {
+  norvex::test::TempDir temp;
+  const std::string folder = MakePrivateFolder(temp.Path().string());
+  std::ofstream(folder + "/a.png") << "theirs";
+  norvex::test::TFaultFileEnv env;
+  env.RefuseNoReplace(true);
+  env.FailAt(norvex::test::TFaultOp::Link, 1, true, EPERM);
+  EXPECT_EQ(WritePrivateFile(folder, "a.png", Bytes("ours")), folder + "/a (2).png");
+  EXPECT_EQ(ReadAll(folder + "/a.png"), "theirs");
+  EXPECT_EQ(ReadAll(folder + "/a (2).png"), "ours");
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
+}
+
 TEST(PrivateFilesTest, OnlyPreviewsAreRemovedAsPreviews) {
   norvex::test::TempDir temp;
   const std::string folder = MakePrivateFolder(temp.Path().string());
