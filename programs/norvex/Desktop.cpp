@@ -122,6 +122,10 @@ int RunDesktop(int argc, char** argv, const TDesktopHooks& Hooks) {
   shell->Run();
   UI.reset();
   AppCore.reset();
+  // Services keep a reference to the screens and may still report while they stop: the core
+  // goes while the shell is there.
+  core.reset();
+  shell.reset();
   return 0;
 }
 

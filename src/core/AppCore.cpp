@@ -66,37 +66,31 @@ TAppCore::TAppCore(TAppCoreSettings Settings) : FSettings(std::move(Settings)) {
                                          : FSettings.DataPath;
 }
 
-// The lifecycle's order, except that the services holding the ledger or the queries go before
-// them.
+// Two steps: first every service that runs workers, sockets or timers stops, reporters before
+// the services they report to; only then goes the state they report into. A wait of a stopping
+// service serves the events of the others, so each report still finds the whole core.
 TAppCore::~TAppCore() {
-  // Services below may still serve main-thread events while they stop.
+  // From here queued core calls are dropped and reports that would start new work are ignored.
   FAlive.reset();
   if (SinkOwner == this) {
     SetExceptionSink(nullptr);
     SinkOwner = nullptr;
   }
+  StopServices();
+  FreeServiceState();
+}
+
+void TAppCore::StopServices() {
   FUpdateCore.reset();
-  FUpdateEvents.reset();
   FNftCore.reset();
-  FreeNetExchange();
-  // The link's last reports (served by the waits above) restart the uptime timer.
-  FUptimeTimer.reset();
-  FNetRating.reset();
+  // The link's last reports (served by the waits here) restart the uptime timer, freed later.
+  FNetExchange.reset();
   FStorageCore.reset();
-  FStorageEvents.reset();
-  FStorageQueries.reset();
-  TransactionCores.clear();
-  FTransactionCore.reset();
   // Its fetch writes to the values store: it waits for the fetch before the store goes.
   FStockCore.reset();
-  FStockEvents.reset();
-  FAccountsCore.reset();
-  FBalancesCore.reset();
   FWalletClient.reset();
   FTRONClient.reset();
   FCloudCore.reset();
-  FCloudHost.reset();
-  FCloudLedger.reset();
   FImportTokenCore.reset();
   FNewsCore.reset();
   FContractsResultCore.reset();
@@ -104,17 +98,34 @@ TAppCore::~TAppCore() {
   FStakingCore.reset();
   FStakingRewardTask.reset();
   FDEXNode.reset();
+  FDEXClient.reset();
+  FJOVSwap.reset();
+  FLightNodeClient.reset();
+}
+
+// Services holding the ledger or the queries are gone by now; these go before them.
+void TAppCore::FreeServiceState() {
+  FNodeLinkEvents.reset();
+  FUpdateEvents.reset();
+  FUptimeTimer.reset();
+  FNetRating.reset();
+  FStorageEvents.reset();
+  FStorageQueries.reset();
+  TransactionCores.clear();
+  FTransactionCore.reset();
+  FStockEvents.reset();
+  FAccountsCore.reset();
+  FBalancesCore.reset();
+  FCloudHost.reset();
+  FCloudLedger.reset();
   FDEXNodeWallet.reset();
   FDEXNodeLedger.reset();
-  FDEXClient.reset();
   FDEXEvents.reset();
-  FJOVSwap.reset();
   FJOVSwapHost.reset();
   FContractCore.reset();
   FQueriesCore.reset();
   FBlockchain.reset();
   FValuesStorage.reset();
-  FLightNodeClient.reset();
 }
 
 void TAppCore::Init() {
@@ -136,7 +147,9 @@ void TAppCore::Init() {
   FQueriesCore = std::make_unique<TQueriesCore>(*FBlockchain);
   FAccountsCore = std::make_unique<TAccountsCore>(*FQueriesCore);
   // A confirmed registration or import changes the list the account screens show.
-  FAccountsCore->OnSetAccounts = [this] { SetAccounts(); };
+  FAccountsCore->OnSetAccounts = [this] {
+    if (!Stopping()) SetAccounts();
+  };
   FBalancesCore = std::make_unique<TBalancesCore>(*FBlockchain);
   FTransactionCore = std::make_unique<TTransactionCore>(*FBlockchain, *FQueriesCore);
   FContractCore = std::make_unique<TContractCore>(*FBlockchain, *FQueriesCore);
@@ -144,9 +157,10 @@ void TAppCore::Init() {
   CreateNodeLink();
   FDEXNodeLedger = std::make_unique<TDEXNodeChainLedger>(*FBlockchain, *FQueriesCore);
   FDEXNodeWallet = std::make_unique<TDEXNodeAppWallet>(*FBlockchain, *FQueriesCore);
-  FDEXNode = std::make_unique<TDEXNode>(
-      *FDEXNodeLedger, *FDEXNodeWallet,
-      [this](const std::vector<uint8_t>& Transaction) { SendTransaction(Transaction); });
+  FDEXNode = std::make_unique<TDEXNode>(*FDEXNodeLedger, *FDEXNodeWallet,
+                                        [this](const std::vector<uint8_t>& Transaction) {
+                                          if (!Stopping()) SendTransaction(Transaction);
+                                        });
   FDEXEvents = std::make_unique<TDEXAppCoreEvents>(*this);
   FDEXClient = std::make_unique<TDEXClient>(*FDEXEvents, FSettings.DEX);
   FStockEvents = std::make_unique<TStockAppCoreEvents>(*this);
@@ -157,11 +171,13 @@ void TAppCore::Init() {
   FCloudHost = std::make_unique<TCloudAppHost>();
   FCloudCore = std::make_unique<TCloudCore>(*FCloudHost, FCloudLedger.get(), FSettings.Cloud);
   FTRONClient = std::make_unique<TTRONClient>(
-      FSettings.History,
-      [this](const std::string& Symbol, const TTransactions& Rows) { SetTronTxs(Symbol, Rows); });
+      FSettings.History, [this](const std::string& Symbol, const TTransactions& Rows) {
+        if (!Stopping()) SetTronTxs(Symbol, Rows);
+      });
   FWalletClient = std::make_unique<TWalletClient>(
-      FSettings.History,
-      [this](const std::string& Symbol, const TTransactions& Rows) { SetTxs(Symbol, Rows); });
+      FSettings.History, [this](const std::string& Symbol, const TTransactions& Rows) {
+        if (!Stopping()) SetTxs(Symbol, Rows);
+      });
   FStorageQueries = std::make_unique<TLedgerStorageQueries>(FQueriesCore->Storage());
   FStorageEvents = std::make_unique<TAppStorageEvents>(*this, *UI);
   FStorageCore =
@@ -183,8 +199,9 @@ void TAppCore::Init() {
   FContractsResultCore = std::make_unique<TContractsResultCore>(*FBlockchain, *FQueriesCore, *this,
                                                                 *UI, std::move(webhook));
   FStakingCore = std::make_unique<TStakingCore>(*FBlockchain, *FQueriesCore, *UI);
-  FStakingRewardTask = std::make_unique<TStakingRewardTask>(*FBlockchain, *FQueriesCore,
-                                                            [this] { DoStakingReward(); });
+  FStakingRewardTask = std::make_unique<TStakingRewardTask>(*FBlockchain, *FQueriesCore, [this] {
+    if (!Stopping()) DoStakingReward();
+  });
   FJOVSwapHost = std::make_unique<TJOVSwapAppCoreHost>(*this);
   FJOVSwap = std::make_unique<TJOVSwap>(*FJOVSwapHost, *UI, FSettings.JOVSwap);
   FNftCore = std::make_unique<TNftCore>(*FBlockchain, *FQueriesCore, *UI, FSettings.Nft);

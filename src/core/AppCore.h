@@ -149,6 +149,8 @@ class TAppCore : public IAppCore {
   const TWaitData& WaitData() const { return FWaitData; }
   const std::string& AutoLoginName() const { return FAutoLoginName; }
   bool HasAfterBlocksReceived() const { return static_cast<bool>(FAfterBlocksReceivedProc); }
+  // Set first thing when the core goes: reports that would start new work are ignored then.
+  bool Stopping() const { return !FAlive; }
 
   void Init() override;
   void Shutdown() override;
@@ -455,6 +457,8 @@ class TAppCore : public IAppCore {
   void AutoLogin();
   void DoPanic(const std::string& Msg);
   void FreeNetExchange();
+  void StopServices();
+  void FreeServiceState();
   void CreateNodeLink();
   void UptimeTick();
   void RunAfterBlocksReceived(std::function<void()> Proc);

@@ -55,8 +55,9 @@ std::optional<std::string> ReadText(const std::string& Path) {
 
 }  // namespace
 
+// The link's state is still shown while the core stops; blocks and commands are not acted on.
 void TNodeLinkEvents::BlocksReceived() {
-  FCore.BlocksReceived();
+  if (!FCore.Stopping()) FCore.BlocksReceived();
 }
 
 void TNodeLinkEvents::SetConnected(bool Active, const std::string& ConnectionText) {
@@ -64,11 +65,11 @@ void TNodeLinkEvents::SetConnected(bool Active, const std::string& ConnectionTex
 }
 
 void TNodeLinkEvents::Terminate() {
-  FCore.Terminate();
+  if (!FCore.Stopping()) FCore.Terminate();
 }
 
 void TNodeLinkEvents::DoStartUpdate(bool Force, bool Silent) {
-  FCore.DoStartUpdate(Force, Silent);
+  if (!FCore.Stopping()) FCore.DoStartUpdate(Force, Silent);
 }
 
 void TAppCore::CreateNodeLink() {

@@ -4,20 +4,21 @@
 
 namespace norvex {
 
+// A stopping core starts no DEX traffic for the rate table.
 bool TStockAppCoreEvents::IsDEXReady() {
-  return FCore.IsDEXReady();
+  return !FCore.Stopping() && FCore.IsDEXReady();
 }
 
 void TStockAppCoreEvents::DEXRequestPairs() {
-  FCore.DEXRequestPairs();
+  if (!FCore.Stopping()) FCore.DEXRequestPairs();
 }
 
 void TStockAppCoreEvents::DEXConnectAndLogin() {
-  FCore.DEXConnectAndLogin();
+  if (!FCore.Stopping()) FCore.DEXConnectAndLogin();
 }
 
 void TStockAppCoreEvents::DEXDisconnect() {
-  FCore.DEXDisconnect();
+  if (!FCore.Stopping()) FCore.DEXDisconnect();
 }
 
 long double TAppCore::GetRate(const std::string& SymbolFrom, const std::string& SymbolTo) {

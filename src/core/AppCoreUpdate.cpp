@@ -20,19 +20,20 @@ TDateTime LocalDateTime(int64_t UnixSeconds) {
 
 void TUpdateAppCoreEvents::SetAvailableUpdate(const std::string& Version,
                                               const std::string& Description, int64_t UnixTime) {
-  FCore.SetAvailableUpdate(Version, Description, LocalDateTime(UnixTime));
+  if (!FCore.Stopping()) FCore.SetAvailableUpdate(Version, Description, LocalDateTime(UnixTime));
 }
 
 void TUpdateAppCoreEvents::HandleException(std::exception_ptr Error) {
   FCore.HandleException(Error);
 }
 
+// The update core itself may be the one stopping: nothing is started or cancelled then.
 void TUpdateAppCoreEvents::DoCancelUpdate() {
-  FCore.DoCancelUpdate();
+  if (!FCore.Stopping()) FCore.DoCancelUpdate();
 }
 
 void TUpdateAppCoreEvents::Terminate() {
-  FCore.Terminate();
+  if (!FCore.Stopping()) FCore.Terminate();
 }
 
 void TUpdateAppCoreEvents::ShowMessage(const std::string& Text) {

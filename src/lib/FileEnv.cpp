@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 
 namespace norvex {
 
@@ -51,6 +52,49 @@ int TFileEnv::Allocate(int Fd, off_t Offset, off_t Size) {
 
 int TFileEnv::Rename(const std::string& From, const std::string& To) {
   return ::rename(From.c_str(), To.c_str());
+}
+
+int TFileEnv::RenameNoReplace(const std::string& From, const std::string& To) {
+  return ::renameat2(AT_FDCWD, From.c_str(), AT_FDCWD, To.c_str(), RENAME_NOREPLACE);
+}
+
+int TFileEnv::Link(const std::string& From, const std::string& To) {
+  return ::link(From.c_str(), To.c_str());
+}
+
+int MoveByLink(const std::string& From, const std::string& To) {
+  TFileEnv& env = FileEnv();
+  if (env.Link(From, To) != 0) return -1;
+  // Both names are the same file now: a failed unlink leaves a second name, never lost data.
+  env.Remove(From);
+  return 0;
+}
+
+namespace {
+
+bool NoReplaceRenameRefused(int Error) {
+  return Error == EINVAL || Error == ENOSYS || Error == EOPNOTSUPP;
+}
+
+bool HardLinkRefused(int Error) {
+  return Error == EPERM || Error == ENOSYS || Error == EOPNOTSUPP;
+}
+
+}  // namespace
+
+int MoveNoReplace(const std::string& From, const std::string& To) {
+  TFileEnv& env = FileEnv();
+  if (env.RenameNoReplace(From, To) == 0) return 0;
+  if (!NoReplaceRenameRefused(errno)) return -1;
+  if (MoveByLink(From, To) == 0) return 0;
+  if (!HardLinkRefused(errno)) return -1;
+  // No hard links there either (FAT, some FUSE mounts): the move must still work.
+  if (::access(To.c_str(), F_OK) == 0) {
+    errno = EEXIST;
+    return -1;
+  }
+  if (errno != ENOENT) return -1;
+  return env.Rename(From, To);
 }
 
 int TFileEnv::Remove(const std::string& Path) {

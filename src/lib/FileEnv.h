@@ -30,6 +30,11 @@ class TFileEnv {
   // posix_fallocate: returns the error number (0 on success), errno untouched.
   virtual int Allocate(int Fd, off_t Offset, off_t Size);
   virtual int Rename(const std::string& From, const std::string& To);
+  // rename that fails with EEXIST instead of replacing To; EINVAL, ENOSYS or EOPNOTSUPP where the
+  // file system refuses it (MoveNoReplace then moves another way).
+  virtual int RenameNoReplace(const std::string& From, const std::string& To);
+  // link: a second name for From; EEXIST when To is taken.
+  virtual int Link(const std::string& From, const std::string& To);
   virtual int Remove(const std::string& Path);
   // fsync of the folder: the names created, renamed or removed in it reach the disk.
   virtual int SyncFolder(const std::string& Folder);
@@ -38,6 +43,12 @@ class TFileEnv {
   // The names inside the folder ("." and ".." left out); -1 when it cannot be read.
   virtual int List(const std::string& Folder, std::vector<std::string>& Names);
 };
+
+// link then unlink: To is never replaced (EEXIST), From stays when the link fails.
+int MoveByLink(const std::string& From, const std::string& To);
+// Moves From to To without ever replacing To (EEXIST): the no-replace rename, else MoveByLink;
+// where the file system has neither, a rename after a look, for a folder nobody else writes to.
+int MoveNoReplace(const std::string& From, const std::string& To);
 
 // The file layer in use: the system's unless a test installed its own.
 TFileEnv& FileEnv();

@@ -463,6 +463,57 @@ TEST_F(AppCoreTest, LinkClosedWhileTheCoreStops) {
   EXPECT_EQ(Ui->CallsOf("ShowConnected").back(), "ShowConnected(false, \"127.0.0.1\")");
 }
 
+// The program's end in a loop: a live link whose peer just left, the screens released first, then
+// the core; what its services queued before the stop runs after it.
+TEST_F(AppCoreTest, StartAndStopWithTrafficInALoop) {
+  for (int round = 0; round < 3; ++round) {
+    if (round > 0) SetUp();
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    ASSERT_GE(listener, 0);
+    const int reuse = 1;
+    ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(Port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+    WriteNetwork("devnet", kLoopbackConfig);
+    Core->Init();
+    Core->DoSwitchNetwork("devnet");
+    int peer = -1;
+    ASSERT_TRUE(ProcessEventsUntil(
+        [&] { return (peer = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC)) >= 0; },
+        std::chrono::seconds(10)));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return Core->IsConnected(); }, std::chrono::seconds(10)));
+    const char noise[] = "\x01\x02\x03";
+    EXPECT_GT(::send(peer, noise, sizeof noise, MSG_NOSIGNAL), 0);
+    ::close(peer);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    UI.reset();
+    AppCore.reset();
+    Core.reset();
+    ProcessEventsUntil([] { return false; }, std::chrono::milliseconds(200));
+    ::close(listener);
+    // Gone with the screens: nothing reached them after the release.
+    EXPECT_EQ(Ui->CallsOf("ShowConnected").back(), "ShowConnected(true, \"127.0.0.1\")");
+  }
+}
+
+// Reports queued to the main thread just before the stop run after it: they find nothing of the
+// core and reach no screen.
+TEST_F(AppCoreTest, ReportsQueuedBeforeTheStopAreDroppedAfterIt) {
+  Core->Init();
+  Core->GetWalletTransactions("addr", "XYZ");  // no history service: an empty list, queued
+  Core->GetWalletTransactions("addr", "QRS");
+  Core->DoSetConnected(true);
+  Ui->Clear();
+  AppCore.reset();
+  Core.reset();
+  ProcessEventsUntil([] { return false; }, std::chrono::milliseconds(100));
+  EXPECT_TRUE(Ui->Calls().empty());
+}
+
 // The DEX server's reports go on while the program ends: once the screens are gone they are
 // dropped.
 TEST_F(AppCoreTest, DEXReportsAfterTheScreensAreGone) {

@@ -1,9 +1,9 @@
 // A file layer for tests that fails chosen calls and simulates a crash or a power loss.
 //
 // While it lives it is the process's file layer. A fault fails the n-th write (pwrite, write,
-// truncate), sync (fsync, fdatasync, folder sync, syncfs), rename or allocation counted from when
-// it was armed, once or from then on. A crash fails every changing call from the n-th on, as if the
-// process had died there: what was written stays (a kill keeps the page cache). A power loss
+// truncate), sync (fsync, fdatasync, folder sync, syncfs), rename, link or allocation counted from
+// when it was armed, once or from then on. A crash fails every changing call from the n-th on, as
+// if the process had died there: what was written stays (a kill keeps the page cache). A power loss
 // drops in addition every byte and every new, renamed or removed name that was not synced.
 #pragma once
 
@@ -24,7 +24,7 @@
 
 namespace norvex::test {
 
-enum class TFaultOp { Write, Sync, Rename, Alloc };
+enum class TFaultOp { Write, Sync, Rename, Alloc, Link };
 
 class TFaultFileEnv final : public TFileEnv {
  public:
@@ -133,12 +133,36 @@ class TFaultFileEnv final : public TFileEnv {
     return result;
   }
   int Rename(const std::string& From, const std::string& To) override {
+    return Move(From, To, false);
+  }
+  // Counted and failed as a rename; refused (EINVAL) as by a file system without it when asked.
+  int RenameNoReplace(const std::string& From, const std::string& To) override {
+    {
+      std::lock_guard lock(FMutex);
+      if (FRefuseNoReplace) {
+        errno = EINVAL;
+        return -1;
+      }
+    }
+    return Move(From, To, true);
+  }
+  void RefuseNoReplace(bool Refuse) {
+    std::lock_guard lock(FMutex);
+    FRefuseNoReplace = Refuse;
+  }
+  int Link(const std::string& From, const std::string& To) override {
+    std::lock_guard lock(FMutex);
+    if (Fails(TFaultOp::Link)) return -1;
+    Track(To);
+    return TFileEnv::Link(From, To);
+  }
+  int Move(const std::string& From, const std::string& To, bool NoReplace) {
     std::lock_guard lock(FMutex);
     if (Fails(TFaultOp::Rename)) return -1;
     const bool synced = !FShadow.contains(From) || FSyncedNew.contains(From);
     Track(From);
     Track(To);
-    const int result = TFileEnv::Rename(From, To);
+    const int result = NoReplace ? TFileEnv::RenameNoReplace(From, To) : TFileEnv::Rename(From, To);
     if (result == 0) {
       FSyncedNew.erase(From);
       if (synced)
@@ -248,6 +272,7 @@ class TFaultFileEnv final : public TFileEnv {
   }
 
   mutable std::mutex FMutex;
+  bool FRefuseNoReplace = false;
   std::map<TFaultOp, int> FCounts;
   int FChanges = 0;
   int FInjected = 0;

@@ -404,6 +404,26 @@ void TNFTCreateForm::ScrollAllToTop() {
   for (QScrollArea* box : FScrolls) box->verticalScrollBar()->setValue(0);
 }
 
+// An abandoned forge leaves nothing in the private folder.
+TNFTCreateForm::~TNFTCreateForm() {
+  DropPreviewFile();
+}
+
+void TNFTCreateForm::DropPreviewFile() {
+  RemovePreviewFile(FPreviewFileName);
+  FPreviewFileName.clear();
+}
+
+void TNFTCreateForm::ForgeSent() {
+  // Queued: the core copies the files for upload right after it says the forge is under way.
+  QMetaObject::invokeMethod(
+      this,
+      [this, sent = FPreviewFileName] {
+        if (FPreviewFileName == sent) DropPreviewFile();
+      },
+      Qt::QueuedConnection);
+}
+
 void TNFTCreateForm::Reset() {
   FSymbol = "KOB";
   ShowTab(0);
@@ -412,7 +432,7 @@ void TNFTCreateForm::Reset() {
   FNext0->hide();
   FUpload->show();
   FDataFileName.clear();
-  FPreviewFileName.clear();
+  DropPreviewFile();
   FPreview = QImage();
   FPicture->ClearBitmap();
   ScrollAllToTop();
@@ -523,7 +543,8 @@ void TNFTCreateForm::NextRectangleClick() {
     const auto count = ParseWhole(Text(FTokenNumber));
     supply = count && *count > 0 ? static_cast<uint64_t>(*count) : 0;
   }
-  FPreviewFileName.clear();
+  // A new try writes its own preview: the one of the try before was abandoned.
+  DropPreviewFile();
   if (!FPreview.isNull()) {
     QByteArray png;
     QBuffer buffer(&png);
@@ -532,7 +553,7 @@ void TNFTCreateForm::NextRectangleClick() {
     const auto* bytes = reinterpret_cast<const uint8_t*>(png.constData());
     // A folder of our own: the name comes from the user's title.
     FPreviewFileName =
-        WritePrivateFile(PrivateTempFolder(), TFolder::GetValidFileName(Text(FName)) + ".promo.png",
+        WritePrivateFile(PreviewFolder(), TFolder::GetValidFileName(Text(FName)) + ".promo.png",
                          {bytes, static_cast<std::size_t>(png.size())});
   }
   const auto message = [](int ID) {

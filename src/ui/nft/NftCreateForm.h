@@ -35,6 +35,7 @@ class TNFTCreateForm : public TBaseForm,
                        public IBusyScreen {
  public:
   explicit TNFTCreateForm(QWidget* Parent = nullptr);
+  ~TNFTCreateForm() override;
 
   void Reset() override;
   void SetWallet(const std::string& Address, long double Amount,
@@ -48,6 +49,8 @@ class TNFTCreateForm : public TBaseForm,
   void ShowWait(bool Busy) override;
 
   void NextRectangleClick();
+  // The forge took its copies of the files: the preview written for it goes once that is done.
+  void ForgeSent();
   void CreatButtonRectangleClick();
   uint8_t Tab() const { return FTab; }
   const std::string& DataFileName() const { return FDataFileName; }
@@ -80,6 +83,7 @@ class TNFTCreateForm : public TBaseForm,
   void SetAddressTexts();
   void HideBusy();
   void ScrollAllToTop();
+  void DropPreviewFile();
   void MakeStep1(QWidget* Page);
   void MakeStep2(QWidget* Page);
   void MakeStep3(QWidget* Page);

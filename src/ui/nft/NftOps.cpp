@@ -24,7 +24,9 @@ void TUICore::NftUploaded(int64_t NftID) {
   if (auto* main = dynamic_cast<TNFTMainForm*>(Screen(TScreen::NFTMain))) main->NftUploaded(NftID);
 }
 
-// The forging screen shows its own busy overlay.
-void TUICore::ShowNftForging() {}
+// The forging screen shows its own busy overlay; its preview file has served.
+void TUICore::ShowNftForging() {
+  if (auto* create = dynamic_cast<TNFTCreateForm*>(Screen(TScreen::NFTCreate))) create->ForgeSent();
+}
 
 }  // namespace norvex::ui

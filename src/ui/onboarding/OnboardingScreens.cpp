@@ -149,6 +149,14 @@ void TUICore::ShowQuickAccess() {
 }
 
 void TUICore::DoLockScreen() {
+  // The import's acceptance steps are never on the back stack: the unlock comes back to them by
+  // name, so the answer the user waits for there is shown over them.
+  if (!LockScreenInFront()) {
+    QWidget* current = CurrentForm();
+    FLockCovered = nullptr;
+    for (TScreen step : {TScreen::ImportPWZ4, TScreen::ImportPWZ5})
+      if (current && current == Screen(step)) FLockCovered = current;
+  }
   QWidget* form = CreateFormOnce(TScreen::LockScreen, false);
   if (auto* lock = As<TLockScreenForm>(form)) lock->SetAccount(FAccountName);
   ShowForm(form, false);

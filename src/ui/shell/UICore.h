@@ -426,6 +426,8 @@ class TUICore : public IUI {
   bool LockScreenInFront() const;
   std::vector<std::function<void()>> FHeld;
   bool FUnlocking = false;
+  // A step the back stack skips but the unlock returns to: its answer may be held meanwhile.
+  QPointer<QWidget> FLockCovered;
   // Every form created, oldest first (the screen list that CurrentForm searches).
   std::vector<QPointer<QWidget>> FForms;
   std::array<QPointer<QWidget>, kScreenCount> FScreens;

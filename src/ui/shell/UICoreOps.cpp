@@ -4,6 +4,7 @@
 #include <QCryptographicHash>
 #include <QScreen>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "app/AppRefs.h"
 #include "lib/Desktop.h"
@@ -359,7 +360,17 @@ void TUICore::DoLogout() {
 
 void TUICore::DoUnlockScreen() {
   FUnlocking = true;
-  Backward();
+  QPointer<QWidget> covered = std::exchange(FLockCovered, nullptr);
+  QWidget* lock = Screen(TScreen::LockScreen);
+  if (covered && lock && CurrentForm() == lock) {
+    FEnableBackward = false;
+    covered->show();
+    FEnableBackward = true;
+    FMainForm = covered;
+    CloseForm(lock);
+  } else {
+    Backward();
+  }
   FUnlocking = false;
   std::vector<std::function<void()>> held;
   held.swap(FHeld);

@@ -23,6 +23,8 @@ namespace {
 // How many " (n)" names are tried before giving up.
 constexpr int kMaxNameTries = 1000;
 constexpr std::size_t kCopyChunk = 64 * 1024;
+constexpr std::string_view kPrivateFolderPrefix = "norvex-";
+constexpr std::string_view kPartPrefix = ".part-";
 // How far into a file the desktop looks for a launcher's section header.
 constexpr std::size_t kSniffBytes = 256;
 constexpr std::string_view kLauncherMarks[] = {"[Desktop Entry]", "[Desktop Action",
@@ -47,12 +49,20 @@ std::pair<std::string, std::string> SplitExtension(const std::string& Name) {
   return {Name.substr(0, dot), Name.substr(dot)};
 }
 
-std::string FreeName(const std::string& Folder, const std::string& Base) {
+std::string NumberedName(const std::string& Base, int N) {
   const auto [stem, ext] = SplitExtension(Base);
+  return N == 1 ? Base : stem + " (" + std::to_string(N) + ")" + ext;
+}
+
+// Moves Part under the first free " (n)" name; a name taken between the look and the move is
+// never replaced, the next one is tried.
+std::string MoveToFreeName(const std::string& Part, const std::string& Folder,
+                           const std::string& Base) {
   for (int n = 1; n <= kMaxNameTries; ++n) {
-    const std::string name = n == 1 ? Base : stem + " (" + std::to_string(n) + ")" + ext;
-    const std::string path = Folder + "/" + name;
-    if (!Exists(path)) return path;
+    const std::string path = Folder + "/" + NumberedName(Base, n);
+    if (Exists(path)) continue;
+    if (MoveNoReplace(Part, path) == 0) return path;
+    if (errno != EEXIST) throw EInOutError(std::strerror(errno), path, errno);
   }
   throw EInOutError("No free file name", Folder + "/" + Base, EEXIST);
 }
@@ -61,8 +71,8 @@ std::string FreeName(const std::string& Folder, const std::string& Base) {
 // failure removes what was written.
 template <class TFill>
 std::string WriteNew(const std::string& Folder, const std::string& Name, TFill Fill) {
-  const std::string target = FreeName(Folder, SafeBaseName(Name, "file"));
-  std::string part = Folder + "/.part-XXXXXX";
+  const std::string target = Folder + "/" + SafeBaseName(Name, "file");
+  std::string part = Folder + "/" + std::string(kPartPrefix) + "XXXXXX";
   const int made = ::mkstemp(part.data());
   if (made < 0) throw EInOutError(std::strerror(errno), part, errno);
   ::close(made);
@@ -91,19 +101,18 @@ std::string WriteNew(const std::string& Folder, const std::string& Name, TFill F
     env.Remove(part);
     throw;
   }
-  // The folder is ours alone, so the name stays free between the check and the move.
-  if (env.Rename(part, target) != 0) {
-    const int error = errno;
+  try {
+    return MoveToFreeName(part, Folder, SafeBaseName(Name, "file"));
+  } catch (...) {
     env.Remove(part);
-    throw EInOutError(std::strerror(error), target, error);
+    throw;
   }
-  return target;
 }
 
 }  // namespace
 
 std::string MakePrivateFolder(const std::string& Parent) {
-  std::string pattern = Parent + "/norvex-XXXXXX";
+  std::string pattern = Parent + "/" + std::string(kPrivateFolderPrefix) + "XXXXXX";
   if (!::mkdtemp(pattern.data())) throw EInOutError(std::strerror(errno), Parent, errno);
   ::chmod(pattern.c_str(), 0700);
   return pattern;
@@ -116,9 +125,89 @@ std::string PrivateTempFolder() {
   struct stat st {};
   // Made again when something removed it meanwhile; never taken over from someone else.
   if (folder.empty() || ::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
-      st.st_uid != ::geteuid() || (st.st_mode & 077) != 0)
-    folder = MakePrivateFolder(QDir::tempPath().toStdString());
+      st.st_uid != ::geteuid() || (st.st_mode & 077) != 0) {
+    const std::string parent = QDir::tempPath().toStdString();
+    if (folder.empty()) SweepPreviewLeftovers(parent, kPreviewLeftoverAge);
+    folder = MakePrivateFolder(parent);
+  }
   return folder;
+}
+
+std::string PreviewFolder() {
+  const std::string folder = PrivateTempFolder() + "/" + std::string(kPreviewFolderName);
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+    throw EInOutError(std::strerror(errno), folder, errno);
+  struct stat st {};
+  if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    throw EInOutError("Not a folder", folder, ENOTDIR);
+  return folder;
+}
+
+void RemovePreviewFile(const std::string& Path) {
+  const auto slash = Path.find_last_of('/');
+  if (slash == std::string::npos) return;
+  const std::string_view folder(Path.data(), slash);
+  const auto parentSlash = folder.find_last_of('/');
+  if (parentSlash == std::string_view::npos || folder.substr(parentSlash + 1) != kPreviewFolderName)
+    return;
+  FileEnv().Remove(Path);
+}
+
+namespace {
+
+bool OwnedByUs(const struct stat& St) {
+  return St.st_uid == ::geteuid();
+}
+
+bool OlderThan(const struct stat& St, std::chrono::seconds MinAge) {
+  return std::chrono::system_clock::now() - std::chrono::system_clock::from_time_t(St.st_mtime) >=
+         MinAge;
+}
+
+// Removes the regular files of ours in Folder that Take picks and that are older than MinAge;
+// returns how many names are left in it.
+template <class TTake>
+std::size_t SweepOldFiles(const std::string& Folder, std::chrono::seconds MinAge, TTake Take) {
+  TFileEnv& env = FileEnv();
+  std::vector<std::string> files;
+  if (env.List(Folder, files) != 0) return 1;
+  std::size_t left = files.size();
+  for (const std::string& file : files) {
+    if (!Take(file)) continue;
+    const std::string path = Folder + "/" + file;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !OwnedByUs(st) ||
+        !OlderThan(st, MinAge))
+      continue;
+    if (env.Remove(path) == 0) --left;
+  }
+  return left;
+}
+
+}  // namespace
+
+void SweepPreviewLeftovers(const std::string& Parent, std::chrono::seconds MinAge) {
+  std::vector<std::string> names;
+  if (FileEnv().List(Parent, names) != 0) return;
+  const auto isPart = [](const std::string& Name) { return Name.starts_with(kPartPrefix); };
+  for (const std::string& name : names) {
+    if (!name.starts_with(kPrivateFolderPrefix)) continue;
+    const std::string folder = Parent + "/" + name;
+    struct stat st {};
+    if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || !OwnedByUs(st) ||
+        (st.st_mode & 077) != 0)
+      continue;
+    // Judged before the removals below change its time.
+    const bool folderOld = OlderThan(st, MinAge);
+    const std::string previews = folder + "/" + std::string(kPreviewFolderName);
+    struct stat previewsSt {};
+    if (::lstat(previews.c_str(), &previewsSt) == 0 && S_ISDIR(previewsSt.st_mode) &&
+        OwnedByUs(previewsSt) &&
+        SweepOldFiles(previews, MinAge, [](const std::string&) { return true; }) == 0)
+      ::rmdir(previews.c_str());
+    // Only a folder nobody wrote to lately goes: another run may be about to write into it.
+    if (SweepOldFiles(folder, MinAge, isPart) == 0 && folderOld) ::rmdir(folder.c_str());
+  }
 }
 
 std::string SafeBaseName(const std::string& Name, const std::string& Fallback) {

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
@@ -173,7 +174,7 @@ TEST_F(NftCreateTest, APreviewThatCannotBeWrittenStopsTheForgeAndSaysWhy) {
   TNFTCreateForm* form = Open();
   form->DoSelectFile(Write("work.png", Noise(100, 100), "PNG"), 0);
   FillStep2(form, "Broken disk", "5");
-  const std::string folder = PrivateTempFolder();
+  const std::string folder = PreviewFolder();
   {
     norvex::test::TFaultFileEnv env;
     env.FailAt(norvex::test::TFaultOp::Write, 1, true, ENOSPC);
@@ -188,6 +189,46 @@ TEST_F(NftCreateTest, APreviewThatCannotBeWrittenStopsTheForgeAndSaysWhy) {
   Click(Child<QPushButton>(form, "NextRectangle1"));
   ASSERT_EQ(Core->Forges.size(), 1u);
   EXPECT_EQ(Core->Forges.front().PromoFileName, folder + "/Broken disk.promo.png");
+}
+
+// A preview lives as long as its forge: a new try, a sent forge, a reset or a closed screen
+// removes it.
+TEST_F(NftCreateTest, PreviewFilesGoOnceTheirForgeIsOver) {
+  TNFTCreateForm* form = Open();
+  const std::string picture = Write("work.png", Noise(100, 100), "PNG");
+  form->DoSelectFile(picture, 0);
+  FillStep2(form, "First", "5");
+  form->NextRectangleClick();
+  const std::string first = form->PreviewFileName();
+  ASSERT_TRUE(std::filesystem::exists(first));
+  Child<QLineEdit>(form, "NameEdit")->setText("Second");
+  form->NextRectangleClick();
+  const std::string second = form->PreviewFileName();
+  EXPECT_FALSE(std::filesystem::exists(first));
+  ASSERT_TRUE(std::filesystem::exists(second));
+  // The core copies the files right after it says the forge is under way.
+  Shell->ShowNftForging();
+  EXPECT_TRUE(std::filesystem::exists(second));
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(std::filesystem::exists(second));
+  EXPECT_TRUE(form->PreviewFileName().empty());
+  EXPECT_TRUE(std::filesystem::exists(picture));
+
+  form->DoSelectFile(picture, 0);
+  FillStep2(form, "Third", "5");
+  form->NextRectangleClick();
+  const std::string third = form->PreviewFileName();
+  ASSERT_TRUE(std::filesystem::exists(third));
+  form->Reset();
+  EXPECT_FALSE(std::filesystem::exists(third));
+
+  form->DoSelectFile(picture, 0);
+  FillStep2(form, "Fourth", "5");
+  form->NextRectangleClick();
+  const std::string fourth = form->PreviewFileName();
+  ASSERT_TRUE(std::filesystem::exists(fourth));
+  delete form;
+  EXPECT_FALSE(std::filesystem::exists(fourth));
 }
 
 TEST_F(NftCreateTest, AVideoHasNoPreview) {

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
+#include "lib/FileEnv.h"
 #include "lib/Types.h"
 #include "support/FaultFileEnv.h"
 #include "support/TempDir.h"
@@ -109,6 +112,180 @@ TEST(PrivateFilesTest, AFailedWriteOrMoveLeavesNoFile) {
   EXPECT_TRUE(fs::is_empty(folder));
   // The next try works and takes the plain name.
   EXPECT_EQ(WritePrivateFile(folder, "a.png", Bytes("data")), folder + "/a.png");
+}
+
+// Someone else takes the free name between the look and the move.
+class TNameTakenEnv final : public TFileEnv {
+ public:
+  TNameTakenEnv() { SetFileEnv(this); }
+  ~TNameTakenEnv() override { SetFileEnv(nullptr); }
+  int RenameNoReplace(const std::string& From, const std::string& To) override {
+    if (Taken++ == 0) std::ofstream(To) << "theirs";
+    return TFileEnv::RenameNoReplace(From, To);
+  }
+  int Taken = 0;
+};
+
+TEST(PrivateFilesTest, ANameTakenBeforeTheMoveIsNeverReplaced) {
+  norvex::test::TempDir temp;
+  const std::string folder = MakePrivateFolder(temp.Path().string());
+  TNameTakenEnv env;
+  EXPECT_EQ(WritePrivateFile(folder, "a.png", Bytes("ours")), folder + "/a (2).png");
+  EXPECT_EQ(ReadAll(folder + "/a.png"), "theirs");
+  EXPECT_EQ(ReadAll(folder + "/a (2).png"), "ours");
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
+}
+
+// What a file system without the no-replace rename gets instead.
+TEST(PrivateFilesTest, MovingByLinkNeverReplaces) {
+  norvex::test::TempDir temp;
+  const std::string from = temp.Path() / "from";
+  const std::string to = temp.Path() / "to";
+  std::ofstream(from) << "new";
+  std::ofstream(to) << "old";
+  EXPECT_EQ(MoveByLink(from, to), -1);
+  EXPECT_EQ(errno, EEXIST);
+  EXPECT_EQ(ReadAll(from), "new");
+  EXPECT_EQ(ReadAll(to), "old");
+  fs::remove(to);
+  EXPECT_EQ(MoveByLink(from, to), 0);
+  EXPECT_FALSE(fs::exists(from));
+  EXPECT_EQ(ReadAll(to), "new");
+}
+
+// File systems without the no-replace rename, some without hard links as well: the move still
+// works, and a name already there is never replaced.
+TEST(PrivateFilesTest, WithoutTheNoReplaceRenameTheMoveStillNeverReplaces) {
+  norvex::test::TempDir temp;
+  const struct {
+    const char* What;
+    int LinkError;  // 0: links work
+    bool Taken;
+    int Error;  // 0: moved
+  } cases[] = {
+      {"links", 0, false, 0},          {"links, name taken", 0, true, EEXIST},
+      {"no links", EPERM, false, 0},   {"no links, name taken", EPERM, true, EEXIST},
+      {"link fails", EIO, false, EIO},
+  };
+  for (const auto& c : cases) {
+    const fs::path dir = temp.Path() / c.What;
+    fs::create_directory(dir);
+    const std::string from = dir / "from";
+    const std::string to = dir / "to";
+    std::ofstream(from) << "new";
+    if (c.Taken) std::ofstream(to) << "old";
+    norvex::test::TFaultFileEnv env;
+    env.RefuseNoReplace(true);
+    if (c.LinkError != 0) env.FailAt(norvex::test::TFaultOp::Link, 1, true, c.LinkError);
+    errno = 0;
+    const int result = MoveNoReplace(from, to);
+    const int error = errno;
+    if (c.Error == 0) {
+      EXPECT_EQ(result, 0) << c.What;
+      EXPECT_FALSE(fs::exists(from)) << c.What;
+      EXPECT_EQ(ReadAll(to), "new") << c.What;
+    } else {
+      EXPECT_EQ(result, -1) << c.What;
+      EXPECT_EQ(error, c.Error) << c.What;
+      EXPECT_EQ(ReadAll(from), "new") << c.What;
+      EXPECT_EQ(fs::exists(to) ? ReadAll(to) : "", c.Taken ? "old" : "") << c.What;
+    }
+  }
+}
+
+// The link made, the old name cannot go: the file is there under both, nothing is lost.
+TEST(PrivateFilesTest, AFailedUnlinkAfterTheLinkLosesNothing) {
+  norvex::test::TempDir temp;
+  const std::string from = temp.Path() / "from";
+  const std::string to = temp.Path() / "to";
+  std::ofstream(from) << "new";
+  norvex::test::TFaultFileEnv env;
+  env.RefuseNoReplace(true);
+  env.CrashAfter(1);
+  EXPECT_EQ(MoveNoReplace(from, to), 0);
+  EXPECT_EQ(ReadAll(to), "new");
+  EXPECT_EQ(ReadAll(from), "new");
+}
+
+TEST(PrivateFilesTest, WrittenWhereTheFileSystemHasNoHardLinks) {
+  norvex::test::TempDir temp;
+  const std::string folder = MakePrivateFolder(temp.Path().string());
+  std::ofstream(folder + "/a.png") << "theirs";
+  norvex::test::TFaultFileEnv env;
+  env.RefuseNoReplace(true);
+  env.FailAt(norvex::test::TFaultOp::Link, 1, true, EPERM);
+  EXPECT_EQ(WritePrivateFile(folder, "a.png", Bytes("ours")), folder + "/a (2).png");
+  EXPECT_EQ(ReadAll(folder + "/a.png"), "theirs");
+  EXPECT_EQ(ReadAll(folder + "/a (2).png"), "ours");
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
+}
+
+TEST(PrivateFilesTest, OnlyPreviewsAreRemovedAsPreviews) {
+  norvex::test::TempDir temp;
+  const std::string folder = MakePrivateFolder(temp.Path().string());
+  const std::string previews = folder + "/" + std::string(kPreviewFolderName);
+  fs::create_directory(previews);
+  const std::string preview = WritePrivateFile(previews, "art.promo.png", Bytes("p"));
+  // A shared copy of a ledger promo carries the same kind of name.
+  const std::string shared = WritePrivateFile(folder, "art.promo.png", Bytes("s"));
+  RemovePreviewFile(shared);
+  RemovePreviewFile(preview);
+  RemovePreviewFile("");
+  RemovePreviewFile(std::string(kPreviewFolderName) + "/x");
+  EXPECT_FALSE(fs::exists(preview));
+  EXPECT_TRUE(fs::exists(shared));
+}
+
+// Folders of earlier runs: old previews and partial writes go, what the user shared or opened
+// stays whatever its name, and so does everything that is recent or not ours.
+TEST(PrivateFilesTest, LeftoversOfEarlierRunsAreSweptOut) {
+  norvex::test::TempDir temp;
+  const fs::path parent = temp.Path();
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(48);
+  const auto make = [&](const std::string& Folder, fs::perms Perms,
+                        std::initializer_list<std::pair<const char*, bool>> Files) {
+    fs::create_directories(parent / Folder);
+    for (const auto& [name, aged] : Files) {
+      std::ofstream(parent / Folder / name) << name;
+      if (aged) fs::last_write_time(parent / Folder / name, old);
+    }
+    fs::permissions(parent / Folder, Perms);
+    fs::last_write_time(parent / Folder, old);
+  };
+  make("norvex-mixed/previews", fs::perms::owner_all,
+       {{"a.promo.png", true}, {"a.promo (2).png", true}, {"b.promo.png", false}});
+  make("norvex-mixed", fs::perms::owner_all,
+       {{".part-x1", true}, {"doc.pdf", true}, {"shared.promo.png", true}});
+  make("norvex-gone/previews", fs::perms::owner_all, {{"c.promo.png", true}});
+  make("norvex-gone", fs::perms::owner_all, {});
+  make("norvex-open/previews", fs::perms::owner_all, {{"d.promo.png", true}});
+  make("norvex-open", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec, {});
+  make("other/previews", fs::perms::owner_all, {{"e.promo.png", true}});
+  make("other", fs::perms::owner_all, {});
+  // A previews folder that is a link leads elsewhere: nothing there is touched.
+  make("elsewhere", fs::perms::owner_all, {{"f.png", true}});
+  make("norvex-link", fs::perms::owner_all, {});
+  fs::create_directory_symlink(parent / "elsewhere", parent / "norvex-link" / "previews");
+  fs::last_write_time(parent / "norvex-link", old);
+
+  SweepPreviewLeftovers(parent.string(), std::chrono::hours(24));
+
+  const struct {
+    const char* Path;
+    bool Stays;
+  } cases[] = {
+      {"norvex-mixed/previews/a.promo.png", false},
+      {"norvex-mixed/previews/a.promo (2).png", false},
+      {"norvex-mixed/previews/b.promo.png", true},
+      {"norvex-mixed/.part-x1", false},
+      {"norvex-mixed/doc.pdf", true},
+      {"norvex-mixed/shared.promo.png", true},
+      {"norvex-gone", false},
+      {"norvex-open/previews/d.promo.png", true},
+      {"other/previews/e.promo.png", true},
+      {"elsewhere/f.png", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(fs::exists(parent / c.Path), c.Stays) << c.Path;
 }
 
 TEST(PrivateFilesTest, LaunchersAndProgramsAreToldApart) {

@@ -273,6 +273,42 @@ TEST_F(ImportTest, SignInAnswerWhileLockedAppearsAfterTheUnlock) {
   EXPECT_EQ(Shell->CurrentForm(), Step(TScreen::ImportPWZ2fa));
 }
 
+// The acceptance steps are skipped by the back stack, yet the unlock must come back to them: the
+// answer held while locked is judged against the step that asked.
+TEST_F(ImportTest, UnlockReturnsToTheAcceptanceStepWithItsAnswer) {
+  StandIn(TScreen::LockScreen, "L");
+  Shell->ShowImportPWZ();
+  Shell->ShowImportPWZ4();
+  QWidget* step = Step(TScreen::ImportPWZ4);
+  Child<QCheckBox>(step, "IAgreeBox1")->setChecked(true);
+  Child<QCheckBox>(step, "IAgreeBox2")->setChecked(true);
+  EXPECT_CALL(*Core, ImportTokenStart()).Times(1);
+  Row(TScreen::ImportPWZ4, "StartWorkRectangle")->Click();
+  Shell->DoLockScreen();
+  ASSERT_EQ(NameOf(Shell->CurrentForm()), "L");
+  Shell->ShowImportPWZ5();
+  EXPECT_EQ(NameOf(Shell->CurrentForm()), "L");
+  Shell->DoUnlockScreen();
+  ASSERT_NE(Step(TScreen::ImportPWZ5), nullptr);
+  EXPECT_EQ(Shell->CurrentForm(), Step(TScreen::ImportPWZ5));
+  // Locked again over the done step, the unlock shows it once more.
+  Shell->DoLockScreen();
+  Shell->DoUnlockScreen();
+  EXPECT_EQ(Shell->CurrentForm(), Step(TScreen::ImportPWZ5));
+}
+
+TEST_F(ImportTest, UnlockOverTheAgreementWithoutAnAnswerStaysThere) {
+  StandIn(TScreen::LockScreen, "L");
+  Shell->ShowImportPWZ();
+  Shell->ShowImportPWZ4();
+  Shell->DoLockScreen();
+  Shell->DoUnlockScreen();
+  EXPECT_EQ(Shell->CurrentForm(), Step(TScreen::ImportPWZ4));
+  // Leaving it afterwards still goes back to where the wizard began.
+  Shell->Cancel();
+  EXPECT_EQ(NameOf(Shell->CurrentForm()), "P");
+}
+
 TEST_F(ImportTest, EnterPressesEachStepsButton) {
   Shell->ShowImportPWZ();
   QTest::keyClick(Step(TScreen::ImportPWZ), Qt::Key_Return);
