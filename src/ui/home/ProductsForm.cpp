@@ -87,6 +87,7 @@ TProductsForm::TProductsForm(QWidget* Parent) : TBaseForm(Parent) {
   outer->addWidget(VertScrollBox);
   auto* content = new QWidget;
   auto* column = VBox(content);
+  SetScreenSides(column);
   auto* lytNew = NewBox(content, "lytNew", false);
   lblNew = NewLabel(lytNew, "lblNew", Text(506));
   lblNewSeeAll = new QPushButton(Text(507), lytNew);

@@ -257,4 +257,15 @@ QScrollArea* NewScrollBox(QWidget* Parent) {
   return box;
 }
 
+void SetScreenSides(QLayout* Layout) {
+  const int side = std::stoi(TokenValue(tok::space::xl));
+  const QMargins now = Layout->contentsMargins();
+  Layout->setContentsMargins(side, now.top(), side, now.bottom());
+}
+
+void SetCardPadding(QLayout* Layout) {
+  const int pad = std::stoi(TokenValue(tok::space::l));
+  Layout->setContentsMargins(pad, pad, pad, pad);
+}
+
 }  // namespace norvex::ui
