@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <QAbstractButton>
@@ -252,6 +253,8 @@ QScrollArea* NewScrollBox(QWidget* Parent) {
   auto* box = new QScrollArea(Parent);
   SetWalletFamily(box);
   box->setObjectName("VertScrollBox");
+  // The bar was styled when the box was made, before it joined the family.
+  SetWalletFamily(box->verticalScrollBar());
   box->setWidgetResizable(true);
   box->setFrameShape(QFrame::NoFrame);
   return box;

@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "WalletFixture.h"
 #include "ui/home/MainMenuForm.h"
@@ -29,15 +32,16 @@ TEST_F(ScreenSidesTest, ContentStaysInsideTheSideMargin) {
   struct TCase {
     const char* Screen;
     std::function<QWidget*()> Make;
-    bool TopRow;  // false where the row starts with the back button, which has its own inset
+    // Rows outside the scrolled body; not the ones led by the back button, which has its own inset.
+    std::vector<const char*> Rows;
   } cases[] = {
-      {"home", [] { return new TMainMenuForm; }, true},
-      {"products", [] { return new TProductsForm; }, false},
-      {"wallets", [] { return new TWalletsForm; }, true},
-      {"wallet", [] { return new TWalletForm; }, false},
-      {"deposit", [] { return new TWalletsReplenish; }, false},
-      {"transfer", [] { return new TWalletsTransfer; }, false},
-      {"details", [] { return new TWalletsTransactionDeposit; }, false},
+      {"home", [] { return new TMainMenuForm; }, {"UpperLayout"}},
+      {"products", [] { return new TProductsForm; }, {"UpperLayout", "SearchRow"}},
+      {"wallets", [] { return new TWalletsForm; }, {"UpperLayout"}},
+      {"wallet", [] { return new TWalletForm; }, {}},
+      {"deposit", [] { return new TWalletsReplenish; }, {}},
+      {"transfer", [] { return new TWalletsTransfer; }, {}},
+      {"details", [] { return new TWalletsTransactionDeposit; }, {}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Screen);
@@ -50,10 +54,12 @@ TEST_F(ScreenSidesTest, ContentStaysInsideTheSideMargin) {
     std::vector<QWidget*> pieces;
     for (QWidget* w : scroll->widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
       pieces.push_back(w);
-    auto* upper = c.TopRow ? form->findChild<QWidget*>("UpperLayout") : nullptr;
-    if (upper)
-      for (QWidget* w : upper->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    for (const char* name : c.Rows) {
+      auto* row = form->findChild<QWidget*>(name);
+      ASSERT_NE(row, nullptr) << name;
+      for (QWidget* w : row->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         pieces.push_back(w);
+    }
     int checked = 0;
     for (QWidget* w : pieces) {
       if (!w->isVisible() || w->width() == 0) continue;
@@ -65,6 +71,24 @@ TEST_F(ScreenSidesTest, ContentStaysInsideTheSideMargin) {
     }
     EXPECT_GT(checked, 0);
   }
+}
+
+// The default scroll bar paints a light track on the dark page.
+TEST_F(ScreenSidesTest, ScrollBarIsDark) {
+  LoadAppStyle();  // before the form, as in the program
+  TMainMenuForm form;
+  form.resize(346, 300);  // shorter than the home screen's body
+  form.show();
+  QApplication::processEvents();
+  QScrollBar* bar = form.VertScrollBox->verticalScrollBar();
+  ASSERT_TRUE(bar->isVisible());
+  // Through the form: the bar's own grab would paint the default window behind it.
+  const QImage image = form.grab(QRect(bar->mapTo(&form, QPoint(0, 0)), bar->size())).toImage();
+  int lightest = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      lightest = std::max(lightest, QColor(image.pixel(x, y)).lightness());
+  EXPECT_LT(lightest, TokenColor(tok::color::text3).lightness());
 }
 
 }  // namespace
