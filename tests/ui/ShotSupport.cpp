@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "text/TextLanguage.h"
+#include "ui/resources/Fonts.h"
 #include "ui/style/Style.h"
 
 namespace norvex::ui::test {
@@ -142,6 +143,8 @@ TShotResult TakeShot(QWidget& Widget, const std::string& Family, const std::stri
                      const std::string& State, const std::string& Lang, int Scale,
                      const std::vector<std::string>& RequiredNames, int Height, int Width) {
   TShotLanguage language(Lang);
+  // The program's font, as the shell installs it at start: the fallback face measures other widths.
+  InstallPlatformFont("Acrom");
   LoadAppStyle();
   Widget.resize(Width, Height);
   if (!Widget.isVisible()) Widget.show();

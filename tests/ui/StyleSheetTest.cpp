@@ -2,11 +2,15 @@
 // only a warning, when one rule is malformed.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
 #include <QWidget>
 #include <string>
 
 #include "ui/style/Style.h"
+#include "ui/style/Tokens.h"
 
 namespace norvex::ui {
 namespace {
@@ -30,6 +34,40 @@ TEST(StyleSheet, EveryTokenKnownAndQtParsesIt) {
   qInstallMessageHandler(previous);
   Warnings = nullptr;
   EXPECT_EQ(warnings.find("Could not parse"), std::string::npos) << warnings;
+}
+
+// Qt does not check an ancestor's state in a selector: "QPushButton:disabled QLabel" also
+// greys the caption of an enabled button unless the caption's own state decides.
+TEST(StyleSheet, ButtonCaptionsGreyOnlyWhenDisabled) {
+  LoadAppStyle();
+  struct TCase {
+    const char* Family;
+    const char* Variant;
+    bool Enabled;
+    const char* Color;
+  } cases[] = {
+      {"onboarding", "primary", true, tok::color::text},
+      {"onboarding", "primary", false, tok::color::text3},
+      {"onboarding", "secondary", true, tok::color::text},
+      {"wallet", "primary", true, tok::color::text},
+      {"wallet", "primary", false, tok::color::text3},
+      {"wallet", "secondary", false, tok::color::text3},
+      {"", "primary", true, tok::color::text},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Family) + " " + c.Variant + (c.Enabled ? " enabled" : " disabled"));
+    QWidget page;
+    if (*c.Family) Style::set(&page, "family", c.Family);
+    auto* button = new QPushButton(&page);
+    Style::set(button, "variant", c.Variant);
+    auto* caption = new QLabel(QStringLiteral("Skip"), button);
+    button->setEnabled(c.Enabled);
+    page.show();
+    QApplication::processEvents();
+    EXPECT_EQ(
+        caption->palette().color(caption->foregroundRole()).name(QColor::HexArgb).toStdString(),
+        TokenColor(c.Color).name(QColor::HexArgb).toStdString());
+  }
 }
 
 }  // namespace

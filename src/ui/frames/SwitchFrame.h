@@ -64,6 +64,9 @@ class TStyledSwitchFrame : public TSwitchFrame {
   QWidget* ActiveImage() const { return FActive; }
   QWidget* InactiveImage() const { return FInactive; }
   QWidget* TumbImage() const { return FTumb; }
+  // Its own size in a layout: between stretching captions it would otherwise get none.
+  QSize sizeHint() const override { return {kWidth, kDefaultHeight}; }
+  QSize minimumSizeHint() const override { return sizeHint(); }
 
   static constexpr int kWidth = 87;
   static constexpr int kTrackWidth = 51;

@@ -59,6 +59,7 @@ TMainMenuForm::TMainMenuForm(QWidget* Parent, std::function<uint32_t()> Ticks)
   HeadLogoImage->setObjectName("HeadLogoImage");
   HeadLogoImage->setFlat(true);
   HeadLogoImage->setText(QStringLiteral("Norvex"));
+  SetScreenSides(upper->layout());
   upper->layout()->addWidget(MenuLayout);
   upper->layout()->addWidget(HeadLogoImage);
   static_cast<QHBoxLayout*>(upper->layout())->addStretch();
@@ -70,6 +71,7 @@ TMainMenuForm::TMainMenuForm(QWidget* Parent, std::function<uint32_t()> Ticks)
   auto* content = new QWidget;
   content->setObjectName("MainRectangle");
   auto* column = VBox(content);
+  SetScreenSides(column);
 
   auto* wallets = NewBox(content, "WalletsRectangle", true);
   MyBalanceLabel = NewLabel(wallets, "MyBalanceLabel", Text(402));
@@ -90,10 +92,13 @@ TMainMenuForm::TMainMenuForm(QWidget* Parent, std::function<uint32_t()> Ticks)
   ModeLabel = NewLabel(TopMiddleRectangle, "ModeLabel");
   auto* circle = NewLabel(TopMiddleRectangle, "Circle1", QStringLiteral("\u25CF"));
   StatusModeLabel = NewLabel(TopMiddleRectangle, "StatusModeLabel", Text(146));
+  status->setContentsMargins(kTransactionRowPad, 0, kTransactionRowPad, 0);
   for (QLabel* l : {ModeLabel, circle, StatusModeLabel}) {
     l->setAttribute(Qt::WA_TransparentForMouseEvents);
     status->addWidget(l);
   }
+  // The mode on the left, the state with its dot on the right.
+  status->insertStretch(1);
 
   StakingStateFrame = CreateStakingStateFrame(content);
   StakingProfitFrame = CreateStakingProfitFrame(content);
@@ -133,6 +138,7 @@ TMainMenuForm::TMainMenuForm(QWidget* Parent, std::function<uint32_t()> Ticks)
   auto* history = NewBox(content, "TabControlRectangle", true);
   SetSurface(history, "card");
   TransactionsLabel = NewLabel(history, "TransactionsLabel", Text(195));
+  TransactionsLabel->setIndent(kTransactionRowPad);
   FinanceListBox = new TTransactionList(history);
   FinanceListBox->setObjectName("FinanceListBox");
   history->layout()->addWidget(TransactionsLabel);

@@ -68,6 +68,7 @@ TProductsForm::TProductsForm(QWidget* Parent) : TBaseForm(Parent) {
   MenuLayout->setObjectName("MenuLayout");
   MenuLayout->setFlat(true);
   lblTitle = NewLabel(upper, "lblTitle", Text(401));
+  SetScreenSides(upper->layout());
   upper->layout()->addWidget(MenuLayout);
   upper->layout()->addWidget(lblTitle);
   outer->addWidget(upper);
@@ -78,6 +79,7 @@ TProductsForm::TProductsForm(QWidget* Parent) : TBaseForm(Parent) {
   ClearEditButton1 = new QPushButton(QStringLiteral("\u2715"), search);
   ClearEditButton1->setObjectName("ClearEditButton1");
   ClearEditButton1->setFlat(true);
+  SetScreenSides(search->layout());
   search->layout()->addWidget(SearchEdit);
   search->layout()->addWidget(ClearEditButton1);
   outer->addWidget(search);
@@ -87,6 +89,7 @@ TProductsForm::TProductsForm(QWidget* Parent) : TBaseForm(Parent) {
   outer->addWidget(VertScrollBox);
   auto* content = new QWidget;
   auto* column = VBox(content);
+  SetScreenSides(column);
   auto* lytNew = NewBox(content, "lytNew", false);
   lblNew = NewLabel(lytNew, "lblNew", Text(506));
   lblNewSeeAll = new QPushButton(Text(507), lytNew);

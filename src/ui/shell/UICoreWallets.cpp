@@ -38,6 +38,8 @@ void TUICore::ShowMenu() {
   if (auto* menu = As<TMainMenuForm>(form)) {
     menu->SetStorageScope();
     menu->SetNetwork(FNetwork);
+    // The state may have been reported before the screen existed.
+    menu->ShowConnected(FHeader.Connected, FHeader.ConnectionText);
   }
   for (TScreen other : {TScreen::EnterPass, TScreen::Wallet, TScreen::CoinWallet, TScreen::Wallets})
     if (QWidget* screen = Screen(other); screen && screen != form) CloseForm(screen);

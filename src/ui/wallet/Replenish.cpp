@@ -55,6 +55,7 @@ TWalletsReplenish::TWalletsReplenish(QWidget* Parent) : TWalletPanel(Parent) {
   Style::set(CopyAddressRectangle, "variant", "primary");
   AttentionRectangle = NewBox(main, "AttentionRectangle", true);
   SetSurface(AttentionRectangle, "card");
+  SetCardPadding(AttentionRectangle->layout());
   AttentionLabel = NewLabel(AttentionRectangle, "AttentionLabel");
   AttentionDescriptionLabel = NewLabel(AttentionRectangle, "AttentionDescriptionLabel");
   AttentionRectangle->layout()->addWidget(AttentionLabel);

@@ -64,6 +64,7 @@ TWalletsTransactionDeposit::TWalletsTransactionDeposit(QWidget* Parent) : TBaseF
   outer->addWidget(VertScrollBox);
   auto* content = new QWidget;
   auto* column = VBox(content);
+  SetScreenSides(column);
 
   auto* enrolled = NewBox(content, "EnrolledLayout", false);
   glyph2 = NewLabel(enrolled, "glyph2");

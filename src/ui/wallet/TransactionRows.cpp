@@ -21,7 +21,6 @@ namespace {
 // Day 0 of TDateTime is 1899-12-30.
 constexpr double kUnixEpochDays = 25569;
 constexpr int kGlyphSize = 36;
-constexpr int kRowPad = 7;
 
 }  // namespace
 
@@ -143,7 +142,8 @@ void TTransactionList::PaintRows(QPainter& p, const QRect& exposed) {
   const QFontMetrics metrics(font());
   for (int i = first; i <= last; ++i) {
     const TLastTransactionItem& row = FRows[static_cast<size_t>(i)];
-    const QRect r(kRowPad, i * kTransactionRowHeight, width() - 2 * kRowPad, kTransactionRowHeight);
+    const QRect r(kTransactionRowPad, i * kTransactionRowHeight, width() - 2 * kTransactionRowPad,
+                  kTransactionRowHeight);
     const QColor tone = row.GlyphIndex == 1 ? FIn : FOut;
     // The glyph: a ring with an arrow in, or out.
     const QRect glyph(r.left(), r.center().y() - kGlyphSize / 2, kGlyphSize, kGlyphSize);
@@ -209,6 +209,7 @@ TLastTransaction::TLastTransaction(QWidget* Parent) : QWidget(Parent) {
   SetSurface(this, "card");
   auto* column = VBox(this);
   LastTransactionsLabel = NewLabel(this, "LastTransactionsLabel");
+  LastTransactionsLabel->setIndent(kTransactionRowPad);
   TransaktionsLayout = new TTransactionList(this);
   column->addWidget(LastTransactionsLabel);
   column->addWidget(TransaktionsLayout);

@@ -18,6 +18,8 @@ namespace norvex::ui {
 class TTouchAnimation;
 
 inline constexpr int kTransactionRowHeight = 70;
+// A row's inset inside its card; the card's caption lines up with it.
+inline constexpr int kTransactionRowPad = 7;
 // The frame's height beyond its rows and caption.
 inline constexpr int kTransactionFrameExtra = 45;
 

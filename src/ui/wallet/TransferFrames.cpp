@@ -47,6 +47,7 @@ TWalletsTransfer::TWalletsTransfer(QWidget* Parent) : TWalletPanel(Parent) {
 
   auto* account = NewBox(main, "AccountRectangle", true);
   SetSurface(account, "card");
+  SetCardPadding(account->layout());
   AddressLabel = NewLabel(account, "AddressLabel", Text(73));
   auto* addressRow = NewBox(account, "AddressRow", false);
   EnterAddressEdit = NewEdit(addressRow, "EnterAddressEdit");
@@ -238,9 +239,11 @@ TConfirmTransferFrame::TConfirmTransferFrame(QWidget* Parent) : QWidget(Parent) 
   SetSurface(this, "scrim");
   setFocusPolicy(Qt::StrongFocus);
   auto* outer = VBox(this);
+  SetScreenSides(outer);
   outer->addStretch();
   BackGroundRectangle = NewBox(this, "BackGroundRectangle", true);
   SetSurface(BackGroundRectangle, "dialog");
+  SetCardPadding(BackGroundRectangle->layout());
   auto* up = NewBox(BackGroundRectangle, "UpLayout", false);
   EmblemImage = new TSymbolPicture(up, "EmblemImage", tok::size::cardEmblem);
   CloseImage = new QPushButton(up);

@@ -63,6 +63,7 @@ TWalletFormBase::TWalletFormBase(QWidget* Parent) : TBaseForm(Parent) {
   auto* content = new QWidget;
   content->setObjectName("BottomBackgroundRectangle");
   auto* column = VBox(content);
+  SetScreenSides(column);
   CurrentWalletBalanceLabel = NewLabel(content, "CurrentWalletBalanceLabel", Text(209));
   AccountBalanceValueLabel = NewLabel(content, "AccountBalanceValueLabel");
   AccountBalanceValueLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);

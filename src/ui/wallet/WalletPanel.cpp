@@ -25,6 +25,7 @@ TWalletPanel::TWalletPanel(QWidget* Parent) : TBaseFrame(Parent) {
   Main = new QWidget;
   Main->setObjectName("MainRectangle");
   Column = VBox(Main);
+  SetScreenSides(Column);
 }
 
 }  // namespace norvex::ui

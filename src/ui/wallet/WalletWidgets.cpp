@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <QAbstractButton>
@@ -252,9 +253,22 @@ QScrollArea* NewScrollBox(QWidget* Parent) {
   auto* box = new QScrollArea(Parent);
   SetWalletFamily(box);
   box->setObjectName("VertScrollBox");
+  // The bar was styled when the box was made, before it joined the family.
+  SetWalletFamily(box->verticalScrollBar());
   box->setWidgetResizable(true);
   box->setFrameShape(QFrame::NoFrame);
   return box;
+}
+
+void SetScreenSides(QLayout* Layout) {
+  const int side = std::stoi(TokenValue(tok::space::xl));
+  const QMargins now = Layout->contentsMargins();
+  Layout->setContentsMargins(side, now.top(), side, now.bottom());
+}
+
+void SetCardPadding(QLayout* Layout) {
+  const int pad = std::stoi(TokenValue(tok::space::l));
+  Layout->setContentsMargins(pad, pad, pad, pad);
 }
 
 }  // namespace norvex::ui

@@ -10,6 +10,7 @@
 class QLabel;
 class QScrollArea;
 class QHBoxLayout;
+class QLayout;
 class QVBoxLayout;
 
 namespace norvex::ui {
@@ -78,5 +79,9 @@ void SetWalletFamily(QWidget* Widget);
 // The scroll box every wallet screen and panel scrolls its body in, in the family; the caller
 // makes it its controlled one.
 QScrollArea* NewScrollBox(QWidget* Parent);
+// Keeps a screen's content off the window's sides by the screen side margin.
+void SetScreenSides(QLayout* Layout);
+// Keeps a card's content off its rounded edges by the card padding.
+void SetCardPadding(QLayout* Layout);
 
 }  // namespace norvex::ui

@@ -61,6 +61,7 @@ TWalletsForm::TWalletsForm(QWidget* Parent) : TBaseForm(Parent) {
   LabelReady = FlatButton(edit, "LabelReady", Text(724));
   LabelCancel = FlatButton(edit, "LabelCancel", Text(282));
   for (QWidget* w : {LabelCancel, LabelReady, LabelEdit}) edit->layout()->addWidget(w);
+  SetScreenSides(upper->layout());
   upper->layout()->addWidget(MenuLayout);
   upper->layout()->addWidget(logo);
   static_cast<QHBoxLayout*>(upper->layout())->addStretch();
@@ -72,6 +73,7 @@ TWalletsForm::TWalletsForm(QWidget* Parent) : TBaseForm(Parent) {
   outer->addWidget(VertScrollBox);
   auto* content = new QWidget;
   auto* column = VBox(content);
+  SetScreenSides(column);
   auto* full = NewBox(content, "FullAccBalanceLayout", false);
   FullAccountBalanceLabel = NewLabel(full, "FullAccountBalanceLabel", Text(188));
   IDLabel = NewLabel(full, "IDLabel");

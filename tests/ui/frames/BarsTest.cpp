@@ -1,5 +1,7 @@
 // The bars and buttons: their IUI calls, the press look, active tabs and the tab cells.
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 
 #include "FramesFixture.h"
 #include "app/AppRefs.h"
@@ -9,6 +11,7 @@
 #include "ui/frames/NavigationBarFrame.h"
 #include "ui/frames/PressSqueeze.h"
 #include "ui/frames/ToolButton.h"
+#include "ui/resources/Resources.h"
 
 namespace norvex::ui::test {
 namespace {
@@ -139,6 +142,26 @@ TEST_F(BarsTest, ToolButtonRunsItsClickAndTheNavigationActionCancels) {
   ::testing::Mock::VerifyAndClearExpectations(UI.get());
   EXPECT_CALL(*UI, Backward()).Times(1);
   Click(nav.BackButton());
+}
+
+// A tab whose picture is missing from the bundle draws the same placeholder square as the others.
+TEST_F(BarsTest, TabIconsAreTheirOwnPictures) {
+  TMainTabBarFrame bar(Form.get());
+  bar.resize(346, TMainTabBarFrame::kHeight);
+  bar.show();
+  std::vector<QImage> shown;
+  for (QWidget* path : bar.TabPaths()) {
+    SCOPED_TRACE(path->objectName().toStdString());
+    EXPECT_TRUE(TResourcesForm::Instance().Has(path->objectName().toStdString()));
+    const QImage image = path->grab().toImage();
+    const QRgb first = image.pixel(0, 0);
+    bool inked = false;
+    for (int y = 0; y < image.height() && !inked; ++y)
+      for (int x = 0; x < image.width() && !inked; ++x) inked = image.pixel(x, y) != first;
+    EXPECT_TRUE(inked);
+    for (const QImage& other : shown) EXPECT_NE(image, other);
+    shown.push_back(image);
+  }
 }
 
 TEST_F(BarsTest, HitAreasAreAtLeastForty) {

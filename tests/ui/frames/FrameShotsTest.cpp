@@ -1,5 +1,6 @@
 // The frames in the four languages at scale 1 and 2 with their longest texts: nothing cut,
 // nothing past the right edge, every hit area large enough.
+#include <QFontInfo>
 #include <QLabel>
 
 #include "../ShotSupport.h"
@@ -11,6 +12,7 @@
 #include "ui/frames/MainTabBarFrame.h"
 #include "ui/frames/NavigationBarFrame.h"
 #include "ui/frames/WaitingFrame.h"
+#include "ui/resources/Fonts.h"
 #include "ui/style/Style.h"
 
 namespace norvex::ui::test {
@@ -25,6 +27,13 @@ class FrameShotsTest : public FramesTest {
     for (const std::string& problem : Problems) ADD_FAILURE() << problem;
   }
 };
+
+// The lint measures texts in the face the real window draws them in.
+TEST_F(FrameShotsTest, DrawnInTheProgramsFont) {
+  QLabel label(QStringLiteral("Ajustes"));
+  Expect(TakeShot(label, "frames", "Font", "label", "en", 1).Problems);
+  EXPECT_EQ(QFontInfo(label.font()).family().toStdString(), kBundledFamily);
+}
 
 TEST_F(FrameShotsTest, TabBar) {
   Expect(ShotAllLanguages(

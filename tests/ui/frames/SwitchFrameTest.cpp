@@ -1,4 +1,7 @@
 // The switch: taps, drags and flicks always rest at an end; OnChange once per change.
+#include <QHBoxLayout>
+#include <QLabel>
+
 #include "FramesFixture.h"
 #include "ui/frames/SwitchFrame.h"
 
@@ -98,6 +101,21 @@ TEST_F(SwitchFrameTest, ResizePutsTheThumbAtItsEndWithoutAGlide) {
   Switch->resize(100, 40);
   EXPECT_DOUBLE_EQ(Switch->TumbX(), 65);
   EXPECT_FALSE(Switch->Motion().IsMoving());
+}
+
+// The start, node and NFT screens put it between two stretching captions.
+TEST_F(SwitchFrameTest, KeepsItsSizeBetweenStretchingCaptions) {
+  QWidget row;
+  auto* layout = new QHBoxLayout(&row);
+  layout->addWidget(new QLabel(QStringLiteral("Light")), 1);
+  auto* inRow = new TStyledSwitchFrame;
+  layout->addWidget(inRow);
+  layout->addWidget(new QLabel(QStringLiteral("Normal")), 1);
+  row.resize(346, 60);
+  row.show();
+  QApplication::processEvents();
+  EXPECT_EQ(inRow->width(), TStyledSwitchFrame::kWidth);
+  EXPECT_GE(inRow->height(), TStyledSwitchFrame::kTrackHeight);
 }
 
 TEST_F(SwitchFrameTest, SpaceToggles) {

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <fstream>
@@ -19,6 +20,8 @@
 #include "support/TempDir.h"
 #include "ui/frames/SwitchFrame.h"
 #include "ui/nft/NftCreateForm.h"
+#include "ui/style/Style.h"
+#include "ui/style/Tokens.h"
 #include "ui/tokens/FeatureControls.h"
 #include "ui/util/PrivateFiles.h"
 
@@ -73,6 +76,19 @@ class NftCreateTest : public NftTest {
 
   norvex::test::TempDir Temp;
 };
+
+// Without a colour of their own the captions took the default palette's black on the dark page.
+TEST_F(NftCreateTest, CaptionsAreLightOnThePage) {
+  LoadAppStyle();
+  TNFTCreateForm* form = Open();
+  ASSERT_NE(form, nullptr);
+  form->show();
+  QApplication::processEvents();
+  auto* title = Child<QLabel>(form, "CreatNFTLabel");
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->palette().color(title->foregroundRole()).name().toStdString(),
+            TokenColor(tok::color::text).name().toStdString());
+}
 
 TEST_F(NftCreateTest, FileSizeLimitIsOneKilobyteUnder100MB) {
   TNFTCreateForm* form = Open();

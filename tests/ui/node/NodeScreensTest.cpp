@@ -1,4 +1,5 @@
 // The node tab, statistics and local files.
+#include <QImage>
 #include <QLabel>
 #include <QTest>
 
@@ -9,6 +10,8 @@
 #include "ui/node/NodeScreens.h"
 #include "ui/node/NodeStatisticsForm.h"
 #include "ui/node/NodeWidgets.h"
+#include "ui/style/Style.h"
+#include "ui/style/Tokens.h"
 
 namespace norvex::ui::test {
 namespace {
@@ -27,6 +30,22 @@ class NodeTest : public NodeShellTest {
   }
   TDateTime WallNow = kNoon;
 };
+
+// The scrolled body shows the page with white captions, not the default light palette.
+TEST_F(NodeTest, BodyShowsThePageColours) {
+  LoadAppStyle();
+  TNodeForm form([] { return kNoon; });
+  form.resize(346, 720);
+  form.show();
+  QApplication::processEvents();
+  const QImage image = form.grab().toImage();
+  EXPECT_EQ(QColor(image.pixel(173, 650)).name().toStdString(),
+            TokenColor(tok::color::page).name().toStdString());
+  auto* caption = form.findChild<QLabel*>("NodeStatsLabel");
+  ASSERT_NE(caption, nullptr);
+  EXPECT_EQ(caption->palette().color(caption->foregroundRole()).name().toStdString(),
+            TokenColor(tok::color::text).name().toStdString());
+}
 
 TEST_F(NodeTest, ClockTicksOnTheNextFullMinuteThenEveryMinute) {
   Shell->ShowNode();
