@@ -30,6 +30,7 @@ class ContractContractsTest : public ::testing::Test {
 };
 
 TEST_F(ContractContractsTest, HashRoutingFailures) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   const int64_t shop = L.AddContract(Vendor, "system://payments/shop");
   struct Case {
     std::string Contract;
@@ -52,6 +53,7 @@ TEST_F(ContractContractsTest, HashRoutingFailures) {
 }
 
 TEST_F(ContractContractsTest, VendorContractCostsItsPriceAndKeepsItsAgent) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   const TAmount vendorBefore = L.Balance(Vendor);
   const TAmount feesBefore = L.Balance(kSystemFees);
   const int64_t shop = L.AddContract(Vendor, "system://payments/shop", "7", "1000");
@@ -72,6 +74,7 @@ TEST_F(ContractContractsTest, VendorContractCostsItsPriceAndKeepsItsAgent) {
 }
 
 TEST_F(ContractContractsTest, AddContractFailures) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   L.AddContract(Vendor, "https://vendor.example/contract");
   const int64_t poor = L.Register("poor@example.com");
   struct Case {
@@ -96,6 +99,7 @@ TEST_F(ContractContractsTest, AddContractFailures) {
 }
 
 TEST_F(ContractContractsTest, ReservedSystemURIsBelongToTheNetworkAccount) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   // The games pay the owner of their record; nobody else may claim one, sender 0 included.
   for (const int64_t sender : {Vendor, int64_t{0}}) {
     SCOPED_TRACE(sender);
@@ -121,6 +125,7 @@ TEST_F(ContractContractsTest, ReservedSystemURIsBelongToTheNetworkAccount) {
 }
 
 TEST_F(ContractContractsTest, NoteIsCutToItsCapacity) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   TDataNote note;
   note.Note = std::string(400, 'n');
   note.Hashtags = "#norvex";
@@ -135,6 +140,7 @@ TEST_F(ContractContractsTest, NoteIsCutToItsCapacity) {
 }
 
 TEST_F(ContractContractsTest, UpdateChainsPerNodeIdentity) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   auto& nodes = L.Ledger.Chain<TNodesChain>();
   auto& updates = L.Ledger.Chain<TNodesUpdateChain>();
   const int64_t nodesBefore = nodes.GetCount();
