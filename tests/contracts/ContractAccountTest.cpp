@@ -45,6 +45,8 @@ class ContractAccountTest : public ::testing::Test {
   }
 
   TContractLedger L;
+  // The engine runs under its caller's hold of the monitor; the test is that caller.
+  std::unique_lock<TLedgerMonitor> Hold{L.Ledger.Monitor()};
   int64_t Alice = 0;
 };
 

@@ -26,6 +26,8 @@ class ContractContractsTest : public ::testing::Test {
   }
 
   TSystemLedger L;
+  // The engine runs under its caller's hold of the monitor; the test is that caller.
+  std::unique_lock<TLedgerMonitor> Hold{L.Ledger.Monitor()};
   int64_t Vendor = 0;
 };
 

@@ -49,6 +49,8 @@ class ContractCoreTest : public ::testing::Test {
   }
 
   TContractLedger L;
+  // The engine runs under its caller's hold of the monitor; the test is that caller.
+  std::unique_lock<TLedgerMonitor> Hold{L.Ledger.Monitor()};
 };
 
 TEST_F(ContractCoreTest, TransferWritesRawCommissionTransferValidatorAndSealsThem) {

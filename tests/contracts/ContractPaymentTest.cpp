@@ -43,6 +43,8 @@ class ContractPaymentTest : public ::testing::Test {
   }
 
   TSystemLedger L;
+  // The engine runs under its caller's hold of the monitor; the test is that caller.
+  std::unique_lock<TLedgerMonitor> Hold{L.Ledger.Monitor()};
   int64_t Vendor = 0, Agent = 0, Payer = 0, Shop = 0, Contract = 0;
 };
 

@@ -84,6 +84,8 @@ class ContractStakingTest : public ::testing::Test {
   }
 
   TContractLedger L;
+  // The engine runs under its caller's hold of the monitor; the test is that caller.
+  std::unique_lock<TLedgerMonitor> Hold{L.Ledger.Monitor()};
   int64_t Alice = 0, Bob = 0, Now = 0;
 };
 

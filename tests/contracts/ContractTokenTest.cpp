@@ -60,6 +60,8 @@ class ContractTokenTest : public ::testing::Test {
   }
 
   TContractLedger L;
+  // The engine runs under its caller's hold of the monitor; the test is that caller.
+  std::unique_lock<TLedgerMonitor> Hold{L.Ledger.Monitor()};
   int64_t Alice = 0;
   int64_t Bob = 0;
 };
@@ -416,6 +418,8 @@ class ContractTokenOwnerTest : public ::testing::Test {
     L.Pay(kRoot, Alice, 10, "OWN");
   }
   TContractLedger L;
+  // The engine runs under its caller's hold of the monitor; the test is that caller.
+  std::unique_lock<TLedgerMonitor> Hold{L.Ledger.Monitor()};
   int64_t Alice = 0;
 };
 

@@ -50,6 +50,8 @@ class GameContractsTest : public ::testing::Test {
   static TAmount U(long double Whole) { return TContractLedger::Units(Whole); }
 
   TGameLedger L;
+  // The engine runs under its caller's hold of the monitor; the test is that caller.
+  std::unique_lock<TLedgerMonitor> Hold{L.Ledger.Monitor()};
   int64_t Player = 0;
 };
 

@@ -32,11 +32,9 @@ class LotteryTest : public ::testing::Test {
   }
 
   int64_t Results() {
-
     const std::lock_guard chainsLock(L.Ledger.Monitor());
 
     return L.Ledger.Chain<TContractsResultChain>().GetCount();
-
   }
 
   // The operator's call; the block index of the last record it wrote.
@@ -81,6 +79,8 @@ class LotteryTest : public ::testing::Test {
   static TAmount G(long double Whole) { return TGameLedger::GameUnits(Whole); }
 
   TGameLedger L;
+  // The engine runs under its caller's hold of the monitor; the test is that caller.
+  std::unique_lock<TLedgerMonitor> Hold{L.Ledger.Monitor()};
   int64_t Payments = 0, Buyer = 0, Holder = 0;
 };
 
