@@ -53,7 +53,10 @@ struct Node {
                              {"net", {{"ip4", ip4}, {"server-enabled", server}}}};
     exchange->DoSwitchNetwork("localnet", &config, (ledger.DataPath() + ".temp"), false);
   }
-  int64_t Count() { return ledger.Chain<TMasterChain>().Count(); }
+  int64_t Count() {
+    const std::lock_guard lock(ledger.Monitor());
+    return ledger.Chain<TMasterChain>().Count();
+  }
 
   TBlockchain ledger;
   std::unique_ptr<TQueriesCore> queries;

@@ -47,6 +47,7 @@ void BM_ContractResultsStreamed(benchmark::State& state) {
 
 // The reference: the same records read as whole slices, the account's records picked out.
 void BM_ContractResultsWholeSlices(benchmark::State& state) {
+  const std::lock_guard chainsLock(Ledger().L.Monitor());
   auto& chain = Ledger().L.Chain<TContractsResultChain>();
   for (auto _ : state) {
     const int64_t count = chain.Count();

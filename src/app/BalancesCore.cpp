@@ -35,6 +35,7 @@ void TBalancesCore::SetAccount(int64_t AccountID) {
 }
 
 std::string TBalancesCore::AccountAddress(int64_t AccountID) {
+  const std::lock_guard lock(Blockchain.Monitor());
   if (AccountID <= 0 || AccountID > Blockchain.Chain<TAccountChain>().GetCount() - 1) return {};
   TDynamicBlock<TBlockStateAccount> state{};
   if (!Blockchain.Chain<TStateAccountChain>().TryGet(AccountID, state) ||
@@ -114,6 +115,7 @@ void TBalancesCore::ScanTransactions() {
 }
 
 TTransactions TBalancesCore::Rows(const TToken& Token) {
+  const std::lock_guard lock(Blockchain.Monitor());
   TTransactions rows;
   auto& transfers = Blockchain.Chain<TTransferChain>();
   auto& holdings = Blockchain.Chain<TOwnedTokenChain>();

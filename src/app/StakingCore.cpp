@@ -68,6 +68,7 @@ void TStakingCore::DoStaking() {
 }
 
 bool TStakingCore::ScanStakes() {
+  const std::lock_guard lock(Blockchain.Monitor());
   TDynamicBlock<TBlockStateStaking> state{};
   Blockchain.Chain<TStateStakingChain>().TryGet(TokenID, state);
   FStakingAmount = Ico.ToAmountFloat(state.Data.Amount);
@@ -119,6 +120,7 @@ bool TStakingCore::TimeFigures() {
 }
 
 bool TStakingCore::ScanRewards() {
+  const std::lock_guard lock(Blockchain.Monitor());
   bool changed = TimeFigures();
   TDynamicBlock<TBlockStateToken> state{};
   Blockchain.Chain<TStateTokenChain>().TryGet(TokenID, state);

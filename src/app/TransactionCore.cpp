@@ -156,6 +156,7 @@ TTransactionCore::TBytes TTransactionCore::GetRequestCrowdsale(
     const std::string& ShortName, const std::string& Symbol, int32_t Decimals, long double Amount,
     long double Bounty, TDateTime StartDate, TDateTime EndDate, long double FiatPrice,
     int32_t FiatCurrency, int64_t ImageID) {
+  const std::lock_guard lock(Blockchain.Monitor());
   RequireResult(TIcoChain::IsValidSymbol(Symbol));
   Require(Decimals >= 0 && Decimals <= 10, "incorrect asset decimals");
   Require(AccountID == 1 ? Amount >= 0 : Amount > 0, "wrong amount");
@@ -193,6 +194,7 @@ TTransactionCore::TBytes TTransactionCore::GetRequestCrowdsale(
 TTransactionCore::TBytes TTransactionCore::GetRequestIcoFee(
     int32_t AccountID, const std::string& UserRandomKey, const std::string& Symbol,
     int32_t RecipientFeeID, long double InnerFee, long double OuterFee) {
+  const std::lock_guard lock(Blockchain.Monitor());
   TIcoBlock ico{};
   Require(Blockchain.Chain<TIcoChain>().GetBySymbol(Symbol, ico), "unknown ico project " + Symbol);
   TDynamicBlock<TBlockStateIco> state{};
@@ -214,6 +216,7 @@ TTransactionCore::TBytes TTransactionCore::GetRequestIcoFee(
 TTransactionCore::TBytes TTransactionCore::GetRequestIcoDetail(
     int32_t AccountID, const std::string& UserRandomKey, const std::string& Symbol,
     long double NewPrice, int32_t FiatCurrency, int64_t ImageID) {
+  const std::lock_guard lock(Blockchain.Monitor());
   Require(FiatCurrency == 1 || FiatCurrency == 2, "incorrect asset fiat code");
   TIcoBlock ico{};
   Blockchain.Chain<TIcoChain>().GetBySymbol(Symbol, ico);
@@ -230,6 +233,7 @@ TTransactionCore::TBytes TTransactionCore::GetRequestIcoDetail(
 TTransactionCore::TBytes TTransactionCore::GetRequestMineCoin(
     int32_t AccountID, const std::string& UserRandomKey, const std::string& Symbol,
     int32_t ClientID, const std::string& ClientAddress, long double Amount) {
+  const std::lock_guard lock(Blockchain.Monitor());
   TIcoBlock ico{};
   Require(Blockchain.Chain<TIcoChain>().GetBySymbol(Symbol, ico), "unknown coin " + Symbol);
   Require(ico.Data.TokenType == TTokenType::Coin, "unknown coin " + Symbol);
@@ -257,6 +261,7 @@ TTransactionCore::TBytes TTransactionCore::GetRequestBurnToken(int32_t AccountID
                                                                const std::string& Symbol,
                                                                int32_t FromClientID,
                                                                long double Amount) {
+  const std::lock_guard lock(Blockchain.Monitor());
   Require(AccountID != 0, "unknown account");
   TIcoBlock ico{};
   Require(Blockchain.Chain<TIcoChain>().GetBySymbol(Symbol, ico), "unknown token");
@@ -296,6 +301,7 @@ TTransactionCore::TBytes TTransactionCore::GetRequestTransferToken(
     int32_t AccountID, const std::string& UserRandomKey, const std::string& TokenSymbol,
     const std::string& FromAddress, const std::string& ToAddress, int32_t FromClientID,
     int32_t ToClientID, long double Amount) {
+  const std::lock_guard lock(Blockchain.Monitor());
   Require(AccountID != 0, "unknown account");
   auto& holdings = Blockchain.Chain<TOwnedTokenChain>();
   auto& icos = Blockchain.Chain<TIcoChain>();
@@ -347,6 +353,7 @@ TTransactionCore::TBytes TTransactionCore::GetRequestStakeToken(int32_t AccountI
                                                                 long double Amount,
                                                                 int32_t DelegateAccountID,
                                                                 int32_t StakeDays) {
+  const std::lock_guard lock(Blockchain.Monitor());
   Require(AccountID != 0, "unknown account");
   TIcoBlock ico{};
   Require(Blockchain.Chain<TIcoChain>().GetBySymbol(TokenSymbol, ico), "unknown token");
@@ -388,6 +395,7 @@ void TTransactionCore::CheckStakeTerm(int64_t DelegateAccountID, uint32_t StakeD
 
 TTransactionCore::TBytes TTransactionCore::GetRequestUnstakeToken(int32_t AccountID,
                                                                   int32_t StakingID) {
+  const std::lock_guard lock(Blockchain.Monitor());
   TDataBlock<TBlockStaking> stake{};
   const bool exists = StakingID > 0 && Blockchain.Chain<TStakingChain>().TryGet(StakingID, stake);
   CheckStakeTerm(stake.Data.DelegateAccountID, stake.Data.StakeDays, stake.TimeEvent);
@@ -414,6 +422,7 @@ TTransactionCore::TBytes TTransactionCore::GetRequestUnstakeTokenLight(int32_t A
 TTransactionCore::TBytes TTransactionCore::GetRequestBuyToken(
     int32_t AccountID, const std::string& UserRandomKey, const std::string& Symbol,
     int32_t ToClientID, const std::string& ClientAddress, long double Amount) {
+  const std::lock_guard lock(Blockchain.Monitor());
   TIcoBlock ico{};
   Require(Blockchain.Chain<TIcoChain>().GetBySymbol(Symbol, ico), "unknown token " + Symbol);
   Require(ico.Data.TokenType == TTokenType::Token, "foreign token " + Symbol);
@@ -438,6 +447,7 @@ TTransactionCore::TBytes TTransactionCore::GetRequestBuyToken(
 
 TTransactionCore::TBytes TTransactionCore::GetRequestRoyalty(int32_t TokenID,
                                                              const std::string& HoldersSymbol) {
+  const std::lock_guard lock(Blockchain.Monitor());
   THoldingBlock holding{};
   Require(TokenID > 0 && Blockchain.Chain<TOwnedTokenChain>().TryGet(TokenID, holding),
           "unknown token");
@@ -600,6 +610,7 @@ TTransactionCore::TBytes TTransactionCore::GetRequestNftForge(
 TTransactionCore::TBytes TTransactionCore::GetRequestNftForgeItem(int32_t AccountID, int64_t NftID,
                                                                   uint64_t Amount,
                                                                   const std::string& KeyPairs) {
+  const std::lock_guard lock(Blockchain.Monitor());
   Require(Amount != 0, "invalid amount");
   TDataBlock<TBlockDataNft> nft{};
   if (NftID > 0) Blockchain.Chain<TNftChain>().TryGet(NftID, nft);
@@ -616,6 +627,7 @@ TTransactionCore::TBytes TTransactionCore::GetRequestNftForgeItem(int32_t Accoun
 }
 
 TTransactionCore::TBytes TTransactionCore::GetRequestNftBurn(int32_t AccountID, int32_t ItemID) {
+  const std::lock_guard lock(Blockchain.Monitor());
   Require(ItemID > 0, "wrong nft");
   Require(ItemState(Blockchain, ItemID).OwnerID == AccountID, "not owned");
   TDataNftBurn data;
@@ -625,6 +637,7 @@ TTransactionCore::TBytes TTransactionCore::GetRequestNftBurn(int32_t AccountID, 
 
 TTransactionCore::TBytes TTransactionCore::GetRequestNftTransfer(int32_t AccountID, int32_t ItemID,
                                                                  int32_t ToAccountID) {
+  const std::lock_guard lock(Blockchain.Monitor());
   Require(ItemID > 0, "wrong nft item");
   Require(ToAccountID > 0, "wrong account");
   const TBlockDataNftItemState state = ItemState(Blockchain, ItemID);
@@ -645,6 +658,7 @@ TTransactionCore::TBytes TTransactionCore::GetRequestNftAddBid(
     int32_t AccountID, int64_t ItemID, int64_t Number, const std::string& Currency,
     long double PriceMin, long double Bonus, const std::string& AuctionPeriod,
     const std::string& Ref) {
+  const std::lock_guard lock(Blockchain.Monitor());
   Require(ItemID > 0, "wrong nft item");
   QueriesCore.Contracts().GetMarketContract(AccountID, true);
   Require(ItemState(Blockchain, ItemID).ConditionCode == CONDITION_CODE_AVAILABLE,
@@ -667,6 +681,7 @@ TTransactionCore::TBytes TTransactionCore::GetRequestNftAddBid(
 
 TTransactionCore::TBytes TTransactionCore::GetRequestNftSetState(int32_t AccountID, int64_t ItemID,
                                                                  uint8_t StateCode) {
+  const std::lock_guard lock(Blockchain.Monitor());
   const TBlockDataNftItemState state = ItemState(Blockchain, ItemID);
   const uint8_t current = state.ConditionCode;
   Require(StateCode != current, "already nft condition");
@@ -733,6 +748,7 @@ int64_t TTransactionCore::CheckPurchase(int32_t AccountID, int64_t ItemID,
                                         const std::string& AddressTo, int64_t& AccountTo,
                                         const std::string* AddressOwner, int64_t* AccountOwner,
                                         const std::string& Currency) {
+  const std::lock_guard lock(Blockchain.Monitor());
   if (AccountTo == 0) AccountTo = QueriesCore.Account().GetByAddress(AddressTo);
   Require(AccountTo != 0, "unknown account to");
   if (AccountOwner != nullptr) {

@@ -264,11 +264,13 @@ void TBlockchain::RequireChains() const {
 }
 
 TChain& TBlockchain::ChainAt(size_t Slot) const {
+  AssertHeld();
   RequireChains();
   return *FChains[Slot];
 }
 
 TChain& TBlockchain::ChainByDataName(std::string_view DataName) const {
+  AssertHeld();
   RequireChains();
   for (const auto& chain : FChains)
     if (chain->DataName() == DataName) return *chain;
@@ -276,6 +278,7 @@ TChain& TBlockchain::ChainByDataName(std::string_view DataName) const {
 }
 
 TChain& TBlockchain::ChainByID(int32_t ID) const {
+  AssertHeld();
   RequireChains();
   for (const auto& chain : FChains)
     if (chain->ID() == ID) return *chain;

@@ -7,10 +7,11 @@
 // Threads: the chains take no locks. Every entry point here takes Monitor() (a recursive mutex),
 // so a catch-up thread reading blocks and a thread serving parts never mark or read ranges at the
 // same time; callers hold it across several calls (RememberCount, ReadFrom, Reindex) as well.
-// The contract engine and the queries ask for a chain by its type (Chain<T>) under the caller's
-// own serialisation, and hold it no longer than that: a failed batch replaces the chain objects.
-// Chain<T> takes no lock: a serving or catch-up thread reads through the entry points, or holds
-// Monitor() around its own chain reads.
+// The chain accessors (Chain<T>, ChainAt, ChainBy..., Chains) take no lock: whoever asks for a
+// chain holds Monitor() on its own thread for as long as it uses the chain (the contract engine
+// under its batch's hold, the queries and the core's operations under their own), and it is
+// asserted when assertions are on. A failed batch replaces the chain objects, so no chain is kept
+// past the hold.
 //
 // Crash safety: a batch and the replay of the state chains for it are one crash unit under the
 // crash journal (LedgerJournal.h). ApplyUpdates journals the file sizes before it and, once its
@@ -21,11 +22,11 @@
 // cuts the files back (full state rebuild) or replays from the recorded start.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
-#include <mutex>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
@@ -34,6 +35,7 @@
 #include "blockchain/ChainSlots.h"
 #include "blockchain/ChainTable.h"
 #include "blockchain/LedgerJournal.h"
+#include "blockchain/LedgerMonitor.h"
 
 namespace norvex {
 
@@ -123,7 +125,10 @@ class TBlockchain {
   TChain& ChainByDataName(std::string_view DataName) const;
   TChain& ChainBy(std::string_view DataName) const { return ChainByDataName(DataName); }
   TChain& ChainByID(int32_t ID) const;
-  const std::vector<std::unique_ptr<TChain>>& Chains() const { return FChains; }
+  const std::vector<std::unique_ptr<TChain>>& Chains() const {
+    AssertHeld();
+    return FChains;
+  }
   // The chain of type C (include its header), valid between Open and Close; raises when the
   // ledger holds no chains.
   template <class C>
@@ -133,9 +138,14 @@ class TBlockchain {
   }
   TChain& ChainAt(size_t Slot) const;
 
-  std::recursive_mutex& Monitor() { return FMonitor; }
+  TLedgerMonitor& Monitor() const { return FMonitor; }
+  // The calling thread holds Monitor() (checked by the chain accessors).
+  bool HeldByThisThread() const { return FMonitor.HeldByThisThread(); }
 
  private:
+  void AssertHeld() const {
+    assert(FMonitor.HeldByThisThread() && "ledger chains are read under Monitor()");
+  }
   void OpenWith(const std::string& Network, const std::string& DataPath, bool Discard,
                 bool ALightMode);
   void CreateChains();
@@ -190,7 +200,7 @@ class TBlockchain {
   // rewrite left on the disk.
   std::vector<TJournalEntry> FBatchSizes;
   std::string FFailure;  // why the ledger closed itself; empty otherwise
-  mutable std::recursive_mutex FMonitor;
+  mutable TLedgerMonitor FMonitor;
 };
 
 }  // namespace norvex

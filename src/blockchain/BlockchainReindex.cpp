@@ -288,6 +288,8 @@ void TBlockchain::Validate() {
   std::vector<std::exception_ptr> faults(n + 1);  // per chain, then the balance check
   // Asked here: the chain objects belong to their own tasks once the workers run.
   const int64_t holdings = Chain<TStateTokenChain>().Count();
+  const std::string transferFile = Chain<TTransferChain>().ChainFileName();
+  const std::string holdingFile = Chain<TStateTokenChain>().ChainFileName();
   const auto balances = [&] {
     using TTransferBlock = TDataBlock<TBlockTransfer>;
     using TStateBlock = typename TStateTokenChain::TBlockType;
@@ -300,14 +302,14 @@ void TBlockchain::Validate() {
     };
     // Records are copied out of the read buffer: it holds them at any alignment.
     TTransferBlock transfer;
-    ForEachRecord(Chain<TTransferChain>().ChainFileName(), sizeof transfer, [&](const uint8_t* r) {
+    ForEachRecord(transferFile, sizeof transfer, [&](const uint8_t* r) {
       std::memcpy(&transfer, r, sizeof transfer);
       const int64_t to = transfer.Data.Tkn[1].TokenID, from = transfer.Data.Tkn[0].TokenID;
       if (to != 0) entry(to) = SafeAdd(entry(to), transfer.Data.Delta);
       if (from != 0) entry(from) = SafeSub(entry(from), transfer.Data.Delta);
     });
     TStateBlock state;
-    ForEachRecord(Chain<TStateTokenChain>().ChainFileName(), sizeof state, [&](const uint8_t* r) {
+    ForEachRecord(holdingFile, sizeof state, [&](const uint8_t* r) {
       std::memcpy(&state, r, sizeof state);
       const size_t id = checked++;  // its ID, which the chain's own check holds to its position
       RequireFmt(id >= table.size() || table[id] == state.Data.Amount,

@@ -53,6 +53,7 @@ void TContractCore::SetMiner(int64_t AccountID, std::vector<uint8_t> APrivateKey
 }
 
 void TContractCore::DoSwitchNetwork() {
+  const std::lock_guard lock(FBlockchain.Monitor());
   FExecuted.Reset();
 }
 
@@ -108,6 +109,8 @@ void TContractCore::WriteValidator() {
 }
 
 void TContractCore::DoTransaction(const TRequestSign& RequestSign) {
+  // Uncontended in a batch, whose runner holds it already; a lone request takes it here.
+  const std::lock_guard lock(FBlockchain.Monitor());
   const TRequest request = TRequest::FromBytes(RequestSign.Request);
   if (std::find(kDroppedSenders.begin(), kDroppedSenders.end(), request.SenderID) !=
       kDroppedSenders.end())

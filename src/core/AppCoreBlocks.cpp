@@ -11,6 +11,7 @@
 #include "core/AppCore.h"
 #include "net/MainThread.h"
 #include "nft/NftCore.h"
+#include "queries/ChainReads.h"
 #include "queries/QueriesCore.h"
 #include "services/DEXNode.h"
 #include "storage/StorageCore.h"
@@ -63,8 +64,10 @@ void TAppCore::BlocksReceived() {
     UI->DoSetAccountAddress(address);
   });
   step([this] {
-    const int64_t icoDetails = FBlockchain->Chain<TIcoDetailChain>().Count();
-    const int64_t icos = FBlockchain->Chain<TIcoChain>().Count();
+    const auto [icoDetails, icos] = queries::UnderLedgerLock(*FBlockchain, [&] {
+      return std::pair{FBlockchain->Chain<TIcoDetailChain>().Count(),
+                       FBlockchain->Chain<TIcoChain>().Count()};
+    });
     if (icoDetails == IcoDetailChainCount && icos == IcoChainCount) return;
     IcoDetailChainCount = icoDetails;
     IcoChainCount = icos;
@@ -72,7 +75,8 @@ void TAppCore::BlocksReceived() {
     UI->DoTokensChange();
   });
   step([this] {
-    const int64_t contracts = FBlockchain->Chain<TContractsChain>().Count();
+    const int64_t contracts = queries::UnderLedgerLock(
+        *FBlockchain, [&] { return FBlockchain->Chain<TContractsChain>().Count(); });
     if (contracts == ContractsChainCount) return;
     ContractsChainCount = contracts;
     UI->DoContractsChange();

@@ -17,6 +17,7 @@
 namespace norvex {
 
 void TAppCore::HookChains() {
+  const std::lock_guard lock(FBlockchain->Monitor());
   const auto holdsToken = [this](int64_t TokenID) {
     return std::any_of(FBalances.begin(), FBalances.end(),
                        [&](const TBalance& balance) { return balance.TokenID == TokenID; });

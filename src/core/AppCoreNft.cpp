@@ -26,6 +26,7 @@
 #include "lib/TextChecks.h"
 #include "lib/Types.h"
 #include "nft/NftCore.h"
+#include "queries/ChainReads.h"
 #include "queries/QueriesAccount.h"
 #include "queries/QueriesContracts.h"
 #include "queries/QueriesCore.h"
@@ -162,7 +163,9 @@ void TAppCore::DoNftForge(const std::string& Name, const std::string& Descriptio
     const queries::TFileItem item =
         FQueriesCore->Storage().GetFileItem(static_cast<int32_t>(DataFileID));
     Require(item.OwnerID == GetAccountID(), "file not owned");
-    const TBoolean unused = FBlockchain->Chain<TNftChain>().CheckAlreadyUsedDataFile(DataFileID);
+    const TBoolean unused = queries::UnderLedgerLock(*FBlockchain, [&] {
+      return FBlockchain->Chain<TNftChain>().CheckAlreadyUsedDataFile(DataFileID);
+    });
     Require(unused.Valid, unused.ErrorMessage, unused.ErrorCode);
     forge->DataSize = item.FileSize;
   } else {
@@ -296,8 +299,9 @@ void TAppCore::DoNftTransfer(int64_t ItemID, const std::string& Recipient) {
   if (!ParseAccountID(Recipient, recipient))
     recipient = FQueriesCore->Account().GetByAddress(Recipient);
   // An item sent to an account that does not exist is lost for good.
-  Require(recipient > 0 && recipient < FBlockchain->Chain<TAccountChain>().GetCount(),
-          "unknown account");
+  const int64_t accounts = queries::UnderLedgerLock(
+      *FBlockchain, [&] { return FBlockchain->Chain<TAccountChain>().GetCount(); });
+  Require(recipient > 0 && recipient < accounts, "unknown account");
   SendTransaction(FTransactionCore->GetRequestNftTransfer(
       SignedInID(), static_cast<int32_t>(ItemID), static_cast<int32_t>(recipient)));
 }
@@ -306,7 +310,9 @@ void TAppCore::DoNftAddBid(int64_t ItemID, int64_t Number, const std::string& Cu
                            long double PriceMin, long double Bonus,
                            const std::string& AuctionPeriod, const std::string& Ref) {
   CheckLoggedIn();
-  Require(ItemID >= 0 && ItemID < FBlockchain->Chain<TNftItemsChain>().GetCount(), "nft not found");
+  const int64_t items = queries::UnderLedgerLock(
+      *FBlockchain, [&] { return FBlockchain->Chain<TNftItemsChain>().GetCount(); });
+  Require(ItemID >= 0 && ItemID < items, "nft not found");
   const std::string currency = Upper(Currency);
   Require(currency == "USDH" || currency == "PWZ", "invalid value 'currency'");
   SendTransaction(FTransactionCore->GetRequestNftAddBid(SignedInID(), ItemID, Number, Currency,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cassert>
 #include <cstring>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -90,6 +91,8 @@ TNetExchange::~TNetExchange() {
 }
 
 void TNetExchange::StopCatchUp() {
+  // The run being waited for holds the monitor for its whole batch.
+  assert(!Blockchain.HeldByThisThread() && "a catch-up is stopped outside the ledger's monitor");
   std::vector<std::shared_ptr<TPartRun>> runs = std::move(FReplacedRuns);
   FReplacedRuns.clear();
   if (FThread) runs.push_back(std::move(FThread));
@@ -106,6 +109,7 @@ void TNetExchange::HandleException(std::exception_ptr error) {
 }
 
 int64_t TNetExchange::MasterCount() const {
+  std::lock_guard lock(Blockchain.Monitor());
   return Blockchain.Chain<TMasterChain>().Count();
 }
 

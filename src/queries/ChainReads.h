@@ -12,7 +12,15 @@ namespace norvex::queries {
 // Every query holds the ledger's monitor while it reads, so a catch-up applying block parts on
 // its own thread never appends to a chain that a query is walking. The monitor is recursive:
 // the contract engine and the network exchange call queries while they hold it.
-using TLedgerLock = std::lock_guard<std::recursive_mutex>;
+using TLedgerLock = std::lock_guard<TLedgerMonitor>;
+
+// Fn() under the ledger's monitor, for a short read outside a query: the hold ends before the
+// caller goes on to anything that may wait (a dialog, a request sent, a catch-up stopped).
+template <class F>
+auto UnderLedgerLock(TBlockchain& Ledger, F&& Fn) {
+  TLedgerLock lock(Ledger.Monitor());
+  return Fn();
+}
 
 // Calls Fn(Block, Index) for the records From .. To (both included) in index order. Streams the
 // records in batches through the chain's enumerator rather than reading the slice at once, and

@@ -11,6 +11,7 @@
 namespace norvex {
 
 int64_t TDEXNodeChainLedger::TransferCount() {
+  const std::lock_guard lock(FBlockchain.Monitor());
   return FBlockchain.Chain<TTransferChain>().GetCount();
 }
 
@@ -18,6 +19,7 @@ void TDEXNodeChainLedger::ReadTransfers(
     int64_t from, int64_t count,
     const std::function<void(int64_t, const TDEXNodeTransfer&, const TDEXNodeHolding&,
                              const TDEXNodeHolding&)>& visit) {
+  const std::lock_guard lock(FBlockchain.Monitor());
   auto& transfers = FBlockchain.Chain<TTransferChain>();
   auto& holdings = FBlockchain.Chain<TOwnedTokenChain>();
   const auto transfersOpen = transfers.OpenDefer();
@@ -32,6 +34,7 @@ void TDEXNodeChainLedger::ReadTransfers(
 }
 
 std::optional<std::string> TDEXNodeChainLedger::PasswordHash(int64_t accountID) {
+  const std::lock_guard lock(FBlockchain.Monitor());
   auto& details = FBlockchain.Chain<TDetailAccountChain>();
   const auto open = details.OpenDefer();
   const int64_t count = details.GetCount();
@@ -44,6 +47,7 @@ std::optional<std::string> TDEXNodeChainLedger::PasswordHash(int64_t accountID) 
 
 std::optional<TDEXNodeToken> TDEXNodeChainLedger::FindToken(int64_t ownerID,
                                                             const std::string& symbol) {
+  const std::lock_guard lock(FBlockchain.Monitor());
   auto& icos = FBlockchain.Chain<TIcoChain>();
   const auto open = icos.OpenDefer();
   const int64_t count = icos.GetCount();

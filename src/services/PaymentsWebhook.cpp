@@ -341,6 +341,7 @@ void TPaymentsWebhook::SetGameWebhook(const std::string& Url, const std::string&
 }
 
 std::optional<std::string> TPaymentsWebhook::Build(TWebhook& Entry, int64_t Count, TBuilt& Built) {
+  const queries::TLedgerLock lock(FBlockchain.Monitor());
   const queries::TContract contract = FQueriesCore.Contracts().GetContract(Entry.Contract, false);
   if (contract.ID == 0) return std::nullopt;
   const std::string arrayName = WebhookArrayName(Entry.Contract);

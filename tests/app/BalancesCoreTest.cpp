@@ -24,6 +24,7 @@ class BalancesCoreTest : public LedgerTest {
   }
   // A transfer that links both holdings' lists, as the token contract writes it.
   int64_t Move(int64_t From, int64_t To, TAmount Delta) {
+    const std::lock_guard chainsLock(T.L.Monitor());
     auto& chain = T.L.Chain<TTransferChain>();
     auto t = TTransferChain::NewBlock();
     t.Status = 1;

@@ -58,6 +58,7 @@ class ContractsResultCoreTest : public LedgerTest {
   }
   int64_t AddResult(int64_t Contract, const std::string& Identity, const TResultData& Data,
                     int64_t Time) {
+    const std::lock_guard chainsLock(T.L.Monitor());
     auto& chain = T.L.Chain<TContractsResultChain>();
     auto r = TContractsResultChain::NewBlock();
     r.Status = 1;

@@ -56,6 +56,7 @@ class StakingCoreTest : public LedgerTest {
   }
   template <class C, class B>
   int64_t Append(B& block, int64_t time) {
+    const std::lock_guard chainsLock(T.L.Monitor());
     auto& chain = T.L.Chain<C>();
     block.Status = 1;
     block.TimeEvent.Data = time;

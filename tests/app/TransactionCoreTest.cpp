@@ -363,6 +363,7 @@ TEST_F(TransactionCoreTest, SignerWithoutAccountCarriesItsKeyAndAReplacedKeyIsRe
 }
 
 TEST_F(TransactionCoreTest, NftConditionMovesFollowTheItemState) {
+  const std::lock_guard chainsLock(T.L.Monitor());
   auto& states = T.L.Chain<TNftItemsStateChain>();
   while (states.GetCount() < 5) {
     auto empty = TNftItemsStateChain::NewBlock();
@@ -404,6 +405,7 @@ TEST_F(TransactionCoreTest, NftConditionMovesFollowTheItemState) {
 
 // An NFT of 10 items with 5 minted: a count that only fits because the sum wraps is refused.
 TEST_F(TransactionCoreTest, NftItemCountStaysWithinTheSupplyWithoutWrapping) {
+  const std::lock_guard chainsLock(T.L.Monitor());
   auto nft = TNftChain::NewBlock();
   nft.Data.AuthorID = Alice;
   nft.Data.TotalSupply = 10;

@@ -39,6 +39,7 @@ class BlockchainTest : public ::testing::Test {
 
 TEST_F(BlockchainTest, FreshFolderHoldsEveryChainWithItsZeroRecord) {
   TBlockchain ledger;
+  const std::lock_guard chainsLock(ledger.Monitor());
   EXPECT_FALSE(ledger.Opened());
   ledger.Open("testnet", Data(), nullptr, false);
   ASSERT_TRUE(ledger.Opened());
@@ -61,6 +62,7 @@ TEST_F(BlockchainTest, FreshFolderHoldsEveryChainWithItsZeroRecord) {
 
 TEST_F(BlockchainTest, ChainsByIDAndByDataName) {
   TBlockchain ledger;
+  const std::lock_guard chainsLock(ledger.Monitor());
   ledger.Open("testnet", Data(), nullptr, false);
   struct Case {
     int32_t ID;
@@ -95,6 +97,7 @@ TEST_F(BlockchainTest, ChainsByIDAndByDataName) {
 
 TEST_F(BlockchainTest, ChainsByType) {
   TBlockchain ledger;
+  const std::lock_guard chainsLock(ledger.Monitor());
   EXPECT_THROW(ledger.Chain<TMasterChain>(), ERequireException);
   ledger.Open("testnet", Data(), nullptr, false);
   const std::pair<const TChain*, const char*> cases[] = {
@@ -182,6 +185,7 @@ TEST_F(BlockchainTest, DeleteKeepsTheLockAndRemovesTheParts) {
 
 TEST_F(BlockchainTest, RangesAfterRememberCountAreEmptyAndWriteNothing) {
   TBlockchain ledger;
+  const std::lock_guard chainsLock(ledger.Monitor());
   ledger.Open("testnet", Data(), nullptr, false);
   test::TLedgerGenerator generator(1);
   generator.Execute(ledger, 20);

@@ -37,6 +37,7 @@ constexpr int64_t kTime = 1709647629;  // 2024-03-05T14:07:09Z
 
 template <class C, class F>
 void AddOne(TBlockchain& L, C& Chain, F&& Fill) {
+  const std::lock_guard chainsLock(L.Monitor());
   auto block = Chain.NewBlock();
   block.Status = 1;
   block.TimeEvent.Data = kTime;
@@ -52,6 +53,7 @@ std::array<uint8_t, 32> Ramp(uint8_t first) {
 }
 
 void FillLedger(TBlockchain& L) {
+  const std::lock_guard chainsLock(L.Monitor());
   AddOne(L, L.Chain<TAccountChain>(), [](auto& d) { d.RegDate.Data = kTime - 86400; });
   AddOne(L, L.Chain<TDetailAccountChain>(), [](auto& d) {
     d.AccountID = 1;
@@ -289,6 +291,7 @@ std::string GoldenPath() {
 TEST(ChainSerializerTest, OneBlockOfEveryDistributedChain) {
   test::TempDir dir;
   TBlockchain ledger;
+  const std::lock_guard chainsLock(ledger.Monitor());
   ledger.Open("testnet", dir / "data", nullptr, false);
   FillLedger(ledger);
 
@@ -312,6 +315,7 @@ TEST(ChainSerializerTest, OneBlockOfEveryDistributedChain) {
 TEST(ChainSerializerTest, ZeroBlockStateChainsAndRangeErrors) {
   test::TempDir dir;
   TBlockchain ledger;
+  const std::lock_guard chainsLock(ledger.Monitor());
   ledger.Open("testnet", dir / "data", nullptr, false);
 
   TJson target;
@@ -338,6 +342,7 @@ TEST(ChainSerializerTest, ZeroBlockStateChainsAndRangeErrors) {
 TEST(ChainSerializerTest, AStoredRequestThatDoesNotReadKeepsItsReadableFields) {
   test::TempDir dir;
   TBlockchain ledger;
+  const std::lock_guard chainsLock(ledger.Monitor());
   ledger.Open("testnet", dir / "data", nullptr, false);
   const auto fields = [](std::initializer_list<std::string> parts) {
     std::string text;

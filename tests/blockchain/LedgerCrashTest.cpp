@@ -76,6 +76,7 @@ std::string CutStream() {
 
 // Every distributed chain holds exactly the blocks its master records name.
 void ExpectChainsAgreeWithMaster(TBlockchain& ledger) {
+  const std::lock_guard chainsLock(ledger.Monitor());
   std::vector<int64_t> last(64, 0);
   const int64_t count = ledger.Chain<TMasterChain>().Count();
   for (const auto& record : ledger.Chain<TMasterChain>().GetRange(0, count - 1)) {
@@ -136,6 +137,7 @@ TEST(LedgerCrashTest, KilledWhileWritingBatchesReopensConsistent) {
 
     recovered += TLedgerJournal(path).Exists() ? 1 : 0;
     TBlockchain ledger;
+    const std::lock_guard chainsLock(ledger.Monitor());
     OpenAfterCrash(ledger, path);
     EXPECT_FALSE(TLedgerJournal(path).Exists());
     EXPECT_GE(ledger.Chain<TMasterChain>().Count(), reported) << "an applied batch was lost";
@@ -172,6 +174,7 @@ TEST(LedgerCrashTest, BlocksReadWithoutTheirReindex) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     TBlockchain node;
+    const std::lock_guard chainsLock(node.Monitor());
     OpenAfterCrash(node, path);
     node.RememberCount();
     std::istringstream in(bytes);
@@ -184,6 +187,7 @@ TEST(LedgerCrashTest, BlocksReadWithoutTheirReindex) {
   ASSERT_TRUE(TLedgerJournal(path).Exists());
   {
     TBlockchain node;
+    const std::lock_guard chainsLock(node.Monitor());
     OpenAfterCrash(node, path);
     EXPECT_EQ(node.Chain<TMasterChain>().Count(), 1);
     EXPECT_EQ(node.Chain<TTransferChain>().Count(), 1);
@@ -196,6 +200,7 @@ TEST(LedgerCrashTest, BlocksReadWithoutTheirReindex) {
   }  // closed before its reindex
   EXPECT_FALSE(TLedgerJournal(path).Exists());
   TBlockchain node;
+  const std::scoped_lock chainsLock(source.Monitor(), node.Monitor());
   OpenAfterCrash(node, path);
   EXPECT_EQ(node.Chain<TMasterChain>().Count(), source.Chain<TMasterChain>().Count());
   EXPECT_NO_THROW(node.Validate());
@@ -210,6 +215,7 @@ TEST(LedgerCrashTest, KilledWhileRecoveringReopensConsistent) {
   std::vector<std::vector<uint8_t>> states;
   {
     TBlockchain ledger;
+    const std::lock_guard chainsLock(ledger.Monitor());
     OpenAfterCrash(ledger, path);
     test::TLedgerGenerator generator(29);
     ledger.RememberCount();
@@ -232,6 +238,7 @@ TEST(LedgerCrashTest, KilledWhileRecoveringReopensConsistent) {
       std::filesystem::resize_file(path + "/" + std::string(info.DataName), info.BlockSize);
 
   TBlockchain ledger;
+  const std::lock_guard chainsLock(ledger.Monitor());
   ASSERT_NO_THROW(OpenAfterCrash(ledger, path));
   EXPECT_FALSE(TLedgerJournal(path).Exists());
   EXPECT_NO_THROW(ledger.Validate());

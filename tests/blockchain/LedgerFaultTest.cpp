@@ -47,6 +47,7 @@ bool ApplyBatch(TBlockchain& ledger, test::TLedgerGenerator& generator, int requ
 }
 
 int64_t MasterCount(TBlockchain& ledger) {
+  const std::lock_guard chainsLock(ledger.Monitor());
   return ledger.Chain<TMasterChain>().Count();
 }
 
@@ -54,6 +55,7 @@ int64_t MasterCount(TBlockchain& ledger) {
 // stream left the sections read before it), and the state agrees with the transfers, without a
 // rebuild first.
 void ExpectConsistent(TBlockchain& ledger, bool MasterNamesEveryBlock = true) {
+  const std::lock_guard chainsLock(ledger.Monitor());
   std::vector<int64_t> last(64, 0);
   auto& master = ledger.Chain<TMasterChain>();
   for (const auto& record : master.GetRange(0, master.Count() - 1)) {
@@ -142,6 +144,7 @@ TEST_F(LedgerFaultTest, RejectedPeerReadNeverCostsAnAppliedBatch) {
     const std::string path = FDir / "bad";
     fs::copy(Base(), path, fs::copy_options::recursive);
     TBlockchain peer;
+    const std::lock_guard chainsLock(peer.Monitor());
     Open(peer, path);
     peer.RememberCount();
     auto& transfers = peer.Chain<TTransferChain>();
@@ -382,6 +385,7 @@ TEST_F(LedgerFaultTest, PowerLossRightAfterTheFirstBatchKeepsItsNewFiles) {
   {
     TFaultFileEnv env;
     TBlockchain node;
+    const std::lock_guard chainsLock(node.Monitor());
     Open(node, Work());
     ASSERT_FALSE(fs::exists(node.Chain<TRawTransactionChain>().FileNameRawData()));
     test::TLedgerGenerator generator(61);
@@ -393,6 +397,7 @@ TEST_F(LedgerFaultTest, PowerLossRightAfterTheFirstBatchKeepsItsNewFiles) {
     env.DropUnsynced();
   }
   TBlockchain node;
+  const std::lock_guard chainsLock(node.Monitor());
   ASSERT_NO_THROW(Open(node, Work()));
   EXPECT_EQ(MasterCount(node), applied);
   ExpectConsistent(node);
@@ -594,6 +599,7 @@ TEST_F(LedgerFaultTest, FailedRecoveryClosesTheLedger) {
   {
     TFaultFileEnv env;
     TBlockchain node;
+    const std::lock_guard chainsLock(node.Monitor());
     Open(node, Work());
     test::TLedgerGenerator generator(52);
     generator.LoadBalances(node);

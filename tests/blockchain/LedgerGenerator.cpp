@@ -3,10 +3,12 @@
 namespace norvex::test {
 
 void TLedgerGenerator::Execute(TBlockchain& L, int Requests) {
+  const std::lock_guard lock(L.Monitor());
   for (int i = 0; i < Requests; ++i) ExecuteOne(L);
 }
 
 void TLedgerGenerator::LoadBalances(TBlockchain& L) {
+  const std::lock_guard lock(L.Monitor());
   FBalances.clear();
   const int64_t count = L.Chain<TStateTokenChain>().Count();
   for (const auto& state : L.Chain<TStateTokenChain>().GetRange(0, count - 1)) {
@@ -17,6 +19,7 @@ void TLedgerGenerator::LoadBalances(TBlockchain& L) {
 }
 
 void TLedgerGenerator::ExecuteTransfers(TBlockchain& L, int Requests) {
+  const std::lock_guard lock(L.Monitor());
   Bootstrap(L);
   for (int i = 0; i < Requests; ++i) Transfer(L);
 }

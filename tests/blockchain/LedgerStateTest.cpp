@@ -30,6 +30,7 @@ std::vector<uint8_t> ReadFile(const std::string& path) {
 
 template <class C, class F>
 int64_t AddBlock(TBlockchain& L, C& Chain, F&& Fill) {
+  const std::lock_guard chainsLock(L.Monitor());
   auto block = Chain.NewBlock();
   block.Status = 1;
   Fill(block.Data);
@@ -39,11 +40,13 @@ int64_t AddBlock(TBlockchain& L, C& Chain, F&& Fill) {
 }
 
 int64_t AddHolding(TBlockchain& L) {
+  const std::lock_guard chainsLock(L.Monitor());
   return AddBlock(L, L.Chain<TOwnedTokenChain>(), [](auto& d) { d.OwnerID = 1; });
 }
 
 int64_t AddTransfer(TBlockchain& L, int64_t from, uint64_t fromAmount, int64_t to,
                     uint64_t toAmount, uint64_t delta) {
+  const std::lock_guard chainsLock(L.Monitor());
   return AddBlock(L, L.Chain<TTransferChain>(), [&](auto& d) {
     d.Delta = delta;
     d.Tkn[0].TokenID = from;
@@ -63,6 +66,7 @@ class LedgerStateTest : public ::testing::Test {
 };
 
 TEST_F(LedgerStateTest, TransfersLeaveBothSidesWithTheirStoredBalances) {
+  const std::lock_guard chainsLock(L.Monitor());
   L.RememberCount();
   const int64_t a = AddHolding(L), b = AddHolding(L);
   const int64_t mint = AddTransfer(L, 0, 0, a, 500, 500);
@@ -103,6 +107,7 @@ TEST_F(LedgerStateTest, TransfersLeaveBothSidesWithTheirStoredBalances) {
 }
 
 TEST_F(LedgerStateTest, NewestRecordsOfAccountsNodesAndStakes) {
+  const std::lock_guard chainsLock(L.Monitor());
   L.RememberCount();
   AddBlock(L, L.Chain<TAccountChain>(), [](auto&) {});
   const int64_t key1 = AddBlock(L, L.Chain<TKeysAccountChain>(), [](auto& d) { d.AccountID = 1; });
@@ -138,12 +143,14 @@ TEST_F(LedgerStateTest, NewestRecordsOfAccountsNodesAndStakes) {
 }
 
 TEST_F(LedgerStateTest, KeysBeyondTheStateEndTheReindex) {
+  const std::lock_guard chainsLock(L.Monitor());
   L.RememberCount();
   AddBlock(L, L.Chain<TNodesUpdateChain>(), [](auto& d) { d.NodeID = 5; });  // no node 5
   EXPECT_THROW(L.Reindex(), Exception);
 }
 
 TEST_F(LedgerStateTest, ValidateReportsTheFirstBrokenChainThenTheBalances) {
+  const std::lock_guard chainsLock(L.Monitor());
   test::TLedgerGenerator generator(5);
   L.RememberCount();
   generator.Execute(L, 60);
@@ -179,6 +186,7 @@ TEST_F(LedgerStateTest, ValidateReportsTheFirstBrokenChainThenTheBalances) {
 }
 
 TEST_F(LedgerStateTest, DiscardKeepsTheNewestRecordsOnlyWhenConfigured) {
+  const std::lock_guard chainsLock(L.Monitor());
   test::TLedgerGenerator generator(9);
   generator.Execute(L, 80);
   AddBlock(L, L.Chain<TContractsChain>(),
@@ -212,6 +220,7 @@ TEST_F(LedgerStateTest, DiscardKeepsTheNewestRecordsOnlyWhenConfigured) {
 }
 
 TEST_F(LedgerStateTest, ApplyUpdatesRefusesBeforeWritingAndUndoesAFailedWrite) {
+  const std::lock_guard chainsLock(L.Monitor());
   test::TLedgerGenerator generator(13);
   L.RememberCount();
   generator.Execute(L, 40);

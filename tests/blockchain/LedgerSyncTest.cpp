@@ -66,6 +66,7 @@ void Receive(TBlockchain& node, std::istream& stream) {
 
 // Catches up through parts until the master chains agree; returns the answers' sizes.
 void CatchUpByParts(TBlockchain& server, TBlockchain& client) {
+  const std::scoped_lock chainsLock(server.Monitor(), client.Monitor());
   for (int guard = 0; guard < 1000; ++guard) {
     const int64_t from = client.Chain<TMasterChain>().Count();
     std::stringstream answer;
@@ -83,6 +84,7 @@ void CatchUpByParts(TBlockchain& server, TBlockchain& client) {
 TEST(LedgerSyncTest, ReceivingNodesEndWithTheExecutingNodesLedger) {
   test::TempDir dir;
   TBlockchain a, b, c;
+  const std::lock_guard chainsLock(a.Monitor());
   OpenSynced(a, dir / "a");
   OpenSynced(b, dir / "b");
   OpenSynced(c, dir / "c");
@@ -109,6 +111,7 @@ TEST(LedgerSyncTest, ReceivingNodesEndWithTheExecutingNodesLedger) {
 TEST(LedgerSyncTest, CompletePartsAreCachedAndServedFromTheirFile) {
   test::TempDir dir;
   TBlockchain a, c;
+  const std::lock_guard chainsLock(a.Monitor());
   OpenSynced(a, dir / "a");
   OpenSynced(c, dir / "c");
   test::TLedgerGenerator generator(11);
@@ -187,6 +190,7 @@ TEST(LedgerSyncTest, ServingPartsWhileReceivingBlocks) {
     std::this_thread::yield();
     if (k + 1 == batches.size()) {  // a catch-up served right here, for certain
       std::stringstream sink;
+      std::lock_guard lock(node.Monitor());
       node.GetBlocks(node.Chain<TMasterChain>().Count(), sink);
     }
     node.Reindex();
@@ -201,6 +205,7 @@ TEST(LedgerSyncTest, ServingPartsWhileReceivingBlocks) {
 TEST(LedgerSyncTest, PeerIndexesOutsideTheMasterChainGetTheCountOnly) {
   test::TempDir dir;
   TBlockchain a;
+  const std::lock_guard chainsLock(a.Monitor());
   OpenSynced(a, dir / "a");
   test::TLedgerGenerator generator(3);
   generator.Execute(a, 10);
@@ -237,6 +242,7 @@ TEST(LedgerSyncTest, BlocksOfAFailedReadReachTheStateWithTheNextPackage) {
     b.RememberCount();
     EXPECT_THROW(b.ReadFrom(bad), EStreamError);
   }
+  const std::scoped_lock chainsLock(a.Monitor(), b.Monitor());
   ASSERT_EQ(b.Chain<TMasterChain>().Count(), a.Chain<TMasterChain>().Count());
   std::stringstream again(batch);
   Receive(b, again);

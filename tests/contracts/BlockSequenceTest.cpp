@@ -15,6 +15,7 @@ using Kinds = std::vector<int32_t>;
 
 TEST(BlockSequenceTest, MasterKindsOfEveryMethod) {
   TContractLedger L;
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   L.Bootstrap();
   auto& master = L.Ledger.Chain<TMasterChain>();
   auto kindsOf = [&](const std::function<void()>& Send) {

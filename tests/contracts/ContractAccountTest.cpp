@@ -27,12 +27,14 @@ class ContractAccountTest : public ::testing::Test {
   }
 
   TDataBlock<TBlockDetailAccount> Detail(int64_t Account) {
+    const std::lock_guard chainsLock(L.Ledger.Monitor());
     const auto state = L.Ledger.Chain<TStateAccountChain>().Get(Account);
     return L.Ledger.Chain<TDetailAccountChain>().Get(state.Data.LastAccount);
   }
 
   // The status of the sign-in written for this attempt.
   int32_t SignIn(int32_t Account, const std::string& Password) {
+    const std::lock_guard chainsLock(L.Ledger.Monitor());
     TDataSignInto data;
     data.AccountID = Account;
     data.PasswordHash = HashPassword(Password);
@@ -43,10 +45,13 @@ class ContractAccountTest : public ::testing::Test {
   }
 
   TContractLedger L;
+  // The engine runs under its caller's hold of the monitor; the test is that caller.
+  std::unique_lock<TLedgerMonitor> Hold{L.Ledger.Monitor()};
   int64_t Alice = 0;
 };
 
 TEST_F(ContractAccountTest, RegistrationWritesAccountDetailStateKeyAndHolding) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   const auto detail = Detail(Alice);
   EXPECT_EQ(detail.Data.Email.ToString(), "alice@example.com");
   EXPECT_EQ(detail.Data.PasswordHash, HashPassword("secret-alice@example.com"));
@@ -59,6 +64,7 @@ TEST_F(ContractAccountTest, RegistrationWritesAccountDetailStateKeyAndHolding) {
 }
 
 TEST_F(ContractAccountTest, EmailIsUniqueIgnoringCaseAndAsStored) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   const std::string long40 = std::string(28, 'a') + "@example.com";  // 40 characters
   L.Register(long40);
   struct Case {
@@ -74,6 +80,7 @@ TEST_F(ContractAccountTest, EmailIsUniqueIgnoringCaseAndAsStored) {
 }
 
 TEST_F(ContractAccountTest, SignInOutcomes) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   EXPECT_EQ(SignIn(static_cast<int32_t>(Alice), "secret-alice@example.com"), kSignIntoAccepted);
   EXPECT_EQ(SignIn(static_cast<int32_t>(Alice), "wrong"), kSignIntoRefused);
   EXPECT_EQ(SignIn(999999, "whatever"), kSignIntoNoAccount);
@@ -84,6 +91,7 @@ TEST_F(ContractAccountTest, SignInOutcomes) {
 }
 
 TEST_F(ContractAccountTest, SetKeyInstallsOnlyTheKeyItsRequestNames) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   const std::vector<uint8_t> newKey = test::PoolKey(30);
   const std::vector<uint8_t> otherKey = test::PoolKey(31);
   TRequest request;
@@ -113,6 +121,7 @@ TEST_F(ContractAccountTest, SetKeyInstallsOnlyTheKeyItsRequestNames) {
 }
 
 TEST_F(ContractAccountTest, SetAddressOfTheSenderOnly) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   TDataSetAddress data;
   data.AccountID = static_cast<int32_t>(Alice);
   data.Address = TAddress::FromString(EncodeCode(static_cast<uint64_t>(Alice)));
@@ -126,6 +135,7 @@ TEST_F(ContractAccountTest, SetAddressOfTheSenderOnly) {
 }
 
 TEST_F(ContractAccountTest, LogMasksThePasswordFields) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   test::TempDir logs;
   SetLogFolder(logs.Path().string());
   L.Register("dave@example.com");

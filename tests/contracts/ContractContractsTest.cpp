@@ -26,10 +26,13 @@ class ContractContractsTest : public ::testing::Test {
   }
 
   TSystemLedger L;
+  // The engine runs under its caller's hold of the monitor; the test is that caller.
+  std::unique_lock<TLedgerMonitor> Hold{L.Ledger.Monitor()};
   int64_t Vendor = 0;
 };
 
 TEST_F(ContractContractsTest, HashRoutingFailures) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   const int64_t shop = L.AddContract(Vendor, "system://payments/shop");
   struct Case {
     std::string Contract;
@@ -52,6 +55,7 @@ TEST_F(ContractContractsTest, HashRoutingFailures) {
 }
 
 TEST_F(ContractContractsTest, VendorContractCostsItsPriceAndKeepsItsAgent) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   const TAmount vendorBefore = L.Balance(Vendor);
   const TAmount feesBefore = L.Balance(kSystemFees);
   const int64_t shop = L.AddContract(Vendor, "system://payments/shop", "7", "1000");
@@ -72,6 +76,7 @@ TEST_F(ContractContractsTest, VendorContractCostsItsPriceAndKeepsItsAgent) {
 }
 
 TEST_F(ContractContractsTest, AddContractFailures) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   L.AddContract(Vendor, "https://vendor.example/contract");
   const int64_t poor = L.Register("poor@example.com");
   struct Case {
@@ -96,6 +101,7 @@ TEST_F(ContractContractsTest, AddContractFailures) {
 }
 
 TEST_F(ContractContractsTest, ReservedSystemURIsBelongToTheNetworkAccount) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   // The games pay the owner of their record; nobody else may claim one, sender 0 included.
   for (const int64_t sender : {Vendor, int64_t{0}}) {
     SCOPED_TRACE(sender);
@@ -121,6 +127,7 @@ TEST_F(ContractContractsTest, ReservedSystemURIsBelongToTheNetworkAccount) {
 }
 
 TEST_F(ContractContractsTest, NoteIsCutToItsCapacity) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   TDataNote note;
   note.Note = std::string(400, 'n');
   note.Hashtags = "#norvex";
@@ -135,6 +142,7 @@ TEST_F(ContractContractsTest, NoteIsCutToItsCapacity) {
 }
 
 TEST_F(ContractContractsTest, UpdateChainsPerNodeIdentity) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   auto& nodes = L.Ledger.Chain<TNodesChain>();
   auto& updates = L.Ledger.Chain<TNodesUpdateChain>();
   const int64_t nodesBefore = nodes.GetCount();

@@ -41,6 +41,7 @@ class ContractCoreTest : public ::testing::Test {
   }
 
   std::vector<int32_t> MasterKindsSince(int64_t From) {
+    const std::lock_guard chainsLock(L.Ledger.Monitor());
     auto& master = L.Ledger.Chain<TMasterChain>();
     std::vector<int32_t> kinds;
     for (int64_t i = From; i < master.GetCount(); ++i) kinds.push_back(master.Get(i).Data.ChainID);
@@ -48,9 +49,12 @@ class ContractCoreTest : public ::testing::Test {
   }
 
   TContractLedger L;
+  // The engine runs under its caller's hold of the monitor; the test is that caller.
+  std::unique_lock<TLedgerMonitor> Hold{L.Ledger.Monitor()};
 };
 
 TEST_F(ContractCoreTest, TransferWritesRawCommissionTransferValidatorAndSealsThem) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   L.Pay(TContractLedger::kRoot, TContractLedger::kFees, 5);
   const int64_t from = L.Ledger.Chain<TMasterChain>().GetCount();
   L.Pay(TContractLedger::kFees, TContractLedger::kRoot, 2);
@@ -80,6 +84,7 @@ TEST_F(ContractCoreTest, TransferWritesRawCommissionTransferValidatorAndSealsThe
 }
 
 TEST_F(ContractCoreTest, RejectedRequestsWriteNothing) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   struct Case {
     const char* Name;
     int64_t EnvelopeAccount;
@@ -108,6 +113,7 @@ TEST_F(ContractCoreTest, RejectedRequestsWriteNothing) {
 }
 
 TEST_F(ContractCoreTest, EnvelopeOfAnUnknownAccountIsABadSignature) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   for (const int64_t account : {int64_t{9999}, int64_t{1} << 40}) {
     const auto request = L.MakeRequest(static_cast<int32_t>(account), "Token", "Transfer",
                                        L.TransferParams(TContractLedger::kRoot, 3, 1));
@@ -118,6 +124,7 @@ TEST_F(ContractCoreTest, EnvelopeOfAnUnknownAccountIsABadSignature) {
 }
 
 TEST_F(ContractCoreTest, DroppedSenderLeavesNoTraceAndRaisesNothing) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   const auto before = L.Counts();
   const auto request = L.MakeRequest(92253, "Token", "Transfer", "");
   EXPECT_EQ(ErrorOf([&] { L.Execute(SignRequest(request, 1, L.Keys.at(1))); }), "");
@@ -125,12 +132,14 @@ TEST_F(ContractCoreTest, DroppedSenderLeavesNoTraceAndRaisesNothing) {
 }
 
 TEST_F(ContractCoreTest, HashSignedContractNameGoesToTheHashClass) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   // "#5" looks "#" up, which looks contract record 5 up.
   const auto envelope = L.Sign(L.MakeRequest(1, "#5", "Play", ""), 1);
   EXPECT_EQ(ErrorOf([&] { L.Execute(envelope); }), "unknown contract 5");
 }
 
 TEST_F(ContractCoreTest, ReplayedOrStaleRequestsAreRefused) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   const auto envelope =
       L.Sign(L.MakeRequest(1, "Token", "Transfer",
                            L.TransferParams(TContractLedger::kRoot, TContractLedger::kFees, 3)),
@@ -155,6 +164,7 @@ TEST_F(ContractCoreTest, ReplayedOrStaleRequestsAreRefused) {
 }
 
 TEST_F(ContractCoreTest, RequestOfARolledBackExecutionMayBeSentAgain) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   // Fails for lack of funds, then succeeds once the funds are there: the first attempt's raw
   // block was rolled back, so the same envelope is not a replay.
   const int64_t alice = L.Register("alice@example.com");
@@ -167,6 +177,7 @@ TEST_F(ContractCoreTest, RequestOfARolledBackExecutionMayBeSentAgain) {
 }
 
 TEST_F(ContractCoreTest, RequestExecutedElsewhereAfterARollbackIsStillKnown) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   // This node's last request failed; then the chain grows by a request that another node
   // executed. Sent here as well, it must not run a second time.
   EXPECT_NE(ErrorOf([&] { L.Send(1, "TestFailing", "Any", ""); }), "");
@@ -185,6 +196,7 @@ TEST_F(ContractCoreTest, RequestExecutedElsewhereAfterARollbackIsStillKnown) {
 }
 
 TEST_F(ContractCoreTest, ExecutedRequestsAreForgottenOnlyOnceTheyCannotBeSentAgain) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   TExecutedRequests executed;
   const TBlockHash other = TBlockHash::Create(std::vector<uint8_t>{1, 2, 3});
   TUnixTime now = TUnixTime::Get();
@@ -202,6 +214,7 @@ TEST_F(ContractCoreTest, ExecutedRequestsAreForgottenOnlyOnceTheyCannotBeSentAga
 }
 
 TEST_F(ContractCoreTest, FailedRequestLeavesTheNextOneStartingFromTheRestoredCount) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   const auto before = L.Counts();
   EXPECT_NE(ErrorOf([&] { L.Send(1, "TestFailing", "Any", ""); }), "");
   EXPECT_EQ(L.Counts(), before);

@@ -65,6 +65,7 @@ void TContractLedger::Send(int64_t Account, const std::string& Contract, const s
 }
 
 int64_t TContractLedger::Register(const std::string& Email, int32_t Referrer) {
+  const std::lock_guard chainsLock(Ledger.Monitor());
   const std::vector<uint8_t>& key = PoolKey(FNextKey++);
   TDataRegistrationLight data;
   data.Email = Email;
@@ -98,10 +99,12 @@ void TContractLedger::Bootstrap() {
 }
 
 int64_t TContractLedger::IcoID(const std::string& Symbol) {
+  const std::lock_guard chainsLock(Ledger.Monitor());
   return Ledger.Chain<TIcoChain>().GetBySymbol(Symbol).ID;
 }
 
 int64_t TContractLedger::Holding(int64_t Account, const std::string& Symbol) {
+  const std::lock_guard chainsLock(Ledger.Monitor());
   TDataBlock<TBlockOwnedToken> block{};
   if (!Ledger.Chain<TOwnedTokenChain>().GetTokenByAccount(
           static_cast<int32_t>(Account), static_cast<int32_t>(IcoID(Symbol)), block))
@@ -110,6 +113,7 @@ int64_t TContractLedger::Holding(int64_t Account, const std::string& Symbol) {
 }
 
 TAmount TContractLedger::Balance(int64_t Account, const std::string& Symbol) {
+  const std::lock_guard chainsLock(Ledger.Monitor());
   const int64_t holding = Holding(Account, Symbol);
   return holding == 0 ? 0 : Ledger.Chain<TStateTokenChain>().Get(holding).Data.Amount;
 }
@@ -128,6 +132,7 @@ void TContractLedger::Pay(int64_t From, int64_t To, long double Amount, const st
 }
 
 std::vector<int64_t> TContractLedger::Counts() {
+  const std::lock_guard chainsLock(Ledger.Monitor());
   std::vector<int64_t> counts;
   for (const auto& chain : Ledger.Chains()) counts.push_back(chain->GetCount());
   return counts;

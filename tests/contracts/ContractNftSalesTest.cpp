@@ -42,6 +42,7 @@ TShares Balances(TNftLedger& L, int64_t FeeAccount) {
 // The sale of 110 USDH with a 10 % bonus and a 5 % royalty: the price without the bonus is 100.
 TEST(ContractNftSale, SplitsThePriceWithAFeeAccount) {
   TNftLedger L("mainnet");
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   const int64_t fees = 89079;
   L.GiveHolding(fees);
   const int64_t item = ItemOnSale(L);
@@ -94,6 +95,7 @@ TEST(ContractNftSale, SplitsThePriceWithAFeeAccount) {
 
 TEST(ContractNftSale, WithoutAFeeAccountTheNetworkShareStaysWithTheBuyer) {
   TNftLedger L("localnet");
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   const int64_t item = ItemOnSale(L);
   const int64_t payment = L.Invoice(item, L.Buyer, 110);
   const TShares before = Balances(L, 0);
@@ -108,6 +110,7 @@ TEST(ContractNftSale, WithoutAFeeAccountTheNetworkShareStaysWithTheBuyer) {
 
 TEST(ContractNftSale, CoauthorsArePaidNewestFirstFromTheSellersShare) {
   TNftLedger L("localnet");
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   const int64_t coauthor = L.Register("coauthor@example.com");
   L.GiveHolding(coauthor);
   // The buyer is a co-author too: its share is not moved, yet still leaves the seller's.
@@ -130,6 +133,7 @@ TEST(ContractNftSale, CoauthorsArePaidNewestFirstFromTheSellersShare) {
 
 TEST(ContractNftSale, AuthorBuyingBackGetsNoAuthorTransfer) {
   TNftLedger L("localnet");
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   const int64_t item = ItemOnSale(L);
   const int64_t payment = L.Invoice(item, L.Author, 110);
   const TShares before = Balances(L, 0);
@@ -147,6 +151,7 @@ TEST(ContractNftSale, AuthorBuyingBackGetsNoAuthorTransfer) {
 
 TEST(ContractNftSale, MarketplaceBuyingForItselfPaysAtOnceWithoutBonus) {
   TNftLedger L("localnet");
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   const int64_t item = ItemOnSale(L);
   const TShares before = Balances(L, 0);
   L.Invoice(item, L.Dealer, 110);
@@ -160,6 +165,7 @@ TEST(ContractNftSale, MarketplaceBuyingForItselfPaysAtOnceWithoutBonus) {
 
 TEST(ContractNftSale, ItemGoesToTheNamedOwner) {
   TNftLedger L("localnet");
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   const int64_t item = ItemOnSale(L);
   const int64_t payment = L.Invoice(item, L.Buyer, 110, static_cast<int32_t>(L.Dealer2));
   const auto pay = TPayMarketData::From(
@@ -185,6 +191,7 @@ TEST(ContractNftSale, FailedSettlementsKeepTheItemAndTheMoney) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     TNftLedger L("localnet");
+    const std::lock_guard chainsLock(L.Ledger.Monitor());
     const int64_t item = ItemOnSale(L);
     const int32_t owner = c.OwnerID == -1   ? static_cast<int32_t>(L.Buyer)
                           : c.OwnerID == -2 ? static_cast<int32_t>(L.Dealer)
@@ -206,6 +213,7 @@ TEST(ContractNftSale, FailedSettlementsKeepTheItemAndTheMoney) {
 // The texts behind those statuses, as the payment contract's callbacks raise them.
 TEST(ContractNftSale, CallbackTexts) {
   TNftLedger L("localnet");
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   const int64_t item = ItemOnSale(L);
   const auto state = L.ItemState(item);
   const int64_t sale = state.Data.LastConditionBlock;
@@ -246,6 +254,7 @@ TEST(ContractNftSale, CallbackTexts) {
 // one, in paying order.
 TEST(ContractNftSale, MissingHoldingsInPayingOrder) {
   TNftLedger L("mainnet");
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   const int64_t coauthor = L.Register("coauthor@example.com");
   L.Crowdsale(TNftLedger::kRoot, "PWZ", 1000000);
   L.Pay(TNftLedger::kRoot, L.Buyer, 1000, "PWZ");
@@ -279,6 +288,7 @@ TEST(ContractNftSale, MissingHoldingsInPayingOrder) {
 
 TEST(ContractNftInvoices, CreatePaymentTiesThePaymentToTheApproval) {
   TNftLedger L("localnet");
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   const int64_t item = ItemOnSale(L);
   const int64_t sale = L.ItemState(item).Data.LastConditionBlock;
   TDataNftPayment data{"extra-1",
@@ -316,6 +326,7 @@ TEST(ContractNftInvoices, CreatePaymentTiesThePaymentToTheApproval) {
 // its link happens to name.
 TEST(ContractNftInvoices, OnlyTheMarketplaceOpensPaymentsInItsName) {
   TNftLedger L("localnet");
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   EXPECT_EQ(ErrorOf([&] { L.NewPayment(L.Buyer, L.Market, L.Buyer, L.Buyer, 1, "USDH"); }),
             "invalid contract owner");
   L.NewPayment(L.Dealer, L.Market, L.Buyer, L.Dealer, 1, "USDH");
@@ -324,6 +335,7 @@ TEST(ContractNftInvoices, OnlyTheMarketplaceOpensPaymentsInItsName) {
 
 TEST(ContractNftInvoices, Checks) {
   TNftLedger L("localnet");
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   const int64_t item = ItemOnSale(L);
   L.Forge();
   const int64_t idle = L.LastItem();

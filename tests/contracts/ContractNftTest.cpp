@@ -19,6 +19,7 @@ constexpr TAmount kPercent = 10000000000;  // 1 % with 10 decimals
 
 TEST(ContractNftForge, SupplyOneOnMainnetChargesFeeAndMakesTheItem) {
   TNftLedger L("mainnet");
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   const int64_t file = L.AddFile(L.Author, 3 * 1024 * 1024);
   const TAmount before = L.Balance(L.Author, "KOB");
   const TAmount feesBefore = L.Balance(89079, "KOB");
@@ -59,6 +60,7 @@ TEST(ContractNftForge, SupplyOneOnMainnetChargesFeeAndMakesTheItem) {
 
 TEST(ContractNftForge, NoFeeWhereTheNetworkHasNoFeeAccount) {
   TNftLedger L("localnet");
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   const int64_t file = L.AddFile(L.Author, 3 * 1024 * 1024);
   const TAmount before = L.Balance(L.Author, "KOB");
   L.Nft(L.Author, "Forge", DataNftForgeToParams(L.ForgeData(file)));
@@ -68,6 +70,7 @@ TEST(ContractNftForge, NoFeeWhereTheNetworkHasNoFeeAccount) {
 
 TEST(ContractNftForge, LargerSupplyMakesItemsOnlyThroughForgeItem) {
   TNftLedger L;
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   const int64_t file = L.AddFile(L.Author, 1024 * 1024);
   const TAmount before = L.Balance(L.Author, "KOB");
   const int64_t noted = L.Ledger.Chain<TNftItemsChain>().GetCount();
@@ -101,6 +104,7 @@ TEST(ContractNftForge, LargerSupplyMakesItemsOnlyThroughForgeItem) {
 
 TEST(ContractNftForge, ItemsStartAvailableWithTheFlag) {
   TNftLedger L;
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   L.Forge(1, 5, kNftFlagItemsAvailable | 0x80);
   const int64_t nftID = L.Ledger.Chain<TNftChain>().GetCount() - 1;
   EXPECT_EQ(L.Condition(L.LastItem()), CONDITION_CODE_AVAILABLE);
@@ -110,6 +114,7 @@ TEST(ContractNftForge, ItemsStartAvailableWithTheFlag) {
 
 TEST(ContractNftForge, CoauthorsAreChainedNewestFirst) {
   TNftLedger L;
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   const int64_t nftID = L.Forge(1, 5, 0, {{L.Seller, 2}, {L.Buyer, 3}});
   const auto nft = L.Ledger.Chain<TNftChain>().Get(nftID);
   auto& chain = L.Ledger.Chain<TNftCoauthorsChain>();
@@ -125,6 +130,7 @@ TEST(ContractNftForge, CoauthorsAreChainedNewestFirst) {
 
 TEST(ContractNftForge, RefusedRequestsLeaveNoTrace) {
   TNftLedger L;
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   const int64_t mine = L.AddFile(L.Author);
   const int64_t others = L.AddFile(L.Seller);
   const int64_t used = L.AddFile(L.Author);
@@ -189,6 +195,7 @@ TEST(ContractNftForge, RefusedRequestsLeaveNoTrace) {
 
 TEST(ContractNftForge, ForgeItemChecks) {
   TNftLedger L;
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   const int64_t nftID = L.Forge(3);
   L.Nft(L.Author, "ForgeItem", DataNftForgeItemToParams({nftID, 1, "", ""}));
   const int64_t items = L.Ledger.Chain<TNftItemsChain>().GetCount();
@@ -217,6 +224,7 @@ TEST(ContractNftForge, ForgeItemChecks) {
 
 TEST(ContractNftForge, OneRequestMakesABoundedNumberOfItems) {
   TNftLedger L;
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   L.Pay(kRoot, L.Author, 20000);
   const int64_t nftID = L.Forge(kNftMaxItemsPerRequest + 1);
   const int64_t items = L.Ledger.Chain<TNftItemsChain>().GetCount();
@@ -232,6 +240,7 @@ TEST(ContractNftForge, OneRequestMakesABoundedNumberOfItems) {
 
 TEST(ContractNftOwners, TransferAndBurnChecks) {
   TNftLedger L;
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   L.Forge();
   const int64_t item = L.LastItem();
   L.PutOnSale(item);
@@ -264,6 +273,7 @@ TEST(ContractNftOwners, TransferAndBurnChecks) {
 
 TEST(ContractNftOwners, TransferResetsTheConditionOnlyWhenNeeded) {
   TNftLedger L;
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   L.Forge();
   const int64_t item = L.LastItem();
   auto& conditions = L.Ledger.Chain<TNftConditionsChain>();
@@ -295,6 +305,7 @@ TEST(ContractNftOwners, TransferResetsTheConditionOnlyWhenNeeded) {
 
 TEST(ContractNftConditions, AddBidRecordsTheOfferAndAsksTheOwner) {
   TNftLedger L;
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   L.Forge();
   const int64_t item = L.LastItem();
   EXPECT_EQ(ErrorOf([&] { L.AddBid(L.Dealer, item); }), "condition forbidden");
@@ -318,6 +329,7 @@ enum TWho { kOwner, kDealer, kOtherDealer };
 
 TEST(ContractNftConditions, SetConditionTable) {
   TNftLedger L;
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   const int64_t nftID = L.Forge(40);
   L.Nft(L.Author, "ForgeItem", DataNftForgeItemToParams({nftID, 40, "", ""}));
   int64_t next = L.LastItem() - 39;
@@ -414,6 +426,7 @@ TEST(ContractNftConditions, SetConditionTable) {
 
 TEST(ContractNftDispatch, UnknownMethodAndUnknownItem) {
   TNftLedger L;
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   EXPECT_EQ(ErrorOf([&] { L.Nft(L.Author, "Mint", ""); }), "unknown call Mint");
   EXPECT_EQ(ErrorOf([&] { L.SetCondition(L.Author, 99999, CONDITION_CODE_AVAILABLE); }),
             "unknown item");

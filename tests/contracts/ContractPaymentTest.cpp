@@ -43,6 +43,8 @@ class ContractPaymentTest : public ::testing::Test {
   }
 
   TSystemLedger L;
+  // The engine runs under its caller's hold of the monitor; the test is that caller.
+  std::unique_lock<TLedgerMonitor> Hold{L.Ledger.Monitor()};
   int64_t Vendor = 0, Agent = 0, Payer = 0, Shop = 0, Contract = 0;
 };
 
@@ -78,6 +80,7 @@ TEST_F(ContractPaymentTest, RecordLayouts) {
 }
 
 TEST_F(ContractPaymentTest, VendorPaymentPaysVendorMinerAndAgent) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   const int64_t payment = L.NewPayment(Vendor, Contract, Payer, Shop, 25);
   const auto opened = L.Ledger.Chain<TContractsResultChain>().Get(payment);
   EXPECT_EQ(opened.Data.ContractID, L.Payments);
@@ -98,6 +101,7 @@ TEST_F(ContractPaymentTest, VendorPaymentPaysVendorMinerAndAgent) {
 }
 
 TEST_F(ContractPaymentTest, SettlementOutcomes) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   struct Case {
     const char* Name;
     long double Funds;
@@ -128,6 +132,7 @@ TEST_F(ContractPaymentTest, SettlementOutcomes) {
 }
 
 TEST_F(ContractPaymentTest, RejectedSettlementsWriteNothing) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   const int64_t payment = L.NewPayment(Vendor, Contract, Payer, Shop, 5);
   const int64_t payData = payment - 1;
   struct Case {
@@ -152,6 +157,7 @@ TEST_F(ContractPaymentTest, RejectedSettlementsWriteNothing) {
 }
 
 TEST_F(ContractPaymentTest, SettlementOfAnotherKindOfRecordIsRefused) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   // Pay data filed under the payments contract itself, read as a payment, would look open.
   const int64_t payment = L.NewPayment(Vendor, L.Payments, Payer, Shop, 5);
   Fund(30);
@@ -166,6 +172,7 @@ TEST_F(ContractPaymentTest, SettlementOfAnotherKindOfRecordIsRefused) {
 }
 
 TEST_F(ContractPaymentTest, PaymentIsSettledOnce) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   Fund(100);
   struct Case {
     const char* Name;
@@ -187,6 +194,7 @@ TEST_F(ContractPaymentTest, PaymentIsSettledOnce) {
 }
 
 TEST_F(ContractPaymentTest, FailedSettlementKeepsNoCommission) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   // In another token the commission leaves first; the amount is then short.
   L.Crowdsale(kSystemRoot, "GLD", 1000);
   L.Pay(kSystemRoot, Payer, 10, "GLD");
@@ -206,6 +214,7 @@ TEST_F(ContractPaymentTest, FailedSettlementKeepsNoCommission) {
 }
 
 TEST_F(ContractPaymentTest, AgentFeeBeyondTheWholeCommissionMovesNothing) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   // Above 10000 the miner's part turns negative, which the amount conversion refuses; "-1" is
   // stored as the largest fee.
   const struct {
@@ -229,6 +238,7 @@ TEST_F(ContractPaymentTest, AgentFeeBeyondTheWholeCommissionMovesNothing) {
 }
 
 TEST_F(ContractPaymentTest, VendorPaymentsComeFromTheVendorOrItsAgent) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   const auto before = L.Counts();
   EXPECT_EQ(ErrorOf([&] { L.NewPayment(Payer, Contract, Payer, Payer, 5); }),
             "invalid contract owner");
@@ -238,6 +248,7 @@ TEST_F(ContractPaymentTest, VendorPaymentsComeFromTheVendorOrItsAgent) {
 }
 
 TEST_F(ContractPaymentTest, DoNewFailures) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   TDataPayment data;
   data.ContractID = static_cast<int32_t>(Contract);
   data.FromClientID = 0;
@@ -257,6 +268,7 @@ TEST_F(ContractPaymentTest, DoNewFailures) {
 }
 
 TEST_F(ContractPaymentTest, LowerCaseMainTokenWithAnAgentMovesTheAmount) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   Fund(20);
   L.Ledger.StartTransaction();
   TContractToken money(kSystemMiner, L.MakeRequest(Payer, "Token", "-", ""), L.Ledger, *L.Queries);
@@ -297,6 +309,7 @@ class TreasuryTest : public ContractPaymentTest {
 };
 
 TEST_F(TreasuryTest, MintRecordsAPaidPayment) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   L.Call(Vendor, L.Treasury, "DoMint", MintParams(Payer, 40));
   EXPECT_EQ(L.Balance(Payer, "GLD"), L.Units(40));
   const auto record = L.LastResult();
@@ -309,6 +322,7 @@ TEST_F(TreasuryTest, MintRecordsAPaidPayment) {
 }
 
 TEST_F(TreasuryTest, MintFailures) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   struct Case {
     const char* Name;
     int64_t Sender;
@@ -327,6 +341,7 @@ TEST_F(TreasuryTest, MintFailures) {
 }
 
 TEST_F(TreasuryTest, BurnInvoiceIsBurntWhenPaid) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   L.Call(Vendor, L.Treasury, "DoMint", MintParams(Payer, 40));
   const int64_t transfers = L.Ledger.Chain<TTransferChain>().GetCount();
   L.Call(Vendor, L.Treasury, "DoBurn", BurnParams(Payer, "gld", 15));

@@ -50,10 +50,12 @@ class ContractStakingTest : public ::testing::Test {
   // A stake as the token contract writes it, dated Time; its block ID.
   int64_t StakeAt(int64_t Account, long double Amount, int64_t Time, uint32_t Days = 90,
                   int64_t Delegate = kMiner) {
+    const std::lock_guard chainsLock(L.Ledger.Monitor());
     InTransaction([&] { Holding(Account, Time).Stake(L.Units(Amount), Delegate, Days); });
     return L.Ledger.Chain<TStakingChain>().GetCount() - 1;
   }
   void UnstakeAt(int64_t Account, int64_t StakeID, int64_t Time) {
+    const std::lock_guard chainsLock(L.Ledger.Monitor());
     InTransaction(
         [&] { Holding(Account, Time).Unstake(L.Ledger.Chain<TStakingChain>().Get(StakeID)); });
   }
@@ -82,10 +84,13 @@ class ContractStakingTest : public ::testing::Test {
   }
 
   TContractLedger L;
+  // The engine runs under its caller's hold of the monitor; the test is that caller.
+  std::unique_lock<TLedgerMonitor> Hold{L.Ledger.Monitor()};
   int64_t Alice = 0, Bob = 0, Now = 0;
 };
 
 TEST_F(ContractStakingTest, FirstRewardSharesNinetyPercentOverTheWeek) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   StakeAt(Alice, 200000, Now - 30 * kDay);
   StakeAt(Bob, 200000, Now - 30 * kDay);
   Commission(60);
@@ -114,6 +119,7 @@ TEST_F(ContractStakingTest, FirstRewardSharesNinetyPercentOverTheWeek) {
 }
 
 TEST_F(ContractStakingTest, QualifyingStakes) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   struct Case {
     const char* Name;
     long double Amount;
@@ -145,6 +151,7 @@ TEST_F(ContractStakingTest, QualifyingStakes) {
 }
 
 TEST_F(ContractStakingTest, WeightFollowsTheActivePartOfThePeriod) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   // Active for half the week: 0.5^1.3 of the amount.
   const int64_t half = StakeAt(Alice, 200000, Now - 7 * kDay / 2 - kWindow);
   // Unstaked before the period began: dropped. Unstaked in the middle: weighted up to then.
@@ -169,6 +176,7 @@ TEST_F(ContractStakingTest, WeightFollowsTheActivePartOfThePeriod) {
 }
 
 TEST_F(ContractStakingTest, BackdatedStakeGainsNothing) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   // A request may carry a time up to the engine's window before the node's clock: a stake so
   // dated just before a reward weighs nothing in it.
   StakeAt(Alice, 200000, Now - 30 * kDay);
@@ -183,6 +191,7 @@ TEST_F(ContractStakingTest, BackdatedStakeGainsNothing) {
 }
 
 TEST_F(ContractStakingTest, MinersOwnStakeDoesNotStopTheReward) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   Fund(kMiner, 200000);
   StakeAt(kMiner, 100000, Now - 30 * kDay);
   StakeAt(Alice, 100000, Now - 30 * kDay);
@@ -194,6 +203,7 @@ TEST_F(ContractStakingTest, MinersOwnStakeDoesNotStopTheReward) {
 }
 
 TEST_F(ContractStakingTest, RequestPath) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   Commission(10);
   const int64_t rewards = L.Ledger.Chain<TRewardChain>().GetCount();
   L.Send(kMiner, "Staking", "Reward", "");

@@ -27,6 +27,7 @@ class ContractStorageTest : public ::testing::Test {
   }
 
   int64_t AddStorage(const std::string& EndPoint, int64_t SizeKb = 1000000) {
+    const std::lock_guard chainsLock(L.Ledger.Monitor());
     const std::string identity = "storage-" + std::to_string(++FStorages);
     L.Send(Owner, "Storage", "AddStorage",
            DataStorageToParams({identity, "name", EndPoint, SizeKb}));
@@ -38,6 +39,7 @@ class ContractStorageTest : public ::testing::Test {
   }
   // Registers a file; its ID.
   int64_t AddFile(int64_t Size) {
+    const std::lock_guard chainsLock(L.Ledger.Monitor());
     TDataFile file;
     file.Identity = "file-" + std::to_string(++FFiles);
     file.Identity.resize(32, '0');
@@ -49,6 +51,7 @@ class ContractStorageTest : public ::testing::Test {
   }
   // Storages holding each part of the file, in the order they were placed.
   std::vector<std::vector<int64_t>> Placement(int64_t File) {
+    const std::lock_guard chainsLock(L.Ledger.Monitor());
     std::vector<std::vector<int64_t>> parts;
     auto& locates = L.Ledger.Chain<TFilesLocateChain>();
     for (int64_t i = L.Ledger.Chain<TFilesStateChain>().Get(File).Data.LastLocate; i != 0;) {
@@ -62,6 +65,8 @@ class ContractStorageTest : public ::testing::Test {
   }
 
   TContractLedger L;
+  // The engine runs under its caller's hold of the monitor; the test is that caller.
+  std::unique_lock<TLedgerMonitor> Hold{L.Ledger.Monitor()};
   int64_t Owner = 0;
 
  private:
@@ -77,6 +82,7 @@ TEST(ContractStorageBlockSize, Table) {
 }
 
 TEST_F(ContractStorageTest, ThreeWithEndPointsAndTenWithout) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   std::vector<int64_t> withEndPoint, without;
   for (int i = 0; i < 3; ++i) withEndPoint.push_back(AddStorage("10.0.0.1:8000"));
   for (int i = 0; i < 10; ++i) without.push_back(AddStorage(""));
@@ -106,6 +112,7 @@ TEST_F(ContractStorageTest, OnlyStoragesWithoutEndPoint) {
 }
 
 TEST_F(ContractStorageTest, FullFirstStorageRaisesTheSecondGroupsQuota) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   const int64_t small = AddStorage("10.0.0.1:8000", 9);
   const int64_t large = AddStorage("10.0.0.2:8000");
   std::vector<int64_t> groupB, groupC;
@@ -127,6 +134,7 @@ TEST_F(ContractStorageTest, FullFirstStorageRaisesTheSecondGroupsQuota) {
 }
 
 TEST_F(ContractStorageTest, EmptyFileHasNoParts) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   // Requests carry no empty file; the contract itself places none of its parts.
   AddStorage("");
   const int64_t locates = L.Ledger.Chain<TFilesLocateChain>().GetCount();
@@ -144,6 +152,7 @@ TEST_F(ContractStorageTest, EmptyFileHasNoParts) {
 }
 
 TEST_F(ContractStorageTest, ChangeStorageSettings) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   const int64_t storage = AddStorage("", 100);
   Change(storage, 0, 1);
   auto& settings = L.Ledger.Chain<TStoragesSettingsChain>();
@@ -166,6 +175,7 @@ TEST_F(ContractStorageTest, ChangeStorageSettings) {
 }
 
 TEST_F(ContractStorageTest, Failures) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   const int64_t storage = AddStorage("", 100);
   AddFile(3000);  // 3 KB used
   const int64_t stranger = L.Register("stranger@example.com");

@@ -60,11 +60,14 @@ class ContractTokenTest : public ::testing::Test {
   }
 
   TContractLedger L;
+  // The engine runs under its caller's hold of the monitor; the test is that caller.
+  std::unique_lock<TLedgerMonitor> Hold{L.Ledger.Monitor()};
   int64_t Alice = 0;
   int64_t Bob = 0;
 };
 
 TEST_F(ContractTokenTest, RegistrationGrantAndCommissionOfAUserTransfer) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   EXPECT_EQ(L.Balance(Alice), Units(0.2L));
   L.Pay(kRoot, Alice, 10.3L);                                                // 10.5 in all
   EXPECT_EQ(ErrorOf([&] { L.Pay(Alice, Bob, 10); }), "insufficient funds");  // 11 are needed
@@ -85,6 +88,7 @@ TEST_F(ContractTokenTest, RegistrationGrantAndCommissionOfAUserTransfer) {
 }
 
 TEST_F(ContractTokenTest, MinerPaysNoCommission) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   L.Pay(kRoot, kMiner, 5);
   const int64_t before = L.Ledger.Chain<TTransferChain>().GetCount();
   L.Pay(kMiner, Alice, 2);
@@ -93,6 +97,7 @@ TEST_F(ContractTokenTest, MinerPaysNoCommission) {
 }
 
 TEST_F(ContractTokenTest, CommissionOfAnotherTokenComesFromTheMainToken) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   L.Crowdsale(kRoot, "GLD", 1000);
   L.Pay(kRoot, Alice, 10, "GLD");
   EXPECT_EQ(ErrorOf([&] { L.Pay(Alice, Bob, 1, "GLD"); }), "insufficient funds");  // 0.2 KOB
@@ -104,6 +109,7 @@ TEST_F(ContractTokenTest, CommissionOfAnotherTokenComesFromTheMainToken) {
 }
 
 TEST_F(ContractTokenTest, TransferFailures) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   L.Pay(kRoot, Alice, 20);
   struct Case {
     const char* Name;
@@ -130,6 +136,7 @@ TEST_F(ContractTokenTest, TransferFailures) {
 }
 
 TEST_F(ContractTokenTest, FailureAfterThePaidCommissionRestoresEveryBalance) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   // The commission is written and both balances changed in place before the token check fails.
   L.Crowdsale(kRoot, "GLD", 1000);
   L.Pay(kRoot, Alice, 10, "GLD");
@@ -148,6 +155,7 @@ TEST_F(ContractTokenTest, FailureAfterThePaidCommissionRestoresEveryBalance) {
 }
 
 TEST_F(ContractTokenTest, AgentTakesItsShareOfTheCommission) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   L.Pay(kRoot, Alice, 20);
   const int64_t agent = L.Register("agent@example.com");
   const TAmount miner = L.Balance(kMiner), agentBefore = L.Balance(agent);
@@ -161,6 +169,7 @@ TEST_F(ContractTokenTest, AgentTakesItsShareOfTheCommission) {
 }
 
 TEST_F(ContractTokenTest, NoTransferPathCreatesMoneyBetweenOneHolding) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   L.Pay(kRoot, Alice, 20);
   const TAmount before = L.Balance(Alice);
   struct Case {
@@ -184,6 +193,7 @@ TEST_F(ContractTokenTest, NoTransferPathCreatesMoneyBetweenOneHolding) {
 }
 
 TEST_F(ContractTokenTest, CrowdsaleCostsTheTokenPriceExceptForRoot) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   L.Crowdsale(kRoot, "FREE", 100);
   EXPECT_EQ(L.Balance(kRoot, "FREE"), Units(100));
 
@@ -199,6 +209,7 @@ TEST_F(ContractTokenTest, CrowdsaleCostsTheTokenPriceExceptForRoot) {
 }
 
 TEST_F(ContractTokenTest, StakedAmountsDoNotPayForATokenCreation) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   L.Pay(kRoot, Alice, 2100);
   ASSERT_EQ(Stake(Alice, 200), "");
   EXPECT_EQ(ErrorOf([&] { L.Crowdsale(Alice, "PAID", 100); }), "insufficient funds");
@@ -206,6 +217,7 @@ TEST_F(ContractTokenTest, StakedAmountsDoNotPayForATokenCreation) {
 }
 
 TEST_F(ContractTokenTest, SymbolsAreUniqueAsStored) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   L.Crowdsale(kRoot, "ABCDEFGH", 10);
   struct Case {
     std::string Symbol;
@@ -224,6 +236,7 @@ TEST_F(ContractTokenTest, SymbolsAreUniqueAsStored) {
 }
 
 TEST_F(ContractTokenTest, StakeMinimumOwnerAndDoubleUnstake) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   L.Pay(kRoot, Alice, 30);
   EXPECT_EQ(Stake(Alice, 9), "insufficient staking size");
   EXPECT_EQ(Stake(Alice, 25), "");
@@ -252,6 +265,7 @@ TEST_F(ContractTokenTest, StakeMinimumOwnerAndDoubleUnstake) {
 
 TEST(ContractTokenNetworkTest, MainnetStakeMinimum) {
   TContractLedger L("mainnet");
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   L.Bootstrap();
   L.Pay(kRoot, kFees, 200000);
   TDataStake data;
@@ -269,6 +283,7 @@ TEST(ContractTokenNetworkTest, MainnetStakeMinimum) {
 }
 
 TEST_F(ContractTokenTest, ReferralBonusFailureKeepsTheStake) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   const int64_t referred = L.Register("referred@example.com", static_cast<int32_t>(Alice));
   L.Pay(kRoot, referred, 200);
   // The testnet pool (4098) does not exist here: the bonus fails, the stake stands.
@@ -281,6 +296,7 @@ TEST(ContractTokenReferralTest, BrokenLedgerInTheBonusIsNotSwallowed) {
   // A refused bonus leaves the stake standing; a broken ledger met while paying it must fail
   // the whole request instead of committing a half-written holding.
   TContractLedger L;
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   ASSERT_EQ(L.Register("root@example.com"), kRoot);
   const int64_t referrer = L.Register("early@example.com");  // before the main token: no holding
   L.Crowdsale(kRoot, "KOB", 1000000000.0L);
@@ -308,6 +324,7 @@ TEST(ContractTokenReferralTest, BrokenLedgerInTheBonusIsNotSwallowed) {
 }
 
 TEST_F(ContractTokenTest, OnlyTheDefinitionOwnerMines) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   L.Crowdsale(kRoot, "MCOIN", 0);
   TDataMineToken data;
   data.IcoID = static_cast<int32_t>(L.IcoID("MCOIN"));
@@ -323,6 +340,7 @@ TEST_F(ContractTokenTest, OnlyTheDefinitionOwnerMines) {
 }
 
 TEST_F(ContractTokenTest, TokenFeeNeedsTheOwnerOrTheFeeAccount) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   L.Crowdsale(kRoot, "FEE", 100);
   TDataIcoFee data;
   data.IcoID = static_cast<int32_t>(L.IcoID("FEE"));
@@ -343,6 +361,7 @@ TEST_F(ContractTokenTest, TokenFeeNeedsTheOwnerOrTheFeeAccount) {
 }
 
 TEST_F(ContractTokenTest, NewHoldingTakesTheRecipientsOwnLatestAddress) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   TDataSetAddress address;
   address.AccountID = static_cast<int32_t>(Bob);
   address.Address = TAddress::FromString(EncodeCode(static_cast<uint64_t>(Bob)));
@@ -356,6 +375,7 @@ TEST_F(ContractTokenTest, NewHoldingTakesTheRecipientsOwnLatestAddress) {
 }
 
 TEST_F(ContractTokenTest, AwardPaysHoldersInProportion) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   L.Crowdsale(kRoot, "HLD", 1000, 0);
   L.Pay(kRoot, Alice, 30, "HLD");
   L.Pay(kRoot, Bob, 70, "HLD");
@@ -371,6 +391,7 @@ TEST_F(ContractTokenTest, AwardPaysHoldersInProportion) {
 }
 
 TEST_F(ContractTokenTest, BurnByTheDefinitionOwnerFromAnotherHolding) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   L.Crowdsale(kRoot, "BRN", 100);
   L.Pay(kRoot, Alice, 10, "BRN");
   TDataTokenBurn burn;
@@ -397,10 +418,13 @@ class ContractTokenOwnerTest : public ::testing::Test {
     L.Pay(kRoot, Alice, 10, "OWN");
   }
   TContractLedger L;
+  // The engine runs under its caller's hold of the monitor; the test is that caller.
+  std::unique_lock<TLedgerMonitor> Hold{L.Ledger.Monitor()};
   int64_t Alice = 0;
 };
 
 TEST_F(ContractTokenOwnerTest, DetailAndForgingBelongToTheDefinitionOwner) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   TDataIcoDetail detail;
   detail.IcoID = L.IcoID("OWN");
   detail.Price = 2.5L;

@@ -270,6 +270,7 @@ TEST(KeptLogFileTest, LinesSurviveDeletionAndFolderChange) {
 
 TEST(RegistrationIndexTest, EmailsAreUniqueIgnoringCaseAcrossBatches) {
   TContractLedger ledger;
+  const std::lock_guard chainsLock(ledger.Ledger.Monitor());
   ledger.Bootstrap();
   const int64_t first = ledger.Register("Mixed@Example.com");
   EXPECT_EQ(ErrorOf([&] { ledger.Register("mixed@EXAMPLE.com"); }), "duplicate email");
@@ -297,6 +298,7 @@ TEST(BatchFaultTest, FailedWriteSyncOrRenameLeavesTheLedgerAsBefore) {
          {test::TFaultOp::Write, test::TFaultOp::Sync, test::TFaultOp::Rename}) {
       SCOPED_TRACE(::testing::Message() << c.Name << ", op " << static_cast<int>(op));
       TContractLedger ledger;
+      const std::lock_guard chainsLock(ledger.Ledger.Monitor());
       ledger.Bootstrap();
       ASSERT_EQ(ledger.Register("first@example.com"), 4);
       ledger.Pay(TContractLedger::kRoot, 4, 1);

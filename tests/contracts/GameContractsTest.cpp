@@ -50,10 +50,13 @@ class GameContractsTest : public ::testing::Test {
   static TAmount U(long double Whole) { return TContractLedger::Units(Whole); }
 
   TGameLedger L;
+  // The engine runs under its caller's hold of the monitor; the test is that caller.
+  std::unique_lock<TLedgerMonitor> Hold{L.Ledger.Monitor()};
   int64_t Player = 0;
 };
 
 TEST_F(GameContractsTest, CoinWinAndLossMoveTheBetFeeAndCommission) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   const int64_t coin = L.AddContract("system://coin.games");
   TBalances before = Balances("TEV");
   Toss(coin, 1, "1", "10");
@@ -94,6 +97,7 @@ TEST_F(GameContractsTest, CoinWinAndLossMoveTheBetFeeAndCommission) {
 }
 
 TEST_F(GameContractsTest, CoinTevPaysItsCommissionAccountOrNone) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   const int64_t tev = L.AddContract("system://coin.tev");
   TBalances before = Balances("TEV");
   Toss(tev, 0, "0", "10");
@@ -117,6 +121,7 @@ TEST_F(GameContractsTest, CoinTevPaysItsCommissionAccountOrNone) {
 // Each refused step leaves its code and what was read, undoes its changes, and the request
 // itself succeeds.
 TEST_F(GameContractsTest, CoinErrorCodes) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   const int64_t coin = L.AddContract("system://coin.games");
   const int64_t tev = L.AddContract("system://coin.tev");
   struct Case {
@@ -158,6 +163,7 @@ TEST_F(GameContractsTest, CoinErrorCodes) {
 }
 
 TEST_F(GameContractsTest, CoinBankMustHoldFortyBets) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   const int64_t coin = L.AddContract("system://coin.games");
   for (const auto& [symbol, bank, code] :
        {std::tuple{"BKA", 399.0L, 6}, std::tuple{"BKB", 400.0L, 0}}) {
@@ -182,6 +188,7 @@ class DiceTest : public GameContractsTest {
 };
 
 TEST_F(DiceTest, PayoutsShrinkWithTheFacesBetOn) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   struct Case {
     const char* Mask;
     int64_t Face;
@@ -210,6 +217,7 @@ TEST_F(DiceTest, PayoutsShrinkWithTheFacesBetOn) {
 }
 
 TEST_F(DiceTest, ParameterFormsAndErrorCodes) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   struct Case {
     std::vector<std::string> Params;
     uint8_t ErrorCode, Mask;
@@ -248,6 +256,7 @@ TEST_F(DiceTest, ParameterFormsAndErrorCodes) {
 // The failed play of every face moved the fee before its payout failed: only the play is undone,
 // the request keeps its raw block, its result and its validator block.
 TEST_F(DiceTest, AFailedPlayKeepsTheRequestsOwnBlocks) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   const auto raw = L.Ledger.Chain<TRawTransactionChain>().GetCount();
   const auto validators = L.Ledger.Chain<TValidatorChain>().GetCount();
   const TBalances before = Balances("TEV");

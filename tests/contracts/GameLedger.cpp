@@ -6,6 +6,7 @@
 namespace norvex::test {
 
 int64_t TGameLedger::AddContract(const std::string& URI, int64_t Owner) {
+  const std::lock_guard chainsLock(Ledger.Monitor());
   TDataContract data;
   data.Name = URI;
   data.URI = URI;
@@ -20,6 +21,7 @@ void TGameLedger::Play(int64_t Player, int64_t ContractID, const std::string& Me
 }
 
 TDataBlock<TBlockContractResult> TGameLedger::LastResult() {
+  const std::lock_guard chainsLock(Ledger.Monitor());
   auto& results = Ledger.Chain<TContractsResultChain>();
   return results.Get(results.GetCount() - 1);
 }

@@ -31,7 +31,11 @@ class LotteryTest : public ::testing::Test {
     L.Pay(kRoot, Buyer, 5000, "LOT");
   }
 
-  int64_t Results() { return L.Ledger.Chain<TContractsResultChain>().GetCount(); }
+  int64_t Results() {
+    const std::lock_guard chainsLock(L.Ledger.Monitor());
+
+    return L.Ledger.Chain<TContractsResultChain>().GetCount();
+  }
 
   // The operator's call; the block index of the last record it wrote.
   int64_t Call(int64_t Lottery, const std::string& Method, const std::vector<std::string>& Params) {
@@ -52,6 +56,7 @@ class LotteryTest : public ::testing::Test {
   // The records of one kind a lottery wrote from index From on.
   template <class T>
   std::vector<T> Records(int64_t Lottery, uint8_t Kind, int64_t From) {
+    const std::lock_guard chainsLock(L.Ledger.Monitor());
     std::vector<T> records;
     auto& results = L.Ledger.Chain<TContractsResultChain>();
     for (int64_t i = From; i < results.GetCount(); ++i) {
@@ -74,10 +79,13 @@ class LotteryTest : public ::testing::Test {
   static TAmount G(long double Whole) { return TGameLedger::GameUnits(Whole); }
 
   TGameLedger L;
+  // The engine runs under its caller's hold of the monitor; the test is that caller.
+  std::unique_lock<TLedgerMonitor> Hold{L.Ledger.Monitor()};
   int64_t Payments = 0, Buyer = 0, Holder = 0;
 };
 
 TEST_F(LotteryTest, LottoEditionFromStartToCarryOver) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   const int64_t lotto = L.AddContract("system://magic.lotto649");
   const int64_t start = Call(lotto, "DoStart",
                              {"lotto-1", "0",
@@ -138,6 +146,7 @@ TEST_F(LotteryTest, LottoEditionFromStartToCarryOver) {
 }
 
 TEST_F(LotteryTest, LottoRefusesWhatWouldMiscountOrMispay) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   const int64_t lotto = L.AddContract("system://magic.lotto649");
   const int64_t dorvita = L.AddContract("system://magic.dorvita");
   const int64_t start =
@@ -190,6 +199,7 @@ TEST_F(LotteryTest, LottoRefusesWhatWouldMiscountOrMispay) {
 }
 
 TEST_F(LotteryTest, LottoFundAndTiersWithEnoughTickets) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   const int64_t lotto = L.AddContract("system://magic.lotto649");
   const int64_t start = Call(lotto, "DoStart",
                              {"l", "0",
@@ -220,6 +230,7 @@ TEST_F(LotteryTest, LottoFundAndTiersWithEnoughTickets) {
 // The referral owner receives 4 % of the tickets sold and the 10 % kept back of the wins; the
 // operator's own winning ticket moves nothing.
 TEST_F(LotteryTest, ReferralShareAndTheOperatorsOwnTicket) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   const int64_t lotto = L.AddContract("system://magic.lotto649");
   const int64_t referrer = L.Register("referrer@example.com");
   // Written directly: only the network's own account registers system addresses.
@@ -250,6 +261,7 @@ TEST_F(LotteryTest, ReferralShareAndTheOperatorsOwnTicket) {
 }
 
 TEST_F(LotteryTest, TessaroJokerAndEditionNumbers) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   const int64_t tessaro = L.AddContract("system://magic.tessaro");
   const std::string startJson =
       R"({"edition":1,"jackpot":[70,60,50,40,30,20,10],"currency":"LOT","win_numbers":"1234567"})";
@@ -286,6 +298,7 @@ TEST_F(LotteryTest, TessaroJokerAndEditionNumbers) {
 }
 
 TEST_F(LotteryTest, FreeTessaroEditionInOneStart) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   const int64_t free = L.AddContract("system://magic.freetessaro");
   const int64_t from = Results();
   L.Play(kRoot, free, "DoStart",
@@ -328,6 +341,7 @@ TEST_F(LotteryTest, FreeTessaroEditionInOneStart) {
 }
 
 TEST_F(LotteryTest, DorvitaCategoriesAndTickets) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   const int64_t dorvita = L.AddContract("system://magic.dorvita");
   const int64_t start =
       Call(dorvita, "DoStart",

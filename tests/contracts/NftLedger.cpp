@@ -26,6 +26,7 @@ TNftLedger::TNftLedger(const std::string& Network) : TSystemLedger(Network) {
 }
 
 int64_t TNftLedger::AddFile(int64_t Owner, int64_t Size) {
+  const std::lock_guard chainsLock(Ledger.Monitor());
   TDataFile file;
   file.Identity = "nft-file-" + std::to_string(++FFiles);
   file.Identity.resize(32, '0');
@@ -50,6 +51,7 @@ TDataNftForge TNftLedger::ForgeData(int64_t DataFileID, uint64_t Supply, long do
 
 int64_t TNftLedger::Forge(uint64_t Supply, long double Royalty, uint8_t Flags,
                           const std::vector<TDataNftCoauthor>& Coauthors) {
+  const std::lock_guard chainsLock(Ledger.Monitor());
   TDataNftForge data = ForgeData(AddFile(Author), Supply, Royalty);
   data.Flags = Flags;
   data.Coauthors.Coauthors = Coauthors;
@@ -85,6 +87,7 @@ void TNftLedger::PutOnSale(int64_t Item, long double Bonus, const std::string& C
 
 int64_t TNftLedger::Invoice(int64_t Item, int64_t Payer, long double Amount, int32_t OwnerID,
                             const std::string& Currency) {
+  const std::lock_guard chainsLock(Ledger.Monitor());
   TDataNftBuy buy;
   buy.Identity = "order-" + std::to_string(Item);
   buy.ContractID = static_cast<int32_t>(Market);
@@ -99,6 +102,7 @@ int64_t TNftLedger::Invoice(int64_t Item, int64_t Payer, long double Amount, int
 }
 
 void TNftLedger::FillAccountsUpTo(int64_t Last) {
+  const std::lock_guard chainsLock(Ledger.Monitor());
   auto& accounts = Ledger.Chain<TAccountChain>();
   Ledger.StartTransaction();
   while (accounts.GetCount() <= Last) {

@@ -24,7 +24,10 @@ class TNftLedger : public TSystemLedger {
                 const std::vector<TDataNftCoauthor>& Coauthors = {});
   TDataNftForge ForgeData(int64_t DataFileID, uint64_t Supply = 1, long double Royalty = 5);
   // The only or the newest item.
-  int64_t LastItem() { return Ledger.Chain<TNftItemsChain>().GetCount() - 1; }
+  int64_t LastItem() {
+    const std::lock_guard chainsLock(Ledger.Monitor());
+    return Ledger.Chain<TNftItemsChain>().GetCount() - 1;
+  }
 
   void Nft(int64_t Sender, const std::string& Method, const std::string& Params) {
     Send(Sender, "NFT", Method, Params);
@@ -40,6 +43,7 @@ class TNftLedger : public TSystemLedger {
                   const std::string& Currency = "USDH");
 
   TDynamicBlock<TBlockDataNftItemState> ItemState(int64_t Item) {
+    const std::lock_guard chainsLock(Ledger.Monitor());
     return Ledger.Chain<TNftItemsStateChain>().Get(Item);
   }
   uint8_t Condition(int64_t Item) { return ItemState(Item).Data.ConditionCode; }

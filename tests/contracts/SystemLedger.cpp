@@ -10,6 +10,7 @@ void TSystemLedger::BootstrapSystem() {
 
 int64_t TSystemLedger::AddContract(int64_t Owner, const std::string& URI, const std::string& Agent,
                                    const std::string& Fee) {
+  const std::lock_guard chainsLock(Ledger.Monitor());
   TDataContract data;
   data.Name = "contract " + URI;
   data.URI = URI;
@@ -28,6 +29,7 @@ void TSystemLedger::Call(int64_t Sender, int64_t Number, const std::string& Meth
 
 int64_t TSystemLedger::NewPayment(int64_t Vendor, int64_t VendorContract, int64_t Payer,
                                   int64_t Receiver, long double Amount, const std::string& Symbol) {
+  const std::lock_guard chainsLock(Ledger.Monitor());
   TDataPayment data;
   data.ContractID = static_cast<int32_t>(VendorContract);
   data.Payment = 1;
@@ -45,6 +47,7 @@ void TSystemLedger::Settle(int64_t Payer, int64_t PaymentID, int Status) {
 }
 
 TDataBlock<TBlockContractResult> TSystemLedger::LastResult() {
+  const std::lock_guard chainsLock(Ledger.Monitor());
   return Ledger.Chain<TContractsResultChain>().GetLastBlock();
 }
 

@@ -18,8 +18,12 @@ class TokenRecordTest : public ::testing::Test {
     Kob = L.IcoID("KOB");
     L.Crowdsale(TContractLedger::kRoot, "OTH", 10);
     L.Ledger.StartTransaction();
+    Hold = std::unique_lock(L.Ledger.Monitor());  // the records read and write chains directly
   }
-  void TearDown() override { L.Ledger.RollbackTransaction(); }
+  void TearDown() override {
+    if (Hold) Hold.unlock();
+    L.Ledger.RollbackTransaction();
+  }
 
   TToken Load(int64_t Account) {
     TToken token;
@@ -29,10 +33,12 @@ class TokenRecordTest : public ::testing::Test {
   }
 
   TContractLedger L;
+  std::unique_lock<TLedgerMonitor> Hold;
   int64_t Kob = 0;
 };
 
 TEST_F(TokenRecordTest, MintAndBurnThroughTheIndefiniteRecord) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   TToken outside;
   outside.Init(L.Ledger, TUnixTime::Get());
   TToken fees = Load(TContractLedger::kFees);
@@ -62,6 +68,7 @@ TEST_F(TokenRecordTest, StakedAmountsAreNotAvailable) {
 }
 
 TEST_F(TokenRecordTest, CreateReusesAnExistingHoldingWhoeverOwnsIt) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
   const int64_t holding = L.Holding(TContractLedger::kFees);
   TToken token;
   token.Init(L.Ledger, TUnixTime::Get());

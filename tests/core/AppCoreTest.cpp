@@ -595,6 +595,7 @@ TEST_F(AppCoreTest, SwitchHooksTheNineChains) {
   Core->Init();
   Core->DoSwitchNetwork("devnet");
   TBlockchain& chains = *Core->Blockchain();
+  const std::lock_guard chainsLock(chains.Monitor());
   const std::pair<const char*, bool> hooked[] = {
       {"transfer", bool(chains.Chain<TTransferChain>().OnUpdateBlock())},
       {"detail account", bool(chains.Chain<TDetailAccountChain>().OnUpdateBlock())},

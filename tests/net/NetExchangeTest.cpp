@@ -83,7 +83,10 @@ struct LedgerNode {
     const json config = NodeConfig(ip4, serverEnabled);
     Exchange->DoSwitchNetwork("localnet", &config, (Dir / "temp"), false);
   }
-  int64_t MasterCount() { return Ledger.Chain<TMasterChain>().Count(); }
+  int64_t MasterCount() {
+    const std::lock_guard chainsLock(Ledger.Monitor());
+    return Ledger.Chain<TMasterChain>().Count();
+  }
 };
 
 void Generate(TBlockchain& ledger, TLedgerGenerator& generator, int transfers) {
@@ -237,6 +240,8 @@ TEST_F(NetExchangeTest, RejectedRequestsLeaveNothingBehind) {
   ledger.Bootstrap();
   const int64_t user = ledger.Register("user@example.com");
   TNetExchange exchange(ledger.Ledger, *ledger.Core, nullptr, Settings(25804));
+  // Taken after the exchange, so it is let go before the exchange stops.
+  const std::lock_guard chainsLock(ledger.Ledger.Monitor());
   RecordedEvents events;
   exchange.SetEvents(&events);
 
@@ -284,6 +289,7 @@ TEST_F(NetExchangeTest, SnapshotIsInstalledAndTheLedgerReopened) {
   int64_t snapshotCount = 0;
   {
     TBlockchain ledger;
+    const std::lock_guard chainsLock(ledger.Monitor());
     ledger.Open("localnet", source / "data", nullptr, false);
     TLedgerGenerator generator(5);
     Generate(ledger, generator, 4000);

@@ -12,6 +12,7 @@ namespace {
 
 TEST(NetRatingTest, RatesTransfersSinceTheLastRun) {
   TQueryLedger T;
+  const std::lock_guard chainsLock(T.L.Monitor());
   TQueriesCore queries(T.L);
   TempDir values;
   TValuesStorage storage;

@@ -69,6 +69,7 @@ class NftCoreTest : public ::testing::Test {
   }
   template <class C, class B>
   int64_t Append(C& Chain, B& Block) {
+    const std::lock_guard chainsLock(L().Monitor());
     const int64_t id = Chain.Add(Block);
     L().Chain<TMasterChain>().AddBlock(Chain.ID(), Block);
     return id;
@@ -77,6 +78,7 @@ class NftCoreTest : public ::testing::Test {
 
   int64_t AddNft(int64_t Author, const std::string& Name, uint64_t Supply, int64_t Data,
                  int64_t Promo = 0, int64_t Cover = 0, const std::string& Keys = {}) {
+    const std::lock_guard chainsLock(L().Monitor());
     auto& chain = L().Chain<TNftChain>();
     auto b = Block(chain);
     b.Data.AuthorID = Author;
@@ -92,6 +94,7 @@ class NftCoreTest : public ::testing::Test {
   }
   // A minted item with its first owner.
   int64_t AddItem(int64_t Nft, uint64_t Number, int64_t Owner, const std::string& Pairs = {}) {
+    const std::lock_guard chainsLock(L().Monitor());
     auto& chain = L().Chain<TNftItemsChain>();
     auto b = Block(chain);
     b.Data.NftID = Nft;
@@ -102,6 +105,7 @@ class NftCoreTest : public ::testing::Test {
     return item;
   }
   int64_t SetOwner(int64_t Item, int64_t Owner) {
+    const std::lock_guard chainsLock(L().Monitor());
     auto& chain = L().Chain<TNftOwnerChain>();
     auto b = Block(chain);
     b.Data.ItemID = Item;
@@ -110,6 +114,7 @@ class NftCoreTest : public ::testing::Test {
     return LastOwner[Item] = Append(chain, b);
   }
   int64_t AddBid(int64_t Item, int64_t Dealer, uint64_t Number, const std::string& Ref) {
+    const std::lock_guard chainsLock(L().Monitor());
     auto& chain = L().Chain<TNftBidsChain>();
     auto b = Block(chain);
     b.Data.ItemID = Item;
@@ -123,6 +128,7 @@ class NftCoreTest : public ::testing::Test {
     return Append(chain, b);
   }
   int64_t SetCondition(int64_t Item, TNftCondition Code, int64_t Bid = 0) {
+    const std::lock_guard chainsLock(L().Monitor());
     auto& chain = L().Chain<TNftConditionsChain>();
     auto b = Block(chain);
     b.Data.ItemID = Item;

@@ -128,6 +128,7 @@ TEST_F(QueriesAccountTest, SignIntoReadsOnlyTheLatestRecordOfEachAccount) {
 }
 
 TEST_F(QueriesAccountTest, SignIntoDroppedByADiscardCountsAsNone) {
+  const std::lock_guard chainsLock(T.L.Monitor());
   // A discard keeps only record 0 and the last record (Twin's).
   T.L.Chain<TSignIntoChain>().Discard();
   EXPECT_EQ(Q.GetSignInto(KeyT).AccountID, Twin);  // the last record stays
@@ -137,6 +138,7 @@ TEST_F(QueriesAccountTest, SignIntoDroppedByADiscardCountsAsNone) {
 }
 
 TEST_F(QueriesAccountTest, AddressesAndKeys) {
+  const std::lock_guard chainsLock(T.L.Monitor());
   const int32_t count = static_cast<int32_t>(T.L.Chain<TAccountChain>().Count());
   EXPECT_EQ(Q.GetAddress(0), TAddress{});
   EXPECT_EQ(Q.GetAddress(count), TAddress{});

@@ -41,6 +41,7 @@ class QueriesContractsTest : public ::testing::Test {
 };
 
 TEST_F(QueriesContractsTest, LookupsByUriNumberAndOwner) {
+  const std::lock_guard chainsLock(T.L.Monitor());
   const auto c = Q.GetContract("app://shared", true);
   EXPECT_EQ(c.ID, First);  // the lower record number of two with one URI
   EXPECT_EQ(c.Name, "first");
@@ -72,6 +73,7 @@ TEST_F(QueriesContractsTest, MarketContractNeedsTheTrailingSlash) {
 }
 
 TEST_F(QueriesContractsTest, ResultsOfAnAccountAreReadIncrementally) {
+  const std::lock_guard chainsLock(T.L.Monitor());
   const int64_t r1 = T.AddResult(First, 77, 1, 0, "call-1");
   T.AddResult(Second, 78);
   const int64_t r2 = T.AddResult(Second, 77, 2);

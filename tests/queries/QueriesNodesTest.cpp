@@ -48,6 +48,7 @@ TEST_F(QueriesNodesTest, LatestUpdateByNumberAndIdentity) {
 }
 
 TEST_F(QueriesNodesTest, UpdateDroppedByADiscardReadsAsNone) {
+  const std::lock_guard chainsLock(T.L.Monitor());
   T.L.Chain<TNodesUpdateChain>().Discard();  // keeps only the last update (node 2's)
   const auto a = Q.GetNodeUpdate(First);
   EXPECT_EQ(a.NodeID, First);
@@ -62,6 +63,7 @@ class QueriesTransactionsTest : public ::testing::Test {
 };
 
 TEST_F(QueriesTransactionsTest, CountsTransfersPerSendingAccount) {
+  const std::lock_guard chainsLock(T.L.Monitor());
   const int64_t kob = T.AddToken(1, "KOB", TTokenType::Coin, 0, 1000);
   const int64_t usd = T.AddToken(1, "USD", TTokenType::Token, 0, 1000);
   const int64_t aKob = T.AddHolding(7, kob, 100);  // mints: not counted

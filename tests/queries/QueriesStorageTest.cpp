@@ -47,6 +47,7 @@ class QueriesStorageTest : public ::testing::Test {
 };
 
 TEST_F(QueriesStorageTest, StorageDescriptionFromItsLatestSettingsAndCopy) {
+  const std::lock_guard chainsLock(T.L.Monitor());
   const auto s = Q.GetStorage("white-1");
   EXPECT_EQ(s.StorageID, White);
   EXPECT_EQ(s.StorageName, "White");
@@ -116,6 +117,7 @@ TEST_F(QueriesStorageTest, StorageBlocksNewestFirst) {
 }
 
 TEST_F(QueriesStorageTest, FileListsLeaveOutNftFiles) {
+  const std::lock_guard chainsLock(T.L.Monitor());
   const auto mine = Q.GetFiles(20);
   ASSERT_EQ(mine.size(), 2u);
   EXPECT_EQ(mine[0].FileName, "doc.txt");
@@ -133,6 +135,7 @@ TEST_F(QueriesStorageTest, FileListsLeaveOutNftFiles) {
 }
 
 TEST_F(QueriesStorageTest, BrokenCopyListsAreRefused) {
+  const std::lock_guard chainsLock(T.L.Monitor());
   // A copy of Doc placed at the head of Bare's list.
   const int64_t foreign = T.LocateRaw(Doc, 0, Idle, 0, 0);
   T.LocateRaw(Bare, 0, Idle, foreign, foreign);

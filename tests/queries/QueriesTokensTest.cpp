@@ -133,6 +133,7 @@ TEST(QueriesTokensSum, AmountSumOverflows) {
 }
 
 TEST_F(QueriesTokensTest, HoldingsOfAnAccount) {
+  const std::lock_guard chainsLock(T.L.Monitor());
   const auto token = Q.GetToken(Buyer, "kob");
   EXPECT_EQ(token.TokenID, BuyerKob);
   EXPECT_EQ(token.AccountID, Buyer);

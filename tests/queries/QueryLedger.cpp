@@ -5,6 +5,7 @@ namespace norvex::test {
 int64_t TQueryLedger::AddAccount(const std::string& Email, const std::string& Password,
                                  const std::vector<uint8_t>& Key, const std::string& Address,
                                  const std::string& PasswordText) {
+  const std::lock_guard chainsLock(L.Monitor());
   auto a = Block(L.Chain<TAccountChain>());
   const int64_t id = Append(L.Chain<TAccountChain>(), a);
   auto d = Block(L.Chain<TDetailAccountChain>());
@@ -19,6 +20,7 @@ int64_t TQueryLedger::AddAccount(const std::string& Email, const std::string& Pa
 }
 
 void TQueryLedger::SetKey(int64_t Account, const std::vector<uint8_t>& Key) {
+  const std::lock_guard chainsLock(L.Monitor());
   auto k = Block(L.Chain<TKeysAccountChain>());
   k.Data.AccountID = Account;
   k.Data.FromBlock = FLastKey[Account];
@@ -27,6 +29,7 @@ void TQueryLedger::SetKey(int64_t Account, const std::vector<uint8_t>& Key) {
 }
 
 void TQueryLedger::SetAddress(int64_t Account, const std::string& Address) {
+  const std::lock_guard chainsLock(L.Monitor());
   auto a = Block(L.Chain<TAddressAccountChain>());
   a.Data.AccountID = Account;
   a.Data.FromBlock = FLastAddress[Account];
@@ -35,6 +38,7 @@ void TQueryLedger::SetAddress(int64_t Account, const std::string& Address) {
 }
 
 int64_t TQueryLedger::AddSignIn(int64_t Account, const std::string& UserRandomKey, int32_t Status) {
+  const std::lock_guard chainsLock(L.Monitor());
   auto s = Block(L.Chain<TSignIntoChain>());
   s.Data.AccountID = static_cast<int32_t>(Account);
   s.Data.UserRandomKey = TUserRandomKey::FromString(UserRandomKey);
@@ -44,6 +48,7 @@ int64_t TQueryLedger::AddSignIn(int64_t Account, const std::string& UserRandomKe
 
 int64_t TQueryLedger::AddToken(int64_t Owner, const std::string& Symbol, TTokenType Type,
                                uint8_t Decimals, TAmount Supply, float FiatPrice) {
+  const std::lock_guard chainsLock(L.Monitor());
   auto t = Block(L.Chain<TIcoChain>());
   t.Data.OwnerID = Owner;
   t.Data.TokenType = Type;
@@ -57,6 +62,7 @@ int64_t TQueryLedger::AddToken(int64_t Owner, const std::string& Symbol, TTokenT
 }
 
 int64_t TQueryLedger::AddTokenDetail(int64_t Ico, TAmount Price, uint8_t Fiat, int64_t Image) {
+  const std::lock_guard chainsLock(L.Monitor());
   auto d = Block(L.Chain<TIcoDetailChain>());
   d.Data.IcoID = Ico;
   d.Data.Price = Price;
@@ -66,6 +72,7 @@ int64_t TQueryLedger::AddTokenDetail(int64_t Ico, TAmount Price, uint8_t Fiat, i
 }
 
 int64_t TQueryLedger::AddHolding(int64_t Owner, int64_t Ico, TAmount Amount) {
+  const std::lock_guard chainsLock(L.Monitor());
   auto o = Block(L.Chain<TOwnedTokenChain>());
   o.Data.OwnerID = static_cast<int32_t>(Owner);
   o.Data.IcoID = static_cast<int32_t>(Ico);
@@ -77,6 +84,7 @@ int64_t TQueryLedger::AddHolding(int64_t Owner, int64_t Ico, TAmount Amount) {
 }
 
 int64_t TQueryLedger::Transfer(int64_t From, int64_t To, TAmount Delta) {
+  const std::lock_guard chainsLock(L.Monitor());
   auto t = Block(L.Chain<TTransferChain>());
   t.Data.Delta = Delta;
   if (From != 0) FBalance[static_cast<size_t>(From)] -= Delta;
@@ -89,6 +97,7 @@ int64_t TQueryLedger::Transfer(int64_t From, int64_t To, TAmount Delta) {
 }
 
 int64_t TQueryLedger::AddContract(int64_t Owner, const std::string& Name, const std::string& URI) {
+  const std::lock_guard chainsLock(L.Monitor());
   auto c = Block(L.Chain<TContractsChain>());
   c.Data.OwnerID = Owner;
   c.Data.Name = TString<255>::FromString(Name);
@@ -99,6 +108,7 @@ int64_t TQueryLedger::AddContract(int64_t Owner, const std::string& Name, const 
 
 int64_t TQueryLedger::AddResult(int64_t Contract, int64_t Account, uint8_t Kind, int32_t Edition,
                                 const std::string& Identity) {
+  const std::lock_guard chainsLock(L.Monitor());
   auto r = Block(L.Chain<TContractsResultChain>());
   r.Data.ContractID = Contract;
   r.Data.AccountID = Account;
@@ -112,6 +122,7 @@ int64_t TQueryLedger::AddResult(int64_t Contract, int64_t Account, uint8_t Kind,
 
 int64_t TQueryLedger::AddStorage(const std::string& Identity, int64_t Owner,
                                  const std::string& Name, const std::string& EndPoint) {
+  const std::lock_guard chainsLock(L.Monitor());
   auto s = Block(L.Chain<TStoragesChain>());
   s.Data.Identity = TIdentity::FromString(Identity);
   s.Data.OwnerID = Owner;
@@ -121,6 +132,7 @@ int64_t TQueryLedger::AddStorage(const std::string& Identity, int64_t Owner,
 }
 
 int64_t TQueryLedger::SetStorage(int64_t Storage, int64_t SizeKb, int32_t Flags) {
+  const std::lock_guard chainsLock(L.Monitor());
   auto s = Block(L.Chain<TStoragesSettingsChain>());
   s.Data.StorageID = Storage;
   s.Data.SizeKb = SizeKb;
@@ -131,6 +143,7 @@ int64_t TQueryLedger::SetStorage(int64_t Storage, int64_t SizeKb, int32_t Flags)
 
 int64_t TQueryLedger::AddFile(const std::string& Identity, int64_t Owner, const std::string& Name,
                               uint8_t Category, int64_t Size, const std::vector<uint8_t>& Hash) {
+  const std::lock_guard chainsLock(L.Monitor());
   auto f = Block(L.Chain<TFilesChain>());
   f.Data.Identity = TIdentity::FromString(Identity);
   f.Data.OwnerID = Owner;
@@ -147,6 +160,7 @@ int64_t TQueryLedger::AddFile(const std::string& Identity, int64_t Owner, const 
 }
 
 int64_t TQueryLedger::Locate(int64_t File, int64_t BlockIndex, int64_t Storage, int64_t UsedKb) {
+  const std::lock_guard chainsLock(L.Monitor());
   auto l = Block(L.Chain<TFilesLocateChain>());
   l.Data.FileID = File;
   l.Data.BlockIndex = BlockIndex;
@@ -161,6 +175,7 @@ int64_t TQueryLedger::Locate(int64_t File, int64_t BlockIndex, int64_t Storage, 
 
 int64_t TQueryLedger::LocateRaw(int64_t File, int64_t BlockIndex, int64_t Storage, int64_t FromFile,
                                 int64_t FromStorage) {
+  const std::lock_guard chainsLock(L.Monitor());
   auto l = Block(L.Chain<TFilesLocateChain>());
   l.Data.FileID = File;
   l.Data.BlockIndex = BlockIndex;
@@ -171,12 +186,14 @@ int64_t TQueryLedger::LocateRaw(int64_t File, int64_t BlockIndex, int64_t Storag
 }
 
 int64_t TQueryLedger::AddNode(const std::string& Identity) {
+  const std::lock_guard chainsLock(L.Monitor());
   auto n = Block(L.Chain<TNodesChain>());
   n.Data.Identity = TIdentity::FromString(Identity);
   return Append(L.Chain<TNodesChain>(), n);
 }
 
 int64_t TQueryLedger::AddNodeUpdate(int64_t Node, const std::string& Path) {
+  const std::lock_guard chainsLock(L.Monitor());
   auto u = Block(L.Chain<TNodesUpdateChain>());
   u.Data.NodeID = Node;
   u.Data.FromBlock = FLastUpdate[Node];
@@ -207,6 +224,7 @@ std::vector<uint8_t> TQueryLedger::KeyOf(int64_t n) {
 }
 
 void TQueryLedger::GenerateCached(uint64_t Seed, int Accounts) {
+  const std::lock_guard chainsLock(L.Monitor());
   std::mt19937_64 random(Seed);
   const int64_t first = L.Chain<TAccountChain>().Count();
   for (int i = 0; i < Accounts; ++i) {

@@ -103,6 +103,7 @@ class TQueryLedger {
   }
   template <class C, class B>
   int64_t Append(C& Chain, B& Block) {
+    const std::lock_guard chainsLock(L.Monitor());
     const int64_t id = Chain.Add(Block);
     L.Chain<TMasterChain>().AddBlock(Chain.ID(), Block);
     return id;

@@ -21,10 +21,14 @@ class DataWebhookTest : public WebhookTest {
   bool Idle(TDataWebhook& Hook) {
     return WaitUntil([&] { return !Hook.Running(); });
   }
-  int64_t MasterCount() { return T.L.Chain<TMasterChain>().Count(); }
+  int64_t MasterCount() {
+    const std::lock_guard chainsLock(T.L.Monitor());
+    return T.L.Chain<TMasterChain>().Count();
+  }
 };
 
 TEST_F(DataWebhookTest, BatchesCarryNoSecretsAndMoveOnOnlyWhenConfirmed) {
+  const std::lock_guard chainsLock(T.L.Monitor());
   TDataWebhook hook(T.L, Store, Settings);
   const int64_t count = MasterCount();
 

@@ -39,6 +39,7 @@ class NftWebhookTest : public WebhookTest {
   }
 
   int64_t Bid(int64_t Dealer, uint64_t Number) {
+    const std::lock_guard chainsLock(T.L.Monitor());
     return Append(T.L.Chain<TNftBidsChain>(), kNftTime, [&](TBlockDataNftBid& b) {
       b.ItemID = 7;
       b.DealerID = Dealer;
@@ -47,6 +48,7 @@ class NftWebhookTest : public WebhookTest {
     });
   }
   int64_t Condition(int64_t BidID, uint8_t Code, int64_t Time) {
+    const std::lock_guard chainsLock(T.L.Monitor());
     return Append(T.L.Chain<TNftConditionsChain>(), Time, [&](TBlockDataNftCondition& c) {
       c.ItemID = 7;
       c.BidID = BidID;
@@ -66,6 +68,7 @@ class NftWebhookTest : public WebhookTest {
     return AddResult(PaymentsID, Buyer, data.ToResultData(), Time);
   }
   int64_t Royalty(int64_t Payment, int64_t Transfer, uint8_t Purpose, int64_t Time) {
+    const std::lock_guard chainsLock(T.L.Monitor());
     return Append(T.L.Chain<TPaymentsChain>(), Time, [&](TBlockDataPayment& p) {
       p.Purpose = Purpose;
       p.Percent = 50000000000;  // 5 %
@@ -74,6 +77,7 @@ class NftWebhookTest : public WebhookTest {
     });
   }
   int64_t Owner(int64_t Account, int64_t Time) {
+    const std::lock_guard chainsLock(T.L.Monitor());
     return Append(T.L.Chain<TNftOwnerChain>(), Time, [&](TBlockDataNftOwner& o) {
       o.ItemID = 7;
       o.OwnerID = Account;
@@ -91,6 +95,7 @@ class NftWebhookTest : public WebhookTest {
 };
 
 TEST_F(NftWebhookTest, ChangeSetOfAShopSaleAndItsConfirmation) {
+  const std::lock_guard chainsLock(T.L.Monitor());
   Owner(Seller, kNftTime);  // before the account was set: never sent
   TNftWebhook hook(T.L, Queries, Store, Settings);
   EXPECT_RAISES(hook.SetWebhook(Server.Url("/nft")), ERequireException, "not logged");

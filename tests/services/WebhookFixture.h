@@ -32,6 +32,7 @@ class WebhookTest : public MainLoopTest {
   // A record appended as a contract leaves it, with its master record.
   template <class C, class F>
   int64_t Append(C& Chain, int64_t Time, F&& Fill) {
+    const std::lock_guard chainsLock(T.L.Monitor());
     auto block = C::NewBlock();
     block.Status = 1;
     block.TimeEvent.Data = Time;
@@ -42,6 +43,7 @@ class WebhookTest : public MainLoopTest {
   }
 
   int64_t AddResult(int64_t Contract, int64_t Account, const TResultData& Data, int64_t Time) {
+    const std::lock_guard chainsLock(T.L.Monitor());
     return Append(T.L.Chain<TContractsResultChain>(), Time, [&](TBlockContractResult& r) {
       r.ContractID = Contract;
       r.AccountID = Account;

@@ -88,11 +88,13 @@ void TEngineLedger::Send(int64_t Account, const std::string& Contract, const std
 }
 
 int64_t TEngineLedger::IcoID(const std::string& Symbol) {
+  const std::lock_guard chainsLock(FLedger.Monitor());
   TDataBlock<TBlockIco> block{};
   return FLedger.Chain<TIcoChain>().GetBySymbol(Symbol, block) ? block.ID : 0;
 }
 
 int64_t TEngineLedger::Holding(int64_t Account, int64_t IcoID) {
+  const std::lock_guard chainsLock(FLedger.Monitor());
   TDataBlock<TBlockOwnedToken> block{};
   if (Account != static_cast<int32_t>(Account) || IcoID != static_cast<int32_t>(IcoID)) return 0;
   return FLedger.Chain<TOwnedTokenChain>().GetTokenByAccount(static_cast<int32_t>(Account),

@@ -29,6 +29,7 @@ TRequestSign Registration(TEngineLedger& L, const std::string& Email,
 }
 
 int64_t Register(TEngineLedger& L, const std::string& Email, std::vector<uint8_t> Key) {
+  const std::lock_guard chainsLock(L.Ledger().Monitor());
   L.Execute(Registration(L, Email, Key));
   L.EndBatch();
   const int64_t id = L.Ledger().Chain<TAccountChain>().GetCount() - 1;
@@ -73,6 +74,7 @@ std::string MemberEmail(int64_t Index) {
 
 TBuiltLedger BuildLedger(TEngineLedger& L, const TLedgerShape& Shape,
                          const std::function<void(const std::string&)>& Progress) {
+  const std::lock_guard chainsLock(L.Ledger().Monitor());
   Require(L.Ledger().Chain<TAccountChain>().GetCount() <= 1, "the ledger already has accounts");
   Require(Shape.BatchSize > 0 && Shape.Accounts >= 0 && Shape.Tokens >= 0, "wrong shape");
   const std::string main(kMainTokenSymbol);
