@@ -18,6 +18,7 @@ std::unique_ptr<TChain> NewLedgerChain(const std::string& DataPath, bool LightMo
   auto chain =
       std::make_unique<C>(TFolder::Combine(DataPath, std::string(info.DataName)), LightMode);
   chain->SetID(info.ID);
+  if constexpr (requires { C::kResident; }) chain->SetResident(C::kResident);
   return chain;
 }
 

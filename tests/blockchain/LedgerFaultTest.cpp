@@ -2,6 +2,7 @@
 // the ledger as it was, or is applied in full and stays; the ledger always reopens consistent.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,6 +15,9 @@
 #include "blockchain/ChainTable.h"
 #include "blockchain/LedgerJournal.h"
 #include "blockchain/RawTransactionChain.h"
+#include "blockchain/StakingChains.h"
+#include "blockchain/Token.h"
+#include "blockchain/Transfer.h"
 #include "lib/AtomicFile.h"
 #include "lib/Folder.h"
 #include "lib/StreamUtils.h"
@@ -67,6 +71,33 @@ void ExpectConsistent(TBlockchain& ledger, bool MasterNamesEveryBlock = true) {
     EXPECT_EQ(chain->Count(), last[static_cast<size_t>(chain->ID())] + 1) << chain->DataName();
   }
   EXPECT_NO_THROW(ledger.Validate());
+}
+
+// The chains that keep their records in memory answer what their files hold, read by chains of
+// their own: a failed batch leaves no record in memory that the disk does not have.
+template <typename TChainType>
+void ExpectMemoryAsFile(TBlockchain& ledger) {
+  auto& chain = ledger.Chain<TChainType>();
+  ASSERT_FALSE(chain.CachedUpdates());
+  TChainType fresh(chain.ChainFileName(), false);
+  const int64_t count = fresh.GetCount();
+  ASSERT_EQ(chain.GetCount(), count) << chain.DataName();
+  for (int64_t i = 0; i < count; ++i) {
+    const auto inMemory = chain.Get(i);
+    const auto onDisk = fresh.Get(i);
+    ASSERT_EQ(std::memcmp(&inMemory, &onDisk, sizeof inMemory), 0)
+        << chain.DataName() << " record " << i;
+  }
+}
+
+void ExpectMemoryAsFiles(TBlockchain& ledger) {
+  ExpectMemoryAsFile<TAccountChain>(ledger);
+  ExpectMemoryAsFile<TKeysAccountChain>(ledger);
+  ExpectMemoryAsFile<TStateAccountChain>(ledger);
+  ExpectMemoryAsFile<TOwnedTokenChain>(ledger);
+  ExpectMemoryAsFile<TStateTokenChain>(ledger);
+  ExpectMemoryAsFile<TTransferChain>(ledger);
+  ExpectMemoryAsFile<TStateStakingChain>(ledger);
 }
 
 std::vector<uint8_t> FileBytes(const std::string& path) {
@@ -264,6 +295,7 @@ void LedgerFaultTest::ForEveryFaultPoint(const std::function<int64_t(TBlockchain
           env.Heal();
           if (node.Opened()) {
             EXPECT_EQ(MasterCount(node), expected);
+            ExpectMemoryAsFiles(node);
           }
         }
         TBlockchain node;
