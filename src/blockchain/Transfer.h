@@ -49,7 +49,6 @@ extern template class TDataChain<TBlockTransfer>;
 
 class TTransferChain : public TDataChain<TBlockTransfer> {
  public:
-  static constexpr bool kResident = true;  // a holding's last transfer holds its balance
   using TDataChain::TDataChain;
 };
 

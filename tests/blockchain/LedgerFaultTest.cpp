@@ -17,7 +17,6 @@
 #include "blockchain/RawTransactionChain.h"
 #include "blockchain/StakingChains.h"
 #include "blockchain/Token.h"
-#include "blockchain/Transfer.h"
 #include "lib/AtomicFile.h"
 #include "lib/Folder.h"
 #include "lib/StreamUtils.h"
@@ -96,7 +95,6 @@ void ExpectMemoryAsFiles(TBlockchain& ledger) {
   ExpectMemoryAsFile<TStateAccountChain>(ledger);
   ExpectMemoryAsFile<TOwnedTokenChain>(ledger);
   ExpectMemoryAsFile<TStateTokenChain>(ledger);
-  ExpectMemoryAsFile<TTransferChain>(ledger);
   ExpectMemoryAsFile<TStateStakingChain>(ledger);
 }
 
