@@ -7,6 +7,7 @@
 #include <string>
 
 #include "TestChains.h"
+#include "lib/Types.h"
 #include "support/FaultFileEnv.h"
 #include "support/TempDir.h"
 
@@ -114,7 +115,7 @@ TEST_F(ResidentChainTest, FailedApplyReadsTheFileAgain) {
     {
       TFaultFileEnv env;
       env.FailAt(TFaultOp::Write, failing);
-      EXPECT_ANY_THROW(states.ApplyUpdates());
+      EXPECT_THROW(states.ApplyUpdates(), EInOutError);
     }
     states.SetCachedUpdates(false);
     EXPECT_FALSE(states.Resident());
