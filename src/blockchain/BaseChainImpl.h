@@ -121,6 +121,10 @@ void TBaseChain<TBlock>::WriteBlocks(int64_t Index, const TBlock* Blocks, int64_
   }
   const int64_t overlap = std::min(Count, size - Index);
   std::copy(Blocks, Blocks + overlap, FResident.begin() + Index);
+  // Grown by an eighth, not doubled: the copy of a large chain would otherwise hold up to as
+  // much again unused, and three times its size while it moves.
+  const auto needed = static_cast<size_t>(size + (Count - overlap));
+  if (needed > FResident.capacity()) FResident.reserve(needed + needed / 8);
   FResident.insert(FResident.end(), Blocks + overlap, Blocks + Count);
 }
 
