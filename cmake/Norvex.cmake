@@ -67,10 +67,14 @@ endif()
 # scope, anonymous namespaces, `static` functions and `constexpr` constants included.
 set(NORVEX_UNITY_BATCH 8 CACHE STRING "Sources compiled together per unit (0: no unity build)")
 # Folders whose files still define the same names at namespace scope: compiled one file a unit
-# until their names are made unique.
-set(NORVEX_UNITY_SEPARATE
-    src/ui/dex src/ui/exchange src/ui/games src/ui/nft src/ui/staking src/ui/storage src/ui/swap
-    tests/ui/dex tests/ui/exchange tests/ui/nft tests/ui/storage tests/ui/swap)
+# until their names are made unique. None at present.
+set(NORVEX_UNITY_SEPARATE "")
+# Folders whose units ran over 30 s in the ci preset at the default size (protocol records,
+# clients, the ledger object): "<folder>=<files per unit>". One heavy file goes into a unit of
+# its own instead (a UNITY_GROUP set in its folder's CMakeLists.txt, as src/lib does).
+set(NORVEX_UNITY_BATCH_SIZES
+    src/services=3 src/app=4 src/storage=4 src/blockchain=4 src/core=4 src/net=4 src/ui/dex=4
+    tests/ui=4 tests/ui/node=2)
 function(norvex_unity target)
   if(NORVEX_UNITY_BATCH GREATER 0)
     # Deferred to the end of the folder's CMakeLists.txt, after its target_sources calls.
@@ -78,13 +82,9 @@ function(norvex_unity target)
   endif()
 endfunction()
 
-# Groups the target's C++ sources by folder, NORVEX_UNITY_BATCH to a group. A target that
-# groups its sources itself (UNITY_BUILD_MODE GROUP) is left alone.
+# Groups the target's C++ sources by folder, NORVEX_UNITY_BATCH to a group. Sources the
+# folder's CMakeLists.txt put in a group of its own (UNITY_GROUP) keep it.
 function(norvex_unity_groups target)
-  get_target_property(mode ${target} UNITY_BUILD_MODE)
-  if(mode STREQUAL "GROUP")
-    return()
-  endif()
   get_target_property(sources ${target} SOURCES)
   get_target_property(dir ${target} SOURCE_DIR)
   set(folders "")
@@ -93,7 +93,8 @@ function(norvex_unity_groups target)
       continue()
     endif()
     get_source_file_property(generated "${source}" GENERATED)
-    if(generated)
+    get_source_file_property(group "${source}" TARGET_DIRECTORY ${target} UNITY_GROUP)
+    if(generated OR group)
       continue()
     endif()
     cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY "${dir}" OUTPUT_VARIABLE path)
@@ -107,11 +108,18 @@ function(norvex_unity_groups target)
       if(name IN_LIST NORVEX_UNITY_SEPARATE)
         set(separate_${key} ON)
       endif()
+      set(size_${key} ${NORVEX_UNITY_BATCH})
+      foreach(entry IN LISTS NORVEX_UNITY_BATCH_SIZES)
+        if(entry MATCHES "^(.+)=([0-9]+)$" AND CMAKE_MATCH_1 STREQUAL name
+           AND CMAKE_MATCH_2 LESS NORVEX_UNITY_BATCH)
+          set(size_${key} ${CMAKE_MATCH_2})
+        endif()
+      endforeach()
     endif()
     if(separate_${key})
       continue()
     endif()
-    math(EXPR batch "${count_${key}} / ${NORVEX_UNITY_BATCH}")
+    math(EXPR batch "${count_${key}} / ${size_${key}}")
     set_source_files_properties("${source}" TARGET_DIRECTORY ${target}
                                 PROPERTIES UNITY_GROUP "${name_${key}}_${batch}")
     math(EXPR count_${key} "${count_${key}} + 1")
@@ -236,8 +244,31 @@ function(norvex_test name)
   if(NORVEX_TEST_PCH AND TARGET ${pch})
     target_precompile_headers(${name} REUSE_FROM ${pch})
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
+  norvex_test_suites(${name})
+endfunction()
+
+# norvex_test_suites(<target> [LABELS ...] [TIMEOUT <seconds per case>]): registers the
+# target's GoogleTest suites with CTest, one test (and one process) per suite, named after the
+# suite; the list is made after every link (cmake/NorvexTestSuites.cmake).
+set(NORVEX_TEST_SUITES_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/NorvexTestSuites.cmake")
+function(norvex_test_suites target)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "LABELS" ${ARGN})
+  set(base "${CMAKE_CURRENT_BINARY_DIR}/${target}")
+  add_custom_command(
+    TARGET ${target} POST_BUILD
+    BYPRODUCTS "${base}_suites.cmake"
+    COMMAND "${CMAKE_COMMAND}" -D "TEST_EXECUTABLE=$<TARGET_FILE:${target}>"
+            -D "TEST_WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}" -D "CTEST_FILE=${base}_suites.cmake"
+            -D "TEST_LABELS=${ARG_LABELS}" -D "TEST_TIMEOUT=${ARG_TIMEOUT}"
+            -D "TEST_DISCOVERY_TIMEOUT=60" -P "${NORVEX_TEST_SUITES_SCRIPT}"
+    VERBATIM)
+  file(WRITE "${base}_include.cmake"
+    "if(EXISTS \"${base}_suites.cmake\")\n"
+    "  include(\"${base}_suites.cmake\")\n"
+    "else()\n"
+    "  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${base}_include.cmake")
 endfunction()
 
 # norvex_bench(<name> SOURCES ... DEPS ...): one Google Benchmark executable.

@@ -13,6 +13,7 @@
 #include "../../tests/app/NullAppCore.h"
 #include "app/AppRefs.h"
 #include "support/RatioReporter.h"
+#include "support/ScreenBench.h"
 #include "ui/dex/OrdersForm.h"
 
 namespace {
@@ -55,19 +56,7 @@ void BM_DexOrders5000(benchmark::State& State) {
 }
 
 void BM_ListView5000(benchmark::State& State) {
-  QImage target(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
-  QListView view;
-  QStringListModel model;
-  view.setModel(&model);
-  view.resize(kWidth, kHeight);
-  for (auto _ : State) {
-    QStringList texts;
-    texts.reserve(kRows);
-    for (int i = 0; i < kRows; ++i) texts << QStringLiteral("Row %1").arg(i);
-    model.setStringList(texts);
-    QPainter painter(&target);
-    view.render(&painter);
-  }
+  norvex::bench::RunListViewReference(State, kRows, kWidth, kHeight, /*FreshView=*/false);
 }
 
 BENCHMARK(BM_DexOrders5000)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -76,16 +65,11 @@ BENCHMARK(BM_ListView5000)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  norvex::AppCore = std::make_shared<norvex::test::TNullAppCore>();
-  norvex::bench::TRatioReporter reporter;
-  if (!norvex::bench::RunBenchmarks(argc, argv, reporter)) return 1;
-  const auto ours = reporter.Time("BM_DexOrders5000/real_time");
-  const auto reference = reporter.Time("BM_ListView5000/real_time");
-  if (ours && reference && *reference > 0)
-    norvex::bench::PrintRatio("dex_orders_5000", "dex_orders_5000", "listview_5000",
-                              norvex::bench::TBetter::Lower, *ours / *reference);
-  norvex::AppCore.reset();
-  return 0;
+  return norvex::bench::RunScreenBenchmarks(
+      argc, argv, [] { return std::make_shared<norvex::test::TNullAppCore>(); },
+      [](const norvex::bench::TRatioReporter& Reporter) {
+        norvex::bench::PrintTimeRatio(Reporter, "dex_orders_5000", "BM_DexOrders5000/real_time",
+                                      "BM_ListView5000/real_time", "dex_orders_5000",
+                                      "listview_5000");
+      });
 }

@@ -9,6 +9,7 @@
 #include "../../tests/app/NullAppCore.h"
 #include "app/AppRefs.h"
 #include "support/RatioReporter.h"
+#include "support/ScreenBench.h"
 #include "ui/nft/NftMainForm.h"
 
 namespace {
@@ -92,16 +93,11 @@ BENCHMARK(BM_BareTiles)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  norvex::AppCore = std::make_shared<norvex::test::TNullAppCore>();
-  norvex::bench::TRatioReporter reporter;
-  if (!norvex::bench::RunBenchmarks(argc, argv, reporter)) return 1;
-  const auto ours = reporter.Time("BM_NftAllTab/real_time");
-  const auto reference = reporter.Time("BM_BareTiles/real_time");
-  if (ours && reference && *reference > 0)
-    norvex::bench::PrintRatio("nft_all_tab_400", "nft_all_tab_400", "bare_tiles_400",
-                              norvex::bench::TBetter::Lower, *ours / *reference);
-  norvex::AppCore.reset();
-  return 0;
+  return norvex::bench::RunScreenBenchmarks(
+      argc, argv, [] { return std::make_shared<norvex::test::TNullAppCore>(); },
+      [](const norvex::bench::TRatioReporter& Reporter) {
+        norvex::bench::PrintTimeRatio(Reporter, "nft_all_tab_400", "BM_NftAllTab/real_time",
+                                      "BM_BareTiles/real_time", "nft_all_tab_400",
+                                      "bare_tiles_400");
+      });
 }

@@ -9,6 +9,7 @@
 #include "../../tests/app/NullAppCore.h"
 #include "app/AppRefs.h"
 #include "support/RatioReporter.h"
+#include "support/ScreenBench.h"
 #include "ui/staking/StakingListForm.h"
 
 namespace {
@@ -69,17 +70,11 @@ BENCHMARK(BM_StakingNewRows200)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  norvex::AppCore = std::make_shared<TBenchCore>();
-  norvex::bench::TRatioReporter reporter;
-  if (!norvex::bench::RunBenchmarks(argc, argv, reporter)) return 1;
-  const auto kept = reporter.Time("BM_StakingKeepRows200/real_time");
-  const auto fresh = reporter.Time("BM_StakingNewRows200/real_time");
-  if (kept && fresh && *fresh > 0)
-    norvex::bench::PrintRatio("staking_keep_rows_200", "staking_keep_rows_200",
-                              "staking_new_rows_200", norvex::bench::TBetter::Lower,
-                              *kept / *fresh);
-  norvex::AppCore.reset();
-  return 0;
+  return norvex::bench::RunScreenBenchmarks(
+      argc, argv, [] { return std::make_shared<TBenchCore>(); },
+      [](const norvex::bench::TRatioReporter& Reporter) {
+        norvex::bench::PrintTimeRatio(
+            Reporter, "staking_keep_rows_200", "BM_StakingKeepRows200/real_time",
+            "BM_StakingNewRows200/real_time", "staking_keep_rows_200", "staking_new_rows_200");
+      });
 }

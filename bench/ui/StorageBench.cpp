@@ -13,6 +13,7 @@
 #include "../../tests/app/NullAppCore.h"
 #include "app/AppRefs.h"
 #include "support/RatioReporter.h"
+#include "support/ScreenBench.h"
 #include "ui/storage/StorageExplorerForm.h"
 
 namespace {
@@ -52,18 +53,7 @@ void BM_Explorer5000(benchmark::State& State) {
 }
 
 void BM_ListView5000(benchmark::State& State) {
-  QImage target(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
-  for (auto _ : State) {
-    QStringList texts;
-    texts.reserve(kFiles);
-    for (int i = 0; i < kFiles; ++i) texts << QStringLiteral("Row %1").arg(i);
-    QStringListModel model(texts);
-    QListView view;
-    view.setModel(&model);
-    view.resize(kWidth, kHeight);
-    QPainter painter(&target);
-    view.render(&painter);
-  }
+  norvex::bench::RunListViewReference(State, kFiles, kWidth, kHeight, /*FreshView=*/true);
 }
 
 BENCHMARK(BM_Explorer5000)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -72,16 +62,11 @@ BENCHMARK(BM_ListView5000)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  norvex::AppCore = std::make_shared<norvex::test::TNullAppCore>();
-  norvex::bench::TRatioReporter reporter;
-  if (!norvex::bench::RunBenchmarks(argc, argv, reporter)) return 1;
-  const auto ours = reporter.Time("BM_Explorer5000/real_time");
-  const auto reference = reporter.Time("BM_ListView5000/real_time");
-  if (ours && reference && *reference > 0)
-    norvex::bench::PrintRatio("explorer_5000", "explorer_5000", "listview_5000",
-                              norvex::bench::TBetter::Lower, *ours / *reference);
-  norvex::AppCore.reset();
-  return 0;
+  return norvex::bench::RunScreenBenchmarks(
+      argc, argv, [] { return std::make_shared<norvex::test::TNullAppCore>(); },
+      [](const norvex::bench::TRatioReporter& Reporter) {
+        norvex::bench::PrintTimeRatio(Reporter, "explorer_5000", "BM_Explorer5000/real_time",
+                                      "BM_ListView5000/real_time", "explorer_5000",
+                                      "listview_5000");
+      });
 }

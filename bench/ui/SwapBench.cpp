@@ -13,6 +13,7 @@
 #include "../../tests/app/NullAppCore.h"
 #include "app/AppRefs.h"
 #include "support/RatioReporter.h"
+#include "support/ScreenBench.h"
 #include "ui/swap/SwapBuySellForm.h"
 
 namespace {
@@ -59,17 +60,7 @@ void BM_SwapHistory50(benchmark::State& State) {
 }
 
 void BM_ListView50(benchmark::State& State) {
-  QImage target(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
-  for (auto _ : State) {
-    QStringList texts;
-    for (int i = 0; i < kRows; ++i) texts << QStringLiteral("Row %1").arg(i);
-    QStringListModel model(texts);
-    QListView view;
-    view.setModel(&model);
-    view.resize(kWidth, kHeight);
-    QPainter painter(&target);
-    view.render(&painter);
-  }
+  norvex::bench::RunListViewReference(State, kRows, kWidth, kHeight, /*FreshView=*/true);
 }
 
 BENCHMARK(BM_SwapHistory50)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -78,16 +69,10 @@ BENCHMARK(BM_ListView50)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  norvex::AppCore = std::make_shared<TBenchCore>();
-  norvex::bench::TRatioReporter reporter;
-  if (!norvex::bench::RunBenchmarks(argc, argv, reporter)) return 1;
-  const auto ours = reporter.Time("BM_SwapHistory50/real_time");
-  const auto reference = reporter.Time("BM_ListView50/real_time");
-  if (ours && reference && *reference > 0)
-    norvex::bench::PrintRatio("swap_history_50", "swap_history_50", "listview_50",
-                              norvex::bench::TBetter::Lower, *ours / *reference);
-  norvex::AppCore.reset();
-  return 0;
+  return norvex::bench::RunScreenBenchmarks(
+      argc, argv, [] { return std::make_shared<TBenchCore>(); },
+      [](const norvex::bench::TRatioReporter& Reporter) {
+        norvex::bench::PrintTimeRatio(Reporter, "swap_history_50", "BM_SwapHistory50/real_time",
+                                      "BM_ListView50/real_time", "swap_history_50", "listview_50");
+      });
 }

@@ -13,6 +13,7 @@
 #include "../../tests/app/NullAppCore.h"
 #include "app/AppRefs.h"
 #include "support/RatioReporter.h"
+#include "support/ScreenBench.h"
 #include "ui/wallet/TransactionRows.h"
 #include "ui/wallet/WalletsForm.h"
 
@@ -75,18 +76,7 @@ void BM_WalletTx5000(benchmark::State& State) {
 }
 
 void BM_ListView5000(benchmark::State& State) {
-  QImage target(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
-  for (auto _ : State) {
-    QStringList texts;
-    texts.reserve(kRows);
-    for (int i = 0; i < kRows; ++i) texts << QStringLiteral("Row %1").arg(i);
-    QStringListModel model(texts);
-    QListView view;
-    view.setModel(&model);
-    view.resize(kWidth, kHeight);
-    QPainter painter(&target);
-    view.render(&painter);
-  }
+  norvex::bench::RunListViewReference(State, kRows, kWidth, kHeight, /*FreshView=*/true);
 }
 
 BENCHMARK(BM_WalletsResort500)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -96,18 +86,13 @@ BENCHMARK(BM_ListView5000)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  norvex::AppCore = std::make_shared<TBenchCore>();
-  norvex::bench::TRatioReporter reporter;
-  if (!norvex::bench::RunBenchmarks(argc, argv, reporter)) return 1;
-  if (const auto resort = reporter.Time("BM_WalletsResort500/real_time"))
-    std::printf("ms wallets_resort_500 (lower is better; target < 100): %.3f\n", *resort);
-  const auto ours = reporter.Time("BM_WalletTx5000/real_time");
-  const auto reference = reporter.Time("BM_ListView5000/real_time");
-  if (ours && reference && *reference > 0)
-    norvex::bench::PrintRatio("wallet_tx_5000", "wallet_tx_5000", "listview_5000",
-                              norvex::bench::TBetter::Lower, *ours / *reference);
-  norvex::AppCore.reset();
-  return 0;
+  return norvex::bench::RunScreenBenchmarks(
+      argc, argv, [] { return std::make_shared<TBenchCore>(); },
+      [](const norvex::bench::TRatioReporter& Reporter) {
+        if (const auto resort = Reporter.Time("BM_WalletsResort500/real_time"))
+          std::printf("ms wallets_resort_500 (lower is better; target < 100): %.3f\n", *resort);
+        norvex::bench::PrintTimeRatio(Reporter, "wallet_tx_5000", "BM_WalletTx5000/real_time",
+                                      "BM_ListView5000/real_time", "wallet_tx_5000",
+                                      "listview_5000");
+      });
 }

@@ -75,11 +75,12 @@ TAppCore::~TAppCore() {
     SetExceptionSink(nullptr);
     SinkOwner = nullptr;
   }
-  FUptimeTimer.reset();
   FUpdateCore.reset();
   FUpdateEvents.reset();
   FNftCore.reset();
   FreeNetExchange();
+  // The link's last reports (served by the waits above) restart the uptime timer.
+  FUptimeTimer.reset();
   FNetRating.reset();
   FStorageCore.reset();
   FStorageEvents.reset();
@@ -134,6 +135,8 @@ void TAppCore::Init() {
   FBlockchain = std::make_unique<TBlockchain>();
   FQueriesCore = std::make_unique<TQueriesCore>(*FBlockchain);
   FAccountsCore = std::make_unique<TAccountsCore>(*FQueriesCore);
+  // A confirmed registration or import changes the list the account screens show.
+  FAccountsCore->OnSetAccounts = [this] { SetAccounts(); };
   FBalancesCore = std::make_unique<TBalancesCore>(*FBlockchain);
   FTransactionCore = std::make_unique<TTransactionCore>(*FBlockchain, *FQueriesCore);
   FContractCore = std::make_unique<TContractCore>(*FBlockchain, *FQueriesCore);

@@ -108,12 +108,15 @@ void TAppCore::DEXRequestViewListing() {
   FDEXClient->SendRequestViewListing();
 }
 
+// The DEX server's reports may still arrive while the core shuts down, after the screens are gone.
+
 void TAppCore::SetDEXReady(const std::string& AError) {
-  UI->SetDEXReady(AError);
+  if (UI) UI->SetDEXReady(AError);
 }
 
 void TAppCore::SetDEXPairs(const TDexPairs& DexPairs, const TDexConfig& Config,
                            const TDexCounters& Counters) {
+  if (!UI) return;
   UI->SetDEXPairs(DexPairs, Config, Counters);
   TStockPairs pairs;
   pairs.reserve(DexPairs.size());
@@ -123,64 +126,64 @@ void TAppCore::SetDEXPairs(const TDexPairs& DexPairs, const TDexConfig& Config,
 }
 
 void TAppCore::SetDEXOrderBook(const std::string& APair, const TDexOrderBook& DexOrderBook) {
-  UI->SetDEXOrderBook(APair, DexOrderBook);
+  if (UI) UI->SetDEXOrderBook(APair, DexOrderBook);
 }
 
 void TAppCore::SetDEXOrder(const std::string& AError) {
-  UI->SetDEXOrder(AError);
+  if (UI) UI->SetDEXOrder(AError);
 }
 
 void TAppCore::SetDEXOrderCancel(const std::string& AError) {
-  UI->SetDEXOrderCancel(AError);
+  if (UI) UI->SetDEXOrderCancel(AError);
 }
 
 void TAppCore::SetDEXActiveOrders(const std::string& APair, const TDexInfoOrders& InfoOrders) {
-  UI->SetDEXActiveOrders(APair, InfoOrders);
+  if (UI) UI->SetDEXActiveOrders(APair, InfoOrders);
 }
 
 void TAppCore::SetDEXHistoryOrders(const std::string& APair, const TDexInfoOrders& InfoOrders) {
-  UI->SetDEXHistoryOrders(APair, InfoOrders);
+  if (UI) UI->SetDEXHistoryOrders(APair, InfoOrders);
 }
 
 void TAppCore::SetDEXHistoryTrades(const std::string& APair, const TDexTrades& DexTrades) {
-  UI->SetDEXHistoryTrades(APair, DexTrades);
+  if (UI) UI->SetDEXHistoryTrades(APair, DexTrades);
 }
 
 void TAppCore::SetDEXCandles(const std::string& APair, int32_t APeriod, int32_t ABegin,
                              int32_t AEnd, const TDexCandles& DexCandles) {
-  UI->SetDEXCandles(APair, APeriod, ABegin, AEnd, DexCandles);
+  if (UI) UI->SetDEXCandles(APair, APeriod, ABegin, AEnd, DexCandles);
 }
 
 void TAppCore::SetDEXCandleUpdate(const TDexCandleUpdate& DexCandleUpdate) {
-  UI->SetDEXCandleUpdate(DexCandleUpdate);
+  if (UI) UI->SetDEXCandleUpdate(DexCandleUpdate);
 }
 
 void TAppCore::SetDEXOrderAlert() {
-  UI->SetDEXOrderAlert();
+  if (UI) UI->SetDEXOrderAlert();
 }
 
 void TAppCore::SetDEXTradeAlert() {
-  UI->SetDEXTradeAlert();
+  if (UI) UI->SetDEXTradeAlert();
 }
 
 void TAppCore::SetDEXOrderAndTradeAlert() {
-  UI->SetDEXOrderAndTradeAlert();
+  if (UI) UI->SetDEXOrderAndTradeAlert();
 }
 
 void TAppCore::SetDEXPairConfig(const TDexPairConfig& DexPairConfig) {
-  UI->SetDEXPairConfig(DexPairConfig);
+  if (UI) UI->SetDEXPairConfig(DexPairConfig);
 }
 
 void TAppCore::SetDEXTokenNew() {}
 
 void TAppCore::SetDEXEditTokens(const TDexTokens& DexTokens) {
-  UI->SetDEXEditTokens(DexTokens);
+  if (UI) UI->SetDEXEditTokens(DexTokens);
 }
 
 void TAppCore::SetDEXTokenDel() {}
 
 void TAppCore::SetDEXCountActiveOrders(int32_t CountOrders) {
-  UI->SetDEXCountActiveOrders(CountOrders);
+  if (UI) UI->SetDEXCountActiveOrders(CountOrders);
 }
 
 }  // namespace norvex

@@ -36,7 +36,7 @@ const pcre2_code* EmailCode() {
   return code.get();
 }
 
-bool IsDigit(char c) {
+bool IsAsciiDigit(char c) {
   return c >= '0' && c <= '9';
 }
 bool IsLower(char c) {
@@ -52,7 +52,7 @@ bool ParsesAsUri(std::string_view s) {
   const size_t colon = s.find(':');
   if (colon == std::string_view::npos || colon == 0 || !IsLower(s[0])) return false;
   for (size_t i = 1; i < colon; ++i)
-    if (!IsLower(s[i]) && !IsDigit(s[i]) && s[i] != '-' && s[i] != '.') return false;
+    if (!IsLower(s[i]) && !IsAsciiDigit(s[i]) && s[i] != '-' && s[i] != '.') return false;
   std::string_view rest = s.substr(colon + 1);
   if (!rest.starts_with("//")) return true;
   rest.remove_prefix(2);
@@ -60,7 +60,7 @@ bool ParsesAsUri(std::string_view s) {
   const size_t portColon = authority.find(':');
   if (portColon == std::string_view::npos) return true;
   for (const char c : authority.substr(portColon + 1))
-    if (!IsDigit(c)) return false;
+    if (!IsAsciiDigit(c)) return false;
   return true;
 }
 
@@ -80,7 +80,7 @@ bool IsValidEmail(std::string_view text) {
 bool IsValidPhone(std::string_view text) {
   if (text.size() < 10 || text[0] != '+') return false;
   for (const char c : text.substr(1))
-    if (!IsDigit(c)) return false;
+    if (!IsAsciiDigit(c)) return false;
   return true;
 }
 
@@ -88,7 +88,7 @@ bool IsValidURI(std::string_view text) {
   std::string lower(text);
   for (char& c : lower) {
     c = ToLowerAscii(c);
-    if (!IsLower(c) && !IsDigit(c) && c != '-' && c != '.' && c != '/' && c != ':' && c != '_')
+    if (!IsLower(c) && !IsAsciiDigit(c) && c != '-' && c != '.' && c != '/' && c != ':' && c != '_')
       return false;
   }
   return ParsesAsUri(lower);

@@ -2,6 +2,9 @@
 #include "core/AppCore.h"
 
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <filesystem>
@@ -66,7 +69,8 @@ class AppCoreTest : public ::testing::Test {
     test::PinProgramFolders(settings, Dir.Path());
     settings.NetCore.SeedHosts = {
         {"mainnet", {"127.0.0.1"}}, {"testnet", {"127.0.0.1"}}, {"devnet", {"127.0.0.1"}}};
-    settings.NetCore.Port = test::FreeLoopbackPort();
+    Port = test::FreeLoopbackPort();
+    settings.NetCore.Port = Port;
     Ui = std::make_shared<THeadlessUI>();
     UI = Ui;
     Core = std::make_shared<TAppCore>(settings);
@@ -96,6 +100,7 @@ class AppCoreTest : public ::testing::Test {
 
   test::TempDir Dir;
   int Round = 0;
+  uint16_t Port = 0;
   std::string Root;
   std::shared_ptr<THeadlessUI> Ui;
   std::shared_ptr<TAppCore> Core;
@@ -426,6 +431,61 @@ TEST_F(AppCoreTest, UptimeTicksWhileConnectedAndOnceAfter) {
   EXPECT_NE(Ui->CallsOf("SetUptime").back().find(", false)"), std::string::npos);
   ProcessEventsUntil([] { return false; }, std::chrono::milliseconds(1300));
   EXPECT_EQ(Ui->CallsOf("SetUptime").size(), ticks + 1);
+}
+
+// The server goes away just before the core stops: its close is served while the core's parts
+// stop one by one, and still finds every part the link reports to.
+TEST_F(AppCoreTest, LinkClosedWhileTheCoreStops) {
+  const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  ASSERT_GE(listener, 0);
+  const int reuse = 1;
+  ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(Port);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(listener, 4), 0);
+  WriteNetwork("devnet", kLoopbackConfig);
+  Core->Init();
+  Core->DoSwitchNetwork("devnet");
+  int peer = -1;
+  ASSERT_TRUE(ProcessEventsUntil(
+      [&] { return (peer = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC)) >= 0; },
+      std::chrono::seconds(10)));
+  ASSERT_TRUE(ProcessEventsUntil([&] { return Core->IsConnected(); }, std::chrono::seconds(10)));
+  ::close(peer);
+  // No event is served here: the close waits for the main thread until the core is going.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  AppCore.reset();
+  Core.reset();
+  ::close(listener);
+  EXPECT_EQ(Ui->CallsOf("ShowConnected").back(), "ShowConnected(false, \"127.0.0.1\")");
+}
+
+// The DEX server's reports go on while the program ends: once the screens are gone they are
+// dropped.
+TEST_F(AppCoreTest, DEXReportsAfterTheScreensAreGone) {
+  Core->Init();
+  Ui->Clear();
+  UI.reset();
+  Core->SetDEXReady("Disconnect");
+  Core->SetDEXPairs({}, {}, {});
+  Core->SetDEXOrderBook("ZORB/KOB", {});
+  Core->SetDEXOrder("");
+  Core->SetDEXOrderCancel("");
+  Core->SetDEXActiveOrders("ZORB/KOB", {});
+  Core->SetDEXHistoryOrders("ZORB/KOB", {});
+  Core->SetDEXHistoryTrades("ZORB/KOB", {});
+  Core->SetDEXCandles("ZORB/KOB", 60, 0, 60, {});
+  Core->SetDEXCandleUpdate({});
+  Core->SetDEXOrderAlert();
+  Core->SetDEXTradeAlert();
+  Core->SetDEXOrderAndTradeAlert();
+  Core->SetDEXPairConfig({});
+  Core->SetDEXEditTokens({});
+  Core->SetDEXCountActiveOrders(3);
+  EXPECT_TRUE(Ui->Calls().empty());
 }
 
 TEST_F(AppCoreTest, AccountOperationsWhileSignedOut) {

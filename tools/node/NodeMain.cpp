@@ -17,6 +17,7 @@
 #include "app/AppRefs.h"
 #include "app/HeadlessUI.h"
 #include "core/AppCore.h"
+#include "core/LoopbackServices.h"
 #include "net/MainThread.h"
 #include "node/NodeScript.h"
 
@@ -43,27 +44,6 @@ const char* kUsage =
     "  account  masters  echo <text>  sleep <ms>  timeout <s>  confirm yes|no\n"
     "  on-error exit|continue      quit\n";
 
-uint16_t PortArg(const char* Text) {
-  const long value = std::strtol(Text, nullptr, 10);
-  if (value <= 0 || value > 65535) throw std::invalid_argument(std::string("bad port: ") + Text);
-  return static_cast<uint16_t>(value);
-}
-
-// The hosts the core reaches on its own, moved to loopback: a local network must not dial out.
-void UseLoopbackServices(norvex::TAppCoreSettings& Settings) {
-  Settings.Cloud = {"127.0.0.1", "127.0.0.1"};
-  Settings.DEX.clear();
-  Settings.ExplorerURL = "http://127.0.0.1";
-  Settings.LightNode.Hosts.clear();
-  Settings.LightNode.OtherHosts = {"127.0.0.1"};
-  Settings.News.BaseURL.clear();
-  Settings.Nft.MarketplaceHost = "127.0.0.1";
-  Settings.JOVSwap.TestHost = Settings.JOVSwap.MainHost = "127.0.0.1";
-  Settings.History.TronGridHost = Settings.History.BitcoinHost = Settings.History.OKLinkHost =
-      Settings.History.EtherscanHost = "http://127.0.0.1";
-  for (auto& [network, hosts] : Settings.NetCore.SeedHosts) hosts = {"127.0.0.1"};
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -77,9 +57,9 @@ int main(int argc, char** argv) {
       const std::string arg = argv[i];
       const bool hasValue = i + 1 < argc;
       if (arg == "--port" && hasValue) {
-        settings.NetCore.Port = PortArg(argv[++i]);
+        settings.NetCore.Port = PortArg(arg, argv[++i]);
       } else if (arg == "--storage-port" && hasValue) {
-        settings.Storage.WhitePort = PortArg(argv[++i]);
+        settings.Storage.WhitePort = PortArg(arg, argv[++i]);
       } else if (arg == "--script" && hasValue) {
         scriptFile = argv[++i];
       } else if (arg == "--loopback-services") {

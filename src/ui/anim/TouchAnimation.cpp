@@ -11,10 +11,6 @@
 namespace norvex::ui {
 namespace {
 
-QColor TokenColor(const char* Name) {
-  return QColor(QString::fromStdString(TokenValue(Name)));
-}
-
 QColor WithAlphaScaled(const QColor& Color, double Factor) {
   QColor out = Color;
   out.setAlphaF(float(std::clamp(Color.alphaF() * Factor, 0.0, 1.0)));

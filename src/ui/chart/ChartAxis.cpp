@@ -120,45 +120,31 @@ void TxxChartCustomAxis::Changed() {
 }
 
 void TxxChartCustomAxis::SetVisible(bool Value) {
-  if (FVisible == Value) return;
-  FVisible = Value;
-  Changed();
+  Assign(FVisible, Value);
 }
 
 void TxxChartCustomAxis::SetAlignment(TxxChartAxisAlignment Value) {
-  if (FAlignment == Value) return;
-  FAlignment = Value;
-  Changed();
+  Assign(FAlignment, Value);
 }
 
 void TxxChartCustomAxis::SetDataType(TxxChartDataType Value) {
-  if (FDataType == Value) return;
-  FDataType = Value;
-  Changed();
+  Assign(FDataType, Value);
 }
 
 void TxxChartCustomAxis::SetStep(double Value) {
-  if (FStep == Value) return;
-  FStep = Value;
-  Changed();
+  Assign(FStep, Value);
 }
 
 void TxxChartCustomAxis::SetTickLabelVisible(bool Value) {
-  if (FTickLabelVisible == Value) return;
-  FTickLabelVisible = Value;
-  Changed();
+  Assign(FTickLabelVisible, Value);
 }
 
 void TxxChartCustomAxis::SetTickVisible(bool Value) {
-  if (FTickVisible == Value) return;
-  FTickVisible = Value;
-  Changed();
+  Assign(FTickVisible, Value);
 }
 
 void TxxChartCustomAxis::SetGridLineVisible(bool Value) {
-  if (FGridLineVisible == Value) return;
-  FGridLineVisible = Value;
-  Changed();
+  Assign(FGridLineVisible, Value);
 }
 
 void TxxChartCustomAxis::SetFont(const QFont& Value) {

@@ -143,6 +143,13 @@ class TxxChartCustomAxis {
   void Changed();
 
  protected:
+  // A property setter: a new value is stored and redraws the chart; the same one does nothing.
+  template <class T>
+  void Assign(T& Field, const T& Value) {
+    if (Field == Value) return;
+    Field = Value;
+    Changed();
+  }
   virtual void CalculateLineRect() = 0;
   virtual void CalculateTickPositions(const QRectF& DiagramArea) = 0;
   virtual void SetBounds(const QRectF& Rect);

@@ -65,9 +65,13 @@ void TxxChartCandleSeries::Draw(QPainter& Canvas) const {
 void TxxChartLineSeries::CalculateCanvasPoints() {
   FCanvasPoints.clear();
   FCanvasPoints.reserve(FDataPoints.size());
-  for (const TxxChartDataPoint& point : FDataPoints)
-    FCanvasPoints.emplace_back(FAxisX->DataValueToCanvasValue(point.Argument),
-                               FAxisY->DataValueToCanvasValue(point.Value));
+  // A point without a place (a scale wider than a number holds) is left out: the painter
+  // would spend seconds on a polygon through NaN.
+  for (const TxxChartDataPoint& point : FDataPoints) {
+    const QPointF canvas(FAxisX->DataValueToCanvasValue(point.Argument),
+                         FAxisY->DataValueToCanvasValue(point.Value));
+    if (std::isfinite(canvas.x()) && std::isfinite(canvas.y())) FCanvasPoints.push_back(canvas);
+  }
 }
 
 void TxxChartLineSeries::DrawLine(QPainter& Canvas) const {
@@ -92,6 +96,7 @@ void TxxChatAreaSeries::CalculateCanvasPoints() {
   FPoligon.clear();
   if (FCanvasPoints.empty()) return;
   const double base = FAxisY->DataValueToCanvasValue(FAxisY->StartPoint());
+  if (!std::isfinite(base)) return;
   FPoligon.reserve(static_cast<qsizetype>(FCanvasPoints.size()) + 2);
   FPoligon.append(QPointF(FCanvasPoints.front().x(), base));
   for (const QPointF& point : FCanvasPoints) FPoligon.append(point);

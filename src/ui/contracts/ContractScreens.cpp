@@ -58,18 +58,11 @@ void TContractItemFrame::SetPlace(bool First, bool Last) {
 }
 
 TContractListForm::TContractListForm(QWidget* Parent) : TBaseForm(Parent) {
-  auto* layout = MakeFormLayout(this, "ContractListForm");
-  MakeBar(this, layout, "NavigationBar", false);
-  MakeListHead(this, layout, 979, 980);
-  FScrollView = new TScrollViewFrame(this);
-  FScrollView->setObjectName("ScrollView");
-  SetControlledScrollBox(FScrollView->ScrollBox());
-  layout->addWidget(FScrollView, 1);
-  const TStartButtons buttons = MakeStartButtons(this, layout, 981);
-  FStart = buttons.Start;
-  TCaptionButton* cancel = buttons.Cancel;
+  const TListScreen screen =
+      MakeListScreen(this, "ContractListForm", "NavigationBar", 979, 980, 981);
+  FScrollView = screen.ScrollView;
+  FStart = screen.Start;
   connect(FStart, &QPushButton::clicked, [] { norvex::UI->ShowContractCreate(); });
-  connect(cancel, &QPushButton::clicked, [] { norvex::UI->Cancel(); });
   UpdateContracts();
 }
 

@@ -18,16 +18,16 @@
 namespace norvex::ui {
 
 namespace {
-constexpr double kSecondsPerDay = 86400.0;
+constexpr double kCommonSecondsPerDay = 86400.0;
 // Julian day of 1899-12-30, day 0 of the date-time values.
-constexpr qint64 kDateTimeEpochJulianDay = 2415019;
+constexpr qint64 kCommonEpochJulianDay = 2415019;
 constexpr int kTextMarkets = 757, kTextTokens = 795, kTextOrders = 317, kTextWallets = 107;
 }  // namespace
 
 TDateTime DexLocalNow() {
   const QDateTime now = QDateTime::currentDateTime();
-  return static_cast<double>(now.date().toJulianDay() - kDateTimeEpochJulianDay) +
-         (now.time().msecsSinceStartOfDay() / 1000.0) / kSecondsPerDay;
+  return static_cast<double>(now.date().toJulianDay() - kCommonEpochJulianDay) +
+         (now.time().msecsSinceStartOfDay() / 1000.0) / kCommonSecondsPerDay;
 }
 
 bool SplitPair(const std::string& Pair, std::string& Base, std::string& Counter) {

@@ -18,8 +18,8 @@
 namespace norvex::ui {
 
 namespace {
-constexpr int kTextBuy = 320, kTextSell = 321, kTextBack = 8;
-constexpr double kSecondsPerDay = 86400.0;
+constexpr int kOverlayTextBuy = 320, kOverlayTextSell = 321, kTextBack = 8;
+constexpr double kOverlaySecondsPerDay = 86400.0;
 // The panel's distance from the form's sides.
 constexpr int kPanelSide = 15;
 // The spinner of the connection notice.
@@ -116,7 +116,7 @@ void TDEXOverlayFrame::AddCloseCross() {
 // The order detail.
 TOrderInfoFrame::TOrderInfoFrame() : TDEXOverlayFrame("OrderInfoFrame", false) {
   AddCloseCross();
-  FType = AddLabel("TypeOrderText", kTextSell);
+  FType = AddLabel("TypeOrderText", kOverlayTextSell);
   Style::set(FType, "type", "headline");
   auto* pair = new QHBoxLayout;
   FBase = MakeLabel(Panel(), "SymbolBaseText", false);
@@ -166,7 +166,7 @@ void TOrderInfoFrame::Show(QWidget* Form, const TDexInfoOrder& DexInfoOrder,
   FDexPair = DexPair;
   FDexInfoOrder = DexInfoOrder;
   const bool buy = DexInfoOrder.Side == "b";
-  FType->setText(Q(GetText(buy ? kTextBuy : kTextSell)));
+  FType->setText(Q(GetText(buy ? kOverlayTextBuy : kOverlayTextSell)));
   FBase->setText(Q(DexPair.SymbolBase));
   FCounter->setText(Q("/" + DexPair.SymbolCounter));
   const std::string& counter = DexPair.SymbolCounter;
@@ -208,7 +208,7 @@ void TConfirmFrame::ConfirmOrder(QWidget* Form, const TDexOrder& AOrder, const s
 void TConfirmFrame::ConfirmRectangleClick() {
   const TDateTime now = FNow();
   // Whole seconds either way: a clock set back does not let a double press through.
-  const long long ms = std::llround(std::fabs(now - TimePressed) * kSecondsPerDay * 1000);
+  const long long ms = std::llround(std::fabs(now - TimePressed) * kOverlaySecondsPerDay * 1000);
   if (ms / 1000 < kMinPressSeconds) return;
   TimePressed = now;
   norvex::UI->SetDexNewestOrder(FDexOrder, FSymbol, FCounter, FAmount, FComission);
@@ -278,8 +278,8 @@ void TConnectionWaitingFrame::AfterClose() {
 
 // The side chooser of the orders screen.
 TOrdersTypesFrame::TOrdersTypesFrame() : TDEXOverlayFrame("OrdersTypesFrame", false) {
-  FBuy = AddButton("BuyRectangle", "BuyText", kTextBuy, false);
-  FSell = AddButton("SellRectangle", "SellText", kTextSell, false);
+  FBuy = AddButton("BuyRectangle", "BuyText", kOverlayTextBuy, false);
+  FSell = AddButton("SellRectangle", "SellText", kOverlayTextSell, false);
   connect(FBuy, &QPushButton::clicked, [this] {
     FOrderType = true;
     Hide();

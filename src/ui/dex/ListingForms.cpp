@@ -19,7 +19,7 @@
 namespace norvex::ui {
 
 namespace {
-constexpr uint8_t kDigits = 10;
+constexpr uint8_t kListingDigits = 10;
 constexpr int kTextContinue = 225;
 
 QLabel* AddTitle(QWidget* Parent, QVBoxLayout* Column, const char* Name, int Text,
@@ -39,7 +39,19 @@ TCaptionButton* AddContinue(QWidget* Parent, QVBoxLayout* Column, int Text) {
   return button;
 }
 
-QWidget* MakeLine(QWidget* Parent) {
+// The column the pair rows go into, between a screen's titles and its Continue button.
+QVBoxLayout* AddPairsColumn(QWidget* Parent, QVBoxLayout* Column, QWidget*& Pairs) {
+  Pairs = new QWidget(Parent);
+  Pairs->setObjectName("PairsLayout");
+  auto* rows = new QVBoxLayout(Pairs);
+  rows->setContentsMargins(0, 0, 0, 0);
+  rows->setSpacing(0);
+  Column->addWidget(Pairs);
+  Column->addStretch(1);
+  return rows;
+}
+
+QWidget* MakeListingLine(QWidget* Parent) {
   auto* line = new QWidget(Parent);
   line->setObjectName("Line");
   line->setAttribute(Qt::WA_StyledBackground);
@@ -145,7 +157,7 @@ TDEXCreatePairItemFrame::TDEXCreatePairItemFrame(QWidget* Parent) : QWidget(Pare
   FBox->hide();
   row->addLayout(texts, 1);
   row->addWidget(FBox);
-  FLine = MakeLine(this);
+  FLine = MakeListingLine(this);
   FLine->hide();
   outer->addWidget(background);
   outer->addWidget(FLine);
@@ -174,13 +186,7 @@ TDEXCreatePairsForm::TDEXCreatePairsForm(QWidget* Parent)
     : TDEXForm("DEXCreatePairsForm", false, TDEXTabBarFrame::TTab::Tokens, Parent) {
   AddTitle(FContent, FColumn, "CreatePairsLabel", 816, "title");
   AddTitle(FContent, FColumn, "SuggestedText", 821, "subhead");
-  FPairs = new QWidget(FContent);
-  FPairs->setObjectName("PairsLayout");
-  FPairsColumn = new QVBoxLayout(FPairs);
-  FPairsColumn->setContentsMargins(0, 0, 0, 0);
-  FPairsColumn->setSpacing(0);
-  FColumn->addWidget(FPairs);
-  FColumn->addStretch(1);
+  FPairsColumn = AddPairsColumn(FContent, FColumn, FPairs);
   auto* next = AddContinue(FContent, FColumn, kTextContinue);
   connect(next, &QPushButton::clicked, [this] { ContinueRectangleClick(); });
 }
@@ -250,13 +256,7 @@ TDEXSelectedPairs::TDEXSelectedPairs(QWidget* Parent)
     : TDEXForm("DEXSelectedPairs", false, TDEXTabBarFrame::TTab::Tokens, Parent) {
   AddTitle(FContent, FColumn, "SelectedPairsLabel", 817, "title");
   AddTitle(FContent, FColumn, "CheckBeforeLabel", 818, "body");
-  FPairs = new QWidget(FContent);
-  FPairs->setObjectName("PairsLayout");
-  FPairsColumn = new QVBoxLayout(FPairs);
-  FPairsColumn->setContentsMargins(0, 0, 0, 0);
-  FPairsColumn->setSpacing(0);
-  FColumn->addWidget(FPairs);
-  FColumn->addStretch(1);
+  FPairsColumn = AddPairsColumn(FContent, FColumn, FPairs);
   auto* next = AddContinue(FContent, FColumn, kTextContinue);
   connect(next, &QPushButton::clicked, [this] { ContinueRectangleClick(); });
 }
@@ -296,7 +296,7 @@ void TDEXSelectedPairs::SetNewPairs(const TDexTokens& DexTokens) {
     Style::set(name, "tone", "text2");
     texts->addWidget(pair);
     texts->addWidget(name);
-    QWidget* line = MakeLine(row);
+    QWidget* line = MakeListingLine(row);
     column->addWidget(background);
     column->addWidget(line);
     SetRowPlace(background, line, i == 0, i + 1 == DexTokens.size());
@@ -354,10 +354,10 @@ void TDEXConfirmPaymentForm::ShowAmount() {
   const auto n = static_cast<long double>(FDexTokens.size());
   const std::string& currency = FDexConfig.ListingCurrency;
   if (currency == kListingMainSymbol)
-    FAmount->setText(
-        Q(FloatToStrDigitsLocal((FDexConfig.ListingPrice + 1) * n, kDigits) + " " + currency));
+    FAmount->setText(Q(FloatToStrDigitsLocal((FDexConfig.ListingPrice + 1) * n, kListingDigits) +
+                       " " + currency));
   else
-    FAmount->setText(Q(FloatToStrDigitsLocal(FDexConfig.ListingPrice * n, kDigits) + " " +
+    FAmount->setText(Q(FloatToStrDigitsLocal(FDexConfig.ListingPrice * n, kListingDigits) + " " +
                        currency + "\r + " + std::to_string(FDexTokens.size()) + " " +
                        kListingMainSymbol));
 }

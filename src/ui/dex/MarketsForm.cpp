@@ -18,7 +18,7 @@
 namespace norvex::ui {
 
 namespace {
-constexpr uint8_t kDigits = 10;
+constexpr uint8_t kMarketsDigits = 10;
 constexpr int kTextVol = 378;
 // Between the row's columns; narrow windows need every pixel for the numbers.
 constexpr int kRowSpacing = 4;
@@ -71,8 +71,9 @@ void TMarketItemFrame::SetPair(const TDexPair& DexPair) {
   FBase->SetFullText(Q(DexPair.SymbolBase));
   FSymbol = DexPair.SymbolBase;
   FCounter->setText(Q("/" + DexPair.SymbolCounter));
-  FVolume->SetFullText(Q(GetText(kTextVol) + " " + FloatToStrDigitsLocal(DexPair.Volume, kDigits)));
-  FPrice->setText(Q(FloatToStrDigitsLocal(DexPair.Ratio, kDigits)));
+  FVolume->SetFullText(
+      Q(GetText(kTextVol) + " " + FloatToStrDigitsLocal(DexPair.Volume, kMarketsDigits)));
+  FPrice->setText(Q(FloatToStrDigitsLocal(DexPair.Ratio, kMarketsDigits)));
   // The price is in counter units, so the counter's dollar rate values it (as the trading
   // screen does), not the base's.
   auto core = norvex::AppCore;

@@ -20,7 +20,7 @@ namespace {
 constexpr int kPictureSide = 40;
 constexpr int kTextMore = 656, kTextRemove = 815, kTextRemoveFromTrade = 823;
 
-QWidget* MakeLine(QWidget* Parent) {
+QWidget* MakeMyTokensLine(QWidget* Parent) {
   auto* line = new QWidget(Parent);
   line->setObjectName("Line");
   line->setAttribute(Qt::WA_StyledBackground);
@@ -92,7 +92,7 @@ TDEXTokenItemFrame::TDEXTokenItemFrame(QWidget* Parent) : QWidget(Parent) {
   row->addWidget(FImage);
   row->addLayout(texts, 1);
   row->addWidget(FMore);
-  FLine = MakeLine(this);
+  FLine = MakeMyTokensLine(this);
   FLine->hide();
   outer->addWidget(FBackground);
   outer->addWidget(FLine);
@@ -289,7 +289,7 @@ TDEXVoPairItemFrame::TDEXVoPairItemFrame(QWidget* Parent) : QWidget(Parent) {
   row->addLayout(texts, 1);
   row->addWidget(FRemove);
   row->addWidget(FMarked);
-  FLine = MakeLine(this);
+  FLine = MakeMyTokensLine(this);
   outer->addWidget(FBackground);
   outer->addWidget(FLine);
   connect(FRemove, &QPushButton::clicked, [this] { MoreRectangleClick(); });

@@ -17,11 +17,11 @@
 namespace norvex::ui {
 
 namespace {
-constexpr int kTextBuy = 320, kTextSell = 321, kTextClosing = 778;
-constexpr qint64 kDateTimeEpochJulianDay = 2415019;
+constexpr int kOrdersTextBuy = 320, kOrdersTextSell = 321, kOrdersTextClosing = 778;
+constexpr qint64 kOrdersEpochJulianDay = 2415019;
 
 double DateValue(const QDate& Date) {
-  return static_cast<double>(Date.toJulianDay() - kDateTimeEpochJulianDay);
+  return static_cast<double>(Date.toJulianDay() - kOrdersEpochJulianDay);
 }
 
 QDateEdit* MakeDateEdit(QWidget* Parent, const char* Name, const QDate& Today) {
@@ -38,7 +38,7 @@ QDateEdit* MakeDateEdit(QWidget* Parent, const char* Name, const QDate& Today) {
 TDEXOrdersForm::TDEXOrdersForm(TDexWallClock Now, QWidget* Parent)
     : TDEXForm("DEXOrdersForm", true, TDEXTabBarFrame::TTab::Orders, Parent) {
   const QDate today =
-      QDate::fromJulianDay(static_cast<qint64>(std::floor(Now())) + kDateTimeEpochJulianDay);
+      QDate::fromJulianDay(static_cast<qint64>(std::floor(Now())) + kOrdersEpochJulianDay);
   FDateRectangle = MakeCard(FContent, "DateRectangle");
   auto* dates = new QHBoxLayout(FDateRectangle);
   FStart = MakeDateEdit(FDateRectangle, "StartDateEdit", today);
@@ -52,7 +52,7 @@ TDEXOrdersForm::TDEXOrdersForm(TDexWallClock Now, QWidget* Parent)
   auto* sideButton = new TTextButton("UpDownText", FUpRectangle);
   sideButton->SetText("▼");
   FSide = MakeLabel(FUpRectangle, "BuySellOrdersText", false);
-  FSide->setText(Q(GetText(kTextBuy)));
+  FSide->setText(Q(GetText(kOrdersTextBuy)));
   auto* cancelAll = new TCaptionButton("CancelAllRectangle", "CancelAllText", FUpRectangle);
   cancelAll->SetCaption(GetText(337));
   cancelAll->FitToCaption(TCaptionButton::kMinHeight / 2);
@@ -174,7 +174,7 @@ void TDEXOrdersForm::ClosedTextClick() {
 
 void TDEXOrdersForm::SetOrdersTypes(bool OrderType) {
   FOrderType = OrderType;
-  FSide->setText(Q(GetText(OrderType ? kTextBuy : kTextSell)));
+  FSide->setText(Q(GetText(OrderType ? kOrdersTextBuy : kOrdersTextSell)));
   Rebuild();
 }
 
@@ -207,7 +207,7 @@ void TDEXOrdersForm::Rebuild() {
 }
 
 void TDEXOrdersForm::CancelOrder(int32_t AOrderID) {
-  FList->Model().MarkClosing(AOrderID, Q(GetText(kTextClosing)));
+  FList->Model().MarkClosing(AOrderID, Q(GetText(kOrdersTextClosing)));
   if (auto core = norvex::AppCore) core->DEXRequestOrderCancel(AOrderID);
 }
 

@@ -17,11 +17,14 @@
 namespace norvex::ui {
 
 namespace {
-constexpr uint8_t kDigits = 10;
-constexpr int kTextWaiting = 775, kTextCompleted = 776, kTextCanceled = 777, kTextClosing = 778,
+constexpr uint8_t kListDigits = 10;
+constexpr int kTextWaiting = 775, kTextCompleted = 776, kTextCanceled = 777, kListTextClosing = 778,
               kTextCompletedShare = 536, kTextRate = 771, kTextCancel = 282;
-constexpr long long kSecondsPerDay = 86400;
-constexpr qint64 kDateTimeEpochJulianDay = 2415019;
+constexpr long long kListSecondsPerDay = 86400;
+constexpr qint64 kListEpochJulianDay = 2415019;
+// 0001-01-01 and 9999-12-31 as date-time values.
+constexpr double kListFirstDay = -693593;
+constexpr double kListLastDay = 2958465;
 // Row geometry: logo column, text lines and the cancel link's hit area.
 constexpr int kLogoSide = 40;
 constexpr int kTextLeft = 50;
@@ -31,10 +34,6 @@ constexpr int kGap = 6;
 constexpr int kCancelHeight = 40;
 constexpr int kCancelMinWidth = 80;
 constexpr int kCancelTop = kTop + kLine1 + kGap + kLine2 + kGap - 4;
-
-QColor Token(const char* Name) {
-  return QColor(QString::fromStdString(TokenValue(Name)));
-}
 
 int TokenInt(const char* Name) {
   return std::stoi(TokenValue(Name));
@@ -52,7 +51,7 @@ TOrderTexts TOrderTexts::Current() {
   texts.Waiting = Q(GetText(kTextWaiting));
   texts.Completed = Q(GetText(kTextCompleted));
   texts.Canceled = Q(GetText(kTextCanceled));
-  texts.Closing = Q(GetText(kTextClosing));
+  texts.Closing = Q(GetText(kListTextClosing));
   texts.Share = "% " + Q(GetText(kTextCompletedShare));
   texts.Rate = Q(GetText(kTextRate)) + " ";
   const QLocale locale;
@@ -62,10 +61,13 @@ TOrderTexts TOrderTexts::Current() {
 }
 
 QString FormatOrderDate(double DateTime, const TOrderTexts& Texts) {
+  // A time from the server outside years 1 to 9999 has no date to show (and would not fit the
+  // integer conversions below).
+  if (!(DateTime >= kListFirstDay && DateTime < kListLastDay + 1)) return {};
   const double days = std::floor(DateTime);
-  const QDate date = QDate::fromJulianDay(static_cast<qint64>(days) + kDateTimeEpochJulianDay);
-  const long long seconds =
-      std::min<long long>(std::llround((DateTime - days) * kSecondsPerDay), kSecondsPerDay - 1);
+  const QDate date = QDate::fromJulianDay(static_cast<qint64>(days) + kListEpochJulianDay);
+  const long long seconds = std::min<long long>(
+      std::llround((DateTime - days) * kListSecondsPerDay), kListSecondsPerDay - 1);
   const auto two = [](QString& Out, long long Value) {
     Out += QChar('0' + static_cast<char>(Value / 10));
     Out += QChar('0' + static_cast<char>(Value % 10));
@@ -125,8 +127,8 @@ TOrderRow MakeOrderRow(const TDexInfoOrder& Order, const std::string& Base,
   // Open orders (waiting or partly filled) can be cancelled; a row the server has not numbered
   // yet cannot.
   row.CanCancel = (Order.Status == 0 || Order.Status == 1) && Order.ID != 0;
-  row.Rate = Texts.Rate + Q(FloatToStrDigitsLocal(Order.Price, kDigits));
-  row.Amount = Q(FloatToStrDigitsLocal(Order.Amount, kDigits) + " " + Base);
+  row.Rate = Texts.Rate + Q(FloatToStrDigitsLocal(Order.Price, kListDigits));
+  row.Amount = Q(FloatToStrDigitsLocal(Order.Amount, kListDigits) + " " + Base);
   row.Date = FormatOrderDate(Order.dtCreate, Texts);
   return row;
 }
@@ -162,11 +164,11 @@ bool TOrdersModel::MarkClosing(int32_t OrderID, const QString& Text) {
 }
 
 TOrdersView::TOrdersView(QWidget* Parent) : QListView(Parent) {
-  FText = Token(tok::color::text);
-  FText2 = Token(tok::color::text2);
-  FCancel = Token(tok::color::text);
-  FCancelPressed = Token(tok::color::sell);
-  FLine = Token(tok::color::line);
+  FText = TokenColor(tok::color::text);
+  FText2 = TokenColor(tok::color::text2);
+  FCancel = TokenColor(tok::color::text);
+  FCancelPressed = TokenColor(tok::color::sell);
+  FLine = TokenColor(tok::color::line);
   setModel(&FModel);
   setItemDelegate(new TOrdersDelegate(this));
   setUniformItemSizes(true);

@@ -30,7 +30,7 @@ class TChevron : public QWidget {
 
  public:
   explicit TChevron(QWidget* Parent) : QWidget(Parent) {
-    FColor = QColor(QString::fromStdString(TokenValue(tok::color::text)));
+    FColor = TokenColor(tok::color::text);
     setAttribute(Qt::WA_TransparentForMouseEvents);
   }
   QColor Color() const { return FColor; }

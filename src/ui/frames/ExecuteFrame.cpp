@@ -18,7 +18,7 @@ TExecuteFrame::TExecuteFrame(QWidget* Owner) : TOverlayFrame(Owner) {
   FCircle = new TArcFrame(this);
   FCircle->setObjectName("Circle");
   FCircle->setAttribute(Qt::WA_TransparentForMouseEvents);
-  FCircle->SetDiscColor(QColor(QString::fromStdString(TokenValue(tok::color::arcDisc))));
+  FCircle->SetDiscColor(TokenColor(tok::color::arcDisc));
   FCircle->SetRingWidth(kRingWidth);
   FCircle->resize(kCircleSize, kCircleSize);
 }

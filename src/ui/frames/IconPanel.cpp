@@ -11,7 +11,7 @@
 namespace norvex::ui {
 
 TIconPanel::TIconPanel(QWidget* Parent) : QWidget(Parent) {
-  FColor = QColor(QString::fromStdString(TokenValue(tok::color::text3)));
+  FColor = TokenColor(tok::color::text3);
   setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 

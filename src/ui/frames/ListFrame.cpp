@@ -39,10 +39,10 @@ class TRowDelegate : public QStyledItemDelegate {
 }  // namespace
 
 TListFrame::TListFrame(QWidget* Parent) : QWidget(Parent) {
-  FHighlight = QColor(QString::fromStdString(TokenValue(tok::color::rippleSelected)));
+  FHighlight = TokenColor(tok::color::rippleSelected);
   FAni = new TTouchAnimation(this);
   FAni->SetPressingDelay(0);
-  FAni->SetStartColor(QColor(QString::fromStdString(TokenValue(tok::color::rippleStart))));
+  FAni->SetStartColor(TokenColor(tok::color::rippleStart));
   FAni->SetSelectedColor(FHighlight);
   setAttribute(Qt::WA_StyledBackground);
   Style::set(this, "frame", "list");

@@ -87,7 +87,7 @@ void TMainTabBarFrame::SetActiveTab(int TabIndex) {
   const auto tab = static_cast<size_t>(TabIndex);
   FActive[tab] = true;
   Style::set(FLabels[tab], "active", "true");
-  FPaths[tab]->SetIconColor(QColor(QString::fromStdString(TokenValue(tok::color::text))));
+  FPaths[tab]->SetIconColor(TokenColor(tok::color::text));
   FitLabel(FLabels[tab]);
 }
 

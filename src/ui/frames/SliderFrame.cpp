@@ -22,8 +22,8 @@ class TSliderDots : public QWidget {
 
  public:
   explicit TSliderDots(TSliderFrame* Slider) : QWidget(Slider), FSlider(Slider) {
-    FInactive = QColor(QString::fromStdString(TokenValue(tok::color::dotInactive)));
-    FActive = QColor(QString::fromStdString(TokenValue(tok::color::accent)));
+    FInactive = TokenColor(tok::color::dotInactive);
+    FActive = TokenColor(tok::color::accent);
   }
   QColor Inactive() const { return FInactive; }
   void SetInactive(const QColor& Color) {

@@ -141,9 +141,7 @@ class TSwitchPart : public QWidget {
   Q_PROPERTY(QColor fillColor READ Fill WRITE SetFill)
 
  public:
-  TSwitchPart(QWidget* Parent, const char* Token) : QWidget(Parent) {
-    FFill = QColor(QString::fromStdString(TokenValue(Token)));
-  }
+  TSwitchPart(QWidget* Parent, const char* Token) : QWidget(Parent) { FFill = TokenColor(Token); }
   QColor Fill() const { return FFill; }
   void SetFill(const QColor& Color) {
     FFill = Color;

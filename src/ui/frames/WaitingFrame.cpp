@@ -44,7 +44,7 @@ TWaitingFrame::TWaitingFrame(QWidget* Owner) : TOverlayFrame(Owner) {
   FCircle = new TArcFrame(FCard);
   FCircle->setObjectName("Circle");
   FCircle->SetDiscColor(Qt::transparent);
-  FCircle->SetRingColor(QColor(QString::fromStdString(TokenValue(tok::color::accent))));
+  FCircle->SetRingColor(TokenColor(tok::color::accent));
   FCircle->SetRingWidth(kRingWidth);
   FCircle->SetLoopDuration(kLoopMs);
   FCircle->resize(kCircleSize, kCircleSize);

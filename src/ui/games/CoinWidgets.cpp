@@ -22,10 +22,6 @@ constexpr uint8_t kOutlineDigits = 10;
 // A chosen caption is opaque; an unchosen one half.
 constexpr double kCaptionFade = 0.5;
 
-QColor Token(const char* Name) {
-  return QColor(QString::fromStdString(TokenValue(Name)));
-}
-
 QColor Mix(const QColor& A, const QColor& B, double T) {
   return QColor::fromRgbF(static_cast<float>(A.redF() + (B.redF() - A.redF()) * T),
                           static_cast<float>(A.greenF() + (B.greenF() - A.greenF()) * T),
@@ -54,10 +50,10 @@ QPolygonF OutlinePoints(const QString& Text) {
 
 TCoinView::TCoinView(QWidget* Parent)
     : QWidget(Parent),
-      FHeadFrom(Token(tok::color::coinFrom)),
-      FHeadTo(Token(tok::color::coinTo)),
-      FTail(Token(tok::color::card)),
-      FEdge(Token(tok::color::gold)) {
+      FHeadFrom(TokenColor(tok::color::coinFrom)),
+      FHeadTo(TokenColor(tok::color::coinTo)),
+      FTail(TokenColor(tok::color::card)),
+      FEdge(TokenColor(tok::color::gold)) {
   setObjectName("Viewport3D_1");
   setMinimumSize(kSide, kSide);
   auto* ellipse = new QWidget(this);
@@ -110,9 +106,9 @@ TCoinSideButton::TCoinSideButton(const char* Name, const char* LabelName, bool H
       FHead(Head),
       FLabel(new QLabel(this)),
       FGlide(new QVariantAnimation(this)),
-      FIdle(Token(tok::color::card)),
-      FFrom(Token(tok::color::coinFrom)),
-      FTo(Token(tok::color::coinTo)) {
+      FIdle(TokenColor(tok::color::card)),
+      FFrom(TokenColor(tok::color::coinFrom)),
+      FTo(TokenColor(tok::color::coinTo)) {
   setObjectName(Name);
   setFlat(true);
   setCursor(Qt::PointingHandCursor);

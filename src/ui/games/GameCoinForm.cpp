@@ -338,9 +338,7 @@ void TGameCoinForm::SliderPointer(double X) {
 }
 
 void TGameCoinForm::SliderStep(int Direction) {
-  const long double step =
-      std::max<long double>(1, std::trunc((FRangeEnd - FRangeStart) / kKeySteps));
-  FValue = ClampToRange(FValue + Direction * step, FRangeStart, FRangeEnd);
+  FValue = SliderKeyStep(FValue, Direction, FRangeStart, FRangeEnd, kKeySteps);
   UpdateSlider();
   UpdateBetText();
 }

@@ -31,18 +31,6 @@ uint32_t SystemTicks() {
   return static_cast<uint32_t>(timer.elapsed());
 }
 
-std::vector<std::string> SplitComma(const std::string& Text) {
-  std::vector<std::string> parts;
-  size_t at = 0;
-  while (true) {
-    const size_t comma = Text.find(',', at);
-    parts.push_back(Text.substr(at, comma == std::string::npos ? std::string::npos : comma - at));
-    if (comma == std::string::npos) break;
-    at = comma + 1;
-  }
-  return parts;
-}
-
 // A feature tile: an icon panel and its caption.
 QPushButton* Tile(QWidget* Parent, const char* Name, const QString& Caption) {
   QLabel* label = nullptr;

@@ -35,16 +35,12 @@ namespace norvex::ui {
 
 namespace {
 
-constexpr int kPictureHeight = 340;
-constexpr int kButtonHeight = 53;
+constexpr int kCreatePictureHeight = 340;
+constexpr int kCreateButtonHeight = 53;
 constexpr int kMemoHeight = 150;
-constexpr int kAddressTailLess = 20;
+constexpr int kCreateAddressTailLess = 20;
 constexpr int kPayForMintingTailLess = 25;
 constexpr int kStepCount = 3;
-
-QString Q8(const std::string& Text) {
-  return QString::fromStdString(Text);
-}
 
 std::string Text(const QLineEdit* Edit) {
   return Edit->text().toStdString();
@@ -52,22 +48,22 @@ std::string Text(const QLineEdit* Edit) {
 
 QLabel* Caption(QWidget* Parent, const char* Name, int TextID, const char* Type = nullptr) {
   QLabel* label = MakeLabel(Parent, Name);
-  label->setText(Q8(GetText(TextID)));
+  label->setText(Q(GetText(TextID)));
   if (Type) Style::set(label, "type", Type);
   return label;
 }
 
 QLineEdit* Edit(QWidget* Parent, const char* Name, const std::string& Prompt) {
   QLineEdit* edit = MakeEdit(Parent, Name);
-  edit->setPlaceholderText(Q8(Prompt));
+  edit->setPlaceholderText(Q(Prompt));
   return edit;
 }
 
-TCaptionButton* Button(QWidget* Parent, const char* Name, const char* CaptionName, int TextID,
-                       const char* Variant) {
+TCaptionButton* CreateButton(QWidget* Parent, const char* Name, const char* CaptionName, int TextID,
+                             const char* Variant) {
   auto* button = new TCaptionButton(Name, CaptionName, Parent);
   button->SetCaption(GetText(TextID));
-  button->setMinimumHeight(kButtonHeight);
+  button->setMinimumHeight(kCreateButtonHeight);
   Style::set(button, "variant", Variant);
   return button;
 }
@@ -155,7 +151,7 @@ void TNFTCreateForm::MakeStep1(QWidget* Page) {
   auto* previewColumn = new QVBoxLayout(preview);
   previewColumn->setContentsMargins(0, 0, 0, 0);
   FUploadPlaceholder = MakeCard(preview, "UploadRectangle");
-  FUploadPlaceholder->setMinimumHeight(kPictureHeight);
+  FUploadPlaceholder->setMinimumHeight(kCreatePictureHeight);
   auto* placeholder = new QVBoxLayout(FUploadPlaceholder);
   placeholder->addStretch();
   for (QLabel* label : {Caption(FUploadPlaceholder, "FileTypesText", 949),
@@ -171,13 +167,13 @@ void TNFTCreateForm::MakeStep1(QWidget* Page) {
   auto* chosen = new QVBoxLayout(FNftLayout);
   chosen->setContentsMargins(0, 0, 0, 0);
   FPicture = new TNftPicture("NFTPictureRectangle", 20, FNftLayout);
-  FPicture->setFixedHeight(kPictureHeight);
+  FPicture->setFixedHeight(kCreatePictureHeight);
   chosen->addWidget(FPicture);
   auto* loading = new QWidget(FNftLayout);
   loading->setObjectName("ImageLoadingLayout");
   auto* loadingRow = new QHBoxLayout(loading);
   loadingRow->setContentsMargins(0, 0, 0, 0);
-  FDelete = Button(loading, "DeleteButtonRectangle", "DeleteButtonText", 904, "secondary");
+  FDelete = CreateButton(loading, "DeleteButtonRectangle", "DeleteButtonText", 904, "secondary");
   FDelete->setMinimumHeight(TCaptionButton::kMinHeight);
   auto* data = new QWidget(loading);
   data->setObjectName("FileDataLayout");
@@ -198,9 +194,9 @@ void TNFTCreateForm::MakeStep1(QWidget* Page) {
   buttons->setObjectName("ButtonsLayout");
   auto* buttonsColumn = new QVBoxLayout(buttons);
   buttonsColumn->setContentsMargins(0, 0, 0, 0);
-  FUpload = Button(buttons, "UploadButtonRectangle", "UploadText", 909, "primary");
+  FUpload = CreateButton(buttons, "UploadButtonRectangle", "UploadText", 909, "primary");
   SetMediumFontWeight(FUpload->Caption());
-  FNext0 = Button(buttons, "NextRectangle0", "NextText0", 7, "primary");
+  FNext0 = CreateButton(buttons, "NextRectangle0", "NextText0", 7, "primary");
   buttonsColumn->addWidget(FUpload);
   buttonsColumn->addWidget(FNext0);
   column->addWidget(buttons);
@@ -220,10 +216,10 @@ void TNFTCreateForm::MakeStep2(QWidget* Page) {
   auto* pay = MakeCard(Page, "PayRectangle");
   auto* payRow = new QHBoxLayout(pay);
   auto* payTexts = new QVBoxLayout;
-  FPayHash = new TAddressLabel("PayHashText", kAddressTailLess, pay);
+  FPayHash = new TAddressLabel("PayHashText", kCreateAddressTailLess, pay);
   SetMediumFontWeight(FPayHash);
   auto* wallet = MakeLabel(pay, "PayWalletLabel");
-  wallet->setText(Q8("KOB " + GetText(286)));
+  wallet->setText(Q("KOB " + GetText(286)));
   Style::set(wallet, "tone", "text2");
   payTexts->addWidget(FPayHash);
   payTexts->addWidget(wallet);
@@ -297,7 +293,7 @@ void TNFTCreateForm::MakeStep2(QWidget* Page) {
   numberColumn->addWidget(FTokenNumber);
   switchesColumn->addWidget(FNumberLayout);
   column->addWidget(switches);
-  FNext1 = Button(Page, "NextRectangle1", "NextText1", 7, "primary");
+  FNext1 = CreateButton(Page, "NextRectangle1", "NextText1", 7, "primary");
   column->addWidget(FNext1);
   column->addStretch();
   connect(FNext1, &QPushButton::clicked, this, [this] { NextRectangleClick(); });
@@ -329,10 +325,10 @@ void TNFTCreateForm::MakeStep3(QWidget* Page) {
   auto* with = MakeCard(Page, "PayWithRectangle");
   auto* withColumn = new QVBoxLayout(with);
   withColumn->addWidget(Caption(with, "PayWithText", 910));
-  FPayWithHash = new TAddressLabel("PayWithHashText", kAddressTailLess, with);
+  FPayWithHash = new TAddressLabel("PayWithHashText", kCreateAddressTailLess, with);
   SetMediumFontWeight(FPayWithHash);
   FPayWithWallet = MakeLabel(with, "PayWithWalletLabel");
-  FPayWithWallet->setText(Q8("KOB " + GetText(286)));
+  FPayWithWallet->setText(Q("KOB " + GetText(286)));
   Style::set(FPayWithWallet, "tone", "text2");
   withColumn->addWidget(FPayWithHash);
   withColumn->addWidget(FPayWithWallet);
@@ -371,8 +367,8 @@ void TNFTCreateForm::MakeStep3(QWidget* Page) {
   buyAdd->setObjectName("BuyAndAddLayout");
   auto* buyRow = new QVBoxLayout(buyAdd);
   buyRow->setContentsMargins(0, 0, 0, 0);
-  auto* buy = Button(buyAdd, "BuyRectangle", "BuyText", 925, "secondary");
-  auto* add = Button(buyAdd, "AddRectangle", "AddText", 926, "secondary");
+  auto* buy = CreateButton(buyAdd, "BuyRectangle", "BuyText", 925, "secondary");
+  auto* add = CreateButton(buyAdd, "AddRectangle", "AddText", 926, "secondary");
   SetMediumFontWeight(buy->Caption());
   SetMediumFontWeight(add->Caption());
   buyRow->addWidget(buy);
@@ -384,7 +380,7 @@ void TNFTCreateForm::MakeStep3(QWidget* Page) {
   Style::set(FTotalAmount, "type", "subhead");
   total->addWidget(FTotalAmount);
   column->addLayout(total);
-  FCreate = Button(Page, "CreatButtonRectangle", "CreatButtonText", 905, "primary");
+  FCreate = CreateButton(Page, "CreatButtonRectangle", "CreatButtonText", 905, "primary");
   SetMediumFontWeight(FCreate->Caption());
   column->addWidget(FCreate);
   column->addStretch();
@@ -430,7 +426,7 @@ void TNFTCreateForm::Reset() {
   FRoyalty->clear();
   FTokenNumber->clear();
   FNumberLayout->hide();
-  FMemoCounter->setText(Q8("0/" + std::to_string(kMaxDescription)));
+  FMemoCounter->setText(Q("0/" + std::to_string(kMaxDescription)));
   FPicture->SetGlyph(kGlyphPicture);
   HideBusy();
 }
@@ -449,7 +445,7 @@ void TNFTCreateForm::SetWallet(const std::string& Address, long double Amount,
   FWalletAdress = Address;
   FAmount = Amount;
   if (auto core = norvex::AppCore)
-    FAvailableAmount->setText(Q8(core->FormatAmount("KOB", true, FAmount)));
+    FAvailableAmount->setText(Q(core->FormatAmount("KOB", true, FAmount)));
   SetAddressTexts();
 }
 
@@ -476,7 +472,7 @@ void TNFTCreateForm::DoSelectFile(const std::string& FileName, int32_t) {
   }
   FDataFileName = FileName;
   FFileType = GetFileType(FileName);
-  const QFileInfo info(Q8(FileName));
+  const QFileInfo info(Q(FileName));
   // Upper case by the locale-free rule: Turkish names keep their letters.
   std::string name = info.fileName().toStdString();
   std::string ext = info.suffix().toStdString();
@@ -484,8 +480,8 @@ void TNFTCreateForm::DoSelectFile(const std::string& FileName, int32_t) {
     std::transform(s->begin(), s->end(), s->begin(), [](char C) {
       return C >= 'a' && C <= 'z' ? static_cast<char>(C - 'a' + 'A') : C;
     });
-  FFileNameLabel->setText(Q8(name));
-  FFileSize->setText(Q8(FormatSizeKB(sizeKb) + " - " + ext));
+  FFileNameLabel->setText(Q(name));
+  FFileSize->setText(Q(FormatSizeKB(sizeKb) + " - " + ext));
   FUploadPlaceholder->hide();
   FNftLayout->show();
   FNext0->show();
@@ -556,12 +552,12 @@ void TNFTCreateForm::ShowForgeConfirmation(const std::string& CommissionSymbol,
   FPaySymbol = CommissionSymbol;
   FCommission = CommissionCreate + CommissionDataFile;
   if (auto core = norvex::AppCore) {
-    FPayForMintingAmount->setText(Q8(core->FormatAmount(FPaySymbol, true, FCommission)));
+    FPayForMintingAmount->setText(Q(core->FormatAmount(FPaySymbol, true, FCommission)));
     FTotalAmount->setText(FPayForMintingAmount->text());
-    FMintingFeeAmount->setText(Q8(core->FormatAmount(FPaySymbol, true, CommissionCreate)));
-    FFileFeeAmount->setText(Q8(core->FormatAmount(FPaySymbol, true, CommissionDataFile)));
+    FMintingFeeAmount->setText(Q(core->FormatAmount(FPaySymbol, true, CommissionCreate)));
+    FFileFeeAmount->setText(Q(core->FormatAmount(FPaySymbol, true, CommissionDataFile)));
   }
-  FPayWithWallet->setText(Q8(FPaySymbol + " " + GetText(286)));
+  FPayWithWallet->setText(Q(FPaySymbol + " " + GetText(286)));
   ShowTab(2);
 }
 
@@ -607,7 +603,7 @@ void TNFTCreateForm::DescriptionChanged() {
     FMemoText = text;
   }
   FMemoCounter->setText(
-      Q8(std::to_string(FMemoText.size()) + "/" + std::to_string(kMaxDescription)));
+      Q(std::to_string(FMemoText.size()) + "/" + std::to_string(kMaxDescription)));
 }
 
 void TNFTCreateForm::NameChanged() {
@@ -661,14 +657,15 @@ TNFTCongratulationsForm::TNFTCongratulationsForm(QWidget* Parent) : TBaseForm(Pa
   title->setAlignment(Qt::AlignCenter);
   body.Column->addWidget(title);
   FPicture = new TNftPicture("NFTPictureRectangle", 10, body.Content);
-  FPicture->setFixedHeight(kPictureHeight);
+  FPicture->setFixedHeight(kCreatePictureHeight);
   body.Column->addWidget(FPicture);
   auto* created = Caption(body.Content, "CreatedLabel", 930, "headline");
   SetMediumFontWeight(created);
   body.Column->addWidget(created);
   body.Column->addWidget(Caption(body.Content, "AboutCreatedOneLabel", 931));
   body.Column->addWidget(Caption(body.Content, "AboutCreatedTwoLabel", 932));
-  FContinue = Button(body.Content, "ContinueButtonRectangle", "ContinueButtonText", 225, "primary");
+  FContinue =
+      CreateButton(body.Content, "ContinueButtonRectangle", "ContinueButtonText", 225, "primary");
   SetMediumFontWeight(FContinue->Caption());
   body.Column->addWidget(FContinue);
   body.Column->addStretch();

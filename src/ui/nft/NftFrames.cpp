@@ -23,10 +23,6 @@ namespace norvex::ui {
 
 namespace {
 
-QColor Token(const char* Name) {
-  return QColor(QString::fromStdString(TokenValue(Name)));
-}
-
 constexpr int kLogoCircle = 105;
 constexpr int kDeleteGlyph = 41;
 constexpr int kPanelMargin = 20;
@@ -113,8 +109,8 @@ double ProgressAngle(int64_t Size, int64_t Position, double MinAngle) {
 TNFTArcFrame::TNFTArcFrame(QWidget* Parent) : TArcFrame(Parent) {
   setObjectName("NFTArcFrame");
   resize(kSide, kSide);
-  SetRingColor(Token(tok::color::yellow));
-  SetDiscColor(Token(tok::color::none));
+  SetRingColor(TokenColor(tok::color::yellow));
+  SetDiscColor(TokenColor(tok::color::none));
   SetRingWidth(kRingWidth);
   SetEndAngle(90);
   Reset();
@@ -170,7 +166,7 @@ TNFTPickerViewFrame::TNFTPickerViewFrame(QWidget* Owner) : TPickerViewFrame(Owne
 TNftExecuteFrame::TNftExecuteFrame(QWidget* Owner) : TExecuteFrame(Owner) {
   setObjectName("FExecuteFrame");
   if (auto* ring = dynamic_cast<TArcFrame*>(Circle()))
-    ring->SetRingColor(Token(tok::color::yellow));
+    ring->SetRingColor(TokenColor(tok::color::yellow));
   SetCanCancel(true);
   SetOnCancel([] {
     if (norvex::UI) norvex::UI->ShowToastMessage(GetText(971));

@@ -25,17 +25,13 @@ namespace norvex::ui {
 
 namespace {
 
-constexpr int kPictureHeight = 335;
+constexpr int kItemPictureHeight = 335;
 constexpr int kSendPicture = 160;
 constexpr int kTokenButtonHeight = 40;
 constexpr int kTokenButtonExtra = 20;  // the badge and the open button: their text plus this
 
-QString Q8(const std::string& Text) {
-  return QString::fromStdString(Text);
-}
-
-TCaptionButton* Button(QWidget* Parent, const char* Name, const char* CaptionName, int TextID,
-                       const char* Variant) {
+TCaptionButton* ItemButton(QWidget* Parent, const char* Name, const char* CaptionName, int TextID,
+                           const char* Variant) {
   auto* button = new TCaptionButton(Name, CaptionName, Parent);
   button->SetCaption(GetText(TextID));
   Style::set(button, "variant", Variant);
@@ -57,7 +53,7 @@ TNFTSendFrame::TNFTSendFrame(QWidget* Parent) : QWidget(Parent) {
   auto* head = new QHBoxLayout;
   head->setContentsMargins(20, 0, 0, 0);
   auto* title = MakeLabel(main, "SendLabel");
-  title->setText(Q8(GetText(934)));
+  title->setText(Q(GetText(934)));
   Style::set(title, "type", "headline");
   SetMediumFontWeight(title);
   FClose = new TToolButton(main);
@@ -77,10 +73,10 @@ TNFTSendFrame::TNFTSendFrame(QWidget* Parent) : QWidget(Parent) {
   auto* column = new QVBoxLayout(content);
   column->setContentsMargins(20, 0, 20, 20);
   auto* label = MakeLabel(content, "AdressLabel");
-  label->setText(Q8(GetText(933)));
+  label->setText(Q(GetText(933)));
   column->addWidget(label);
   FAddress = MakeEdit(content, "WalletAddressEdit");
-  FAddress->setPlaceholderText(Q8(GetText(935)));
+  FAddress->setPlaceholderText(Q(GetText(935)));
   column->addWidget(FAddress);
   FName = MakeLabel(content, "NFTNameLabel");
   SetMediumFontWeight(FName);
@@ -88,7 +84,7 @@ TNFTSendFrame::TNFTSendFrame(QWidget* Parent) : QWidget(Parent) {
   FPicture = new TNftPicture("NFTPictureRectangle", 10, content);
   FPicture->setFixedHeight(kSendPicture);
   column->addWidget(FPicture);
-  FSend = Button(content, "SendRectangle", "SendText", 934, "primary");
+  FSend = ItemButton(content, "SendRectangle", "SendText", 934, "primary");
   SetMediumFontWeight(FSend->Caption());
   column->addWidget(FSend);
   column->addStretch();
@@ -99,7 +95,7 @@ TNFTSendFrame::TNFTSendFrame(QWidget* Parent) : QWidget(Parent) {
 
 void TNFTSendFrame::SetNftItem(const TNftItem& Nft) {
   FPreviewFileID = Nft.ImageFileID;
-  FName->setText(Q8(Nft.Name));
+  FName->setText(Q(Nft.Name));
   FBox->verticalScrollBar()->setValue(0);
   FPicture->Ring()->SetWaitingRing(false);
   FPicture->ShowResource(NftImageName(Nft.NftID), Nft.DataFileName);
@@ -133,7 +129,7 @@ TNFTItemForm::TNFTItemForm(QWidget* Parent) : TBaseForm(Parent) {
   Style::set(FAbout, "tone", "text2");
   body.Column->addWidget(FAbout);
   FPicture = new TNftPicture("NFTImageRectangle", 10, body.Content);
-  FPicture->setFixedHeight(kPictureHeight);
+  FPicture->setFixedHeight(kItemPictureHeight);
   body.Column->addWidget(FPicture);
   auto* tokenButtons = new QWidget(body.Content);
   tokenButtons->setObjectName("TokenButtonsLayout");
@@ -142,7 +138,7 @@ TNFTItemForm::TNFTItemForm(QWidget* Parent) : TBaseForm(Parent) {
   FBadge = new TCaptionButton("MultiTokenRectangle", "MultiTokenText", tokenButtons);
   Style::set(FBadge, "variant", "secondary");
   FBadge->setMinimumHeight(kTokenButtonHeight);
-  FOpen = Button(tokenButtons, "OpenRectangle", "OpenText", 974, "secondary");
+  FOpen = ItemButton(tokenButtons, "OpenRectangle", "OpenText", 974, "secondary");
   FOpen->setMinimumHeight(kTokenButtonHeight);
   FOpen->Caption()->setWordWrap(false);
   FOpen->FitToCaption(kTokenButtonExtra);
@@ -154,8 +150,8 @@ TNFTItemForm::TNFTItemForm(QWidget* Parent) : TBaseForm(Parent) {
   sendShare->setObjectName("SendAndShareLayout");
   auto* sendRow = new QHBoxLayout(sendShare);
   sendRow->setContentsMargins(0, 0, 0, 0);
-  FSend = Button(sendShare, "SendRectangle", "SendText", 934, "primary");
-  FShare = Button(sendShare, "ShareRectangle", "ShareText", 249, "secondary");
+  FSend = ItemButton(sendShare, "SendRectangle", "SendText", 934, "primary");
+  FShare = ItemButton(sendShare, "ShareRectangle", "ShareText", 249, "secondary");
   SetMediumFontWeight(FSend->Caption());
   SetMediumFontWeight(FShare->Caption());
   sendRow->addWidget(FSend, 1);
@@ -163,7 +159,7 @@ TNFTItemForm::TNFTItemForm(QWidget* Parent) : TBaseForm(Parent) {
   body.Column->addWidget(sendShare);
   auto* chain = new QHBoxLayout;
   auto* chainText = MakeLabel(body.Content, "BlockchainText");
-  chainText->setText(Q8(GetText(901)));
+  chainText->setText(Q(GetText(901)));
   Style::set(chainText, "tone", "text2");
   auto* chainName = MakeLabel(body.Content, "BlockchainNorvexLabel", false);
   chainName->setText(QStringLiteral("Norvex"));
@@ -172,7 +168,7 @@ TNFTItemForm::TNFTItemForm(QWidget* Parent) : TBaseForm(Parent) {
   body.Column->addLayout(chain);
   auto* token = new QHBoxLayout;
   auto* tokenText = MakeLabel(body.Content, "TokenIDText");
-  tokenText->setText(Q8(GetText(902)));
+  tokenText->setText(Q(GetText(902)));
   Style::set(tokenText, "tone", "text2");
   FTokenID = MakeLabel(body.Content, "TokenIDLabel", false);
   FTokenID->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -183,11 +179,11 @@ TNFTItemForm::TNFTItemForm(QWidget* Parent) : TBaseForm(Parent) {
   token->addWidget(FTokenID);
   token->addWidget(copy);
   body.Column->addLayout(token);
-  auto* market = Button(body.Content, "ToMarketplaceButtonRectangle", "ToMarketplaceButtonText",
-                        893, "primary");
+  auto* market = ItemButton(body.Content, "ToMarketplaceButtonRectangle", "ToMarketplaceButtonText",
+                            893, "primary");
   SetMediumFontWeight(market->Caption());
   body.Column->addWidget(market);
-  FDelete = Button(body.Content, "DeleteRectangle", "DeleteText", 904, "secondary");
+  FDelete = ItemButton(body.Content, "DeleteRectangle", "DeleteText", 904, "secondary");
   SetMediumFontWeight(FDelete->Caption());
   body.Column->addWidget(FDelete);
   body.Column->addStretch();
@@ -231,13 +227,13 @@ TNFTItemForm::TNFTItemForm(QWidget* Parent) : TBaseForm(Parent) {
 void TNFTItemForm::FillCommon(int64_t NftID, int64_t ImageFileID, const std::string& DataFileName,
                               const std::string& Name, const std::string& Description) {
   FNftID = NftID;
-  FTokenID->setText(Q8(std::to_string(NftID)));
+  FTokenID->setText(Q(std::to_string(NftID)));
   FImageName = NftImageName(NftID);
   FPreviewFileID = ImageFileID;
   FFileName = DataFileName;
   FNFTName = Name;
-  FNameLabel->setText(Q8(Name));
-  FAbout->setText(Q8(Description));
+  FNameLabel->setText(Q(Name));
+  FAbout->setText(Q(Description));
   FShareFileID = 0;
   FOpenFileID = 0;
   FAsked = false;

@@ -29,8 +29,8 @@ namespace norvex::ui {
 namespace {
 
 constexpr int kBadgeExtra = 18;  // the badge is its text's width plus this
-constexpr int kButtonHeight = 44;
-constexpr int kAddressTailLess = 20;
+constexpr int kMainButtonHeight = 44;
+constexpr int kMainAddressTailLess = 20;
 constexpr uint8_t kTypeOpen = 1;
 constexpr uint8_t kTypeSale = 2;
 constexpr uint8_t kTypeWithdraw = 3;
@@ -40,10 +40,6 @@ constexpr int kTabHit = 40;  // a tab is a tap target: its label is padded to th
 // Date-times compare to the millisecond.
 int64_t Ms(TDateTime Value) {
   return std::llround(Value * kMsPerDay);
-}
-
-QString Q8(const std::string& Text) {
-  return QString::fromStdString(Text);
 }
 
 // A clickable area (the tabs, the upload area) that the keyboard reaches too.
@@ -163,7 +159,7 @@ TNFTItemFrame::TNFTItemFrame(QWidget* Parent) : QWidget(Parent) {
   auto* creationRow = new QHBoxLayout(creation);
   creationRow->setContentsMargins(0, 0, 0, 0);
   auto* creationLabel = MakeLabel(creation, "CteationLabel");
-  creationLabel->setText(Q8(GetText(898)));
+  creationLabel->setText(Q(GetText(898)));
   Style::set(creationLabel, "tone", "text3");
   Style::set(creationLabel, "type", "caption");
   creationRow->addWidget(creationLabel, 1);
@@ -186,7 +182,7 @@ TNFTItemFrame::TNFTItemFrame(QWidget* Parent) : QWidget(Parent) {
   FCancel->SetCaption(GetText(282));
   Style::set(FCancel, "variant", "secondary");
   for (TCaptionButton* button : {FSale, FOpen, FCancel}) {
-    button->setMinimumHeight(kButtonHeight);
+    button->setMinimumHeight(kMainButtonHeight);
     stack->addWidget(button);
     button->hide();
   }
@@ -213,50 +209,44 @@ void TNFTItemFrame::resizeEvent(QResizeEvent* Event) {
 
 void TNFTItemFrame::SetCaption(const std::string& Caption) {
   FNFTName = Caption;
-  FName->setText(Q8(Caption));
+  FName->setText(Q(Caption));
+}
+
+void TNFTItemFrame::SetTile(TNftTileKind Kind, int64_t NftID, int64_t Tag, int64_t PreviewFileID,
+                            const std::string& Name, const std::string& FileName, TDateTime Time) {
+  FKind = Kind;
+  FNftID = NftID;
+  FTag = Tag;
+  FImageName = NftImageName(NftID);
+  FPreviewFileID = PreviewFileID;
+  SetCaption(Name);
+  FFileName = FileName;
+  FTimeChange = Time;
 }
 
 void TNFTItemFrame::SetOwnedData(const TNftItem& Nft) {
-  FKind = TNftTileKind::Owned;
-  FNftID = Nft.NftID;
   FItemID = Nft.ItemID;
-  FTag = Nft.ItemID;
-  FImageName = NftImageName(Nft.NftID);
-  FPreviewFileID = Nft.ImageFileID;
-  SetCaption(Nft.Name);
-  FFileName = Nft.DataFileName;
-  FTimeChange = Nft.TimeOwned;
+  SetTile(TNftTileKind::Owned, Nft.NftID, Nft.ItemID, Nft.ImageFileID, Nft.Name, Nft.DataFileName,
+          Nft.TimeOwned);
   SetWaiting(false);
   UpdateImage();
 }
 
 void TNFTItemFrame::SetMarketData(const TNftMarket& Nft) {
-  FKind = TNftTileKind::Market;
-  FNftID = Nft.NftID;
   FItemID = Nft.ItemID;
-  FTag = Nft.ItemID;
-  FImageName = NftImageName(Nft.NftID);
-  FPreviewFileID = Nft.ImageFileID;
-  SetCaption(Nft.Name);
-  FFileName = Nft.DataFileName;
-  FTimeChange = Nft.TimeChange;
+  SetTile(TNftTileKind::Market, Nft.NftID, Nft.ItemID, Nft.ImageFileID, Nft.Name, Nft.DataFileName,
+          Nft.TimeChange);
   SetWaiting(false);
   UpdateImage();
 }
 
 void TNFTItemFrame::SetCreatedData(const TNftCreated& Nft) {
-  FKind = TNftTileKind::Created;
   FNftCreated = Nft;
-  FNftID = Nft.NftID;
-  FTag = Nft.NftID;
-  FImageName = NftImageName(Nft.NftID);
-  FPreviewFileID = Nft.ImageFileID;
-  SetCaption(Nft.Name);
-  FFileName = Nft.DataFileName;
-  FTimeChange = Nft.TimeCreated;
+  SetTile(TNftTileKind::Created, Nft.NftID, Nft.NftID, Nft.ImageFileID, Nft.Name, Nft.DataFileName,
+          Nft.TimeCreated);
   if (Nft.TotalSupply > 1) {
     FBadgeText->setText(
-        Q8(std::to_string(Nft.CurrentNumber) + "/" + std::to_string(Nft.TotalSupply)));
+        Q(std::to_string(Nft.CurrentNumber) + "/" + std::to_string(Nft.TotalSupply)));
     FBadge->show();
     resizeEvent(nullptr);
   }
@@ -337,7 +327,7 @@ TNFTCreateFrame::TNFTCreateFrame(QWidget* Parent) : QWidget(Parent) {
   column->setContentsMargins(20, 10, 20, 20);
   auto* head = new QHBoxLayout;
   auto* title = MakeLabel(main, "CreateLabel");
-  title->setText(Q8(GetText(121)));
+  title->setText(Q(GetText(121)));
   Style::set(title, "type", "headline");
   SetMediumFontWeight(title);
   FClose = new TToolButton(main);
@@ -354,13 +344,13 @@ TNFTCreateFrame::TNFTCreateFrame(QWidget* Parent) : QWidget(Parent) {
   auto* data = new QVBoxLayout(upload);
   data->setObjectName("UploadDataLayout");
   auto* uploadText = MakeLabel(upload, "UploadText");
-  uploadText->setText(Q8(GetText(948)));
+  uploadText->setText(Q(GetText(948)));
   SetMediumFontWeight(uploadText);
   auto* types = MakeLabel(upload, "FileTypesText");
-  types->setText(Q8(GetText(949)));
+  types->setText(Q(GetText(949)));
   Style::set(types, "tone", "text2");
   auto* size = MakeLabel(upload, "FileSizeText");
-  size->setText(Q8(GetText(940)));
+  size->setText(Q(GetText(940)));
   Style::set(size, "tone", "text2");
   for (QLabel* label : {uploadText, types, size}) {
     label->setAlignment(Qt::AlignCenter);
@@ -408,7 +398,7 @@ TNFTMainForm::TNFTMainForm(QWidget* Parent) : TBaseForm(Parent) {
 
   auto* address = MakeCard(body.Content, "AdressRectangle");
   auto* addressRow = new QHBoxLayout(address);
-  FAddress = new TAddressLabel("AdressText", kAddressTailLess, address);
+  FAddress = new TAddressLabel("AdressText", kMainAddressTailLess, address);
   Style::set(FAddress, "type", "subhead");
   auto* copy = new TToolButton(address);
   copy->setObjectName("CopyButton");
@@ -433,7 +423,7 @@ TNFTMainForm::TNFTMainForm(QWidget* Parent) : TBaseForm(Parent) {
   market->SetCaption(GetText(893));
   Style::set(market, "variant", "secondary");
   for (TCaptionButton* button : {create, market}) {
-    button->setMinimumHeight(kButtonHeight);
+    button->setMinimumHeight(kMainButtonHeight);
     SetMediumFontWeight(button->Caption());
     actionsRow->addWidget(button, 1);
   }
@@ -462,8 +452,8 @@ TNFTMainForm::TNFTMainForm(QWidget* Parent) : TBaseForm(Parent) {
     parts.Passive = MakeLabel(area, (name + "PassiveLabel").c_str(), false);
     parts.Active->setObjectName(QString::fromStdString(name + "ActiveLabel"));
     parts.Passive->setObjectName(QString::fromStdString(name + "PassiveLabel"));
-    parts.Active->setText(Q8(GetText(kTabTexts[i])));
-    parts.Passive->setText(Q8(GetText(kTabTexts[i])));
+    parts.Active->setText(Q(GetText(kTabTexts[i])));
+    parts.Passive->setText(Q(GetText(kTabTexts[i])));
     SetMediumFontWeight(parts.Active);
     Style::set(parts.Passive, "tone", "text3");
     parts.Line = new QWidget(area);
@@ -491,10 +481,10 @@ TNFTMainForm::TNFTMainForm(QWidget* Parent) : TBaseForm(Parent) {
   auto* noColumn = new QVBoxLayout(FNoNft);
   noColumn->setContentsMargins(20, 20, 20, 20);
   auto* noLabel = MakeLabel(FNoNft, "NoNFTLabel");
-  noLabel->setText(Q8(GetText(894)));
+  noLabel->setText(Q(GetText(894)));
   Style::set(noLabel, "type", "title");
   auto* share = MakeLabel(FNoNft, "CreateAndShareLabel");
-  share->setText(Q8(GetText(895)));
+  share->setText(Q(GetText(895)));
   auto* go = new TCaptionButton("GoMarketplaceRectangle", "GoMarketplaceText", FNoNft);
   go->SetCaption(GetText(896));
   Style::set(go, "variant", "primary");

@@ -73,6 +73,9 @@ class TNFTItemFrame : public QWidget {
   void resizeEvent(QResizeEvent* Event) override;
 
  private:
+  // What every kind of tile shows: its picture, name, file and time.
+  void SetTile(TNftTileKind Kind, int64_t NftID, int64_t Tag, int64_t PreviewFileID,
+               const std::string& Name, const std::string& FileName, TDateTime Time);
   void SetCaption(const std::string& Caption);
   void SetWaiting(bool On);
   void UpdateImage();

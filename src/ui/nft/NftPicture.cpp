@@ -19,10 +19,6 @@ namespace {
 
 constexpr const char* kGlyphNames[] = {"musicfile", "otherfile", "videofile", "imagefile"};
 
-QColor Token(const char* Name) {
-  return QColor(QString::fromStdString(TokenValue(Name)));
-}
-
 }  // namespace
 
 int FileTypeGlyph(const std::string& FileName) {
@@ -119,8 +115,8 @@ void TNftPicture::paintEvent(QPaintEvent*) {
     return;
   }
   QLinearGradient fill(0, 0, 0, height());
-  fill.setColorAt(0, Token(tok::color::text3));
-  fill.setColorAt(1, Token(tok::color::nftGreyEnd));
+  fill.setColorAt(0, TokenColor(tok::color::text3));
+  fill.setColorAt(1, TokenColor(tok::color::nftGreyEnd));
   painter.fillPath(clip, fill);
 }
 

@@ -51,6 +51,8 @@ class IDEXTradesScreen : public virtual IDEXStatusScreen {
   virtual void OrdersAndTradesAlert() = 0;
   virtual void SetCountActiveOrders(int32_t CountOrders) = 0;
   virtual void SetPairConfig(const TDexPairConfig& DexPairConfig) = 0;
+  // A wallet's balance changed: the checks before sending read the balances again.
+  virtual void SetWallet(const std::string& Symbol, long double Amount) = 0;
 };
 
 class IDEXTrendsScreen : public virtual IDEXStatusScreen {

@@ -532,6 +532,7 @@ void TUICore::SetWalletBalance(const std::string& Symbol, const std::string& Add
       s->SetWallet(Symbol, Address, AmountS, Amount);
   if (auto* s = Port<ISwapBuySellScreen>(TScreen::SwapBuySell)) s->SetWallet(Symbol, Amount);
   if (auto* s = Port<INFTCreateScreen>(TScreen::NFTCreate)) s->SetWallet(Address, Amount, Symbol);
+  if (auto* s = Port<IDEXTradesScreen>(TScreen::DEXTrades)) s->SetWallet(Symbol, Amount);
   FeedStakingWallet(*this, Symbol, Amount);
 }
 

@@ -28,8 +28,6 @@
 namespace norvex::ui {
 
 namespace {
-// The notice always names this minimum.
-constexpr long double kMinimumStake = 100000;
 constexpr uint8_t kAmountDigits = 10;
 constexpr int32_t kDefaultMonths = 12;
 // The stake's days are a 32-bit count: a longer or negative period would wrap or go negative.
@@ -40,11 +38,6 @@ constexpr int kSheetTopGap = 109;
 constexpr int kEditButtonExtra = 40;
 constexpr const char* kNoRate = "USD rate is not available";
 constexpr const char* kDownMark = "\u25BC";
-
-std::string Amount(const std::string& Symbol, bool WithSymbol, long double Value) {
-  auto core = norvex::AppCore;
-  return core ? core->FormatAmount(Symbol, WithSymbol, Value) : std::string();
-}
 
 QDate SystemToday() {
   return QDate::currentDate();
@@ -176,7 +169,7 @@ TStakingCreateForm::TStakingCreateForm(QWidget* Parent, TToday Today)
   auto* earn = MakeLabel(content, "Label2");
   earn->setText(Q(GetTextFmt(614, {FSymbol})));
   auto* notice = MakeLabel(content, "CaptionLabel");
-  notice->setText(Q(GetTextFmt(616, {Amount(FSymbol, true, kMinimumStake)})));
+  notice->setText(Q(GetTextFmt(616, {StakeAmountText(FSymbol, true, kMinimumStake)})));
   Style::set(notice, "tone", "text2");
 
   auto* balanceCard = MakeCard(content, "BalanceRectangle");
@@ -339,21 +332,21 @@ void TStakingCreateForm::SetStakingPeriod(int32_t Period) {
 }
 
 void TStakingCreateForm::EstimatesRefresh() {
-  FBalance->setText(Q(Amount(FSymbol, true, FAmount)));
+  FBalance->setText(Q(StakeAmountText(FSymbol, true, FAmount)));
   auto core = norvex::AppCore;
   const long double rate = core ? core->GetRate(FSymbol, "USD") : 0;
   FDollars->setText(Q(rate > 0 ? FormatDollars(FAmount * rate) : std::string(kNoRate)));
-  FRangeFrom->setText(Q(Amount(FSymbol, true, FRangeStart)));
-  FRangeTo->setText(Q(Amount(FSymbol, true, FRangeEnd)));
+  FRangeFrom->setText(Q(StakeAmountText(FSymbol, true, FRangeStart)));
+  FRangeTo->setText(Q(StakeAmountText(FSymbol, true, FRangeEnd)));
   FYield->setText(Q(FormatApy(FAPY)));
-  FDaily->setText(Q("+ " + Amount(FSymbol, true, FDailyProfit)));
+  FDaily->setText(Q("+ " + StakeAmountText(FSymbol, true, FDailyProfit)));
   SliderRefresh();
 }
 
 void TStakingCreateForm::SliderRefresh() {
   FValue = ClampToRange(FValue, FRangeStart, FRangeEnd);
   FSlider->SetFillWidth(SliderFillWidth(FValue, FSlider->width(), FRangeStart, FRangeEnd));
-  FChosen->setText(Q(Amount(FSymbol, true, FValue)));
+  FChosen->setText(Q(StakeAmountText(FSymbol, true, FValue)));
 }
 
 void TStakingCreateForm::AmountTextRefresh() {
@@ -370,9 +363,7 @@ void TStakingCreateForm::SliderPointer(double X) {
 }
 
 void TStakingCreateForm::SliderStep(int Direction) {
-  const long double step =
-      std::max<long double>(1, std::trunc((FRangeEnd - FRangeStart) / kKeySteps));
-  FValue = ClampToRange(FValue + Direction * step, FRangeStart, FRangeEnd);
+  FValue = SliderKeyStep(FValue, Direction, FRangeStart, FRangeEnd, kKeySteps);
   SliderRefresh();
   AmountTextRefresh();
 }

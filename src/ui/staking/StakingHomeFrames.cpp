@@ -14,16 +14,6 @@
 
 namespace norvex::ui {
 
-namespace {
-// The invitation always names this minimum of the staking token.
-constexpr long double kMinimumStake = 100000;
-
-std::string Amount(const std::string& Symbol, bool WithSymbol, long double Value) {
-  auto core = norvex::AppCore;
-  return core ? core->FormatAmount(Symbol, WithSymbol, Value) : std::string();
-}
-}  // namespace
-
 TStakeBar::TStakeBar(const char* Name, const char* FillName, QWidget* Parent)
     : QWidget(Parent), FFill(new QWidget(this)) {
   setObjectName(Name);
@@ -81,7 +71,7 @@ TStakingProfitFrame::TStakingProfitFrame(QWidget* Parent) : QWidget(Parent) {
 }
 
 void TStakingProfitFrame::SetStakingSymbol(const std::string& Symbol) {
-  FNotice->setText(Q(GetTextFmt(615, {Amount(Symbol, true, kMinimumStake)})));
+  FNotice->setText(Q(GetTextFmt(615, {StakeAmountText(Symbol, true, kMinimumStake)})));
 }
 
 void TStakingProfitFrame::DoUpdateStakingProfit(long double, long double APY) {
@@ -149,10 +139,10 @@ void TStakingStateFrame::mouseReleaseEvent(QMouseEvent* Event) {
 }
 
 void TStakingStateFrame::Refresh() {
-  FBalance->setText(
-      Q(Amount(FSymbol, false, FStakingAmount) + " / " + Amount(FSymbol, true, FAmount)));
+  FBalance->setText(Q(StakeAmountText(FSymbol, false, FStakingAmount) + " / " +
+                      StakeAmountText(FSymbol, true, FAmount)));
   FYield->setText(Q(FormatApy(FAPY)));
-  FProfit->setText(Q(GetText(627) + ": + " + Amount(FSymbol, true, FDailyProfit)));
+  FProfit->setText(Q(GetText(627) + ": + " + StakeAmountText(FSymbol, true, FDailyProfit)));
   FLeft->setText(Q(FormatHoursLeft(FProfitLeftDays)));
   FBar->SetShare(FStakingAmount, FAmount);
 }

@@ -37,15 +37,6 @@ constexpr int kLineInset = 10;
 constexpr int kLineHeight = 1;
 const QDate kDateEpoch(1899, 12, 30);
 
-std::string Amount(const std::string& Symbol, bool WithSymbol, long double Value) {
-  auto core = norvex::AppCore;
-  return core ? core->FormatAmount(Symbol, WithSymbol, Value) : std::string();
-}
-
-QColor TokenColor(const char* Name) {
-  return QColor(QString::fromStdString(TokenValue(Name)));
-}
-
 std::string ShortDate(TDateTime Value) {
   return QLocale()
       .toString(kDateEpoch.addDays(static_cast<qint64>(std::floor(Value))), QLocale::ShortFormat)
@@ -144,10 +135,11 @@ TStakingItemFrame::~TStakingItemFrame() = default;
 void TStakingItemFrame::SetStaking(const TStaking& Staking) {
   FID = Staking.ID;
   FNumber->setText(Q("#" + std::to_string(Staking.Num)));
-  FAmount->setText(Q(Amount(Staking.Symbol, true, Staking.Amount) + " (" +
+  FAmount->setText(Q(StakeAmountText(Staking.Symbol, true, Staking.Amount) + " (" +
                      std::to_string(Staking.DelegateAccountID) + ")"));
   FYield->setText(Q(FormatApy(Staking.APY)));
-  FProfit->setText(Q(GetText(627) + ": + " + Amount(Staking.Symbol, true, Staking.Profit)));
+  FProfit->setText(
+      Q(GetText(627) + ": + " + StakeAmountText(Staking.Symbol, true, Staking.Profit)));
   const int32_t term = Staking.StakeDays == 0 ? kDefaultTermDays : Staking.StakeDays;
   const auto held = static_cast<int64_t>(std::trunc(FNow() - Staking.StakeDate));
   Style::set(FProfit, "stakeTerm", held > term ? "over" : "within");
@@ -368,13 +360,13 @@ void TStakingListForm::LayoutRows() {
 
 void TStakingListForm::SummaryRefresh() {
   FCount->setText(QString::number(Rows().size()));
-  FBalance->setText(
-      Q(Amount(FSymbol, false, FStakingAmount) + " / " + Amount(FSymbol, true, FAmount)));
+  FBalance->setText(Q(StakeAmountText(FSymbol, false, FStakingAmount) + " / " +
+                      StakeAmountText(FSymbol, true, FAmount)));
   FShare->setText(Q(FormatShare(FStakingAmount, FAmount)));
   FYield->setText(Q(FormatApy(FAPY)));
-  FDaily->setText(Q("+ " + Amount(FSymbol, true, FDailyProfit)));
+  FDaily->setText(Q("+ " + StakeAmountText(FSymbol, true, FDailyProfit)));
   FLeft->setText(Q(FormatHours(FProfitLeftDays)));
-  FTotal->setText(Q("+ " + Amount(FSymbol, true, FTotalProfit)));
+  FTotal->setText(Q("+ " + StakeAmountText(FSymbol, true, FTotalProfit)));
   FBar->SetShare(FStakingAmount, FAmount);
 }
 

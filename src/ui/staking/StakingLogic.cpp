@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/AppRefs.h"
 #include "lib/NumberFormat.h"
 
 namespace norvex::ui {
@@ -124,6 +125,17 @@ TCoinLanding LandingFor(double Degrees, TCoinSide WinSide) {
   const int up = FaceUp(Degrees) == TCoinSide::Head ? 1 : 0;
   const double turn = static_cast<int>(WinSide) == up ? kHalfTurn : kFullTurn;
   return {turn, static_cast<int>(turn / kLandingDegreesPerSecond * 1000)};
+}
+
+long double SliderKeyStep(long double Value, int Direction, long double Start, long double End,
+                          int Steps) {
+  const long double step = std::max<long double>(1, std::trunc((End - Start) / Steps));
+  return ClampToRange(Value + Direction * step, Start, End);
+}
+
+std::string StakeAmountText(const std::string& Symbol, bool WithSymbol, long double Value) {
+  auto core = norvex::AppCore;
+  return core ? core->FormatAmount(Symbol, WithSymbol, Value) : std::string();
 }
 
 }  // namespace norvex::ui

@@ -13,6 +13,12 @@
 
 namespace norvex::ui {
 
+// The staking invitation always names this minimum of the staking token.
+inline constexpr long double kMinimumStake = 100000;
+
+// Value as the core formats amounts of Symbol; empty while there is no core.
+std::string StakeAmountText(const std::string& Symbol, bool WithSymbol, long double Value);
+
 // The amount slider's track runs from x = kTrackLeft to x = width - kTrackRightGap.
 inline constexpr double kTrackLeft = 5;
 inline constexpr double kTrackRightGap = 10;
@@ -23,6 +29,10 @@ long double SliderValueAt(double X, double Width, long double Start, long double
 // range, so the fill never leaves its track.
 double SliderFillWidth(long double Value, double Width, long double Start, long double End);
 long double ClampToRange(long double Value, long double Start, long double End);
+// An arrow key's move (Direction -1 or +1) from Value: a Steps-th of the range, at least 1,
+// kept inside the range.
+long double SliderKeyStep(long double Value, int Direction, long double Start, long double End,
+                          int Steps);
 
 // "+ 12.5% APY": the yield is already in percent, at most two decimals.
 std::string FormatApy(long double APY);

@@ -17,6 +17,7 @@
 #include "ui/frames/ClosedBarFrame.h"
 #include "ui/frames/ToolButton.h"
 #include "ui/staking/StakingListForm.h"
+#include "ui/staking/StakingLogic.h"
 #include "ui/style/Style.h"
 #include "ui/style/Tokens.h"
 #include "ui/tokens/FeatureControls.h"
@@ -30,14 +31,10 @@ constexpr int kChartHeight = 120;
 constexpr int kStopExtra = 80;
 constexpr int kStopMinWidth = 194;
 
-std::string Amount(const std::string& Symbol, bool WithSymbol, long double Value) {
-  auto core = norvex::AppCore;
-  return core ? core->FormatAmount(Symbol, WithSymbol, Value) : std::string();
-}
 }  // namespace
 
 TStakingChart::TStakingChart(QWidget* Parent)
-    : QWidget(Parent), FColor(QString::fromStdString(TokenValue(tok::color::accent))) {
+    : QWidget(Parent), FColor(TokenColor(tok::color::accent)) {
   setObjectName("Layout3");
 }
 
@@ -188,9 +185,9 @@ void TStakingStatisticFrame::DoUpdateStakings(const TStakings& Stakings) {
 }
 
 void TStakingStatisticFrame::Refresh() {
-  FStaked->setText(Q(Amount(FSymbol, true, FStakingAmount)));
+  FStaked->setText(Q(StakeAmountText(FSymbol, true, FStakingAmount)));
   FYield->setText(Q(FormatApy(FAPY)));
-  FDaily->setText(Q("+ " + Amount(FSymbol, true, FDailyProfit)));
+  FDaily->setText(Q("+ " + StakeAmountText(FSymbol, true, FDailyProfit)));
 }
 
 void TStakingStatisticFrame::PlaceChart() {

@@ -21,10 +21,6 @@ constexpr int kPad = 12;
 constexpr int kTextGap = 2;
 constexpr int kFocusWidth = 2;
 
-QColor Token(const char* Name) {
-  return QColor(QString::fromStdString(TokenValue(Name)));
-}
-
 }  // namespace
 
 TFileRow MakeFileRow(const queries::TFileItem& File) {
@@ -47,12 +43,12 @@ const std::string& RowDescription(const TFileRow& Row) {
 
 TFileListView::TFileListView(QWidget* Parent)
     : QWidget(Parent),
-      FCard(Token(tok::color::card)),
-      FText(Token(tok::color::text)),
-      FText2(Token(tok::color::text2)),
-      FLine(Token(tok::color::line)),
-      FPressedColor(Token(tok::color::ripple)),
-      FFocus(Token(tok::color::focus)),
+      FCard(TokenColor(tok::color::card)),
+      FText(TokenColor(tok::color::text)),
+      FText2(TokenColor(tok::color::text2)),
+      FLine(TokenColor(tok::color::line)),
+      FPressedColor(TokenColor(tok::color::ripple)),
+      FFocus(TokenColor(tok::color::focus)),
       FRadius(std::stod(TokenValue(tok::radius::l))),
       FDescPixels(std::stoi(TokenValue(tok::type::label))) {
   setObjectName("FilesList");

@@ -21,8 +21,7 @@ namespace norvex::ui {
 
 namespace {
 
-constexpr int kTextOf = 662;
-constexpr int64_t kKbPerMb = 1024;
+constexpr int kEditTextOf = 662;
 
 QLabel* Caption(QWidget* Parent, QVBoxLayout* Column, const char* Name, int Text) {
   auto* label = MakeLabel(Parent, Name);
@@ -107,8 +106,8 @@ TStorageSizeForm::TStorageSizeForm(bool Create, QWidget* Parent) : TBaseForm(Par
 void TStorageSizeForm::Edit3ChangeTracking() {
   const int64_t limit = LimitKb();
   FUseKb = SizeEntryKb(FSizeEdit->text().toStdString(), limit);
-  FAmounts->setText(
-      Q(GetTextFmt(kTextOf, {FormatSizeKB(FUseKb), FormatSizeKB(std::max<int64_t>(limit, 0))})));
+  FAmounts->setText(Q(
+      GetTextFmt(kEditTextOf, {FormatSizeKB(FUseKb), FormatSizeKB(std::max<int64_t>(limit, 0))})));
   FPercent->setText(Q(UsagePercentText(FUseKb, limit)));
   Rectangle7Resize();
 }

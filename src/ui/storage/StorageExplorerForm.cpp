@@ -32,7 +32,7 @@ namespace norvex::ui {
 
 namespace {
 
-constexpr int kTextStorage = 672;
+constexpr int kExplorerTextStorage = 672;
 constexpr size_t kCategories = 5;
 constexpr int kSearchClearSide = 40;
 
@@ -342,7 +342,7 @@ void TStorageFolderForm::SetFiles(const std::vector<queries::TFileItem>& Files,
                                   queries::TFileCategory Category) {
   FCategory = Category;
   const std::string title = GetText(FolderTitleText(Category));
-  FPath->setText(Q(GetText(kTextStorage) + "/" + title));
+  FPath->setText(Q(GetText(kExplorerTextStorage) + "/" + title));
   FTitle->setText(Q(title));
   SetFiles(Files);
 }

@@ -26,25 +26,17 @@ namespace norvex::ui {
 namespace {
 
 constexpr const char* kEnterFilePassword = "Enter file password";
-constexpr int kTextStorage = 672;
+constexpr int kFileTextStorage = 672;
 constexpr int kTextShare = 249;
 constexpr int kTextDownload = 251;
 constexpr int kTextOpenWith = 252;
 constexpr int kTextNotFound = 254;
 constexpr int kTextDownloaded = 693;
-constexpr int kIconSide = 64;
+constexpr int kFileIconSide = 64;
 constexpr int kOnlineSide = 20;
 // The share button is this much wider than its caption.
 constexpr int kShareExtra = 30;
 constexpr int kLinkSide = 44;
-constexpr int64_t kStartSize = 100;
-constexpr int64_t kMinShareDivisor = 10;
-
-std::string DrawableIcon(const std::string& Style) {
-  constexpr std::string_view kLarge = "large";
-  if (Style.ends_with(kLarge)) return Style.substr(0, Style.size() - kLarge.size());
-  return Style;
-}
 
 // Where the download folder holds this file, as the core names it; empty when the core lists
 // no such file.
@@ -79,7 +71,7 @@ TStorageFileForm::TStorageFileForm(TStorageTicks Ticks, QWidget* Parent)
   FIcon = new TIconPanel(card);
   FIcon->setObjectName("Panel1");
   FIcon->SetTinted(false);
-  FIcon->setFixedSize(kIconSide, kIconSide);
+  FIcon->setFixedSize(kFileIconSide, kFileIconSide);
   FOnline = new TIconPanel(card);
   FOnline->setObjectName("Panel2");
   FOnline->SetImageName("fileonline");
@@ -148,7 +140,7 @@ void TStorageFileForm::RefreshInfo(const queries::TFileItem& FileItem) {
   FCategoryIcon = LargeIconStyle(FileItem.FileCategory);
   FIcon->SetImageName(DrawableIcon(FCategoryIcon));
   const std::string title = GetText(FolderTitleText(FileItem.FileCategory));
-  FPlace->setText(Q(GetText(kTextStorage) + "/" + title));
+  FPlace->setText(Q(GetText(kFileTextStorage) + "/" + title));
   FCategory->setText(Q(title));
   const bool local = !FileItem.LocalFilePath.empty();
   FOnline->setVisible(local);
@@ -220,12 +212,12 @@ void TStorageFileForm::ShowWait(bool Wait) {
 void TStorageFileForm::BeginDownload(int64_t FileID) {
   if (FileID != FFileItem.FileID) return;
   ShowWait(true);
-  SetProgress(kStartSize, 0);
+  SetProgress(kTransferStartSize, 0);
 }
 
 void TStorageFileForm::DoProcessDownloadFile(int64_t FileID, int64_t Size, int64_t Position) {
   if (FileID != FFileItem.FileID) return;
-  SetProgress(Size, std::max(Position, Size / kMinShareDivisor));
+  SetProgress(Size, std::max(Position, Size / kTransferMinShareDivisor));
 }
 
 void TStorageFileForm::EndDownload(const queries::TFileItem& FileItem) {

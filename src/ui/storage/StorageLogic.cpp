@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <limits>
 #include <numeric>
+#include <string_view>
 
 #include "lib/NumberFormat.h"
 #include "text/TextLanguage.h"
@@ -18,7 +19,6 @@ namespace norvex::ui {
 
 namespace {
 
-constexpr int64_t kKbPerMb = 1024;
 constexpr int kPercentDigits = 1;
 
 std::string LowerAscii(std::string Text) {
@@ -187,6 +187,12 @@ bool RemoveLocalCopy(const std::string& Path, const std::string& Expected) {
   if (::fstatat(folder.Fd, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) return false;
   if (!S_ISREG(entry.st_mode)) return false;
   return ::unlinkat(folder.Fd, name.c_str(), 0) == 0;
+}
+
+std::string DrawableIcon(const std::string& Style) {
+  constexpr std::string_view kLarge = "large";
+  if (Style.ends_with(kLarge)) return Style.substr(0, Style.size() - kLarge.size());
+  return Style;
 }
 
 }  // namespace norvex::ui

@@ -10,6 +10,15 @@
 
 namespace norvex::ui {
 
+inline constexpr int64_t kKbPerMb = 1024;
+// The transfer overlay's figure before the first report.
+inline constexpr int64_t kTransferStartSize = 100;
+// At least a tenth of the transfer ring shows as soon as parts move.
+inline constexpr int64_t kTransferMinShareDivisor = 10;
+
+// The registry has one drawing per category; the large ones fall back to it.
+std::string DrawableIcon(const std::string& Style);
+
 // The narrowest bar fill, so an empty storage still shows where the bar is.
 inline constexpr int kMinBarWidth = 4;
 

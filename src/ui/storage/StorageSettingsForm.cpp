@@ -21,7 +21,7 @@ namespace norvex::ui {
 namespace {
 
 constexpr int kTextNotCreated = 611;
-constexpr int kTextOf = 662;
+constexpr int kSettingsTextOf = 662;
 // The storage service's website; the text table fills in the configured address.
 constexpr int kTextWebsite = 709;
 constexpr int kHeaderHeight = 120;
@@ -135,7 +135,7 @@ void TStorageSettings::SetStorageScope(const queries::TStorage& Storage) {
   FMore->show();
   std::string used = FormatSizeKB(Storage.UsedKb);
   if (Storage.UsedKb != Storage.EngagedKb) used += " (" + FormatSizeKB(Storage.EngagedKb) + ")";
-  FAmounts->setText(Q(GetTextFmt(kTextOf, {used, FormatSizeKB(Storage.SizeKb)})));
+  FAmounts->setText(Q(GetTextFmt(kSettingsTextOf, {used, FormatSizeKB(Storage.SizeKb)})));
   FPercent->setText(Q(UsagePercentText(Storage.UsedKb, Storage.SizeKb)));
   FUsage = static_cast<float>(UsageFraction(Storage.UsedKb, Storage.SizeKb));
   Rectangle7Resize();

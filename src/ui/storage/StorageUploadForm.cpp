@@ -34,12 +34,8 @@ namespace {
 // The overlay's cancel cannot stop an upload; the toast says so (a fixed text).
 constexpr const char* kCantCancel = "can't cancel";
 constexpr int kPreviewSide = 120;
-constexpr int kIconSide = 48;
+constexpr int kUploadIconSide = 48;
 constexpr int kSpinnerSide = 30;
-// The overlay's figure before the first report.
-constexpr int64_t kStartSize = 100;
-// At least a tenth of the ring shows as soon as parts go out.
-constexpr int64_t kMinShareDivisor = 10;
 
 struct TCategoryTexts {
   int Heading;
@@ -61,17 +57,10 @@ TCategoryTexts CategoryTexts(queries::TFileCategory Category) {
   }
 }
 
-// The registry has one drawing per category; the large ones fall back to it.
-std::string DrawableIcon(const std::string& Style) {
-  constexpr std::string_view kLarge = "large";
-  if (Style.ends_with(kLarge)) return Style.substr(0, Style.size() - kLarge.size());
-  return Style;
-}
-
 }  // namespace
 
 TPreviewCircle::TPreviewCircle(QWidget* Parent)
-    : QWidget(Parent), FFill(QString::fromStdString(TokenValue(tok::color::storagePreview))) {
+    : QWidget(Parent), FFill(TokenColor(tok::color::storagePreview)) {
   setFocusPolicy(Qt::StrongFocus);
   setCursor(Qt::PointingHandCursor);
 }
@@ -139,7 +128,7 @@ TStorageUploadForm::TStorageUploadForm(QWidget* Parent) : TBaseForm(Parent) {
   FIcon = new TIconPanel(FCircle);
   FIcon->setObjectName("imgFile");
   FIcon->SetTinted(false);
-  FIcon->setFixedSize(kIconSide, kIconSide);
+  FIcon->setFixedSize(kUploadIconSide, kUploadIconSide);
   FIcon->setAttribute(Qt::WA_TransparentForMouseEvents);
   circleLayout->addWidget(FIcon, 0, Qt::AlignCenter);
   backRow->addStretch();
@@ -287,12 +276,12 @@ void TStorageUploadForm::BeginUpload(int64_t FileID) {
   ShowWait(false);
   FUploading = true;
   FExecute->Show(this);
-  SetProgress(kStartSize, 0);
+  SetProgress(kTransferStartSize, 0);
 }
 
 void TStorageUploadForm::DoProcessUploadFile(int64_t FileID, int64_t Size, int64_t Position) {
   if (FFileID == kNoFileID || FileID != FFileID) return;
-  SetProgress(Size, std::max(Position, Size / kMinShareDivisor));
+  SetProgress(Size, std::max(Position, Size / kTransferMinShareDivisor));
 }
 
 void TStorageUploadForm::EndUpload(int64_t FileID, bool Success) {

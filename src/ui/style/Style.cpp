@@ -1,6 +1,7 @@
 #include "ui/style/Style.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QFile>
 #include <QStyle>
 #include <QWidget>
@@ -121,6 +122,24 @@ const std::map<std::string, std::string>& Tokens() {
 
       // Storage screens: the file preview's circle and the tab bar.
       {"color.storagePreview", "#3B2848"},
+
+      // Exchange trading rows and the trends screen.
+      {"color.dexBuy", "#1CBC6F"},
+      {"color.dexAxis", "#485D7D"},
+      {"color.candleBear", "#E33D32"},
+      {"color.candleBull", "#0D6BF1"},
+      {"color.volumeBear", "#55E33D32"},
+      {"color.volumeBull", "#550D6BF1"},
+      {"color.depthSellArea", "#22E33D32"},
+      {"color.depthBuyArea", "#220D6BF1"},
+      {"radius.dexPill", "22"},
+
+      // Exchange trading screen.
+      {"color.dexMax", "#69C2F1"},
+      {"color.dexOrderLine", "#4DFFFFFF"},
+      {"size.dexPercentBar", "6"},
+      {"radius.dexPercentBar", "3"},
+      {"radius.dexMax", "2"},
   };
   return table;
 }
@@ -131,6 +150,10 @@ std::string TokenValue(const std::string& Name) {
   const auto found = Tokens().find(Name);
   Require(found != Tokens().end(), "unknown style token " + Name);
   return found->second;
+}
+
+QColor TokenColor(const char* Name) {
+  return QColor(QString::fromStdString(TokenValue(Name)));
 }
 
 std::string ExpandStyleSheet(const std::string& Text) {

@@ -158,4 +158,33 @@ namespace color {
 inline constexpr const char* storagePreview = "color.storagePreview";
 }  // namespace color
 
+// Exchange trading rows and the trends screen: the buy side, the chart's axes, candles and
+// volume and depth washes.
+namespace color {
+inline constexpr const char* dexBuy = "color.dexBuy";
+inline constexpr const char* dexAxis = "color.dexAxis";
+inline constexpr const char* candleBear = "color.candleBear";
+inline constexpr const char* candleBull = "color.candleBull";
+inline constexpr const char* volumeBear = "color.volumeBear";
+inline constexpr const char* volumeBull = "color.volumeBull";
+inline constexpr const char* depthSellArea = "color.depthSellArea";
+inline constexpr const char* depthBuyArea = "color.depthBuyArea";
+}  // namespace color
+namespace radius {
+inline constexpr const char* dexPill = "radius.dexPill";
+}  // namespace radius
+
+// Exchange trading screen: the maximum link, the lines between open orders, the percent bars.
+namespace color {
+inline constexpr const char* dexMax = "color.dexMax";
+inline constexpr const char* dexOrderLine = "color.dexOrderLine";
+}  // namespace color
+namespace size {
+inline constexpr const char* dexPercentBar = "size.dexPercentBar";
+}  // namespace size
+namespace radius {
+inline constexpr const char* dexPercentBar = "radius.dexPercentBar";
+inline constexpr const char* dexMax = "radius.dexMax";
+}  // namespace radius
+
 }  // namespace norvex::ui::tok

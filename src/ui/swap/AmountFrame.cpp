@@ -15,23 +15,18 @@
 #include "ui/style/Style.h"
 #include "ui/swap/SwapAmounts.h"
 #include "ui/swap/SwapControls.h"
+#include "ui/swap/SwapTexts.h"
 #include "ui/tokens/FeatureControls.h"
 #include "ui/util/Controls.h"
 
 namespace norvex::ui::swap {
 namespace {
 
-constexpr int kTextBuy = 322;
-constexpr int kTextSell = 323;
-constexpr int kTextPrice = 324;
-constexpr int kTextFee = 762;
-constexpr int kTextFor = 828;
-constexpr int kTextYouPay = 836;
 constexpr int kTextYouSell = 837;
 constexpr int kTextYouGet = 838;
 constexpr int kTextMinimal = 840;
 constexpr int kTextMaximal = 841;
-constexpr int kTextEnterWallet = 869;
+constexpr int kAmountTextEnterWallet = 869;
 constexpr int kTextTokenCost = 885;
 constexpr int kTextFeeBuyHelp = 886;
 constexpr int kTextFeeSellHelp = 887;
@@ -245,7 +240,7 @@ void TJOVSwapBuySellFrame::BuildRows(QWidget* Card) {
                        FGetDefault, FGetCurrency, drop);
   FGetDollars = Label(FGetBuyRow, "GetBuyText", "text2", false);
   FReceiveWallet = MakeEdit(FGetBuyRow, "ReceiveWalletEdit");
-  FReceiveWallet->setPlaceholderText(QString::fromStdString(GetText(kTextEnterWallet)));
+  FReceiveWallet->setPlaceholderText(QString::fromStdString(GetText(kAmountTextEnterWallet)));
   getBuyRow->addWidget(FGetBuyEdit, 0, 0);
   getBuyRow->addWidget(FGetBuyCombo, 0, 1);
   getBuyRow->addWidget(FGetDollars, 1, 0, 1, 2);
@@ -523,6 +518,20 @@ void TJOVSwapBuySellFrame::SwitchToSell() {
   FFlagEdits = true;
 }
 
+void TJOVSwapBuySellFrame::ShowBuyTotals(const TJOVSwapGate* Gate) {
+  FFee->setText(QString::fromStdString(D(FValues.FeeBuy) + " " + FValues.AltSymbolBuy));
+  if (auto core = norvex::AppCore)
+    FTransactionData->setText(QString::fromStdString(
+        core->FormatAmount(kSwapSymbol, true, std::max<long double>(FValues.SwapAmount, 0))));
+  FPayDollars->setText(
+      QString::fromStdString(DollarText(FValues.AltAmountBuy, Gate ? Gate->RateUSD : 0)));
+}
+
+void TJOVSwapBuySellFrame::ShowSellTotals(const TJOVSwapGate* Gate, long double Receive) {
+  FTransactionData->setText(QString::fromStdString(D(Receive) + " " + FValues.AltSymbolSell));
+  FGetDollars->setText(QString::fromStdString(DollarText(Receive, Gate ? Gate->RateUSD : 0)));
+}
+
 void TJOVSwapBuySellFrame::PayChanged() {
   if (!FFlagEdits) return;
   FFlagEdits = false;
@@ -536,12 +545,7 @@ void TJOVSwapBuySellFrame::PayChanged() {
     FValues.SwapAmount = 0;
     FGetSellEdit->clear();
   }
-  FFee->setText(QString::fromStdString(D(FValues.FeeBuy) + " " + FValues.AltSymbolBuy));
-  if (auto core = norvex::AppCore)
-    FTransactionData->setText(QString::fromStdString(
-        core->FormatAmount(kSwapSymbol, true, std::max<long double>(FValues.SwapAmount, 0))));
-  FPayDollars->setText(
-      QString::fromStdString(DollarText(FValues.AltAmountBuy, gate ? gate->RateUSD : 0)));
+  ShowBuyTotals(gate);
   FFlagEdits = true;
 }
 
@@ -558,12 +562,7 @@ void TJOVSwapBuySellFrame::GetSellChanged() {
     FValues.AltAmountBuy = 0;
     FPayEdit->clear();
   }
-  FFee->setText(QString::fromStdString(D(FValues.FeeBuy) + " " + FValues.AltSymbolBuy));
-  if (auto core = norvex::AppCore)
-    FTransactionData->setText(QString::fromStdString(
-        core->FormatAmount(kSwapSymbol, true, std::max<long double>(FValues.SwapAmount, 0))));
-  FPayDollars->setText(
-      QString::fromStdString(DollarText(FValues.AltAmountBuy, gate ? gate->RateUSD : 0)));
+  ShowBuyTotals(gate);
   FFlagEdits = true;
 }
 
@@ -581,9 +580,7 @@ void TJOVSwapBuySellFrame::SellChanged() {
   } else {
     SetEdit(FGetBuyEdit, D(a->Receive));
   }
-  const long double receive = std::max<long double>(FValues.AltAmountSell, 0);
-  FTransactionData->setText(QString::fromStdString(D(receive) + " " + FValues.AltSymbolSell));
-  FGetDollars->setText(QString::fromStdString(DollarText(receive, gate ? gate->RateUSD : 0)));
+  ShowSellTotals(gate, std::max<long double>(FValues.AltAmountSell, 0));
   FFlagEdits = true;
 }
 
@@ -599,10 +596,7 @@ void TJOVSwapBuySellFrame::GetBuyChanged() {
     FValues.SwapAmount = 0;
     FSellEdit->clear();
   }
-  FTransactionData->setText(
-      QString::fromStdString(D(FValues.AltAmountSell) + " " + FValues.AltSymbolSell));
-  FGetDollars->setText(
-      QString::fromStdString(DollarText(FValues.AltAmountSell, gate ? gate->RateUSD : 0)));
+  ShowSellTotals(gate, FValues.AltAmountSell);
   FFlagEdits = true;
 }
 

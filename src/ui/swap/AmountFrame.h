@@ -75,6 +75,10 @@ class TJOVSwapBuySellFrame : public TBaseFrame {
   void GetSellChanged();
   void SellChanged();
   void GetBuyChanged();
+  // The fee, the swap amount and the pay's dollars under the buy half.
+  void ShowBuyTotals(const TJOVSwapGate* Gate);
+  // What the sell half receives, in the gate's currency and in dollars.
+  void ShowSellTotals(const TJOVSwapGate* Gate, long double Receive);
   void ContactsChanged();
   void ShowHelp(int BuyText, int SellText);
   void ShowPrice();

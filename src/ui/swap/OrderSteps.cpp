@@ -15,6 +15,7 @@
 #include "ui/style/Style.h"
 #include "ui/swap/SwapAmounts.h"
 #include "ui/swap/SwapControls.h"
+#include "ui/swap/SwapTexts.h"
 #include "ui/tokens/FeatureControls.h"
 #include "ui/util/Controls.h"
 #include "ui/widgets/ArcFrame.h"
@@ -24,18 +25,13 @@ namespace {
 
 constexpr int kTextContinue = 225;
 constexpr int kTextAgree = 305;
-constexpr int kTextPrice = 324;
 constexpr int kTextSearch = 332;
-constexpr int kTextFee = 762;
-constexpr int kTextFor = 828;
-constexpr int kTextYouPay = 836;
 constexpr int kTextSelectToken = 848;
-constexpr int kTextYouWillReceive = 852;
+constexpr int kStepsTextYouWillReceive = 852;
 constexpr int kTextUserInfo = 853;
 constexpr int kTextPersonalData = 854;
 constexpr int kTextPrivacy = 855;
 constexpr int kTextCreate = 856;
-constexpr int kTextInformation = 878;
 // The user-information heading gives way to the short one when it leaves this much of the card.
 constexpr int kUserInfoMargin = 40;
 constexpr int kArcSide = 36;
@@ -324,7 +320,7 @@ void TJOVSwapCreateTransactionFrame::SetTransactionData(bool TransactionType,
                                                         long double AltAmount, long double Price,
                                                         long double Fee) {
   const std::string youPay = GetText(kTextYouPay);
-  const std::string youGet = GetText(kTextYouWillReceive);
+  const std::string youGet = GetText(kStepsTextYouWillReceive);
   FOne->setText(QString::fromStdString(TransactionType ? youGet : youPay));
   FTwo->setText(QString::fromStdString(TransactionType ? youPay : youGet));
   std::string fee = D(Fee) + " " + AltSymbol;

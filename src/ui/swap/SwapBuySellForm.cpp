@@ -22,6 +22,7 @@
 #include "ui/swap/SwapAmounts.h"
 #include "ui/swap/SwapControls.h"
 #include "ui/swap/SwapOverlays.h"
+#include "ui/swap/SwapTexts.h"
 #include "ui/tokens/FeatureControls.h"
 #include "ui/util/Controls.h"
 
@@ -29,27 +30,19 @@ namespace norvex::ui::swap {
 namespace {
 
 constexpr int kTextLast = 195;
-constexpr int kTextBuy = 322;
-constexpr int kTextSell = 323;
 constexpr int kTextInsufficient = 417;
 constexpr int kTextWrongEmail = 546;
 constexpr int kTextBalance = 827;
-constexpr int kTextEnterWallet = 881;
+constexpr int kBuySellTextEnterWallet = 881;
 constexpr int kTextIncorrectAmount = 882;
 constexpr int kTextWrongPhone = 1021;
-constexpr const char* kServiceName = "ZaZavi";
 constexpr const char* kTreasury = "Treasury";
 constexpr const char* kBurn = "burn";
-constexpr int kTypeBuy = 1;
 // The amount frame's drawer leaves more of the screen above it than the other steps.
 constexpr int kAmountStepGap = 109;
 constexpr int kStepGap = 79;
-constexpr int kPictureSide = 40;
+constexpr int kBuySellPictureSide = 40;
 constexpr int kListPad = 20;
-
-QString Q(const std::string& Text) {
-  return QString::fromStdString(Text);
-}
 
 bool SameIcons(const TJOVSwapGates& Old, const TJOVSwapGates& New) {
   if (Old.empty() || Old.size() != New.size()) return false;
@@ -84,7 +77,7 @@ TJOVSwapBuySellForm::TJOVSwapBuySellForm(TSwapClock Now, QWidget* Parent)
   QWidget* balance = MakeCard(body.Content, "BalanceRectangle");
   auto* balanceRow = new QHBoxLayout(balance);
   QLabel* image = Label(balance, "SwapImage", nullptr, false);
-  image->setPixmap(SymbolPicture(kSwapSymbol, kPictureSide));
+  image->setPixmap(SymbolPicture(kSwapSymbol, kBuySellPictureSide));
   auto* balanceTexts = new QVBoxLayout;
   QLabel* caption = Label(balance, "BalanceText", "text2");
   caption->setText(Q(GetTextFmt(kTextBalance, {kSwapSymbol})));
@@ -364,7 +357,7 @@ void TJOVSwapBuySellForm::OnSellFor() {
   const TOrderValues& v = FBuySellFrame->Values();
   if (v.SwapAmount > FAmount) return Alert(kTextInsufficient);
   if (FAmountMain < kSellMainFee) return Alert(kTextInsufficient);
-  if (v.ReceiveWallet.empty()) return Alert(kTextEnterWallet);
+  if (v.ReceiveWallet.empty()) return Alert(kBuySellTextEnterWallet);
   if (!v.SellPriced || v.SwapAmount < v.MinAmountSell || v.SwapAmount > v.MaxAmountSell)
     return Alert(kTextIncorrectAmount);
   FTermsFrame->SetType(false, kSwapSymbol);

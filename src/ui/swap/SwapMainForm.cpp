@@ -12,6 +12,7 @@
 #include "ui/swap/SwapAmounts.h"
 #include "ui/swap/SwapControls.h"
 #include "ui/swap/SwapOverlays.h"
+#include "ui/swap/SwapTexts.h"
 #include "ui/tokens/FeatureControls.h"
 #include "ui/util/Controls.h"
 
@@ -21,8 +22,7 @@ constexpr int kTextCancel = 282;
 constexpr int kTextFast = 824;
 constexpr int kTextBuySell = 825;
 constexpr int kTextStart = 826;
-constexpr const char* kServiceName = "ZaZavi";
-constexpr int kPictureSide = 96;
+constexpr int kMainPictureSide = 96;
 }  // namespace
 
 TJOVSwapMainForm::TJOVSwapMainForm(QWidget* Parent) : TBaseForm(Parent) {
@@ -34,7 +34,7 @@ TJOVSwapMainForm::TJOVSwapMainForm(QWidget* Parent) : TBaseForm(Parent) {
   SetControlledScrollBox(body.Box);
   QLabel* picture = Label(body.Content, "ZaZaviImage", nullptr, false);
   picture->setAlignment(Qt::AlignCenter);
-  picture->setPixmap(SymbolPicture(kSwapSymbol, kPictureSide));
+  picture->setPixmap(SymbolPicture(kSwapSymbol, kMainPictureSide));
   QLabel* title = Label(body.Content, "SwapText");
   title->setAlignment(Qt::AlignCenter);
   Style::set(title, "type", "title");

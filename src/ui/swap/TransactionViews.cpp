@@ -14,15 +14,13 @@
 #include "ui/style/Style.h"
 #include "ui/swap/SwapAmounts.h"
 #include "ui/swap/SwapControls.h"
+#include "ui/swap/SwapTexts.h"
 #include "ui/tokens/FeatureControls.h"
 #include "ui/util/Controls.h"
 
 namespace norvex::ui::swap {
 namespace {
 
-constexpr int kTextBuy = 322;
-constexpr int kTextSell = 323;
-constexpr int kTextFor = 828;
 constexpr int kTextSold = 843;
 constexpr int kTextHistory = 845;
 constexpr int kTextStatusFirst = 857;  // "Pending"; the six after it follow the statuses
@@ -32,29 +30,23 @@ constexpr int kTextWalletFor = 865;
 constexpr int kTextYouWillGet = 867;
 constexpr int kTextReceived = 868;
 constexpr int kTextWalletReceived = 870;
-constexpr int kTextYouWillReceive = 871;
+constexpr int kViewsTextYouWillReceive = 871;
 constexpr int kTextWaiting = 872;
 constexpr int kTextSelling = 873;
 constexpr int kTextAttention = 874;
 constexpr int kTextTransferOnly = 875;
 constexpr int kTextAmountForPay = 876;
 constexpr int kTextYouPaid = 877;
-constexpr int kTextInformation = 878;
 constexpr int kTextPayWith = 879;
 constexpr int kTextOpen = 880;
 constexpr int kTextMinuteAgo = 892;
 constexpr int kTextOpenPaymentLink = 1025;
-constexpr int kTypeBuy = 1;
 constexpr int kTypeSell = 2;
 constexpr int kStatusPending = 0;
 constexpr double kSecondsPerDay = 86400;
 constexpr long long kSecondsPerMinute = 60;
 constexpr int kGlyphSide = 16;
 constexpr const char* kCopyImage = "docfile";
-
-QString Q(const std::string& Text) {
-  return QString::fromStdString(Text);
-}
 
 const char* StatusImage(int Status) {
   switch (Status) {
@@ -416,7 +408,7 @@ void TJOVSwapDataForSellFrame::SetTransactionData(const TJOVSwapTransaction& Tra
   SetPendingLayout(pending);
   FWaiting->setText(pending ? Q(GetText(kTextWaiting)) : QString());
   FWaiting->setVisible(pending);
-  FReceivedText->setText(Q(GetText(pending ? kTextYouWillReceive : kTextReceived)));
+  FReceivedText->setText(Q(GetText(pending ? kViewsTextYouWillReceive : kTextReceived)));
   FReceiverAddress->setText(
       Q(GetTextFmt(pending ? kTextWalletFor : kTextWalletReceived, {currency})));
   FSoldText->setText(Q(pending ? GetText(kTextSelling) : GetText(kTextSold)));

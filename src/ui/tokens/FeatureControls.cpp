@@ -14,8 +14,10 @@
 
 #include "app/AppRefs.h"
 #include "text/TextTable.h"
+#include "ui/base/BaseForm.h"
 #include "ui/frames/BackButton.h"
 #include "ui/frames/NavigationBarFrame.h"
+#include "ui/frames/ScrollViewFrame.h"
 #include "ui/resources/Resources.h"
 #include "ui/style/Style.h"
 #include "ui/style/Tokens.h"
@@ -203,6 +205,22 @@ TStartButtons MakeStartButtons(QWidget* Form, QVBoxLayout* Layout, int StartText
   buttonColumn->addWidget(made.Start);
   buttonColumn->addWidget(made.Cancel);
   Layout->addWidget(buttons);
+  return made;
+}
+
+TListScreen MakeListScreen(TBaseForm* Form, const char* Name, const char* BarName, int TitleText,
+                           int InfoText, int StartText) {
+  auto* layout = MakeFormLayout(Form, Name);
+  MakeBar(Form, layout, BarName, false);
+  MakeListHead(Form, layout, TitleText, InfoText);
+  TListScreen made;
+  made.ScrollView = new TScrollViewFrame(Form);
+  made.ScrollView->setObjectName("ScrollView");
+  Form->SetControlledScrollBox(made.ScrollView->ScrollBox());
+  layout->addWidget(made.ScrollView, 1);
+  const TStartButtons buttons = MakeStartButtons(Form, layout, StartText);
+  made.Start = buttons.Start;
+  QObject::connect(buttons.Cancel, &QPushButton::clicked, [] { norvex::UI->Cancel(); });
   return made;
 }
 

@@ -18,7 +18,9 @@ class QVBoxLayout;
 
 namespace norvex::ui {
 
+class TBaseForm;
 class TNavigationBarFrame;
+class TScrollViewFrame;
 
 // A button whose caption is a wrapping label of its own (the Part's "...Label" component), so a
 // long translation takes a second line instead of being cut.
@@ -79,6 +81,14 @@ struct TStartButtons {
   TCaptionButton* Cancel = nullptr;
 };
 TStartButtons MakeStartButtons(QWidget* Form, QVBoxLayout* Layout, int StartText);
+// A list screen: its bar without a back button, the head, a scroll view of rows that the form's
+// scrolling follows, and the start button over a cancel button that leaves the screen.
+struct TListScreen {
+  TScrollViewFrame* ScrollView = nullptr;
+  TCaptionButton* Start = nullptr;
+};
+TListScreen MakeListScreen(TBaseForm* Form, const char* Name, const char* BarName, int TitleText,
+                           int InfoText, int StartText);
 // A list row's rounded corners by its place in the list; the last row has no separator (Line
 // may be null).
 void SetRowPlace(QWidget* Background, QWidget* Line, bool First, bool Last);

@@ -114,18 +114,11 @@ void TTokenItemFrame::SetPlace(bool First, bool Last) {
 
 // The owner's tokens.
 TTokenListForm::TTokenListForm(QWidget* Parent) : TBaseForm(Parent) {
-  auto* layout = MakeFormLayout(this, "TokenListForm");
-  MakeBar(this, layout, "NavigationBarFrame", false);
-  MakeListHead(this, layout, 640, 643);
-  FScrollView = new TScrollViewFrame(this);
-  FScrollView->setObjectName("ScrollView");
-  SetControlledScrollBox(FScrollView->ScrollBox());
-  layout->addWidget(FScrollView, 1);
-  const TStartButtons buttons = MakeStartButtons(this, layout, 644);
-  FStart = buttons.Start;
-  TCaptionButton* cancel = buttons.Cancel;
+  const TListScreen screen =
+      MakeListScreen(this, "TokenListForm", "NavigationBarFrame", 640, 643, 644);
+  FScrollView = screen.ScrollView;
+  FStart = screen.Start;
   connect(FStart, &QPushButton::clicked, [] { norvex::UI->ShowTokenCreate(); });
-  connect(cancel, &QPushButton::clicked, [] { norvex::UI->Cancel(); });
   UpdateICO();
 }
 

@@ -23,10 +23,6 @@ constexpr double kUnixEpochDays = 25569;
 constexpr int kGlyphSize = 36;
 constexpr int kRowPad = 7;
 
-QColor TokenColor(const char* Name) {
-  return QColor(QString::fromStdString(TokenValue(Name)));
-}
-
 }  // namespace
 
 std::string FormatTransactionTime(TDateTime Date) {

@@ -113,4 +113,16 @@ std::string Trimmed(const std::string& Text) {
   return std::string(begin, end.base());
 }
 
+std::vector<std::string> SplitComma(const std::string& Text) {
+  std::vector<std::string> parts;
+  size_t at = 0;
+  while (true) {
+    const size_t comma = Text.find(',', at);
+    parts.push_back(Text.substr(at, comma == std::string::npos ? std::string::npos : comma - at));
+    if (comma == std::string::npos) break;
+    at = comma + 1;
+  }
+  return parts;
+}
+
 }  // namespace norvex::ui

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "app/BalanceTypes.h"
 
@@ -52,5 +53,8 @@ TTransactions NewestTransactions(TTransactions Transactions, std::size_t Count);
 
 // Strips the blanks and line breaks a paste brings along.
 std::string Trimmed(const std::string& Text);
+
+// The parts of a comma-separated list as stored (the hidden wallets), empty ones kept.
+std::vector<std::string> SplitComma(const std::string& Text);
 
 }  // namespace norvex::ui

@@ -27,10 +27,6 @@ namespace {
 // The invisible break Breakable puts into long texts.
 constexpr QChar kBreak(0x200B);
 
-QColor ColorOf(const char* Token) {
-  return QColor(QString::fromStdString(TokenValue(Token)));
-}
-
 // Owned by the control it watches.
 class TPressRipple : public QObject {
  public:
@@ -74,7 +70,7 @@ class TPressRipple : public QObject {
 
 void AddPressRipple(QWidget* Control, const char* Selected, QWidget* Target, const char* Start) {
   new TPressRipple(Control, Target ? Target : Control,
-                   ColorOf(Start ? Start : tok::color::rippleStart), ColorOf(Selected));
+                   TokenColor(Start ? Start : tok::color::rippleStart), TokenColor(Selected));
 }
 
 TLayoutButton::TLayoutButton(QWidget* Parent) : QPushButton(Parent) {

@@ -10,6 +10,7 @@
 #include "app/AppRefs.h"
 #include "lib/NumberFormat.h"
 #include "ui/style/Style.h"
+#include "ui/wallet/WalletLogic.h"
 #include "ui/wallet/WalletWidgets.h"
 
 namespace norvex::ui {
@@ -17,18 +18,6 @@ namespace {
 
 // The totals and options fade to this share of their opacity in edit mode.
 constexpr float kEditFade = 0.7F;
-
-std::vector<std::string> SplitComma(const std::string& Text) {
-  std::vector<std::string> parts;
-  size_t at = 0;
-  while (true) {
-    const size_t comma = Text.find(',', at);
-    parts.push_back(Text.substr(at, comma == std::string::npos ? std::string::npos : comma - at));
-    if (comma == std::string::npos) break;
-    at = comma + 1;
-  }
-  return parts;
-}
 
 bool SameCaseless(const std::string& A, const std::string& B) {
   return QString::compare(Qs(A), Qs(B), Qt::CaseInsensitive) == 0;

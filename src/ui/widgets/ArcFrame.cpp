@@ -15,10 +15,6 @@ namespace {
 constexpr QSize kDefaultSize(60, 57);
 constexpr double kFullTurn = 360;
 
-QColor TokenColor(const char* Name) {
-  return QColor(QString::fromStdString(TokenValue(Name)));
-}
-
 }  // namespace
 
 TArcFrame::TArcFrame(QWidget* Parent)

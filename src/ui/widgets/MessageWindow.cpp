@@ -69,7 +69,7 @@ int TMessageForm::MaxTextWidth(int ScreenWidth) {
 
 void TMessageForm::ShowMessage(const std::string& Text, TLinkProc LinkProc) {
   FLinkProc = std::move(LinkProc);
-  const QColor linkColor(QString::fromStdString(TokenValue(tok::color::messageLink)));
+  const QColor linkColor = TokenColor(tok::color::messageLink);
   FText->SetTextLinks(TTextLinks::Create(Text, linkColor));
   const QScreen* screen = parentWidget() ? parentWidget()->screen() : QApplication::primaryScreen();
   const int screenWidth = screen ? screen->geometry().width() : kMaxTextWidth + kScreenMargin;

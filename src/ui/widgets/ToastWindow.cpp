@@ -19,7 +19,7 @@ QPointer<TToastForm>& TheToast() {
 
 }  // namespace
 
-TToastForm::TToastForm() : FFillColor(QString::fromStdString(TokenValue(tok::color::gold))) {
+TToastForm::TToastForm() : FFillColor(TokenColor(tok::color::gold)) {
   setObjectName(QStringLiteral("ToastWindow"));
   setAttribute(Qt::WA_ShowWithoutActivating);
   setAttribute(Qt::WA_TranslucentBackground);

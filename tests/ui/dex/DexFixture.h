@@ -39,6 +39,10 @@ class TDexCore : public norvex::test::TNullAppCore {
   MOCK_METHOD(void, DEXRequestAddListing,
               (const std::string&, const std::string&, const TDexConfig&), (override));
   MOCK_METHOD(queries::TIcos, GetOwnedIco, (), (override));
+  MOCK_METHOD(void, DEXRequestPairConfig, (const std::string&), (override));
+  MOCK_METHOD(void, DEXRequestSubscription, (const std::string&), (override));
+  MOCK_METHOD(void, DEXRequestCandles, (const std::string&, int32_t, int32_t, int32_t), (override));
+  MOCK_METHOD(void, DEXRequestTrades, (const std::string&), (override));
   std::string FormatAmount(const std::string& Symbol, bool, long double Amount) override {
     return FloatToStrDigitsInvariant(Amount, 8) + " " + Symbol;
   }
@@ -54,6 +58,7 @@ class TDexUI : public norvex::THeadlessUI {
   std::vector<int32_t> Canceled;
   std::vector<TDexOrder> Newest;
   std::vector<bool> OrderTypes;
+  std::vector<TDexLineBook> OrderData;
   int Congratulations = 0, MyTokens = 0, Cancels = 0, OrdersNew = 0;
 
   void ShowDEXTrends(const TDexPair& DexPair) override { Trends.push_back(DexPair); }
@@ -67,6 +72,9 @@ class TDexUI : public norvex::THeadlessUI {
     Newest.push_back(AOrder);
   }
   void SetDEXOrdersTypes(bool OrderType) override { OrderTypes.push_back(OrderType); }
+  void SetDEXOrderData(const TDexPair&, const TDexLineBook& DexLineBook) override {
+    OrderData.push_back(DexLineBook);
+  }
   void ShowDEXCongratulations() override { ++Congratulations; }
   void ShowDEXMyTokens() override { ++MyTokens; }
   void ShowDEXOrdersNew() override { ++OrdersNew; }
@@ -138,6 +146,15 @@ class DexTest : public ::testing::Test {
   std::shared_ptr<TUICore> Shell;
   std::shared_ptr<TDexUI> Ui;
 };
+
+// The precision rules of the pair "A/K".
+inline TDexPairConfig MakePairSteps(long double MinBase, long double MinCounter) {
+  TDexPairConfig config;
+  config.Pair = "A/K";
+  config.MinBase = MinBase;
+  config.MinCounter = MinCounter;
+  return config;
+}
 
 inline TDexPair MakePair(const std::string& Base, const std::string& Counter, long double Ratio = 1,
                          long double Percent = 0) {

@@ -13,7 +13,7 @@ namespace {
 using ::testing::_;
 using ::testing::Return;
 
-TDexToken Entry(const std::string& Token, const std::string& Counter, int32_t Status = 0) {
+TDexToken ListingEntry(const std::string& Token, const std::string& Counter, int32_t Status = 0) {
   TDexToken entry;
   entry.Token = Token;
   entry.Counter = Counter;
@@ -51,8 +51,9 @@ TEST_F(ListingTest, AwaitingOrListedPairsCannotBeTicked) {
   TDEXCreatePairsForm pairs;
   pairs.SetIcoAndCounters(MakeIco(7, "ABC", "Alpha"),
                           {{"KOB", 1}, {"USDT", 0}, {"BTC", 0}, {"ETH", 0}, {"TRX", 0}});
-  pairs.SetTokensStatus({Entry("ABC", "KOB", 0), Entry("ABC", "USDT", 1), Entry("ABC", "BTC", 4),
-                         Entry("ABC", "ETH", 2), Entry("XYZ", "TRX", 1)});
+  pairs.SetTokensStatus({ListingEntry("ABC", "KOB", 0), ListingEntry("ABC", "USDT", 1),
+                         ListingEntry("ABC", "BTC", 4), ListingEntry("ABC", "ETH", 2),
+                         ListingEntry("XYZ", "TRX", 1)});
   std::vector<bool> tickable;
   for (auto* row : pairs.Rows()) tickable.push_back(!row->CheckBox()->isHidden());
   EXPECT_EQ(tickable, (std::vector<bool>{false, false, true, true, true}));
@@ -96,7 +97,8 @@ TEST_F(ListingTest, PaymentLabelAndFundsCheck) {
     norvex::UI = Ui;
     TDEXConfirmPaymentForm payment;
     TDexTokens tokens;
-    for (size_t i = 0; i < c.Pairs; ++i) tokens.push_back(Entry("ABC/C" + std::to_string(i), "A"));
+    for (size_t i = 0; i < c.Pairs; ++i)
+      tokens.push_back(ListingEntry("ABC/C" + std::to_string(i), "A"));
     payment.ShowPayment(tokens, c.Config);
     EXPECT_EQ(payment.AmountText(), c.Label);
     ON_CALL(*Core, GetBalance(c.Config.ListingCurrency, true)).WillByDefault(Return(c.Balance));
@@ -113,8 +115,9 @@ TEST_F(ListingTest, PaymentLabelAndFundsCheck) {
 
 TEST_F(ListingTest, FailedListingKeepsOnlyTheUnrequestedPairs) {
   TDEXConfirmPaymentForm payment;
-  payment.ShowPayment({Entry("ABC/KOB", "A"), Entry("ABC/USDT", "A"), Entry("ABC/BTC", "A")},
-                      Config(100, "KOB"));
+  payment.ShowPayment(
+      {ListingEntry("ABC/KOB", "A"), ListingEntry("ABC/USDT", "A"), ListingEntry("ABC/BTC", "A")},
+      Config(100, "KOB"));
   ON_CALL(*Core, GetBalance("KOB", true)).WillByDefault(Return(1000.0L));
   std::vector<std::string> paid;
   int calls = 0;

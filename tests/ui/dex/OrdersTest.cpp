@@ -2,6 +2,7 @@
 // pair, the row texts and the separators.
 #include <QImage>
 #include <QPainter>
+#include <limits>
 
 #include "DexFixture.h"
 #include "ui/dex/OrdersForm.h"
@@ -188,6 +189,18 @@ TEST_F(OrdersTest, DateUsesTheLocaleSeparators) {
   // 1999-12-31 is day 36525 of the date-time values.
   EXPECT_EQ(FormatOrderDate(36525 + 0.5 + kSecond, texts).toStdString(), "31.12.1999 12:00:01");
   EXPECT_EQ(FormatOrderDate(36525 + 1 - kSecond / 4, texts).toStdString(), "31.12.1999 23:59:59");
+}
+
+TEST_F(OrdersTest, DateOutsideTheCalendarShowsNothing) {
+  TOrderTexts texts;
+  texts.DateSeparator = '.';
+  texts.TimeSeparator = ':';
+  EXPECT_EQ(FormatOrderDate(-693593, texts).toStdString(), "01.01.0001 00:00:00");
+  EXPECT_EQ(FormatOrderDate(2958465.5, texts).toStdString(), "31.12.9999 12:00:00");
+  for (double outside :
+       {-693594.0, 2958466.0, 1e300, -1e300, std::numeric_limits<double>::quiet_NaN(),
+        std::numeric_limits<double>::infinity()})
+    EXPECT_EQ(FormatOrderDate(outside, texts).toStdString(), "") << outside;
 }
 
 }  // namespace

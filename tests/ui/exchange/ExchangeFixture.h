@@ -10,7 +10,7 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "../ShellFixture.h"
+#include "../ScreenFixture.h"
 #include "app/AppRefs.h"
 #include "app/LightNodeTypes.h"
 #include "lib/NumberFormat.h"
@@ -57,67 +57,11 @@ class TFeatureCore : public norvex::test::TNullAppCore {
   }
 };
 
-// The frames' glides run on this clock; tests move it by hand.
-class TGlideClock : public IMonotonicClock {
- public:
-  explicit TGlideClock(std::chrono::steady_clock::time_point& Now) : FNow(Now) {}
-  std::chrono::steady_clock::time_point Now() override { return FNow; }
-
- private:
-  std::chrono::steady_clock::time_point& FNow;
-};
-
-class FeatureTest : public ::testing::Test {
+class FeatureTest : public TScreenTest<TFeatureCore> {
  protected:
   void SetUp() override {
-    SetLanguage(TTextLanguage::English);
-    SetFrameClock(std::make_unique<TGlideClock>(GlideNow));
-    Core = std::make_shared<::testing::NiceMock<TFeatureCore>>();
-    norvex::AppCore = Core;
-    TUICoreSeams seams;
-    seams.Clock = std::make_unique<TFakeClock>(Now);
-    seams.Dialogs = std::make_unique<TFakeDialogs>(Dialogs);
-    seams.Notifier = std::make_unique<TFakeNotifier>(Notifications);
-    seams.Quit = [] {};
-    Shell = std::make_shared<TUICore>(std::move(seams));
-    norvex::UI = Shell;
-    ON_CALL(*Core, HandleException(::testing::_)).WillByDefault([this](std::exception_ptr E) {
-      try {
-        std::rethrow_exception(E);
-      } catch (const std::exception& Error) {
-        Shown.push_back(Error.what());
-      }
-    });
-  }
-
-  void TearDown() override {
-    norvex::UI.reset();
-    Shell.reset();
-    norvex::AppCore.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    SetFrameClock(nullptr);
-    SetLanguage(TTextLanguage::English);
-  }
-
-  // Runs the frames' fades and slides for Ms.
-  void RunGlides(int Ms) {
-    for (int t = 0; t < Ms; t += TGlide::kTickMs) {
-      GlideNow += std::chrono::milliseconds(TGlide::kTickMs);
-      TGlide::StepAll();
-    }
-  }
-
-  template <class T>
-  static T* Child(QObject* Form, const char* Name) {
-    T* found = Form->findChild<T*>(Name);
-    EXPECT_NE(found, nullptr) << Name;
-    return found;
-  }
-
-  // A click through the application, as the user makes it: exceptions reach the core.
-  static void Click(QWidget* Widget) {
-    ASSERT_NE(Widget, nullptr);
-    QTest::mouseClick(Widget, Qt::LeftButton, {}, Widget->rect().center());
+    StepFrames();
+    TScreenTest::SetUp();
   }
 
   // The text of the named label or edit.
@@ -127,15 +71,6 @@ class FeatureTest : public ::testing::Test {
     ADD_FAILURE() << Name;
     return {};
   }
-
-  std::chrono::steady_clock::time_point Now =
-      std::chrono::steady_clock::time_point{} + std::chrono::hours(1000);
-  std::chrono::steady_clock::time_point GlideNow{};
-  TDialogLog Dialogs;
-  TNotifierLog Notifications;
-  std::vector<std::string> Shown;
-  std::shared_ptr<::testing::NiceMock<TFeatureCore>> Core;
-  std::shared_ptr<TUICore> Shell;
 };
 
 }  // namespace norvex::ui::test

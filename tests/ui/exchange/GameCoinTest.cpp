@@ -17,7 +17,7 @@ using ::testing::_;
 using ::testing::Eq;
 
 // The slider's track is 100 px: from x 5 to x 105.
-constexpr int kSliderWidth = 115;
+constexpr int kCoinSliderWidth = 115;
 
 class GameCoinTest : public FeatureTest {
  protected:
@@ -26,7 +26,7 @@ class GameCoinTest : public FeatureTest {
     Form = std::make_unique<TGameCoinForm>();
     Form->resize(346, 900);
     Form->show();
-    Form->Slider()->setFixedWidth(kSliderWidth);
+    Form->Slider()->setFixedWidth(kCoinSliderWidth);
     QCoreApplication::processEvents();
   }
   void TearDown() override {

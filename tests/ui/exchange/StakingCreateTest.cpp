@@ -15,7 +15,7 @@ using ::testing::_;
 using ::testing::Eq;
 using ::testing::Return;
 
-constexpr int kSliderWidth = 115;
+constexpr int kCreateSliderWidth = 115;
 
 class StakingCreateTest : public FeatureTest {
  protected:
@@ -30,7 +30,7 @@ class StakingCreateTest : public FeatureTest {
     Form = dynamic_cast<TStakingCreateForm*>(Shell->Screen(TScreen::StakingCreate));
     ASSERT_NE(Form, nullptr);
     Form->resize(346, 900);
-    Form->Slider()->setFixedWidth(kSliderWidth);
+    Form->Slider()->setFixedWidth(kCreateSliderWidth);
     QCoreApplication::processEvents();
   }
   QLineEdit* Edit(const char* Name) { return Child<QLineEdit>(Form, Name); }

@@ -19,8 +19,8 @@ using ::testing::_;
 // 2025-01-01 noon as a date-time value.
 constexpr TDateTime kToday = 45658.5;
 
-TStaking Stake(int64_t ID, long double Amount, TDateTime Date = kToday - 10, int32_t Days = 30,
-               bool Unstaked = false) {
+TStaking ListStake(int64_t ID, long double Amount, TDateTime Date = kToday - 10, int32_t Days = 30,
+                   bool Unstaked = false) {
   TStaking stake;
   stake.ID = ID;
   stake.Num = static_cast<int32_t>(ID);
@@ -53,17 +53,18 @@ class StakingListTest : public FeatureTest {
 };
 
 TEST_F(StakingListTest, SameIdsKeepTheirRowsAndUnstakedGetNone) {
-  Form->DoUpdateStakings({Stake(1, 100), Stake(2, 200), Stake(3, 50, kToday - 5, 30, true)});
+  Form->DoUpdateStakings(
+      {ListStake(1, 100), ListStake(2, 200), ListStake(3, 50, kToday - 5, 30, true)});
   const auto first = Form->Rows();
   ASSERT_EQ(first.size(), 2u);
   EXPECT_EQ(Text(Form.get(), "Label7"), "2");
-  Form->DoUpdateStakings({Stake(1, 150), Stake(2, 200), Stake(4, 10)});
+  Form->DoUpdateStakings({ListStake(1, 150), ListStake(2, 200), ListStake(4, 10)});
   const auto second = Form->Rows();
   ASSERT_EQ(second.size(), 3u);
   EXPECT_EQ(second[0], first[0]);
   EXPECT_EQ(second[1], first[1]);
   EXPECT_EQ(RowLabel(second[0], "Label12")->text(), "150 KOB (7)");
-  Form->DoUpdateStakings({Stake(2, 200)});
+  Form->DoUpdateStakings({ListStake(2, 200)});
   ASSERT_EQ(Form->Rows().size(), 1u);
   EXPECT_EQ(Form->Rows()[0], first[1]);
   // The rows sit one under the other.
@@ -71,8 +72,8 @@ TEST_F(StakingListTest, SameIdsKeepTheirRowsAndUnstakedGetNone) {
 }
 
 TEST_F(StakingListTest, EndDateAndProfitColour) {
-  Form->DoUpdateStakings({Stake(1, 100, kToday - 89, 0), Stake(2, 100, kToday - 91, 0),
-                          Stake(3, 100, kToday - 31, 30)});
+  Form->DoUpdateStakings({ListStake(1, 100, kToday - 89, 0), ListStake(2, 100, kToday - 91, 0),
+                          ListStake(3, 100, kToday - 31, 30)});
   const auto rows = Form->Rows();
   ASSERT_EQ(rows.size(), 3u);
   // No term: the end is the start; late only after 90 days.
@@ -106,7 +107,7 @@ TEST_F(StakingListTest, BarIsEmptyBeforeTheBalance) {
 }
 
 TEST_F(StakingListTest, StopUnstakesOnceThenFades) {
-  Form->DoUpdateStakings({Stake(1, 100), Stake(2, 200)});
+  Form->DoUpdateStakings({ListStake(1, 100), ListStake(2, 200)});
   TStakingItemFrame* row = Form->Rows()[0];
   // A click on the row shows its stop button.
   QTest::mouseClick(Form->StakingList(), Qt::LeftButton, {}, QPoint(20, row->height() / 2));
@@ -145,7 +146,8 @@ class StakingStatisticTest : public FeatureTest {
 };
 
 TEST_F(StakingStatisticTest, StopStakingUnstakesEveryOpenStake) {
-  Frame->DoUpdateStakings({Stake(1, 100), Stake(2, 50, kToday - 3, 30, true), Stake(3, 10)});
+  Frame->DoUpdateStakings(
+      {ListStake(1, 100), ListStake(2, 50, kToday - 3, 30, true), ListStake(3, 10)});
   ::testing::InSequence order;
   EXPECT_CALL(*Core, DoUnstakeToken(1));
   EXPECT_CALL(*Core, DoUnstakeToken(3));
@@ -153,7 +155,7 @@ TEST_F(StakingStatisticTest, StopStakingUnstakesEveryOpenStake) {
 }
 
 TEST_F(StakingStatisticTest, StopStakingTwiceSendsEachUnstakeOnce) {
-  Frame->DoUpdateStakings({Stake(1, 100), Stake(3, 10), Stake(4, 5)});
+  Frame->DoUpdateStakings({ListStake(1, 100), ListStake(3, 10), ListStake(4, 5)});
   // The core refuses stake 3 once: a second press retries it and what was not sent yet.
   bool refuse = true;
   ::testing::InSequence order;
@@ -172,13 +174,13 @@ TEST_F(StakingStatisticTest, StopStakingTwiceSendsEachUnstakeOnce) {
 }
 
 TEST_F(StakingStatisticTest, ChartReservesThreeBarsAndCountsUnstakesTwice) {
-  Frame->DoUpdateStakings({Stake(1, 100)});
+  Frame->DoUpdateStakings({ListStake(1, 100)});
   const double column = TStakingChart::kColumnWidth;
   EXPECT_EQ(Frame->Chart()->width(), static_cast<int>(3 * (column + 10)));
   EXPECT_EQ(Frame->Chart()->Bars().size(), 1u);
-  Frame->DoUpdateStakings({Stake(1, 100), Stake(2, 50, kToday - 3, 30, true)});
+  Frame->DoUpdateStakings({ListStake(1, 100), ListStake(2, 50, kToday - 3, 30, true)});
   EXPECT_EQ(Frame->Chart()->Bars().size(), 3u);
-  Frame->DoUpdateStakings({Stake(1, 0), Stake(2, 0)});
+  Frame->DoUpdateStakings({ListStake(1, 0), ListStake(2, 0)});
   for (const QRectF& bar : Frame->Chart()->Bars()) EXPECT_EQ(bar.height(), column);
 }
 
@@ -199,7 +201,7 @@ TEST_F(StakingStatisticTest, LogoutDropsTheSheetAndItsStakes) {
   Shell->ShowForm(host.get(), false);
   Shell->ShowStakingStatistic();
   ASSERT_EQ(host->findChildren<QWidget*>("StakingStatisticFrame").size(), 1);
-  Shell->DoUpdateStakings({Stake(7, 100)});
+  Shell->DoUpdateStakings({ListStake(7, 100)});
   Shell->DoLogout();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   // The next account's sheet must not stop the last account's stakes.

@@ -42,6 +42,23 @@ TEST(StakingLogicTest, SliderFillStaysOnTrack) {
     EXPECT_DOUBLE_EQ(SliderFillWidth(c.Value, kWidth, c.Start, c.End), c.Expected) << c.Value;
 }
 
+TEST(StakingLogicTest, ArrowKeysStepATwentiethOfTheRange) {
+  struct TCase {
+    long double Value, Start, End;
+    int Direction;
+    long double Expected;
+  } cases[] = {
+      {100, 0, 1000, 1, 150},   // a twentieth: 50
+      {100, 0, 1030, 1, 151},   // 51.5 steps by whole units
+      {990, 0, 1000, 1, 1000},  // not past the end
+      {20, 0, 1000, -1, 0},     // nor below the start
+      {3, 0, 10, 1, 4},         // a narrow range still moves by 1
+      {3, 0, 10, -1, 2},
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(SliderKeyStep(c.Value, c.Direction, c.Start, c.End, 20), c.Expected) << c.Value;
+}
+
 TEST(StakingLogicTest, BarFillInsideItsTrack) {
   EXPECT_EQ(BarFillWidth(200, 50, 0), 0);
   EXPECT_EQ(BarFillWidth(200, 50, 100), 100);
@@ -63,8 +80,8 @@ TEST(StakingLogicTest, MonthsAreCalendarMonths) {
   EXPECT_EQ(DaysInMonths(QDate(2024, 1, 31), 1), 29);
 }
 
-TStaking Stake(int64_t ID, TDateTime Date, long double Amount, bool Unstaked = false,
-               TDateTime UnstakeDate = 0) {
+TStaking LogicStake(int64_t ID, TDateTime Date, long double Amount, bool Unstaked = false,
+                    TDateTime UnstakeDate = 0) {
   TStaking stake;
   stake.ID = ID;
   stake.StakeDate = Date;
@@ -76,7 +93,7 @@ TStaking Stake(int64_t ID, TDateTime Date, long double Amount, bool Unstaked = f
 
 TEST(StakingLogicTest, ChartEventsCountUnstakesTwice) {
   const auto events =
-      ChartEvents({Stake(1, 10, 100), Stake(2, 12, 50, true, 20), Stake(3, 15, 30)});
+      ChartEvents({LogicStake(1, 10, 100), LogicStake(2, 12, 50, true, 20), LogicStake(3, 15, 30)});
   ASSERT_EQ(events.size(), 4u);
   EXPECT_EQ(events[0].Total, 100);
   EXPECT_EQ(events[1].Total, 150);
@@ -92,13 +109,15 @@ TEST(StakingLogicTest, ChartReservesThreeBars) {
 }
 
 TEST(StakingLogicTest, ChartBarsRightToLeftNeverShorterThanWide) {
-  const auto bars = ChartBars(ChartEvents({Stake(1, 10, 100), Stake(2, 12, 1)}), 12, 66, 100);
+  const auto bars =
+      ChartBars(ChartEvents({LogicStake(1, 10, 100), LogicStake(2, 12, 1)}), 12, 66, 100);
   ASSERT_EQ(bars.size(), 2u);
   EXPECT_EQ(bars[0], QRectF(54, 0, 12, 100));  // the newest, the highest total
   EXPECT_EQ(bars[1].left(), 32);
   EXPECT_NEAR(bars[1].top(), 100 - 100.0 / 101 * 100, 1e-9);
   // Every bar of a chart whose totals never rise above 0 has the minimum height.
-  for (const QRectF& bar : ChartBars(ChartEvents({Stake(1, 1, 0), Stake(2, 2, 0)}), 12, 66, 100))
+  for (const QRectF& bar :
+       ChartBars(ChartEvents({LogicStake(1, 1, 0), LogicStake(2, 2, 0)}), 12, 66, 100))
     EXPECT_EQ(bar.height(), 12);
   EXPECT_TRUE(ChartBars({}, 12, 66, 100).empty());
 }

@@ -8,7 +8,7 @@
 #include <QLabel>
 #include <QTest>
 
-#include "../ShellFixture.h"
+#include "../ScreenFixture.h"
 #include "app/AppRefs.h"
 #include "lib/Desktop.h"
 #include "text/TextLanguage.h"
@@ -63,63 +63,12 @@ class TNftCore : public norvex::test::TNullAppCore {
   }
 };
 
-// Records what the screens hand to the desktop instead of opening it.
-class TFakeDesktop : public IDesktop {
- public:
-  explicit TFakeDesktop(std::vector<std::string>& Opened) : FOpened(Opened) {}
-  bool OpenPath(const std::string& Path) override {
-    FOpened.push_back(Path);
-    return true;
-  }
-  bool OpenAddress(const std::string&) override { return true; }
-
- private:
-  std::vector<std::string>& FOpened;
-};
-
-class NftTest : public ::testing::Test {
+class NftTest : public TScreenTest<TNftCore> {
  protected:
   void SetUp() override {
-    SetLanguage(TTextLanguage::English);
-    Core = std::make_shared<::testing::NiceMock<TNftCore>>();
-    norvex::AppCore = Core;
-    TUICoreSeams seams;
-    seams.Clock = std::make_unique<TFakeClock>(Now);
-    seams.Dialogs = std::make_unique<TFakeDialogs>(Dialogs);
-    seams.Notifier = std::make_unique<TFakeNotifier>(Notifications);
-    seams.Quit = [] {};
-    Shell = std::make_shared<TUICore>(std::move(seams));
-    norvex::UI = Shell;
+    TScreenTest::SetUp();
     RegisterNftScreens(*Shell);
-    SetDesktop(std::make_unique<TFakeDesktop>(Opened));
-    ON_CALL(*Core, HandleException(::testing::_)).WillByDefault([this](std::exception_ptr E) {
-      try {
-        std::rethrow_exception(E);
-      } catch (const std::exception& Error) {
-        Shown.push_back(Error.what());
-      }
-    });
-  }
-
-  void TearDown() override {
-    SetDesktop(nullptr);
-    norvex::UI.reset();
-    Shell.reset();
-    norvex::AppCore.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    SetLanguage(TTextLanguage::English);
-  }
-
-  template <class T>
-  static T* Child(QWidget* Form, const char* Name) {
-    T* found = Form->findChild<T*>(Name);
-    EXPECT_NE(found, nullptr) << Name;
-    return found;
-  }
-
-  static void Click(QWidget* Widget) {
-    ASSERT_NE(Widget, nullptr);
-    QTest::mouseClick(Widget, Qt::LeftButton, {}, Widget->rect().center());
+    RecordOpened();
   }
 
   // The text of the NFT message box, or empty when it is not up.
@@ -128,20 +77,6 @@ class NftTest : public ::testing::Test {
     if (!frame || !frame->IsOnForm()) return {};
     return frame->MessageLabel()->text().toStdString();
   }
-
-  template <class T>
-  T* Screen(TScreen Which) const {
-    return dynamic_cast<T*>(Shell->Screen(Which));
-  }
-
-  std::chrono::steady_clock::time_point Now =
-      std::chrono::steady_clock::time_point{} + std::chrono::hours(1000);
-  TDialogLog Dialogs;
-  TNotifierLog Notifications;
-  std::vector<std::string> Shown;
-  std::vector<std::string> Opened;
-  std::shared_ptr<::testing::NiceMock<TNftCore>> Core;
-  std::shared_ptr<TUICore> Shell;
 };
 
 inline TNftItem MakeItem(int64_t NftID, int64_t ItemID, TDateTime Owned, uint64_t Number = 1,

@@ -468,7 +468,8 @@ TEST_F(RelaysTest, PaymentsMatchThePaidScreenById) {
 
 TEST_F(RelaysTest, BalanceFetchesTheImageFirstThenFeedsInOrder) {
   Make({TScreen::NFTCreate, TScreen::SwapBuySell, TScreen::CloudExchange, TScreen::StakingList,
-        TScreen::GameCoin, TScreen::MainMenu, TScreen::Wallet, TScreen::Wallets});
+        TScreen::GameCoin, TScreen::MainMenu, TScreen::Wallet, TScreen::Wallets,
+        TScreen::DEXTrades});
   EXPECT_CALL(*Core, DownloadSymbolImage("KOB", 0)).WillOnce([this] {
     EXPECT_EQ(Journal, Journal_t{});
   });
@@ -476,7 +477,8 @@ TEST_F(RelaysTest, BalanceFetchesTheImageFirstThenFeedsInOrder) {
   EXPECT_EQ(Journal, (Journal_t{"Wallets.SetWallet(KOB,K1,5 KOB)", "Wallet.SetWallet(KOB,K1,5 KOB)",
                                 "Home.SetWallet(KOB,K1,5 KOB)", "Coin.SetWallet(KOB,K1,5 KOB)",
                                 "Stakes.SetWallet(KOB,K1,5 KOB)", "Cloud.SetWallet(KOB,K1,5 KOB)",
-                                "BuySell.SetWallet(KOB)", "NftCreate.SetWallet(K1,KOB)"}));
+                                "BuySell.SetWallet(KOB)", "NftCreate.SetWallet(K1,KOB)",
+                                "Trades.SetWallet(KOB)"}));
 }
 
 TEST_F(RelaysTest, SymbolImageGoesToTheStoreThenTheScreens) {

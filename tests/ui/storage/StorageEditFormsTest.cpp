@@ -14,13 +14,13 @@ namespace {
 using ::testing::_;
 using ::testing::Return;
 
-constexpr int64_t kFree = 1048576;
+constexpr int64_t kEditFree = 1048576;
 
 class StorageEditTest : public StorageTest {
  protected:
   void SetUp() override {
     StorageTest::SetUp();
-    ON_CALL(*Core, GetFreeSpace()).WillByDefault(Return(kFree));
+    ON_CALL(*Core, GetFreeSpace()).WillByDefault(Return(kEditFree));
   }
 
   TStorageCreateForm* OpenCreate() {
@@ -59,10 +59,10 @@ TEST_F(StorageEditTest, SizeAgainstFreeSpace) {
     const char* Percent;
     int Fill;
   } cases[] = {{"512", 524288, "50%", (track + 1) / 2},
-               {"4096", kFree, "100%", track},
+               {"4096", kEditFree, "100%", track},
                {"", 0, "0%", kMinBarWidth},
                {"abc", 0, "0%", kMinBarWidth},
-               {"9000000000000000000", kFree, "100%", track}};
+               {"9000000000000000000", kEditFree, "100%", track}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Text);
     edit->setText(c.Text);
@@ -124,13 +124,13 @@ TEST_F(StorageEditTest, ChangeCountsTheCurrentSizeAndKeepsTypedValue) {
   ASSERT_NE(form, nullptr);
   auto* edit = Child<QLineEdit>(form, "Edit3");
   EXPECT_EQ(edit->text(), "200");
-  EXPECT_EQ(form->LimitKb(), kFree + 204800);
+  EXPECT_EQ(form->LimitKb(), kEditFree + 204800);
   EXPECT_EQ(Text(form, "Label3"), GetTextFmt(707, {"200 Mb"}) + "\n" + GetTextFmt(708, {"1 Mb"}));
   edit->setText("300");
   storage.SizeKb = 409600;
   Shell->SetStorageScope(storage);
   EXPECT_EQ(edit->text(), "300");
-  EXPECT_EQ(form->LimitKb(), kFree + 409600);
+  EXPECT_EQ(form->LimitKb(), kEditFree + 409600);
   EXPECT_CALL(*Core, DoChangeStorage(307200));
   QTest::keyClick(form, Qt::Key_Enter);
 }

@@ -12,7 +12,7 @@
 namespace norvex::ui {
 namespace {
 
-constexpr int64_t kFree = 1048576;
+constexpr int64_t kLogicFree = 1048576;
 
 TEST(StorageLogicTest, SizeEntryIsHeldWithinTheLimit) {
   struct TCase {
@@ -21,15 +21,15 @@ TEST(StorageLogicTest, SizeEntryIsHeldWithinTheLimit) {
     int64_t Kb;
     const char* Percent;
   } cases[] = {
-      {"512", kFree, 524288, "50%"},
-      {"4096", kFree, kFree, "100%"},
-      {"", kFree, 0, "0%"},
-      {"abc", kFree, 0, "0%"},
-      {"12a", kFree, 0, "0%"},
-      {"-5", kFree, 0, "0%"},
-      {"9000000000000000000", kFree, kFree, "100%"},
-      {"99999999999999999999999999", kFree, kFree, "100%"},
-      {"341", kFree, 349184, "33.3%"},
+      {"512", kLogicFree, 524288, "50%"},
+      {"4096", kLogicFree, kLogicFree, "100%"},
+      {"", kLogicFree, 0, "0%"},
+      {"abc", kLogicFree, 0, "0%"},
+      {"12a", kLogicFree, 0, "0%"},
+      {"-5", kLogicFree, 0, "0%"},
+      {"9000000000000000000", kLogicFree, kLogicFree, "100%"},
+      {"99999999999999999999999999", kLogicFree, kLogicFree, "100%"},
+      {"341", kLogicFree, 349184, "33.3%"},
       {"512", 0, 0, "0%"},
       {"512", -10, 0, "0%"},
   };

@@ -7,7 +7,7 @@
 #include <QApplication>
 #include <QTest>
 
-#include "../ShellFixture.h"
+#include "../ScreenFixture.h"
 #include "app/AppRefs.h"
 #include "lib/Desktop.h"
 #include "text/TextLanguage.h"
@@ -44,89 +44,17 @@ class TSwapCore : public norvex::test::TNullAppCore {
   }
 };
 
-class TSwapFakeDesktop : public IDesktop {
- public:
-  explicit TSwapFakeDesktop(std::vector<std::string>& Opened) : FOpened(Opened) {}
-  bool OpenPath(const std::string& Path) override {
-    FOpened.push_back(Path);
-    return true;
-  }
-  bool OpenAddress(const std::string& Url) override {
-    FOpened.push_back(Url);
-    return true;
-  }
-
- private:
-  std::vector<std::string>& FOpened;
-};
-
-class TSwapFramesClock : public IMonotonicClock {
- public:
-  explicit TSwapFramesClock(std::chrono::steady_clock::time_point& Now) : FNow(Now) {}
-  std::chrono::steady_clock::time_point Now() override { return FNow; }
-
- private:
-  std::chrono::steady_clock::time_point& FNow;
-};
-
-class SwapTest : public ::testing::Test {
+class SwapTest : public TScreenTest<TSwapCore> {
  protected:
   void SetUp() override {
-    SetLanguage(TTextLanguage::English);
-    SetFrameClock(std::make_unique<TSwapFramesClock>(FrameNow));
-    SetDesktop(std::make_unique<TSwapFakeDesktop>(Opened));
-    Core = std::make_shared<::testing::NiceMock<TSwapCore>>();
-    norvex::AppCore = Core;
-    TUICoreSeams seams;
-    seams.Clock = std::make_unique<TFakeClock>(Now);
-    seams.Dialogs = std::make_unique<TFakeDialogs>(Dialogs);
-    seams.Notifier = std::make_unique<TFakeNotifier>(Notifications);
-    seams.Quit = [] {};
-    Shell = std::make_shared<TUICore>(std::move(seams));
-    norvex::UI = Shell;
+    StepFrames();
+    RecordOpened();
+    TScreenTest::SetUp();
     RegisterSwapScreens(*Shell);
-    ON_CALL(*Core, HandleException(::testing::_)).WillByDefault([this](std::exception_ptr E) {
-      try {
-        std::rethrow_exception(E);
-      } catch (const std::exception& Error) {
-        Shown.push_back(Error.what());
-      }
-    });
-  }
-
-  void TearDown() override {
-    norvex::UI.reset();
-    Shell.reset();
-    norvex::AppCore.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    SetDesktop(CreateXdgDesktop());
-    SetFrameClock(nullptr);
-    SetLanguage(TTextLanguage::English);
   }
 
   // Moves the frames' clock in small ticks, as their timer would.
-  void Run(int Ms, int Tick = 8) {
-    for (int t = 0; t < Ms; t += Tick) {
-      FrameNow += std::chrono::milliseconds(Tick);
-      TGlide::StepAll();
-    }
-  }
-
-  static void Click(QWidget* Widget) {
-    ASSERT_NE(Widget, nullptr);
-    QTest::mouseClick(Widget, Qt::LeftButton, {}, Widget->rect().center());
-  }
-
-  std::chrono::steady_clock::time_point Now =
-      std::chrono::steady_clock::time_point{} + std::chrono::hours(1000);
-  std::chrono::steady_clock::time_point FrameNow =
-      std::chrono::steady_clock::time_point{} + std::chrono::hours(1000);
-  TDialogLog Dialogs;
-  TNotifierLog Notifications;
-  std::vector<std::string> Shown;
-  std::vector<std::string> Opened;
-  std::shared_ptr<::testing::NiceMock<TSwapCore>> Core;
-  std::shared_ptr<TUICore> Shell;
+  void Run(int Ms, int Tick = 8) { RunGlides(Ms, Tick); }
 };
 
 inline TJOVSwapGate Gate(const std::string& Currency, long double Rate, long double Fee = 0,

@@ -7,7 +7,7 @@
 #include <QApplication>
 #include <QTest>
 
-#include "../ShellFixture.h"
+#include "../ScreenFixture.h"
 #include "app/AppRefs.h"
 #include "text/TextLanguage.h"
 #include "text/TextTable.h"
@@ -38,64 +38,12 @@ class TScreensCore : public norvex::test::TNullAppCore {
   }
 };
 
-class ScreensTest : public ::testing::Test {
+class ScreensTest : public TScreenTest<TScreensCore> {
  protected:
   void SetUp() override {
-    SetLanguage(TTextLanguage::English);
-    Core = std::make_shared<::testing::NiceMock<TScreensCore>>();
-    norvex::AppCore = Core;
-    TUICoreSeams seams;
-    seams.Clock = std::make_unique<TFakeClock>(Now);
-    seams.Dialogs = std::make_unique<TFakeDialogs>(Dialogs);
-    seams.Notifier = std::make_unique<TFakeNotifier>(Notifications);
-    seams.Quit = [] {};
-    Shell = std::make_shared<TUICore>(std::move(seams));
+    TScreenTest::SetUp();
     RegisterTokenScreens(*Shell);
-    norvex::UI = Shell;
-    // An exception of a click reaches the core's handler, which shows it.
-    ON_CALL(*Core, HandleException(::testing::_)).WillByDefault([this](std::exception_ptr E) {
-      try {
-        std::rethrow_exception(E);
-      } catch (const std::exception& Error) {
-        Shown.push_back(Error.what());
-      }
-    });
   }
-
-  void TearDown() override {
-    norvex::UI.reset();
-    Shell.reset();
-    norvex::AppCore.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    SetLanguage(TTextLanguage::English);
-  }
-
-  template <class T>
-  T* Child(QWidget* Form, const char* Name) {
-    T* found = Form->findChild<T*>(Name);
-    EXPECT_NE(found, nullptr) << Name;
-    return found;
-  }
-
-  // A click through the application, as the user makes it: exceptions reach the core.
-  static void Click(QWidget* Widget) {
-    ASSERT_NE(Widget, nullptr);
-    QTest::mouseClick(Widget, Qt::LeftButton, {}, Widget->rect().center());
-  }
-
-  std::vector<std::string> Messages() const {
-    std::vector<std::string> texts;
-    for (const auto& message : Dialogs.Messages) texts.push_back(message.Text);
-    return texts;
-  }
-
-  std::chrono::steady_clock::time_point Now =
-      std::chrono::steady_clock::time_point{} + std::chrono::hours(1000);
-  TDialogLog Dialogs;
-  TNotifierLog Notifications;
-  std::vector<std::string> Shown;
-  std::shared_ptr<::testing::NiceMock<TScreensCore>> Core;
-  std::shared_ptr<TUICore> Shell;
 };
 
 inline queries::TIco MakeIco(int64_t ID, const std::string& Symbol, const std::string& Name,

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../../app/NullAppCore.h"
+#include "../RecordingDesktop.h"
 #include "app/AppRefs.h"
 #include "app/HeadlessUI.h"
 #include "lib/Desktop.h"
@@ -98,19 +99,6 @@ class TWalletCore : public norvex::test::TNullAppCore {
   }
 };
 
-class TFakeDesktop : public IDesktop {
- public:
-  explicit TFakeDesktop(std::vector<std::string>& Opened) : FOpened(Opened) {}
-  bool OpenPath(const std::string&) override { return false; }
-  bool OpenAddress(const std::string& Url) override {
-    FOpened.push_back(Url);
-    return true;
-  }
-
- private:
-  std::vector<std::string>& FOpened;
-};
-
 // The frames' clock, moved only by the test.
 class TStepClock : public IMonotonicClock {
  public:
@@ -139,7 +127,7 @@ class WalletTest : public ::testing::Test {
     Ui = std::make_shared<THeadlessUI>();
     norvex::AppCore = Core;
     norvex::UI = Ui;
-    SetDesktop(std::make_unique<TFakeDesktop>(Opened));
+    SetDesktop(std::make_unique<TRecordingDesktop>(Opened));
   }
   void TearDown() override {
     SetDesktop(CreateXdgDesktop());

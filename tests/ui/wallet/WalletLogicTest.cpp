@@ -63,6 +63,19 @@ TEST(WalletLogic, PastesLoseTheirBlanks) {
   EXPECT_EQ(Trimmed(" \n "), "");
 }
 
+TEST(WalletLogic, CommaListsKeepEveryPart) {
+  const struct {
+    const char* Text;
+    std::vector<std::string> Parts;
+  } cases[] = {
+      {"", {""}},
+      {"BTC", {"BTC"}},
+      {"BTC,ETH", {"BTC", "ETH"}},
+      {"BTC,,ETH,", {"BTC", "", "ETH", ""}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SplitComma(c.Text), c.Parts) << c.Text;
+}
+
 class ExplorerTest : public test::WalletTest {};
 
 TEST_F(ExplorerTest, AddressPerTokenFromSoundHashesOnly) {

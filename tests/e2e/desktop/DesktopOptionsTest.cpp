@@ -1,0 +1,61 @@
+// The desktop program's loopback options: what they set, and the values they refuse.
+#include <gtest/gtest.h>
+
+#include "DesktopOptions.h"
+#include "core/AppCore.h"
+#include "support/Raises.h"
+
+namespace norvex {
+namespace {
+
+TEST(DesktopOptions, PortsAndLoopbackServices) {
+  TAppCoreSettings settings;
+  ApplyDesktopOptions({"--port", "15577", "--storage-port", "15583", "--loopback-services",
+                       "--dex-port", "20001", "-platform", "xcb"},
+                      settings);
+  EXPECT_EQ(settings.NetCore.Port, 15577);
+  EXPECT_EQ(settings.Storage.WhitePort, 15583);
+  EXPECT_EQ(settings.ExplorerURL, "http://127.0.0.1");
+  EXPECT_TRUE(settings.News.BaseURL.empty());
+  // Only the local network has a DEX server, on loopback.
+  ASSERT_EQ(settings.DEX.size(), 1u);
+  EXPECT_EQ(settings.DEX.at("localnet").Host, "127.0.0.1");
+  EXPECT_EQ(settings.DEX.at("localnet").Port, 20001);
+  for (const auto& [network, hosts] : settings.NetCore.SeedHosts)
+    for (const std::string& host : hosts) EXPECT_EQ(host, "127.0.0.1") << network;
+}
+
+TEST(DesktopOptions, NoOptionsKeepTheProgramsHosts) {
+  TAppCoreSettings settings;
+  const TAppCoreSettings defaults;
+  ApplyDesktopOptions({"move"}, settings);
+  EXPECT_EQ(settings.NetCore.Port, defaults.NetCore.Port);
+  EXPECT_EQ(settings.ExplorerURL, defaults.ExplorerURL);
+  EXPECT_EQ(settings.DEX.size(), defaults.DEX.size());
+}
+
+TEST(DesktopOptions, RefusedValues) {
+  struct TCase {
+    std::vector<std::string> Args;
+    std::string Message;
+  };
+  const TCase cases[] = {
+      {{"--port"}, "--port needs a value"},
+      {{"--port", "0"}, "bad --port: \"0\""},
+      {{"--port", "65536"}, "bad --port: \"65536\""},
+      {{"--port", "15577x"}, "bad --port: \"15577x\""},
+      {{"--storage-port", ""}, "bad --storage-port: \"\""},
+      {{"--port", " 15577"}, "bad --port: \" 15577\""},
+      {{"--port", "+15577"}, "bad --port: \"+15577\""},
+      {{"--dex-port", "-1", "--loopback-services"}, "bad --dex-port: \"-1\""},
+      // A DEX server is only ever taken from the command line on loopback.
+      {{"--dex-port", "20001"}, "--dex-port needs --loopback-services"},
+  };
+  for (const TCase& c : cases) {
+    TAppCoreSettings settings;
+    EXPECT_RAISES(ApplyDesktopOptions(c.Args, settings), ERequireException, c.Message);
+  }
+}
+
+}  // namespace
+}  // namespace norvex

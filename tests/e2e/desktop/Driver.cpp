@@ -1,0 +1,189 @@
+#include "Driver.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTest>
+#include <QWidget>
+#include <filesystem>
+
+namespace norvex::test {
+namespace {
+
+constexpr int kShotSettleMs = 300;
+
+std::string WidgetText(const QWidget& Widget) {
+  if (auto label = qobject_cast<const QLabel*>(&Widget)) return label->text().toStdString();
+  if (auto button = qobject_cast<const QAbstractButton*>(&Widget))
+    return button->text().toStdString();
+  if (auto edit = qobject_cast<const QLineEdit*>(&Widget)) return edit->text().toStdString();
+  return {};
+}
+
+void Describe(const QWidget& Widget, int Depth, std::string& Out) {
+  if (!Widget.isVisible()) return;
+  Out += std::string(2 * Depth, ' ') + Widget.metaObject()->className() + " " +
+         Widget.objectName().toStdString();
+  const std::string text = WidgetText(Widget);
+  if (!text.empty()) Out += " [" + text + "]";
+  Out += "\n";
+  for (QObject* child : Widget.children())
+    if (auto widget = qobject_cast<QWidget*>(child)) Describe(*widget, Depth + 1, Out);
+}
+
+QWidget* Search(const std::function<bool(const QWidget&)>& Match) {
+  QWidget* found = nullptr;
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (!window->isVisible()) continue;
+    if (Match(*window)) found = window;
+    for (QWidget* widget : window->findChildren<QWidget*>())
+      if (widget->isVisible() && Match(*widget)) found = widget;
+  }
+  return found;
+}
+
+}  // namespace
+
+TDesktopDriver::TDesktopDriver(std::string ArtifactsDir) : FArtifacts(std::move(ArtifactsDir)) {
+  std::filesystem::create_directories(FArtifacts);
+}
+
+bool TDesktopDriver::WaitFor(const std::function<bool()>& Ready, std::chrono::milliseconds Limit) {
+  return QTest::qWaitFor(Ready, static_cast<int>(Limit.count()));
+}
+
+QWidget* TDesktopDriver::Find(const std::string& Name) {
+  // "Outer/Name": a Name inside a widget named Outer.
+  const auto slash = Name.rfind('/');
+  const QString name =
+      QString::fromStdString(Name.substr(slash == std::string::npos ? 0 : slash + 1));
+  const QString outer =
+      slash == std::string::npos ? QString() : QString::fromStdString(Name.substr(0, slash));
+  return Search([&](const QWidget& Widget) {
+    if (Widget.objectName() != name) return false;
+    if (outer.isEmpty()) return true;
+    for (const QWidget* up = Widget.parentWidget(); up != nullptr; up = up->parentWidget())
+      if (up->objectName() == outer) return true;
+    return false;
+  });
+}
+
+QWidget* TDesktopDriver::FindText(const std::string& Text) {
+  return Search([&](const QWidget& Widget) { return WidgetText(Widget) == Text; });
+}
+
+QWidget& TDesktopDriver::Expect(const std::string& Name, std::chrono::milliseconds Limit) {
+  QWidget* widget = nullptr;
+  WaitFor([&] { return (widget = Find(Name)) != nullptr; }, Limit);
+  if (widget == nullptr) throw TStepFailed("no visible widget \"" + Name + "\"");
+  return *widget;
+}
+
+void TDesktopDriver::Click(const std::string& Name, std::chrono::milliseconds Limit) {
+  QWidget* found = nullptr;
+  if (Name.starts_with("@")) {
+    WaitFor([&] { return (found = FindText(Name.substr(1))) != nullptr; }, Limit);
+    if (found == nullptr) throw TStepFailed("no visible widget showing \"" + Name.substr(1) + "\"");
+    // A caption inside a button: the button takes the click.
+    for (QWidget* up = found; up != nullptr; up = up->parentWidget())
+      if (qobject_cast<QAbstractButton*>(up)) {
+        found = up;
+        break;
+      }
+  } else {
+    found = &Expect(Name, Limit);
+  }
+  QWidget& widget = *found;
+  WaitFor([&] { return widget.isEnabled(); }, Limit);
+  if (!widget.isEnabled()) throw TStepFailed("\"" + Name + "\" stays disabled");
+  QPoint at = widget.rect().center();
+  // A check box takes clicks on its box and its text only.
+  if (auto box = qobject_cast<QCheckBox*>(&widget)) {
+    QStyleOptionButton option;
+    option.initFrom(box);
+    at = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).center();
+  }
+  QTest::mouseClick(&widget, Qt::LeftButton, {}, at);
+  QTest::qWait(50);
+}
+
+void TDesktopDriver::Type(const std::string& Name, const std::string& Text) {
+  QWidget& widget = Expect(Name, std::chrono::seconds(20));
+  widget.setFocus();
+  QTest::keyClicks(&widget, QString::fromStdString(Text));
+}
+
+bool TDesktopDriver::TextInside(QWidget& Outer, const std::string& Part) {
+  for (QWidget* widget : Outer.findChildren<QWidget*>())
+    if (widget->isVisible() && WidgetText(*widget).find(Part) != std::string::npos) return true;
+  return false;
+}
+
+void TDesktopDriver::ActivateFirstWindow() {
+  QWidget* first = nullptr;
+  WaitFor(
+      [&] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+          if (window->isVisible() && window->isWindow()) first = window;
+        return first != nullptr;
+      },
+      std::chrono::seconds(30));
+  if (first == nullptr) throw TStepFailed("no window");
+  first->activateWindow();
+  QApplication::setActiveWindow(first);
+  WaitFor([&] { return first->isActiveWindow(); }, std::chrono::seconds(10));
+}
+
+bool TDesktopDriver::Dismiss(const std::string& Part) {
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    auto box = qobject_cast<QMessageBox*>(window);
+    if (box == nullptr || !box->isVisible() ||
+        box->text().toStdString().find(Part) == std::string::npos)
+      continue;
+    QAbstractButton* button = box->buttons().isEmpty() ? nullptr : box->buttons().front();
+    if (box->defaultButton() != nullptr) button = box->defaultButton();
+    if (button == nullptr) return false;
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    QTest::qWait(50);
+    return true;
+  }
+  return false;
+}
+
+std::string TDesktopDriver::Messages() {
+  std::string out;
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (auto box = qobject_cast<QMessageBox*>(window); box != nullptr && box->isVisible())
+      out += (out.empty() ? "" : " | ") + box->text().toStdString();
+  return out;
+}
+
+QImage TDesktopDriver::Shot(const std::string& Name) {
+  // What the last check saw is painted on the next turns of the event loop: let those paints
+  // reach the display before grabbing it.
+  QTest::qWait(kShotSettleMs);
+  QGuiApplication::sync();
+  QImage image;
+  if (QScreen* screen = QGuiApplication::primaryScreen()) image = screen->grabWindow(0).toImage();
+  image.save(QString::fromStdString(FArtifacts + "/" + Name + ".png"));
+  return image;
+}
+
+std::string TDesktopDriver::VisibleTree() {
+  std::string out;
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (window->isVisible()) Describe(*window, 0, out);
+  return out;
+}
+
+}  // namespace norvex::test
