@@ -372,6 +372,62 @@ TEST_F(LedgerFaultTest, EveryFaultPointOfTheRecoveryInOpen) {
   });
 }
 
+// Batches leave their state files unsynced until the replay ends; any fault while several of
+// them run and their replay syncs keeps every batch reported applied, and nothing else.
+TEST_F(LedgerFaultTest, EveryFaultPointOfBatchesAndTheirReplay) {
+  MakeBase(25, 2);
+  ForEveryFaultPoint([&](TBlockchain& node) {
+    Open(node, Work());
+    test::TLedgerGenerator generator(26);
+    generator.LoadBalances(node);
+    int64_t kept = FBaseCount;
+    for (int i = 0; i < 2 && node.Opened(); ++i)
+      if (ApplyBatch(node, generator, 2)) kept = MasterCount(node);
+    if (!node.Opened()) return kept;
+    try {
+      node.Reindex();
+    } catch (const std::exception&) {
+    }
+    return kept;
+  });
+}
+
+// A power loss after batches whose state was never synced: the blocks stay and the state is
+// rebuilt to what a node that never crashed holds.
+TEST_F(LedgerFaultTest, PowerLossBeforeTheStateSyncRebuildsTheState) {
+  MakeBase(71, 2);
+  const auto run = [&](const std::string& path, bool crash) {
+    fs::remove_all(path);
+    fs::copy(Base(), path, fs::copy_options::recursive);
+    TFaultFileEnv env;
+    TBlockchain node;
+    Open(node, path);
+    test::TLedgerGenerator generator(72);
+    generator.LoadBalances(node);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(ApplyBatch(node, generator, 3));
+    const int64_t applied = MasterCount(node);
+    if (crash) {
+      env.CrashNow();
+      node.Close();
+      env.DropUnsynced();
+    }
+    return applied;
+  };
+  const std::string clean = FDir / "clean";
+  const int64_t applied = run(clean, false);
+  ASSERT_EQ(run(Work(), true), applied);
+  TBlockchain node;
+  ASSERT_NO_THROW(Open(node, Work()));
+  EXPECT_FALSE(TLedgerJournal(Work()).Exists());
+  EXPECT_EQ(MasterCount(node), applied);
+  ExpectConsistent(node);
+  for (const TChainInfo& info : kChainTable)
+    if (info.Kind == TChainKind::Dynamic) {
+      const std::string name(info.DataName);
+      EXPECT_EQ(FileBytes(Work() + "/" + name), FileBytes(clean + "/" + name)) << name;
+    }
+}
+
 // A power loss after any prefix of the calls of a batch and its reindex: what was not synced is
 // gone, the ledger reopens consistent and holds the batch exactly when it was reported applied.
 TEST_F(LedgerFaultTest, PowerLossAtAnyPointKeepsEveryAppliedBatch) {
