@@ -288,8 +288,9 @@ class TBaseChain : public TBaseChainCore {
   // Writes the cached updates of a resident chain in runs of nearby records, in index order;
   // false when it is not one (the caller writes them one by one).
   bool WriteUpdatesInRuns();
-  // Updates at most this many records apart share one write.
-  static constexpr int64_t kRunGap = std::max<int64_t>(1, 4096 / int64_t{sizeof(TBlock)});
+  // Updates at most this many records apart share one write: with the state's sync off the
+  // batch, a system call costs more than copying 32 KiB of unchanged records again.
+  static constexpr int64_t kRunGap = std::max<int64_t>(1, 32768 / int64_t{sizeof(TBlock)});
   std::vector<int64_t> FRunOrder;
   bool FResidentWanted = false;
   bool FResidentLoaded = false;
