@@ -114,6 +114,7 @@ extern template class TDynamicChain<TBlockStateAccount>;
 
 class TAccountChain : public TDataChain<TBlockAccount> {
  public:
+  static constexpr bool kResident = true;  // read by every request
   using TDataChain::TDataChain;
 };
 
@@ -137,6 +138,7 @@ class TDetailAccountChain
 
 class TKeysAccountChain : public TDataChain<TBlockKeyAccount> {
  public:
+  static constexpr bool kResident = true;  // every request's signature is checked against it
   using TDataChain::TDataChain;
 };
 
@@ -152,6 +154,7 @@ class TSignIntoChain : public TSparseDataChain<TBlockSignInto> {
 
 class TStateAccountChain : public TDynamicChain<TBlockStateAccount> {
  public:
+  static constexpr bool kResident = true;  // read by every request
   using TDynamicChain::TDynamicChain;
 };
 

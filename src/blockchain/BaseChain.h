@@ -174,6 +174,15 @@ class TBaseChain : public TBaseChainCore {
   TIterator begin() { return TIterator(GetEnumerator()); }
   TIteratorEnd end() const noexcept { return {}; }
 
+  // Keeps a copy of every record in memory, read whole at the first lookup and written through
+  // by every write of this chain, so the records every request reads cost no system call. Only
+  // for chains whose records sit at their own index in the file.
+  void SetResident(bool Value) noexcept {
+    FResidentWanted = Value;
+    DropResident();
+  }
+  bool Resident() const noexcept { return FResidentLoaded; }
+
   const TUpdateBlockNotifyEvent& OnUpdateBlock() const noexcept { return FOnUpdateBlock; }
   void SetOnUpdateBlock(TUpdateBlockNotifyEvent Handler) { FOnUpdateBlock = std::move(Handler); }
 
@@ -230,6 +239,15 @@ class TBaseChain : public TBaseChainCore {
     (void)Block;
   }
 
+  // Writes Count records from Index on at the file's position of Index (the file open),
+  // keeping the resident copy in step; a failed write drops the copy, since what reached the
+  // file is unknown.
+  void WriteBlocks(int64_t Index, const TBlock* Blocks, int64_t Count);
+  void DropResident() noexcept {
+    FResidentLoaded = false;
+    std::vector<TBlock>().swap(FResident);
+  }
+
   // The hash of record Index; the last appended record's hash is kept, so appending reads
   // nothing back.
   TBlockHash HashOf(int64_t Index) requires HashLinkedBlock<TBlock>;
@@ -264,6 +282,19 @@ class TBaseChain : public TBaseChainCore {
   std::unordered_map<int64_t, TMemoEntry> FReadMemo;
   std::vector<int64_t> FMemoRing;  // the remembered indexes, in the hand's order
   size_t FMemoHand = 0;
+
+  // The resident copy: FResident[i] is record i of the file while FResidentLoaded.
+  bool LoadResident();
+  // Writes the cached updates of a resident chain in runs of nearby records, in index order;
+  // false when it is not one (the caller writes them one by one).
+  bool WriteUpdatesInRuns();
+  // Updates at most this many records apart share one write: with the state's sync off the
+  // batch, a system call costs more than copying 32 KiB of unchanged records again.
+  static constexpr int64_t kRunGap = std::max<int64_t>(1, 32768 / int64_t{sizeof(TBlock)});
+  std::vector<int64_t> FRunOrder;
+  bool FResidentWanted = false;
+  bool FResidentLoaded = false;
+  std::vector<TBlock> FResident;
 
   void NoteAppended(int64_t Index, const TBlock& Block) {
     if constexpr (HashLinkedBlock<TBlock>) {

@@ -39,8 +39,7 @@ int64_t TBaseChain<TBlock>::Add(TBlock& Block) {
   auto guard = OpenDefer();
   const int64_t index = GetCount();
   PrepareNewBlock(index, Block);
-  F->Seek(IndexToPosition(index));
-  F->Write(&Block, 1);
+  WriteBlocks(index, &Block, 1);
   NoteAppended(index, Block);
   return index;
 }
@@ -49,9 +48,16 @@ template <ChainBlock TBlock>
 TBlock TBaseChain<TBlock>::Get(int64_t Index) {
   if (!FCachedUpdates) {
     auto guard = OpenDefer();
+    if (LoadResident() && Index >= 0 && Index < static_cast<int64_t>(FResident.size()))
+      return FResident[static_cast<size_t>(Index)];
     return ReadBlock(Index);
   }
   if (const TBlock* cached = Cache.Find(Index)) return *cached;
+  if (FResidentWanted) {
+    auto guard = OpenDefer();
+    if (LoadResident() && Index >= 0 && Index < static_cast<int64_t>(FResident.size()))
+      return FResident[static_cast<size_t>(Index)];
+  }
   if (const auto known = FReadMemo.find(Index); known != FReadMemo.end()) {
     known->second.Used = true;
     return known->second.Block;
@@ -81,6 +87,75 @@ void TBaseChain<TBlock>::Remember(int64_t Index, const TBlock& Block) {
   FMemoRing[FMemoHand] = Index;
   FMemoHand = (FMemoHand + 1) % kReadMemoLimit;
   FReadMemo.emplace(Index, TMemoEntry{Block, false});
+}
+
+template <ChainBlock TBlock>
+bool TBaseChain<TBlock>::LoadResident() {
+  if (FResidentLoaded || !FResidentWanted) return FResidentLoaded;
+  try {
+    const int64_t count = F->Count();
+    FResident.resize(static_cast<size_t>(count));
+    if (count > 0) F->ReadAt(0, FResident.data(), count);
+    FResidentLoaded = true;
+  } catch (const std::exception&) {
+    // Read record by record instead: a failure then concerns the record asked for alone.
+    DropResident();
+  }
+  return FResidentLoaded;
+}
+
+template <ChainBlock TBlock>
+void TBaseChain<TBlock>::WriteBlocks(int64_t Index, const TBlock* Blocks, int64_t Count) {
+  F->Seek(IndexToPosition(Index));
+  try {
+    F->Write(Blocks, Count);
+  } catch (...) {
+    DropResident();
+    throw;
+  }
+  if (!FResidentLoaded) return;
+  const auto size = static_cast<int64_t>(FResident.size());
+  if (Index > size) {
+    DropResident();  // a gap: cannot happen through this chain, so trust nothing
+    return;
+  }
+  const int64_t overlap = std::min(Count, size - Index);
+  std::copy(Blocks, Blocks + overlap, FResident.begin() + Index);
+  // Grown by an eighth, not doubled: the copy of a large chain would otherwise hold up to as
+  // much again unused, and three times its size while it moves.
+  const auto needed = static_cast<size_t>(size + (Count - overlap));
+  if (needed > FResident.capacity()) FResident.reserve(needed + needed / 8);
+  FResident.insert(FResident.end(), Blocks + overlap, Blocks + Count);
+}
+
+template <ChainBlock TBlock>
+bool TBaseChain<TBlock>::WriteUpdatesInRuns() {
+  if (!FResidentLoaded || Cache.Updated.size() < 2) return false;
+  const auto size = static_cast<int64_t>(FResident.size());
+  std::vector<int64_t>& order = FRunOrder;
+  order.clear();
+  for (const auto& entry : Cache.Updated) {
+    if (entry.first < 0 || entry.first >= size) return false;  // past the file: one by one
+    order.push_back(entry.first);
+  }
+  for (const auto& [index, block] : Cache.Updated) FResident[static_cast<size_t>(index)] = block;
+  std::sort(order.begin(), order.end());
+  // Records between two updates close together are written again as they are: one write of
+  // a few more bytes costs less than a second system call.
+  for (size_t k = 0; k < order.size();) {
+    const int64_t first = order[k];
+    int64_t last = first;
+    while (++k < order.size() && order[k] - last <= kRunGap) last = order[k];
+    F->Seek(IndexToPosition(first));
+    try {
+      F->Write(&FResident[static_cast<size_t>(first)], last - first + 1);
+    } catch (...) {
+      DropResident();
+      throw;
+    }
+  }
+  InvalidateReaders();
+  return true;
 }
 
 template <ChainBlock TBlock>
@@ -130,11 +205,10 @@ void TBaseChain<TBlock>::ApplyUpdates() {
   auto guard = OpenDefer();  // still open when the mode is re-entered, which counts the file
   SetCachedUpdates(false);
   auto reenter = Defer([this] { SetCachedUpdates(true); });
-  for (const auto& [index, block] : Cache.Updated) Update(index, block);
-  if (!Cache.Additional.empty()) {
-    F->Seek(IndexToPosition(GetCount()));
-    F->Write(Cache.Additional.data(), static_cast<int64_t>(Cache.Additional.size()));
-  }
+  if (!WriteUpdatesInRuns())
+    for (const auto& [index, block] : Cache.Updated) Update(index, block);
+  if (!Cache.Additional.empty())
+    WriteBlocks(GetCount(), Cache.Additional.data(), static_cast<int64_t>(Cache.Additional.size()));
 }
 
 template <ChainBlock TBlock>
@@ -229,8 +303,7 @@ void TBaseChain<TBlock>::ReadFrom(std::istream& Stream) {
   if (FCachedUpdates) {
     for (const TBlock& block : received) Cache.Append(block);
   } else {
-    F->Seek(IndexToPosition(first));
-    F->Write(received.data(), static_cast<int64_t>(received.size()));
+    WriteBlocks(first, received.data(), static_cast<int64_t>(received.size()));
   }
   NoteAppended(expected - 1, received.back());
 }

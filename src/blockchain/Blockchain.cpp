@@ -207,7 +207,7 @@ void TBlockchain::Close() {
   FDataPath.clear();
   FNetwork.clear();
   FJournal.reset();
-  FBatchOpen = FReplayPending = false;
+  FBatchOpen = FReplayPending = FStateUnsynced = false;
 }
 
 void TBlockchain::CloseAfterFailure(const std::string& Cause) noexcept {
@@ -222,7 +222,7 @@ void TBlockchain::CloseAfterFailure(const std::string& Cause) noexcept {
   FDataPath.clear();
   FNetwork.clear();
   FJournal.reset();
-  FBatchOpen = FReplayPending = false;
+  FBatchOpen = FReplayPending = FStateUnsynced = false;
 }
 
 void TBlockchain::FreeChains() {
@@ -538,11 +538,14 @@ void TBlockchain::BeginBatch() {
 
 void TBlockchain::CommitBatch() {
   if (!FBatchOpen) return;
-  SyncChainFiles();
-  // The blocks are on the disk: from here a crash keeps them and replays their state.
-  FJournal->Begin({}, FReplayFrom);
+  // The state's sync grows with the random pages a batch rewrites; it waits for the checkpoint.
+  SyncChainFiles(TSyncState::Leave);
+  // The blocks are on the disk: from here a crash keeps them and rebuilds their state. Naming
+  // the state files (and no other) makes the next Open cut them to record 0 and replay them all.
+  FJournal->Begin(StateFiles(), FReplayFrom);
   FBatchOpen = false;
   FReplayPending = true;
+  FStateUnsynced = true;
 }
 
 void TBlockchain::FinishReplay() {
@@ -552,7 +555,22 @@ void TBlockchain::FinishReplay() {
     SyncChainFiles();
     FJournal->End();
   }
-  FBatchOpen = FReplayPending = false;
+  FBatchOpen = FReplayPending = FStateUnsynced = false;
+}
+
+void TBlockchain::SyncStateFiles() {
+  if (!FStateUnsynced || FBatchOpen || !FJournal) return;
+  SyncChainFiles();
+  // Only the replay start stays due, as after a batch whose state was synced with it.
+  FJournal->Begin({}, FReplayFrom);
+  FStateUnsynced = false;
+}
+
+std::vector<std::string> TBlockchain::StateFiles() const {
+  std::vector<std::string> files;
+  for (const TChainInfo& info : kChainTable)
+    if (info.Kind == TChainKind::Dynamic) files.emplace_back(info.DataName);
+  return files;
 }
 
 void TBlockchain::UndoBatch(const std::string& Cause) noexcept {
@@ -576,7 +594,7 @@ void TBlockchain::DropCaches(const std::string& Cause) noexcept {
   }
 }
 
-void TBlockchain::SyncChainFiles() {
+void TBlockchain::SyncChainFiles(TSyncState State) {
   // Only what the ledger wrote: a syncfs would also wait for every other writer on the disk.
   // The files are synced side by side, so the file system commits them together instead of
   // one flush after the other.
@@ -587,6 +605,7 @@ void TBlockchain::SyncChainFiles() {
   std::exception_ptr failure;
   const auto syncSome = [&] {
     for (size_t i = next++; i < FChains.size(); i = next++) {
+      if (State == TSyncState::Leave && kChainTable[i].Kind == TChainKind::Dynamic) continue;
       try {
         if (FChains[i]->SyncWrites()) created = true;
       } catch (...) {

@@ -20,6 +20,11 @@
 // failure cuts the files back to the sizes before it (or, for a rejected peer stream, replays what
 // was accepted); a batch never joins another's journal. Opening a ledger whose journal is there
 // cuts the files back (full state rebuild) or replays from the recorded start.
+// A batch syncs its data files only: the state files are derived from them and synced when the
+// replay ends (Reindex, Close) or before a discard. Until then the journal names the state files,
+// so a crash rebuilds the state whole from the synced blocks (a state record written in place can
+// be torn across pages, and the staking replay adds to what it finds, so a partial replay over
+// unsynced state is not safe).
 #pragma once
 
 #include <cassert>
@@ -167,7 +172,11 @@ class TBlockchain {
   // Empties every chain's cache when nothing of the batch reached a file; falls back on UndoBatch
   // when a chain cannot re-enter the mode.
   void DropCaches(const std::string& Cause) noexcept;
-  void SyncChainFiles();
+  enum class TSyncState : uint8_t { Include, Leave };
+  void SyncChainFiles(TSyncState State = TSyncState::Include);
+  // The state files reach the disk and the journal goes back to a plain replay start.
+  void SyncStateFiles();
+  std::vector<std::string> StateFiles() const;
   // Cuts every file back to the journal's sizes and the state chains to record 0.
   void Recover(const std::vector<TJournalEntry>& Entries);
   // Recover with new chain objects and a full state rebuild (after a failure inside a batch,
@@ -193,8 +202,10 @@ class TBlockchain {
   // Counts from which Reindex replays each chain: set by RememberCount, 0 after Open.
   std::vector<int64_t> FRememberedCounts;
   std::unique_ptr<TLedgerJournal> FJournal;
-  bool FBatchOpen = false;           // the journal holds sizes: the batch may be cut back
-  bool FReplayPending = false;       // the journal holds only the replay start
+  bool FBatchOpen = false;      // the journal holds sizes: the batch may be cut back
+  bool FReplayPending = false;  // the journal holds only the replay start
+  // State files written since their last sync: the journal demands a full state rebuild.
+  bool FStateUnsynced = false;
   std::vector<int64_t> FReplayFrom;  // the replay start the journal holds
   // The sizes before the open batch: what an undo cuts back to, whatever the journal's last
   // rewrite left on the disk.

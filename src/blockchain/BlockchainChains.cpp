@@ -64,6 +64,8 @@ void TBlockchain::Discard() {
   if (!FSparse) return;
   RequireChains();
   BlockchainLog("Discard Blockchain");
+  // The state is made durable before the records it was built from go.
+  SyncStateFiles();
   Chain<TMasterChain>().Discard();
   Chain<TSignIntoChain>().Discard();
   Chain<TNodesUpdateChain>().Discard();

@@ -18,6 +18,8 @@ std::unique_ptr<TChain> NewLedgerChain(const std::string& DataPath, bool LightMo
   auto chain =
       std::make_unique<C>(TFolder::Combine(DataPath, std::string(info.DataName)), LightMode);
   chain->SetID(info.ID);
+  // A light ledger holds no lock: a full one may rewrite the files under it, so it reads them.
+  if constexpr (requires { C::kResident; }) chain->SetResident(C::kResident && !LightMode);
   return chain;
 }
 

@@ -16,8 +16,7 @@ void TDynamicChain<T>::Update(int64_t Index, const TBlock& Block) {
     this->Cache.Update(Index, Block);
   } else {
     auto guard = this->OpenDefer();
-    this->F->Seek(this->IndexToPosition(Index));
-    this->F->Write(&Block, 1);
+    this->WriteBlocks(Index, &Block, 1);
   }
   this->InvalidateReaders();
 }
@@ -34,8 +33,7 @@ void TDynamicChain<T>::SetCount(int64_t Value) {
     const int64_t n = std::min(kChunk, Value - from);
     blocks.assign(static_cast<size_t>(n), TBase::NewBlock());
     for (int64_t k = 0; k < n; ++k) blocks[static_cast<size_t>(k)].ID = from + k;
-    this->F->Seek(this->IndexToPosition(from));
-    this->F->Write(blocks.data(), n);
+    this->WriteBlocks(from, blocks.data(), n);
   }
 }
 

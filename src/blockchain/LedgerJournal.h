@@ -6,7 +6,9 @@
 // is synced, the journal is rewritten without sizes: the blocks are kept, but the state chains
 // still have to catch up from the recorded counts. It is removed once that replay is synced too.
 // A journal with sizes found when the ledger opens means the batch may be half there: the ledger
-// cuts every file back to them; one without sizes means the replay is to be run again.
+// cuts every file back to them; one without sizes means the replay is to be run again. A journal
+// naming only state files (the ledger's state not yet synced) cuts nothing but the state, which
+// is rebuilt whole.
 #pragma once
 
 #include <cstdint>

@@ -81,6 +81,7 @@ class TUnstakingChain : public TDataChain<TBlockUnstaking> {
 // "staking-state", local; record n belongs to the holding whose "tokens-owned" record is n.
 class TStateStakingChain : public TDynamicChain<TBlockStateStaking> {
  public:
+  static constexpr bool kResident = true;  // read by every transfer
   using TDynamicChain<TBlockStateStaking>::TDynamicChain;
 
   // Count one stake into the holding's state and write it back. Idempotent: record 0, and a

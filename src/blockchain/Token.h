@@ -59,6 +59,7 @@ extern template class TDynamicChain<TBlockStateToken>;
 // Lookups by account and by address are answered from value indexes kept in step with the chain.
 class TOwnedTokenChain : public TIndexedChain<TDataChain<TBlockOwnedToken>, TOwnedTokenChain> {
  public:
+  static constexpr bool kResident = true;  // read by every transfer
   using TIndexedChain::TIndexedChain;
 
   // The lowest-indexed holding of that account and token. AccountID 0 finds nothing without
@@ -85,6 +86,7 @@ class TOwnedTokenChain : public TIndexedChain<TDataChain<TBlockOwnedToken>, TOwn
 
 class TStateTokenChain : public TDynamicChain<TBlockStateToken> {
  public:
+  static constexpr bool kResident = true;  // read by every transfer
   using TDynamicChain::TDynamicChain;
 
   // Sets the three values in Block and writes it back at Block.ID. Record 0 stands for no

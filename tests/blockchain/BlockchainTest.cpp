@@ -17,6 +17,7 @@
 #include "blockchain/NftChains.h"
 #include "blockchain/RawTransactionChain.h"
 #include "blockchain/StorageChains.h"
+#include "blockchain/Token.h"
 #include "lib/StreamUtils.h"
 #include "support/Json.h"
 #include "support/TempDir.h"
@@ -163,6 +164,26 @@ TEST_F(BlockchainTest, SecondProcessCannotOpenTheFolder) {
   ledger.Close();
   TBlockchain again;
   EXPECT_NO_THROW(again.Open("testnet", Data(), nullptr, false));
+}
+
+// A light ledger may read the files of a full one that keeps writing them: every read must see
+// the file as it is now, not as it was at the first read.
+TEST_F(BlockchainTest, LightLedgerSeesRecordsAFullOneRewrote) {
+  TBlockchain full;
+  full.Open("testnet", Data(), nullptr, false);
+  auto& written = full.Chain<TStateTokenChain>();
+  written.SetCount(3);
+  auto block = written.Get(2);
+  block.Data.Amount = 5;
+  written.Update(2, block);
+
+  TBlockchain light;
+  light.Open("testnet", Data(), nullptr, true);
+  ASSERT_EQ(light.Chain<TStateTokenChain>().Get(2).Data.Amount, 5);
+
+  block.Data.Amount = 7;
+  written.Update(2, block);
+  EXPECT_EQ(light.Chain<TStateTokenChain>().Get(2).Data.Amount, 7);
 }
 
 TEST_F(BlockchainTest, DeleteKeepsTheLockAndRemovesTheParts) {

@@ -2,6 +2,7 @@
 // the ledger as it was, or is applied in full and stays; the ledger always reopens consistent.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,6 +15,8 @@
 #include "blockchain/ChainTable.h"
 #include "blockchain/LedgerJournal.h"
 #include "blockchain/RawTransactionChain.h"
+#include "blockchain/StakingChains.h"
+#include "blockchain/Token.h"
 #include "lib/AtomicFile.h"
 #include "lib/Folder.h"
 #include "lib/StreamUtils.h"
@@ -69,6 +72,32 @@ void ExpectConsistent(TBlockchain& ledger, bool MasterNamesEveryBlock = true) {
     EXPECT_EQ(chain->Count(), last[static_cast<size_t>(chain->ID())] + 1) << chain->DataName();
   }
   EXPECT_NO_THROW(ledger.Validate());
+}
+
+// The chains that keep their records in memory answer what their files hold, read by chains of
+// their own: a failed batch leaves no record in memory that the disk does not have.
+template <typename TChainType>
+void ExpectMemoryAsFile(TBlockchain& ledger) {
+  auto& chain = ledger.Chain<TChainType>();
+  ASSERT_FALSE(chain.CachedUpdates());
+  TChainType fresh(chain.ChainFileName(), false);
+  const int64_t count = fresh.GetCount();
+  ASSERT_EQ(chain.GetCount(), count) << chain.DataName();
+  for (int64_t i = 0; i < count; ++i) {
+    const auto inMemory = chain.Get(i);
+    const auto onDisk = fresh.Get(i);
+    ASSERT_EQ(std::memcmp(&inMemory, &onDisk, sizeof inMemory), 0)
+        << chain.DataName() << " record " << i;
+  }
+}
+
+void ExpectMemoryAsFiles(TBlockchain& ledger) {
+  ExpectMemoryAsFile<TAccountChain>(ledger);
+  ExpectMemoryAsFile<TKeysAccountChain>(ledger);
+  ExpectMemoryAsFile<TStateAccountChain>(ledger);
+  ExpectMemoryAsFile<TOwnedTokenChain>(ledger);
+  ExpectMemoryAsFile<TStateTokenChain>(ledger);
+  ExpectMemoryAsFile<TStateStakingChain>(ledger);
 }
 
 std::vector<uint8_t> FileBytes(const std::string& path) {
@@ -267,6 +296,7 @@ void LedgerFaultTest::ForEveryFaultPoint(const std::function<int64_t(TBlockchain
           env.Heal();
           if (node.Opened()) {
             EXPECT_EQ(MasterCount(node), expected);
+            ExpectMemoryAsFiles(node);
           }
         }
         TBlockchain node;
@@ -343,6 +373,62 @@ TEST_F(LedgerFaultTest, EveryFaultPointOfTheRecoveryInOpen) {
     }
     return FBaseCount;
   });
+}
+
+// Batches leave their state files unsynced until the replay ends; any fault while several of
+// them run and their replay syncs keeps every batch reported applied, and nothing else.
+TEST_F(LedgerFaultTest, EveryFaultPointOfBatchesAndTheirReplay) {
+  MakeBase(25, 2);
+  ForEveryFaultPoint([&](TBlockchain& node) {
+    Open(node, Work());
+    test::TLedgerGenerator generator(26);
+    generator.LoadBalances(node);
+    int64_t kept = FBaseCount;
+    for (int i = 0; i < 2 && node.Opened(); ++i)
+      if (ApplyBatch(node, generator, 2)) kept = MasterCount(node);
+    if (!node.Opened()) return kept;
+    try {
+      node.Reindex();
+    } catch (const std::exception&) {
+    }
+    return kept;
+  });
+}
+
+// A power loss after batches whose state was never synced: the blocks stay and the state is
+// rebuilt to what a node that never crashed holds.
+TEST_F(LedgerFaultTest, PowerLossBeforeTheStateSyncRebuildsTheState) {
+  MakeBase(71, 2);
+  const auto run = [&](const std::string& path, bool crash) {
+    fs::remove_all(path);
+    fs::copy(Base(), path, fs::copy_options::recursive);
+    TFaultFileEnv env;
+    TBlockchain node;
+    Open(node, path);
+    test::TLedgerGenerator generator(72);
+    generator.LoadBalances(node);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(ApplyBatch(node, generator, 3));
+    const int64_t applied = MasterCount(node);
+    if (crash) {
+      env.CrashNow();
+      node.Close();
+      env.DropUnsynced();
+    }
+    return applied;
+  };
+  const std::string clean = FDir / "clean";
+  const int64_t applied = run(clean, false);
+  ASSERT_EQ(run(Work(), true), applied);
+  TBlockchain node;
+  ASSERT_NO_THROW(Open(node, Work()));
+  EXPECT_FALSE(TLedgerJournal(Work()).Exists());
+  EXPECT_EQ(MasterCount(node), applied);
+  ExpectConsistent(node);
+  for (const TChainInfo& info : kChainTable)
+    if (info.Kind == TChainKind::Dynamic) {
+      const std::string name(info.DataName);
+      EXPECT_EQ(FileBytes(Work() + "/" + name), FileBytes(clean + "/" + name)) << name;
+    }
 }
 
 // A power loss after any prefix of the calls of a batch and its reindex: what was not synced is
