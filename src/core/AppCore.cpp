@@ -81,6 +81,9 @@ TAppCore::~TAppCore() {
 }
 
 void TAppCore::StopServices() {
+  // Its answers go straight into core operations that reach the screens and the services: it
+  // stops before the update core's wait serves them.
+  FLightNodeClient.reset();
   FUpdateCore.reset();
   FNftCore.reset();
   // The link's last reports (served by the waits here) restart the uptime timer, freed later.
@@ -100,7 +103,6 @@ void TAppCore::StopServices() {
   FDEXNode.reset();
   FDEXClient.reset();
   FJOVSwap.reset();
-  FLightNodeClient.reset();
 }
 
 // Services holding the ledger or the queries are gone by now; these go before them.

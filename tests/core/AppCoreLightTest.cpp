@@ -76,15 +76,15 @@ class AppCoreLightTest : public ::testing::Test {
              StandInReply::Of(200, R"({"tokenid":1,"accountid":9})", "application/json"));
 
     const std::string root = Dir / "networks";
-    TAppCoreSettings settings = test::LoopbackCoreSettings(root, Dir.Path());
-    settings.DEX = {{"devnet", {"127.0.0.1", test::FreeLoopbackPort()}}};
-    settings.LightNode.Hosts = {{"devnet", {"127.0.0.1"}}};
-    settings.LightNode.Port = static_cast<uint16_t>(Node.Port());
-    settings.LightNode.Http.TotalTimeout = 5s;
+    Settings = test::LoopbackCoreSettings(root, Dir.Path());
+    Settings.DEX = {{"devnet", {"127.0.0.1", test::FreeLoopbackPort()}}};
+    Settings.LightNode.Hosts = {{"devnet", {"127.0.0.1"}}};
+    Settings.LightNode.Port = static_cast<uint16_t>(Node.Port());
+    Settings.LightNode.Http.TotalTimeout = 5s;
     // The swap service's login of the sign-in reaches the same stand-in.
-    settings.JOVSwap.TestHost = "127.0.0.1:" + std::to_string(Node.Port());
-    settings.JOVSwap.Scheme = "http";
-    settings.JOVSwap.Http.AllowHttp = true;
+    Settings.JOVSwap.TestHost = "127.0.0.1:" + std::to_string(Node.Port());
+    Settings.JOVSwap.Scheme = "http";
+    Settings.JOVSwap.Http.AllowHttp = true;
     fs::create_directories(root + "/devnet");
     const std::string config = R"({"servers":["127.0.0.1"],"net":{"server-enabled":false},)"
                                R"("cloud":{"host":"127.0.0.1","port":)" +
@@ -93,7 +93,7 @@ class AppCoreLightTest : public ::testing::Test {
                                      std::vector<uint8_t>(config.begin(), config.end())));
     Ui = std::make_shared<THeadlessUI>();
     UI = Ui;
-    Core = std::make_shared<TAppCore>(settings);
+    Core = std::make_shared<TAppCore>(Settings);
     AppCore = Core;
     Core->SetNodeMode(true);
     Core->Init();
@@ -136,9 +136,45 @@ class AppCoreLightTest : public ::testing::Test {
 
   test::TempDir Dir;
   test::HttpStandIn Node;
+  TAppCoreSettings Settings;
   std::shared_ptr<THeadlessUI> Ui;
   std::shared_ptr<TAppCore> Core;
 };
+
+// The program's end: the screens go first, then the core. An update check still running serves
+// events while the core stops; a light node's answer arriving then finds neither screens nor the
+// services it would reach, and is dropped.
+TEST_F(AppCoreLightTest, AnAnswerArrivingWhileTheCoreStopsIsDropped) {
+  AppCore.reset();
+  Core.reset();
+  StandInReply slowManifest = StandInReply::Of(404);
+  slowManifest.Delay = 1500ms;
+  Node.Set("/updates.json", slowManifest);
+  StandInReply balances = StandInReply::Of(
+      200,
+      R"({"balances":[{"name":"Norvex","shortname":"KOB","token":"KOB","amount":1,)"
+      R"("availableamount":1,"address":"W8","tokenid":1}]})",
+      "application/json");
+  balances.Delay = 300ms;
+  Node.Set("/api/account/8", balances);
+  Settings.Update.ManifestURL = Node.Url("/updates.json");
+  Settings.Update.Http.AllowHttp = true;
+  Core = std::make_shared<TAppCore>(Settings);
+  AppCore = Core;
+  Core->SetNodeMode(true);
+  Core->Init();
+  Core->DoSwitchNetwork("devnet");
+  ASSERT_TRUE(WaitUntil([&] { return !Core->LightNodeClient()->Probing(); }));
+  Core->DoGetUpdates(true);
+  Core->RequestLightBalances("8");
+  ASSERT_TRUE(WaitUntil([&] { return !Node.Requests("/updates.json").empty(); }));
+  Ui->Clear();
+  UI.reset();
+  AppCore.reset();
+  Core.reset();
+  EXPECT_EQ(Node.Requests("/api/account/8").size(), 1u);
+  EXPECT_FALSE(Ui->Called("SetWalletBalance"));
+}
 
 TEST_F(AppCoreLightTest, SignInBalanceAndConfirmedTransfer) {
   AnswerSignIn(kAccount, PublicText(0));

@@ -267,6 +267,9 @@ TEST(PrivateFilesTest, LeftoversOfEarlierRunsAreSweptOut) {
   make("norvex-link", fs::perms::owner_all, {});
   fs::create_directory_symlink(parent / "elsewhere", parent / "norvex-link" / "previews");
   fs::last_write_time(parent / "norvex-link", old);
+  make("elsewhere2/previews", fs::perms::owner_all, {{"g.png", true}});
+  make("elsewhere2", fs::perms::owner_all, {{".part-x2", true}});
+  fs::create_directory_symlink(parent / "elsewhere2", parent / "norvex-sym");
 
   SweepPreviewLeftovers(parent.string(), std::chrono::hours(24));
 
@@ -284,6 +287,8 @@ TEST(PrivateFilesTest, LeftoversOfEarlierRunsAreSweptOut) {
       {"norvex-open/previews/d.promo.png", true},
       {"other/previews/e.promo.png", true},
       {"elsewhere/f.png", true},
+      {"elsewhere2/previews/g.png", true},
+      {"elsewhere2/.part-x2", true},
   };
   for (const auto& c : cases) EXPECT_EQ(fs::exists(parent / c.Path), c.Stays) << c.Path;
 }
