@@ -100,7 +100,9 @@ int RunDesktop(int argc, char** argv, const TDesktopHooks& Hooks) {
   UI = shell;
   RegisterEveryScreen(*shell);
 
-  // SIGTERM ends the run as closing the window does.
+  // SIGTERM and Ctrl-C end the run as closing the window does, with the core's orderly shutdown
+  // rather than a kill mid-write. A SIGINT ignored on entry (a script's background job) stays
+  // ignored: whoever started the program stops it.
   std::unique_ptr<QSocketNotifier> terminateNotifier;
   if (pipe(gTerminatePipe) == 0) {
     terminateNotifier = std::make_unique<QSocketNotifier>(gTerminatePipe[0], QSocketNotifier::Read);
@@ -116,6 +118,9 @@ int RunDesktop(int argc, char** argv, const TDesktopHooks& Hooks) {
     action.sa_handler = OnTerminateSignal;
     sigemptyset(&action.sa_mask);
     sigaction(SIGTERM, &action, nullptr);
+    struct sigaction interrupt {};
+    if (sigaction(SIGINT, nullptr, &interrupt) == 0 && interrupt.sa_handler != SIG_IGN)
+      sigaction(SIGINT, &action, nullptr);
   }
 
   if (Hooks.WindowShown) CallWhenWindowShown(Hooks.WindowShown);

@@ -1,6 +1,6 @@
 // The desktop program's whole run: the application core, the shell with every screen family,
-// SIGTERM handling and the event loop. The norvex binary only calls RunDesktop; a driver that
-// wants to steer the real program passes a hook.
+// SIGTERM and SIGINT handling and the event loop. The norvex binary only calls RunDesktop; a driver
+// that wants to steer the real program passes a hook.
 #pragma once
 
 #include <functional>

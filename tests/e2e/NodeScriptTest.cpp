@@ -91,5 +91,11 @@ TEST_F(NodeScriptTest, AnOverlongLineFailsAsOneCommandAndIsNotKeptWhole) {
   EXPECT_FALSE(ReadCommandLine(in, line));
 }
 
+TEST_F(NodeScriptTest, StorageNeedsANameAndAWholeSize) {
+  const char* const lines[] = {"storage", "storage s", "storage s 1.5", "storage s 1 2",
+                               "storage s 99999999999999999999"};
+  for (const char* line : lines) EXPECT_EQ(Run(line), "failed") << line;
+}
+
 }  // namespace
 }  // namespace norvex

@@ -27,6 +27,9 @@ TEST(DesktopOptions, PortsAndLoopbackServices) {
   EXPECT_EQ(settings.JOVSwap.LocalHost, "127.0.0.1:20002");
   EXPECT_EQ(settings.JOVSwap.Scheme, "http");
   EXPECT_TRUE(settings.JOVSwap.Http.AllowHttp);
+  // The scheme serves every network: the others' hosts must be loopback too.
+  EXPECT_EQ(settings.JOVSwap.MainHost, "127.0.0.1");
+  EXPECT_EQ(settings.JOVSwap.TestHost, "127.0.0.1");
 }
 
 TEST(DesktopOptions, NoOptionsKeepTheProgramsHosts) {

@@ -35,10 +35,18 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// A command as a log may show it: the password of "register" and "signin" masked.
+std::string ShownCommand(const std::string& Command) {
+  if (!Command.starts_with("register ") && !Command.starts_with("signin ")) return Command;
+  const std::size_t name = Command.find(' ');
+  const std::size_t password = Command.find(' ', name + 1);
+  return password == std::string::npos ? Command : Command.substr(0, password) + " ***";
+}
+
 std::string Ask(TNodeProcess& Node, const std::string& Command) {
   const std::string reply = Node.Ask(Command);
   if (reply.empty() || reply == "failed")
-    throw TStepFailed("node: " + Command + " -> \"" + reply + "\"");
+    throw TStepFailed("node: " + ShownCommand(Command) + " -> \"" + reply + "\"");
   return reply.starts_with("ok ") ? reply.substr(3) : reply;
 }
 
@@ -329,9 +337,11 @@ std::string PendingUploads() {
   if (!core || core->StorageCore() == nullptr) return "no storage core";
   std::string pending;
   std::error_code error;
-  for (const auto& entry :
-       std::filesystem::directory_iterator(core->StorageCore()->GetUploadPath(), error))
+  const std::string folder = core->StorageCore()->GetUploadPath();
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error))
     pending += entry.path().filename().string() + " ";
+  // An unreadable folder lists nothing, which must not pass for every upload done.
+  if (error) return "the upload folder \"" + folder + "\": " + error.message();
   return pending;
 }
 
