@@ -58,10 +58,15 @@ void TStakingCore::SetAccount(int64_t AccountID) {
 
 void TStakingCore::DoStaking() {
   if (TokenID == 0) return;
-  std::lock_guard lock(Blockchain.Monitor());
-  const bool stakes = ScanStakes();
-  const bool rewards = ScanRewards();
-  if (stakes || rewards) {
+  bool changed = false;
+  {
+    // Both scans read one state of the ledger; the screens hear of it once the monitor is let go.
+    std::lock_guard lock(Blockchain.Monitor());
+    const bool stakes = ScanStakes();
+    const bool rewards = ScanRewards();
+    changed = stakes || rewards;
+  }
+  if (changed) {
     DoUpdateStaking();
     DoUpdateProfit();
   }

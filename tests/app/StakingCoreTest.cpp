@@ -21,20 +21,29 @@ constexpr int64_t kMonday = 1704672000;
 
 struct TWatchUI : TNullUI {
   void DoUpdateStakings(const TStakings& Stakings) override {
+    Watch();
     Shown = Stakings;
     ++Updates;
   }
   void DoUpdateStakingProfit(long double Total, long double Daily, long double Apy,
                              int32_t LeftHours) override {
+    Watch();
     TotalProfit = Total;
     DailyProfit = Daily;
     APY = Apy;
     ProfitLeft = LeftHours;
   }
   void SetStakingBalance(const std::string& Symbol, long double Amount) override {
+    Watch();
     BalanceSymbol = Symbol;
     Balance = Amount;
   }
+  // A screen may wait (a dialog) or call back into the core: it is told outside the monitor.
+  void Watch() {
+    if (Ledger != nullptr && Ledger->HeldByThisThread()) ++UnderMonitor;
+  }
+  const TBlockchain* Ledger = nullptr;
+  int UnderMonitor = 0;
   TStakings Shown;
   int Updates = 0;
   long double TotalProfit = -1, DailyProfit = -1, APY = -1, Balance = -1;
@@ -138,6 +147,22 @@ TEST_F(StakingCoreTest, StakesRewardsAndTheDailyFigures) {
   EXPECT_GT(UI.Updates, updates);
   EXPECT_EQ(UI.DailyProfit, 0.0L);
   EXPECT_EQ(UI.TotalProfit, 2.0L);
+}
+
+TEST_F(StakingCoreTest, ScreensAreToldAfterTheLedgerIsLetGo) {
+  Stake(10000, 0, kMonday - 5 * 86400);
+  T.Reindex();
+  UI.Ledger = &T.L;
+  Core.DoSwitchNetwork("testnet");
+  Core.SetAccount(Alice);
+  // A stake the last scan has not seen: the next one tells the screens.
+  Stake(5000, 2, kMonday - 86400);
+  T.Reindex();
+  const int updates = UI.Updates;
+  Core.DoStaking();
+  ASSERT_GT(UI.Updates, updates);
+  ASSERT_EQ(UI.Shown.size(), 2u);
+  EXPECT_EQ(UI.UnderMonitor, 0);
 }
 
 TEST_F(StakingCoreTest, MinersAndTermsPerNetwork) {

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <thread>
@@ -113,6 +118,32 @@ std::string ZipFolder(const std::filesystem::path& folder) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
+
+// Aborts the test program when its scope is not left in time: a lock cycle never returns.
+class THangWatch {
+ public:
+  explicit THangWatch(std::chrono::seconds Limit)
+      : FThread([this, Limit] {
+          std::unique_lock lock(FLock);
+          if (FChanged.wait_for(lock, Limit, [&] { return FDone; })) return;
+          std::fprintf(stderr, "hangs: a lock cycle\n");
+          std::abort();
+        }) {}
+  ~THangWatch() {
+    {
+      const std::lock_guard lock(FLock);
+      FDone = true;
+    }
+    FChanged.notify_all();
+    FThread.join();
+  }
+
+ private:
+  std::mutex FLock;
+  std::condition_variable FChanged;
+  bool FDone = false;
+  std::thread FThread;
+};
 
 class NetExchangeTest : public MainLoopTest {};
 
@@ -341,6 +372,55 @@ TEST_F(NetExchangeTest, CommandsAndDroppedFullBlocks) {
     node.Exchange->DoCommand(c.Command);
     EXPECT_EQ(node.Events.Calls, c.Calls) << c.Command;
   }
+}
+
+// Batches of parts on the catch-up thread while the main thread reads the ledger, runs a server
+// batch and switches the network (which stops the batch in flight). Nothing the main thread does
+// may wait for the batch while the batch waits for the main thread: a hang here is a lock cycle.
+TEST_F(NetExchangeTest, CatchUpBesideMainThreadReadsBatchesAndSwitches) {
+  LedgerNode source;
+  TLedgerGenerator generator(19);
+  Generate(source.Ledger, generator, 3000);
+  const int64_t total = source.MasterCount();
+  LedgerNode node;
+  node.Join(25809, "127.0.0.2", false);
+  const json config = NodeConfig("127.0.0.2", false);
+  // The package the peer sends: the master count it has, then the records from From on.
+  const auto partFrom = [&](int64_t From) {
+    std::ostringstream stream(std::ios::binary);
+    source.Ledger.WritePartBlocks(From, std::min<int64_t>(From + 40, total) - 1, stream);
+    std::string bytes(sizeof total, '\0');
+    std::memcpy(bytes.data(), &total, sizeof total);
+    bytes += std::move(stream).str();
+    return TData{std::vector<uint8_t>(bytes.begin(), bytes.end())};
+  };
+
+  const THangWatch watch(120s);
+  int rounds = 0, switches = 0;
+  for (int64_t count; (count = node.MasterCount()) < total && rounds < 400; ++rounds) {
+    node.Exchange->DoPartBlocksReceived(partFrom(count));
+    if (rounds % 5 == 4) {
+      node.Exchange->DoSwitchNetwork("localnet", &config, (node.Dir / "temp"), false);
+      ++switches;
+    } else if (rounds % 5 == 3) {
+      node.Exchange->DoAccumulatedTransactionsReceived({});
+    }
+    while (node.Exchange->CatchUpRunning()) {
+      try {
+        (void)node.Queries->Tokens().GetTokensBy(1);
+        (void)node.Queries->Account().Get(1);
+      } catch (const std::exception&) {
+        // Not there yet early in the catch-up: only the reads beside the batch count.
+      }
+      ProcessEventsUntil([] { return false; }, 5ms);
+    }
+  }
+
+  EXPECT_GT(switches, 0);
+  EXPECT_EQ(node.MasterCount(), total);
+  EXPECT_TRUE(node.Events.Errors.empty()) << node.Events.Errors.front();
+  const std::lock_guard lock(node.Ledger.Monitor());
+  EXPECT_NO_THROW(node.Ledger.Validate());
 }
 
 TEST_F(NetExchangeTest, LeftTimeNeedsThreeSamplesAndGrowth) {
