@@ -167,6 +167,8 @@ class TBlockchain {
   // The state files reach the disk and the journal goes back to a plain replay start.
   void SyncStateFiles();
   std::vector<std::string> StateFiles() const;
+  // Records the state was built from were discarded: a rebuild from record 0 would lose them.
+  bool StateOutlivesItsRecords() const;
   // Cuts every file back to the journal's sizes and the state chains to record 0.
   void Recover(const std::vector<TJournalEntry>& Entries);
   // Recover with new chain objects and a full state rebuild (after a failure inside a batch,
@@ -196,6 +198,8 @@ class TBlockchain {
   bool FReplayPending = false;  // the journal holds only the replay start
   // State files written since their last sync: the journal demands a full state rebuild.
   bool FStateUnsynced = false;
+  // The state cannot be rebuilt whole: every batch syncs it (see StateOutlivesItsRecords).
+  bool FStateSyncedPerBatch = false;
   std::vector<int64_t> FReplayFrom;  // the replay start the journal holds
   // The sizes before the open batch: what an undo cuts back to, whatever the journal's last
   // rewrite left on the disk.

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "LedgerGenerator.h"
@@ -425,6 +426,45 @@ TEST_F(LedgerFaultTest, PowerLossBeforeTheStateSyncRebuildsTheState) {
     if (info.Kind == TChainKind::Dynamic) {
       const std::string name(info.DataName);
       EXPECT_EQ(FileBytes(Work() + "/" + name), FileBytes(clean + "/" + name)) << name;
+    }
+}
+
+// A ledger that discards old records can no longer rebuild its state from them: a power loss
+// after batches applied past a discard leaves the state a node that never crashed holds.
+TEST_F(LedgerFaultTest, PowerLossAfterADiscardKeepsTheState) {
+  MakeBase(83, 20);
+  const nlohmann::json config = {{"blockchain", {{"discard", true}}}};
+  {
+    TBlockchain base;
+    base.Open("testnet", Base(), &config, false);
+    base.Discard();
+    ASSERT_GT(base.Chain<TSignIntoChain>().DiscardCount(), 0);
+  }
+  const auto run = [&](const std::string& path, bool crash) {
+    fs::remove_all(path);
+    fs::copy(Base(), path, fs::copy_options::recursive);
+    TFaultFileEnv env;
+    TBlockchain node;
+    node.Open("testnet", path, &config, false);
+    test::TLedgerGenerator generator(84);
+    generator.LoadBalances(node);
+    for (int i = 0; i < 2; ++i) EXPECT_TRUE(ApplyBatch(node, generator, 3));
+    if (crash) {
+      env.CrashNow();
+      node.Close();
+      env.DropUnsynced();
+    }
+  };
+  const std::string clean = FDir / "clean";
+  run(clean, false);
+  run(Work(), true);
+  TBlockchain node;
+  ASSERT_NO_THROW(node.Open("testnet", Work(), &config, false));
+  node.Close();
+  for (const TChainInfo& info : kChainTable)
+    if (info.Kind == TChainKind::Dynamic) {
+      const std::string name(info.DataName);
+      EXPECT_TRUE(FileBytes(Work() + "/" + name) == FileBytes(clean + "/" + name)) << name;
     }
 }
 
