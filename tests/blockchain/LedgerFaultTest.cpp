@@ -105,6 +105,23 @@ std::vector<uint8_t> FileBytes(const std::string& path) {
   return bytes;
 }
 
+// The state files of a closed ledger equal what a rebuild of its blocks from record 0 writes
+// (the rebuild runs on a copy, through a journal that names the state files).
+void ExpectStateAsRebuilt(const std::string& path, const std::string& copy) {
+  fs::remove_all(copy);
+  fs::copy(path, copy, fs::copy_options::recursive);
+  std::vector<std::string> state;
+  for (const TChainInfo& info : kChainTable)
+    if (info.Kind == TChainKind::Dynamic) state.emplace_back(info.DataName);
+  TLedgerJournal(copy).Begin(state);
+  {
+    TBlockchain rebuilt;
+    ASSERT_NO_THROW(Open(rebuilt, copy));
+  }
+  for (const std::string& name : state)
+    EXPECT_TRUE(FileBytes(path + "/" + name) == FileBytes(copy + "/" + name)) << name;
+}
+
 class LedgerFaultTest : public ::testing::Test {
  protected:
   std::string Base() { return FDir / "base"; }
@@ -302,6 +319,8 @@ void LedgerFaultTest::ForEveryFaultPoint(const std::function<int64_t(TBlockchain
         EXPECT_FALSE(TLedgerJournal(Work()).Exists());
         EXPECT_EQ(MasterCount(node), expected);
         ExpectConsistent(node);
+        node.Close();
+        ExpectStateAsRebuilt(Work(), FDir / "rebuilt");
         if (HasFailure() || !injected) break;
       }
       if (HasFailure()) return;
@@ -497,6 +516,40 @@ TEST_F(LedgerFaultTest, PowerLossAtAnyPointKeepsEveryAppliedBatch) {
     ASSERT_NO_THROW(Open(node, Work()));
     EXPECT_EQ(MasterCount(node), expected);
     ExpectConsistent(node);
+    node.Close();
+    ExpectStateAsRebuilt(Work(), FDir / "rebuilt");
+    if (HasFailure() || !crashed) break;
+  }
+}
+
+// A power loss anywhere in two batches, the second on the unsynced state of the first, and the
+// close that syncs them: the batches reported applied stay and the state equals a rebuild.
+TEST_F(LedgerFaultTest, PowerLossAtAnyPointOfTwoBatchesAndTheClose) {
+  MakeBase(33, 3);
+  for (int n = 0;; ++n) {
+    SCOPED_TRACE(::testing::Message() << "power lost after " << n << " calls");
+    CopyBase();
+    int64_t expected = FBaseCount;
+    bool crashed = false;
+    {
+      TFaultFileEnv env;
+      auto node = std::make_unique<TBlockchain>();
+      Open(*node, Work());
+      test::TLedgerGenerator generator(34);
+      generator.LoadBalances(*node);
+      env.CrashAfter(n);
+      for (int i = 0; i < 2 && node->Opened(); ++i)
+        if (ApplyBatch(*node, generator, 3)) expected = MasterCount(*node);
+      node.reset();
+      crashed = env.Injected() > 0;
+      env.DropUnsynced();
+    }
+    TBlockchain node;
+    ASSERT_NO_THROW(Open(node, Work()));
+    EXPECT_EQ(MasterCount(node), expected);
+    ExpectConsistent(node);
+    node.Close();
+    ExpectStateAsRebuilt(Work(), FDir / "rebuilt");
     if (HasFailure() || !crashed) break;
   }
 }
