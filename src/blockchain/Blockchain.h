@@ -23,7 +23,8 @@
 // replay ends (Reindex, Close) or before a discard. Until then the journal names the state files,
 // so a crash rebuilds the state whole from the synced blocks (a state record written in place can
 // be torn across pages, and the staking replay adds to what it finds, so a partial replay over
-// unsynced state is not safe).
+// unsynced state is not safe). A ledger whose discarded records the state was built from syncs
+// its state with every batch instead.
 #pragma once
 
 #include <cstddef>
