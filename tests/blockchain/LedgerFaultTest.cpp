@@ -487,6 +487,57 @@ TEST_F(LedgerFaultTest, PowerLossAfterADiscardKeepsTheState) {
     }
 }
 
+// The first discard comes after batches whose state was never synced: the state reaches the disk
+// before any record goes, so a power loss anywhere in the discard keeps it; a state sync that
+// fails discards nothing.
+TEST_F(LedgerFaultTest, FirstDiscardSyncsTheStateBeforeRecordsGo) {
+  MakeBase(87, 20);
+  const nlohmann::json config = {{"blockchain", {{"discard", true}}}};
+  // -1: no fault; -2: the state sync fails; n >= 0: the power is lost after n calls.
+  const auto run = [&](const std::string& path, int fault) {
+    fs::remove_all(path);
+    fs::copy(Base(), path, fs::copy_options::recursive);
+    TFaultFileEnv env;
+    TBlockchain node;
+    node.Open("testnet", path, &config, false);
+    test::TLedgerGenerator generator(88);
+    generator.LoadBalances(node);
+    for (int i = 0; i < 2; ++i) EXPECT_TRUE(ApplyBatch(node, generator, 3));
+    if (fault == -1) return false;
+    if (fault == -2) {
+      env.FailAt(TFaultOp::Sync, 1);
+      EXPECT_THROW(node.Discard(), EInOutError);
+      EXPECT_EQ(node.Chain<TSignIntoChain>().DiscardCount(), 0);
+    } else {
+      env.CrashAfter(fault);
+      try {
+        node.Discard();
+      } catch (const EInOutError&) {
+      }
+    }
+    const bool crashed = env.Injected() > 0;
+    env.CrashNow();
+    node.Close();
+    env.DropUnsynced();
+    return crashed;
+  };
+  const std::string clean = FDir / "clean";
+  run(clean, -1);
+  for (int fault = -2;; ++fault) {
+    SCOPED_TRACE(::testing::Message() << "fault " << fault);
+    const bool crashed = run(Work(), fault);
+    TBlockchain node;
+    ASSERT_NO_THROW(node.Open("testnet", Work(), &config, false));
+    node.Close();
+    for (const TChainInfo& info : kChainTable)
+      if (info.Kind == TChainKind::Dynamic) {
+        const std::string name(info.DataName);
+        EXPECT_TRUE(FileBytes(Work() + "/" + name) == FileBytes(clean + "/" + name)) << name;
+      }
+    if (HasFailure() || (fault >= 0 && !crashed)) break;
+  }
+}
+
 // A power loss after any prefix of the calls of a batch and its reindex: what was not synced is
 // gone, the ledger reopens consistent and holds the batch exactly when it was reported applied.
 TEST_F(LedgerFaultTest, PowerLossAtAnyPointKeepsEveryAppliedBatch) {
