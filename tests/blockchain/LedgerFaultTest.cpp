@@ -746,6 +746,8 @@ TEST_F(LedgerFaultTest, PowerLossDuringAPeerReadOrARecoveryReopensConsistent) {
       else
         EXPECT_TRUE(MasterCount(node) == FBaseCount || MasterCount(node) == FPeerCount);
       ExpectConsistent(node);
+      node.Close();
+      ExpectStateAsRebuilt(Work(), FDir / "rebuilt");
       if (HasFailure() || !crashed) break;
     }
   }
