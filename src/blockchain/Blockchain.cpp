@@ -119,6 +119,7 @@ void TBlockchain::OpenWith(const std::string& Network, const std::string& DataPa
     const bool fresh =
         !fs::exists(TFolder::Combine(FDataPath, std::string(kChainTable.back().DataName)));
     CreateChains();
+    FStateSyncedPerBatch = StateOutlivesItsRecords();
     // The files of a new ledger are on the disk before any journal names their sizes.
     if (fresh && !FLightMode) {
       SyncChainFiles();
@@ -538,6 +539,15 @@ void TBlockchain::BeginBatch() {
 
 void TBlockchain::CommitBatch() {
   if (!FBatchOpen) return;
+  if (FStateSyncedPerBatch) {
+    // No full rebuild is possible: the state reaches the disk with the blocks, and a crash
+    // replays from the recorded start only.
+    SyncChainFiles();
+    FJournal->Begin({}, FReplayFrom);
+    FBatchOpen = false;
+    FReplayPending = true;
+    return;
+  }
   // The state's sync grows with the random pages a batch rewrites; it waits for the checkpoint.
   SyncChainFiles(TSyncState::Leave);
   // The blocks are on the disk: from here a crash keeps them and rebuilds their state. Naming

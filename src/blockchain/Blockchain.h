@@ -24,7 +24,8 @@
 // replay ends (Reindex, Close) or before a discard. Until then the journal names the state files,
 // so a crash rebuilds the state whole from the synced blocks (a state record written in place can
 // be torn across pages, and the staking replay adds to what it finds, so a partial replay over
-// unsynced state is not safe).
+// unsynced state is not safe). A ledger whose discarded records the state was built from syncs
+// its state with every batch instead.
 #pragma once
 
 #include <cassert>
@@ -177,6 +178,8 @@ class TBlockchain {
   // The state files reach the disk and the journal goes back to a plain replay start.
   void SyncStateFiles();
   std::vector<std::string> StateFiles() const;
+  // Records the state was built from were discarded: a rebuild from record 0 would lose them.
+  bool StateOutlivesItsRecords() const;
   // Cuts every file back to the journal's sizes and the state chains to record 0.
   void Recover(const std::vector<TJournalEntry>& Entries);
   // Recover with new chain objects and a full state rebuild (after a failure inside a batch,
@@ -206,6 +209,8 @@ class TBlockchain {
   bool FReplayPending = false;  // the journal holds only the replay start
   // State files written since their last sync: the journal demands a full state rebuild.
   bool FStateUnsynced = false;
+  // The state cannot be rebuilt whole: every batch syncs it (see StateOutlivesItsRecords).
+  bool FStateSyncedPerBatch = false;
   std::vector<int64_t> FReplayFrom;  // the replay start the journal holds
   // The sizes before the open batch: what an undo cuts back to, whatever the journal's last
   // rewrite left on the disk.

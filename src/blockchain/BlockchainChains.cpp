@@ -70,6 +70,13 @@ void TBlockchain::Discard() {
   Chain<TSignIntoChain>().Discard();
   Chain<TNodesUpdateChain>().Discard();
   Chain<TContractsResultChain>().DiscardKeepingPayments(Chain<TContractsChain>());
+  FStateSyncedPerBatch = StateOutlivesItsRecords();
+}
+
+bool TBlockchain::StateOutlivesItsRecords() const {
+  // The replay reads these two of the discarded chains (sign-ins and node updates).
+  return Chain<TSignIntoChain>().DiscardCount() > 0 ||
+         Chain<TNodesUpdateChain>().DiscardCount() > 0;
 }
 
 }  // namespace norvex

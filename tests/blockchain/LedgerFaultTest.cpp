@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "LedgerGenerator.h"
@@ -104,6 +105,23 @@ std::vector<uint8_t> FileBytes(const std::string& path) {
   std::vector<uint8_t> bytes;
   ReadWholeFile(path, bytes);
   return bytes;
+}
+
+// The state files of a closed ledger equal what a rebuild of its blocks from record 0 writes
+// (the rebuild runs on a copy, through a journal that names the state files).
+void ExpectStateAsRebuilt(const std::string& path, const std::string& copy) {
+  fs::remove_all(copy);
+  fs::copy(path, copy, fs::copy_options::recursive);
+  std::vector<std::string> state;
+  for (const TChainInfo& info : kChainTable)
+    if (info.Kind == TChainKind::Dynamic) state.emplace_back(info.DataName);
+  TLedgerJournal(copy).Begin(state);
+  {
+    TBlockchain rebuilt;
+    ASSERT_NO_THROW(Open(rebuilt, copy));
+  }
+  for (const std::string& name : state)
+    EXPECT_TRUE(FileBytes(path + "/" + name) == FileBytes(copy + "/" + name)) << name;
 }
 
 class LedgerFaultTest : public ::testing::Test {
@@ -304,6 +322,8 @@ void LedgerFaultTest::ForEveryFaultPoint(const std::function<int64_t(TBlockchain
         EXPECT_FALSE(TLedgerJournal(Work()).Exists());
         EXPECT_EQ(MasterCount(node), expected);
         ExpectConsistent(node);
+        node.Close();
+        ExpectStateAsRebuilt(Work(), FDir / "rebuilt");
         if (HasFailure() || !injected) break;
       }
       if (HasFailure()) return;
@@ -431,6 +451,96 @@ TEST_F(LedgerFaultTest, PowerLossBeforeTheStateSyncRebuildsTheState) {
     }
 }
 
+// A ledger that discards old records can no longer rebuild its state from them: a power loss
+// after batches applied past a discard leaves the state a node that never crashed holds.
+TEST_F(LedgerFaultTest, PowerLossAfterADiscardKeepsTheState) {
+  MakeBase(83, 20);
+  const nlohmann::json config = {{"blockchain", {{"discard", true}}}};
+  {
+    TBlockchain base;
+    base.Open("testnet", Base(), &config, false);
+    base.Discard();
+    ASSERT_GT(base.Chain<TSignIntoChain>().DiscardCount(), 0);
+  }
+  const auto run = [&](const std::string& path, bool crash) {
+    fs::remove_all(path);
+    fs::copy(Base(), path, fs::copy_options::recursive);
+    TFaultFileEnv env;
+    TBlockchain node;
+    node.Open("testnet", path, &config, false);
+    test::TLedgerGenerator generator(84);
+    generator.LoadBalances(node);
+    for (int i = 0; i < 2; ++i) EXPECT_TRUE(ApplyBatch(node, generator, 3));
+    if (crash) {
+      env.CrashNow();
+      node.Close();
+      env.DropUnsynced();
+    }
+  };
+  const std::string clean = FDir / "clean";
+  run(clean, false);
+  run(Work(), true);
+  TBlockchain node;
+  ASSERT_NO_THROW(node.Open("testnet", Work(), &config, false));
+  node.Close();
+  for (const TChainInfo& info : kChainTable)
+    if (info.Kind == TChainKind::Dynamic) {
+      const std::string name(info.DataName);
+      EXPECT_TRUE(FileBytes(Work() + "/" + name) == FileBytes(clean + "/" + name)) << name;
+    }
+}
+
+// The first discard comes after batches whose state was never synced: the state reaches the disk
+// before any record goes, so a power loss anywhere in the discard keeps it; a state sync that
+// fails discards nothing.
+TEST_F(LedgerFaultTest, FirstDiscardSyncsTheStateBeforeRecordsGo) {
+  MakeBase(87, 20);
+  const nlohmann::json config = {{"blockchain", {{"discard", true}}}};
+  // -1: no fault; -2: the state sync fails; n >= 0: the power is lost after n calls.
+  const auto run = [&](const std::string& path, int fault) {
+    fs::remove_all(path);
+    fs::copy(Base(), path, fs::copy_options::recursive);
+    TFaultFileEnv env;
+    TBlockchain node;
+    node.Open("testnet", path, &config, false);
+    test::TLedgerGenerator generator(88);
+    generator.LoadBalances(node);
+    for (int i = 0; i < 2; ++i) EXPECT_TRUE(ApplyBatch(node, generator, 3));
+    if (fault == -1) return false;
+    if (fault == -2) {
+      env.FailAt(TFaultOp::Sync, 1);
+      EXPECT_THROW(node.Discard(), EInOutError);
+      EXPECT_EQ(node.Chain<TSignIntoChain>().DiscardCount(), 0);
+    } else {
+      env.CrashAfter(fault);
+      try {
+        node.Discard();
+      } catch (const EInOutError&) {
+      }
+    }
+    const bool crashed = env.Injected() > 0;
+    env.CrashNow();
+    node.Close();
+    env.DropUnsynced();
+    return crashed;
+  };
+  const std::string clean = FDir / "clean";
+  run(clean, -1);
+  for (int fault = -2;; ++fault) {
+    SCOPED_TRACE(::testing::Message() << "fault " << fault);
+    const bool crashed = run(Work(), fault);
+    TBlockchain node;
+    ASSERT_NO_THROW(node.Open("testnet", Work(), &config, false));
+    node.Close();
+    for (const TChainInfo& info : kChainTable)
+      if (info.Kind == TChainKind::Dynamic) {
+        const std::string name(info.DataName);
+        EXPECT_TRUE(FileBytes(Work() + "/" + name) == FileBytes(clean + "/" + name)) << name;
+      }
+    if (HasFailure() || (fault >= 0 && !crashed)) break;
+  }
+}
+
 // A power loss after any prefix of the calls of a batch and its reindex: what was not synced is
 // gone, the ledger reopens consistent and holds the batch exactly when it was reported applied.
 TEST_F(LedgerFaultTest, PowerLossAtAnyPointKeepsEveryAppliedBatch) {
@@ -460,6 +570,40 @@ TEST_F(LedgerFaultTest, PowerLossAtAnyPointKeepsEveryAppliedBatch) {
     ASSERT_NO_THROW(Open(node, Work()));
     EXPECT_EQ(MasterCount(node), expected);
     ExpectConsistent(node);
+    node.Close();
+    ExpectStateAsRebuilt(Work(), FDir / "rebuilt");
+    if (HasFailure() || !crashed) break;
+  }
+}
+
+// A power loss anywhere in two batches, the second on the unsynced state of the first, and the
+// close that syncs them: the batches reported applied stay and the state equals a rebuild.
+TEST_F(LedgerFaultTest, PowerLossAtAnyPointOfTwoBatchesAndTheClose) {
+  MakeBase(33, 3);
+  for (int n = 0;; ++n) {
+    SCOPED_TRACE(::testing::Message() << "power lost after " << n << " calls");
+    CopyBase();
+    int64_t expected = FBaseCount;
+    bool crashed = false;
+    {
+      TFaultFileEnv env;
+      auto node = std::make_unique<TBlockchain>();
+      Open(*node, Work());
+      test::TLedgerGenerator generator(34);
+      generator.LoadBalances(*node);
+      env.CrashAfter(n);
+      for (int i = 0; i < 2 && node->Opened(); ++i)
+        if (ApplyBatch(*node, generator, 3)) expected = MasterCount(*node);
+      node.reset();
+      crashed = env.Injected() > 0;
+      env.DropUnsynced();
+    }
+    TBlockchain node;
+    ASSERT_NO_THROW(Open(node, Work()));
+    EXPECT_EQ(MasterCount(node), expected);
+    ExpectConsistent(node);
+    node.Close();
+    ExpectStateAsRebuilt(Work(), FDir / "rebuilt");
     if (HasFailure() || !crashed) break;
   }
 }
@@ -607,6 +751,8 @@ TEST_F(LedgerFaultTest, PowerLossDuringAPeerReadOrARecoveryReopensConsistent) {
       else
         EXPECT_TRUE(MasterCount(node) == FBaseCount || MasterCount(node) == FPeerCount);
       ExpectConsistent(node);
+      node.Close();
+      ExpectStateAsRebuilt(Work(), FDir / "rebuilt");
       if (HasFailure() || !crashed) break;
     }
   }
