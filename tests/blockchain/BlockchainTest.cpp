@@ -171,6 +171,7 @@ TEST_F(BlockchainTest, SecondProcessCannotOpenTheFolder) {
 TEST_F(BlockchainTest, LightLedgerSeesRecordsAFullOneRewrote) {
   TBlockchain full;
   full.Open("testnet", Data(), nullptr, false);
+  const std::lock_guard fullLock(full.Monitor());
   auto& written = full.Chain<TStateTokenChain>();
   written.SetCount(3);
   auto block = written.Get(2);
@@ -179,6 +180,7 @@ TEST_F(BlockchainTest, LightLedgerSeesRecordsAFullOneRewrote) {
 
   TBlockchain light;
   light.Open("testnet", Data(), nullptr, true);
+  const std::lock_guard lightLock(light.Monitor());
   ASSERT_EQ(light.Chain<TStateTokenChain>().Get(2).Data.Amount, 5);
 
   block.Data.Amount = 7;

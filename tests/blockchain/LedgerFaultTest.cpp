@@ -93,6 +93,7 @@ void ExpectMemoryAsFile(TBlockchain& ledger) {
 }
 
 void ExpectMemoryAsFiles(TBlockchain& ledger) {
+  const std::lock_guard chainsLock(ledger.Monitor());
   ExpectMemoryAsFile<TAccountChain>(ledger);
   ExpectMemoryAsFile<TKeysAccountChain>(ledger);
   ExpectMemoryAsFile<TStateAccountChain>(ledger);
@@ -460,6 +461,7 @@ TEST_F(LedgerFaultTest, PowerLossAfterADiscardKeepsTheState) {
     TBlockchain base;
     base.Open("testnet", Base(), &config, false);
     base.Discard();
+    const std::lock_guard chainsLock(base.Monitor());
     ASSERT_GT(base.Chain<TSignIntoChain>().DiscardCount(), 0);
   }
   const auto run = [&](const std::string& path, bool crash) {
@@ -510,6 +512,7 @@ TEST_F(LedgerFaultTest, FirstDiscardSyncsTheStateBeforeRecordsGo) {
     if (fault == -2) {
       env.FailAt(TFaultOp::Sync, 1);
       EXPECT_THROW(node.Discard(), EInOutError);
+      const std::lock_guard chainsLock(node.Monitor());
       EXPECT_EQ(node.Chain<TSignIntoChain>().DiscardCount(), 0);
     } else {
       env.CrashAfter(fault);
