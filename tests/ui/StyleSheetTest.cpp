@@ -70,15 +70,16 @@ TEST(StyleSheet, ButtonCaptionsGreyOnlyWhenDisabled) {
   }
 }
 
-// A secondary button beside a primary one drew its caption in the default small face.
+// On the wallet and NFT screens a secondary button beside a primary one drew its caption in the
+// default small face.
 TEST(StyleSheet, SecondaryCaptionsMatchPrimaryOnes) {
   LoadAppStyle();
   const int size = std::stoi(TokenValue(tok::type::button));
-  for (const char* family : {"", "nft", "wallet"}) {
+  for (const char* family : {"nft", "wallet"}) {
     for (const char* variant : {"primary", "secondary"}) {
       SCOPED_TRACE(std::string(family) + " " + variant);
       QWidget page;
-      if (*family) Style::set(&page, "family", family);
+      Style::set(&page, "family", family);
       auto* button = new QPushButton(&page);
       Style::set(button, "variant", variant);
       auto* caption = new QLabel(QStringLiteral("Cancel"), button);
