@@ -178,6 +178,8 @@ std::vector<std::string> ShotAllLanguages(const std::function<std::unique_ptr<QW
   for (const char* lang : kShotLanguages)
     for (int scale : kShotScales) {
       TShotLanguage language(lang);
+      // Built in the program's font: a screen measures some texts as it is built.
+      InstallPlatformFont("Acrom");
       std::unique_ptr<QWidget> widget = Make();
       const TShotResult shot =
           TakeShot(*widget, Family, Screen, State, lang, scale, RequiredNames, Height, Width);

@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -9,6 +11,7 @@
 
 #include "ShotSupport.h"
 #include "text/TextLanguage.h"
+#include "ui/resources/Fonts.h"
 
 namespace norvex::ui::test {
 namespace {
@@ -91,6 +94,24 @@ TEST(ShotLint, EveryLanguageAtEveryScaleAndTheLanguageRestored) {
   EXPECT_THAT(problems, IsEmpty());
   EXPECT_THAT(seen, ElementsAre(0, 0, 1, 1, 2, 2, 3, 3));
   EXPECT_EQ(GetLanguage(), 0);
+}
+
+// A screen measures some texts when it is built (a caption's minimum width), so it must be built in
+// the program's font, as the shell installs it before any screen: not only its first shot.
+TEST(ShotLint, ScreensAreBuiltInTheProgramsFont) {
+  const QFont before = QApplication::font();
+  QApplication::setFont(QFont(QStringLiteral("DejaVu Sans")));
+  std::vector<std::string> families;
+  ShotAllLanguages(
+      [&] {
+        auto root = std::make_unique<QLabel>("Fits");
+        families.push_back(QFontInfo(root->font()).family().toStdString());
+        return root;
+      },
+      "lint", "Screen", "font");
+  QApplication::setFont(before);
+  ASSERT_FALSE(families.empty());
+  EXPECT_EQ(families.front(), kBundledFamily);
 }
 
 }  // namespace

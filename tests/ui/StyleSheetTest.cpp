@@ -70,5 +70,29 @@ TEST(StyleSheet, ButtonCaptionsGreyOnlyWhenDisabled) {
   }
 }
 
+// On the wallet and NFT screens a secondary button beside a primary one drew its caption in the
+// default small face.
+TEST(StyleSheet, SecondaryCaptionsMatchPrimaryOnes) {
+  LoadAppStyle();
+  const int size = std::stoi(TokenValue(tok::type::button));
+  for (const char* family : {"nft", "wallet"}) {
+    for (const char* variant : {"primary", "secondary"}) {
+      SCOPED_TRACE(std::string(family) + " " + variant);
+      QWidget page;
+      Style::set(&page, "family", family);
+      auto* button = new QPushButton(&page);
+      Style::set(button, "variant", variant);
+      auto* caption = new QLabel(QStringLiteral("Cancel"), button);
+      auto* plain = new QPushButton(QStringLiteral("Cancel"), &page);
+      Style::set(plain, "variant", variant);
+      page.show();
+      QApplication::processEvents();
+      EXPECT_EQ(caption->font().pixelSize(), size);
+      EXPECT_EQ(caption->font().weight(), QFont::DemiBold);
+      EXPECT_EQ(plain->font().pixelSize(), size);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace norvex::ui

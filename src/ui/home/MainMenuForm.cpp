@@ -242,10 +242,6 @@ void TMainMenuForm::SetWallet(const std::string& Symbol, const std::string&,
   TMainMenuWalletFrame* card = GetWallet(Symbol);
   if (!card) {
     card = new TMainMenuWalletFrame(FHiddenCards);
-    // The first card keeps the row's left edge off the screen's.
-    constexpr int kFirstCardLeft = 15;
-    if (FWallets.empty())
-      card->setProperty("cardMargins", QVariant::fromValue(QMargins(kFirstCardLeft, 0, 0, 0)));
     QObject::connect(card, &QPushButton::clicked, [card] {
       if (auto ui = UI) ui->ShowWallet(card->Symbol());
     });
@@ -311,12 +307,12 @@ void TMainMenuForm::ApplyHidden() {
   FitWalletCards();
 }
 
-// Each card is the slider's width less 30, so the next one shows at the edge.
+// Each card is the row's width: the screen's side margin keeps the row off the window's sides, so
+// a card lines up with the cards below and comes to rest whole; the dots tell there are more.
 void TMainMenuForm::FitWalletCards() {
-  constexpr int kPeek = 30;
   int height = 0;
   for (QWidget* card : WalletsSlider->Cards()) {
-    const int width = std::max(0, WalletsSlider->width() - kPeek);
+    const int width = WalletsSlider->width();
     const int cardHeight =
         card->hasHeightForWidth() ? card->heightForWidth(width) : card->sizeHint().height();
     card->resize(width, cardHeight);

@@ -10,6 +10,7 @@
 #include "ui/nft/NftCreateForm.h"
 #include "ui/nft/NftMainForm.h"
 #include "ui/nft/NftPicture.h"
+#include "ui/style/Style.h"
 #include "ui/tokens/FeatureControls.h"
 
 namespace norvex::ui::test {
@@ -209,6 +210,20 @@ TEST_F(NftMainTest, TabsAreTapTargetsOfFullSize) {
     EXPECT_GE(tab->height(), 40) << name;
     EXPECT_GE(tab->width(), 40) << name;
   }
+}
+
+// The two buttons side by side draw their captions alike, whatever their fill.
+TEST_F(NftMainTest, CreateAndMarketplaceCaptionsMatch) {
+  LoadAppStyle();
+  TNFTMainForm* main = Open();
+  main->show();
+  QApplication::processEvents();
+  const QWidget* create = Child<QWidget>(main, "CreateText");
+  const QWidget* market = Child<QWidget>(main, "MarketplacePassiveText");
+  ASSERT_NE(create, nullptr);
+  ASSERT_NE(market, nullptr);
+  EXPECT_EQ(market->font().pixelSize(), create->font().pixelSize());
+  EXPECT_EQ(market->font().weight(), create->font().weight());
 }
 
 }  // namespace

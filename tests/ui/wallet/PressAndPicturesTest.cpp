@@ -120,9 +120,9 @@ TEST_F(PressAndPicturesTest, HomeCardsAreTheSlidersAndATapOpensTheWallet) {
   for (const char* s : {"KOB", "VORU"}) home.SetWallet(s, "NXa", "1.00", 1);
   QApplication::processEvents();
   TMainMenuWalletFrame* card = home.GetWallet("KOB");
-  // Each card leaves the next one peeking in at the edge.
-  EXPECT_EQ(card->width(), home.WalletsSlider->width() - 30);
-  EXPECT_EQ(card->x(), 15);
+  // Each card fills the row; the next one follows it.
+  EXPECT_EQ(card->width(), home.WalletsSlider->width());
+  EXPECT_EQ(card->x(), 0);
   EXPECT_EQ(home.GetWallet("VORU")->x(), card->geometry().right() + 1);
   const QPointF middle(card->width() / 2.0, card->height() / 2.0);
   Mouse(card, QEvent::MouseButtonPress, middle);

@@ -73,6 +73,29 @@ TEST_F(ScreenSidesTest, ContentStaysInsideTheSideMargin) {
   }
 }
 
+// The wallet cards line up with the cards under them: an inset of their own on top of the screen's
+// side margin pushed the first one in and cut its right edge short.
+TEST_F(ScreenSidesTest, FirstWalletCardLinesUpWithTheCardsBelow) {
+  for (int count : {1, 2}) {
+    SCOPED_TRACE(count);
+    TMainMenuForm form;
+    form.resize(346, 720);
+    form.show();
+    for (const char* s : {"KOB", "VORU"})
+      if (count-- > 0) form.SetWallet(s, "NXa", "1.00", 1);
+    QApplication::processEvents();
+    QWidget* card = form.GetWallet("KOB");
+    const QRect at(card->mapTo(&form, QPoint(0, 0)), card->size());
+    const QRect below(form.TopMiddleRectangle->mapTo(&form, QPoint(0, 0)),
+                      form.TopMiddleRectangle->size());
+    EXPECT_EQ(at.left(), below.left());
+    EXPECT_EQ(at.right(), below.right());
+    // The card is drawn whole, not cut by the box around the row.
+    const QRect shown = card->visibleRegion().boundingRect();
+    EXPECT_EQ(shown.size(), card->size());
+  }
+}
+
 // The default scroll bar paints a light track on the dark page.
 TEST_F(ScreenSidesTest, ScrollBarIsDark) {
   LoadAppStyle();  // before the form, as in the program

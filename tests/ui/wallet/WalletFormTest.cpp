@@ -8,6 +8,7 @@
 
 #include "WalletFixture.h"
 #include "text/TextTable.h"
+#include "ui/style/Style.h"
 #include "ui/wallet/WalletForms.h"
 
 namespace norvex::ui {
@@ -266,6 +267,22 @@ TEST_F(WalletFormTest, ConfirmationClosesOnBackAndShowsNothingWithoutAForm) {
   QApplication::sendEvent(&frame, &back);
   EXPECT_TRUE(back.isAccepted());
   EXPECT_FALSE(frame.Shown());
+}
+
+TEST_F(WalletFormTest, ConfirmationCaptionsMatch) {
+  LoadAppStyle();
+  QWidget form;
+  form.resize(346, 720);
+  form.show();
+  TConfirmTransferFrame frame;
+  frame.StartConfirm(&form, "KOB", "NXa", 1);
+  QApplication::processEvents();
+  const auto* confirm = frame.findChild<QLabel*>("ConfirmText");
+  const auto* cancel = frame.findChild<QLabel*>("CancelText");
+  ASSERT_NE(confirm, nullptr);
+  ASSERT_NE(cancel, nullptr);
+  EXPECT_EQ(cancel->font().pixelSize(), confirm->font().pixelSize());
+  EXPECT_EQ(cancel->font().weight(), confirm->font().weight());
 }
 
 TEST_F(WalletFormTest, TransferPanelFeeAndBalances) {
