@@ -330,12 +330,18 @@ void TNetExchange::DoDownload() {
   if (FEvents) FEvents->SetWaitingAvailableDownload(false);
 }
 
+// A catch-up batch whose recovery fails closes the ledger and clears its path on the worker.
+std::string TNetExchange::LockedDataPath() {
+  std::lock_guard lock(Blockchain.Monitor());
+  return Blockchain.DataPath();
+}
+
 void TNetExchange::Unzip(const std::string& dataPath) {
   if (!NetDataDownload->Active()) return;
   NetDataDownload->Abort();
   NetLog("Unzipping blockchain");
   FWaitingTimes.clear();
-  FUnzipPath = Blockchain.DataPath();
+  FUnzipPath = LockedDataPath();
   NetDataUnzip->Unzip(dataPath, FUnzipPath);
   NetCore->SetConnected(false);
 }
@@ -348,7 +354,7 @@ void TNetExchange::DoDataReceiveData(int64_t contentLength, int64_t readCount) {
 void TNetExchange::DoDataReceived() {
   NetLog("Unzipping blockchain");
   FWaitingTimes.clear();
-  FUnzipPath = Blockchain.DataPath();
+  FUnzipPath = LockedDataPath();
   NetDataUnzip->Unzip(NetDataDownload->DownloadedFileName(), FUnzipPath);
 }
 

@@ -81,6 +81,7 @@ class TNetExchange : private INetCoreEvents {
   std::string GetNetClients() const { return NetCore->GetNetClients(); }
   void DoDownload();
   void Unzip(const std::string& dataPath);
+  std::string LockedDataPath();
 
   // Ends every running batch of parts and waits for its thread; the application core calls it
   // before it closes, switches or frees the ledger (the switch and the destructor do it too).
