@@ -146,6 +146,37 @@ class LedgerFaultTest : public ::testing::Test {
     fs::remove_all(Work());
     fs::copy(Base(), Work(), fs::copy_options::recursive);
   }
+  // Cuts the power after every prefix of the calls of Steps on a copy of the base ledger: the
+  // reopened ledger holds exactly what Steps reported applied (its `expected` master count) and
+  // its state equals a rebuild of its blocks.
+  using TPowerLossSteps = std::function<void(TBlockchain&, test::TLedgerGenerator&, int64_t&)>;
+  void ForEveryPowerLoss(uint64_t seed, const TPowerLossSteps& Steps) {
+    for (int n = 0;; ++n) {
+      SCOPED_TRACE(::testing::Message() << "power lost after " << n << " calls");
+      CopyBase();
+      int64_t expected = FBaseCount;
+      bool crashed = false;
+      {
+        TFaultFileEnv env;
+        auto node = std::make_unique<TBlockchain>();
+        Open(*node, Work());
+        test::TLedgerGenerator generator(seed);
+        generator.LoadBalances(*node);
+        env.CrashAfter(n);
+        Steps(*node, generator, expected);
+        node.reset();
+        crashed = env.Injected() > 0;
+        env.DropUnsynced();
+      }
+      TBlockchain node;
+      ASSERT_NO_THROW(Open(node, Work()));
+      EXPECT_EQ(MasterCount(node), expected);
+      ExpectConsistent(node);
+      node.Close();
+      ExpectStateAsRebuilt(Work(), FDir / "rebuilt");
+      if (HasFailure() || !crashed) break;
+    }
+  }
   // The stream of a few more batches that continue the base ledger.
   std::string PeerStream(uint64_t seed) {
     const std::string path = FDir / "peer";
@@ -548,67 +579,25 @@ TEST_F(LedgerFaultTest, FirstDiscardSyncsTheStateBeforeRecordsGo) {
 // gone, the ledger reopens consistent and holds the batch exactly when it was reported applied.
 TEST_F(LedgerFaultTest, PowerLossAtAnyPointKeepsEveryAppliedBatch) {
   MakeBase(31, 3);
-  for (int n = 0;; ++n) {
-    SCOPED_TRACE(::testing::Message() << "power lost after " << n << " calls");
-    CopyBase();
-    int64_t expected = FBaseCount;
-    bool crashed = false;
-    {
-      TFaultFileEnv env;
-      auto node = std::make_unique<TBlockchain>();
-      Open(*node, Work());
-      test::TLedgerGenerator generator(32);
-      generator.LoadBalances(*node);
-      env.CrashAfter(n);
-      if (ApplyBatch(*node, generator, 3)) expected = MasterCount(*node);
-      try {
-        node->Reindex();
-      } catch (const std::exception&) {
-      }
-      node.reset();
-      crashed = env.Injected() > 0;
-      env.DropUnsynced();
-    }
-    TBlockchain node;
-    ASSERT_NO_THROW(Open(node, Work()));
-    EXPECT_EQ(MasterCount(node), expected);
-    ExpectConsistent(node);
-    node.Close();
-    ExpectStateAsRebuilt(Work(), FDir / "rebuilt");
-    if (HasFailure() || !crashed) break;
-  }
+  ForEveryPowerLoss(32,
+                    [](TBlockchain& node, test::TLedgerGenerator& generator, int64_t& expected) {
+                      if (ApplyBatch(node, generator, 3)) expected = MasterCount(node);
+                      try {
+                        node.Reindex();
+                      } catch (const std::exception&) {
+                      }
+                    });
 }
 
 // A power loss anywhere in two batches, the second on the unsynced state of the first, and the
 // close that syncs them: the batches reported applied stay and the state equals a rebuild.
 TEST_F(LedgerFaultTest, PowerLossAtAnyPointOfTwoBatchesAndTheClose) {
   MakeBase(33, 3);
-  for (int n = 0;; ++n) {
-    SCOPED_TRACE(::testing::Message() << "power lost after " << n << " calls");
-    CopyBase();
-    int64_t expected = FBaseCount;
-    bool crashed = false;
-    {
-      TFaultFileEnv env;
-      auto node = std::make_unique<TBlockchain>();
-      Open(*node, Work());
-      test::TLedgerGenerator generator(34);
-      generator.LoadBalances(*node);
-      env.CrashAfter(n);
-      for (int i = 0; i < 2 && node->Opened(); ++i)
-        if (ApplyBatch(*node, generator, 3)) expected = MasterCount(*node);
-      node.reset();
-      crashed = env.Injected() > 0;
-      env.DropUnsynced();
-    }
-    TBlockchain node;
-    ASSERT_NO_THROW(Open(node, Work()));
-    EXPECT_EQ(MasterCount(node), expected);
-    ExpectConsistent(node);
-    node.Close();
-    ExpectStateAsRebuilt(Work(), FDir / "rebuilt");
-    if (HasFailure() || !crashed) break;
-  }
+  ForEveryPowerLoss(34,
+                    [](TBlockchain& node, test::TLedgerGenerator& generator, int64_t& expected) {
+                      for (int i = 0; i < 2 && node.Opened(); ++i)
+                        if (ApplyBatch(node, generator, 3)) expected = MasterCount(node);
+                    });
 }
 
 // The first batch of a new ledger creates the side file of the raw requests: a power loss right

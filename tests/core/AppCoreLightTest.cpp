@@ -93,13 +93,8 @@ class AppCoreLightTest : public ::testing::Test {
                                      std::vector<uint8_t>(config.begin(), config.end())));
     Ui = std::make_shared<THeadlessUI>();
     UI = Ui;
-    Core = std::make_shared<TAppCore>(Settings);
-    AppCore = Core;
-    Core->SetNodeMode(true);
-    Core->Init();
-    Core->DoSwitchNetwork("devnet");
-    ASSERT_TRUE(WaitUntil([&] { return !Core->LightNodeClient()->Probing(); }));
-    ASSERT_EQ(Core->LightNodeClient()->Servers(), std::vector<std::string>{"127.0.0.1"});
+    StartLightCore();
+    if (HasFatalFailure()) return;
 
     // The account's key on this device, sealed with its password.
     const std::string accounts = Core->AccountsCore()->AccountsPath();
@@ -121,6 +116,16 @@ class AppCoreLightTest : public ::testing::Test {
     SetLogFolder({});
   }
 
+  // A light core on devnet whose client has found the stand-in as its server.
+  void StartLightCore() {
+    Core = std::make_shared<TAppCore>(Settings);
+    AppCore = Core;
+    Core->SetNodeMode(true);
+    Core->Init();
+    Core->DoSwitchNetwork("devnet");
+    ASSERT_TRUE(WaitUntil([&] { return !Core->LightNodeClient()->Probing(); }));
+    ASSERT_EQ(Core->LightNodeClient()->Servers(), std::vector<std::string>{"127.0.0.1"});
+  }
   void AnswerSignIn(int64_t Account, const std::string& PubKey) {
     Node.Set("/api/lightnode/accountdata",
              StandInReply::Of(200,
@@ -159,12 +164,8 @@ TEST_F(AppCoreLightTest, AnAnswerArrivingWhileTheCoreStopsIsDropped) {
   Node.Set("/api/account/8", balances);
   Settings.Update.ManifestURL = Node.Url("/updates.json");
   Settings.Update.Http.AllowHttp = true;
-  Core = std::make_shared<TAppCore>(Settings);
-  AppCore = Core;
-  Core->SetNodeMode(true);
-  Core->Init();
-  Core->DoSwitchNetwork("devnet");
-  ASSERT_TRUE(WaitUntil([&] { return !Core->LightNodeClient()->Probing(); }));
+  StartLightCore();
+  if (HasFatalFailure()) return;
   Core->DoGetUpdates(true);
   Core->RequestLightBalances("8");
   ASSERT_TRUE(WaitUntil([&] { return !Node.Requests("/updates.json").empty(); }));

@@ -93,6 +93,7 @@ class AppCoreTest : public ::testing::Test {
     WriteText(Root + "/" + Name + "/config", Config);
     fs::permissions(Root + "/" + Name + "/config", fs::perms::owner_read | fs::perms::owner_write);
   }
+  int ConnectCore(int& Listener);
   std::string NetLogText() const {
     const std::string path = GetLogFolder() + "/net.log";
     return fs::exists(path) ? test::ReadFileText(path) : std::string();
@@ -107,6 +108,33 @@ class AppCoreTest : public ::testing::Test {
 };
 
 const char* const kLoopbackConfig = R"({"servers":["127.0.0.1"],"net":{"server-enabled":false}})";
+
+// Listens on the core's port, brings the core up on devnet as its client and returns the
+// accepted link (-1, the test failed, when none came); the listener goes to Listener.
+int AppCoreTest::ConnectCore(int& Listener) {
+  Listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (Listener < 0) {
+    ADD_FAILURE() << "no socket";
+    return -1;
+  }
+  const int reuse = 1;
+  ::setsockopt(Listener, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(Port);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  EXPECT_EQ(::bind(Listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  EXPECT_EQ(::listen(Listener, 4), 0);
+  WriteNetwork("devnet", kLoopbackConfig);
+  Core->Init();
+  Core->DoSwitchNetwork("devnet");
+  int peer = -1;
+  EXPECT_TRUE(ProcessEventsUntil(
+      [&] { return (peer = ::accept4(Listener, nullptr, nullptr, SOCK_CLOEXEC)) >= 0; },
+      std::chrono::seconds(10)));
+  EXPECT_TRUE(ProcessEventsUntil([&] { return Core->IsConnected(); }, std::chrono::seconds(10)));
+  return peer;
+}
 
 TEST_F(AppCoreTest, HeadlessStartAndStopShowsWelcomeWithoutAChoice) {
   Core->Init();
@@ -436,24 +464,9 @@ TEST_F(AppCoreTest, UptimeTicksWhileConnectedAndOnceAfter) {
 // The server goes away just before the core stops: its close is served while the core's parts
 // stop one by one, and still finds every part the link reports to.
 TEST_F(AppCoreTest, LinkClosedWhileTheCoreStops) {
-  const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-  ASSERT_GE(listener, 0);
-  const int reuse = 1;
-  ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(Port);
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-  ASSERT_EQ(::listen(listener, 4), 0);
-  WriteNetwork("devnet", kLoopbackConfig);
-  Core->Init();
-  Core->DoSwitchNetwork("devnet");
-  int peer = -1;
-  ASSERT_TRUE(ProcessEventsUntil(
-      [&] { return (peer = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC)) >= 0; },
-      std::chrono::seconds(10)));
-  ASSERT_TRUE(ProcessEventsUntil([&] { return Core->IsConnected(); }, std::chrono::seconds(10)));
+  int listener = -1;
+  const int peer = ConnectCore(listener);
+  ASSERT_GE(peer, 0);
   ::close(peer);
   // No event is served here: the close waits for the main thread until the core is going.
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -468,24 +481,9 @@ TEST_F(AppCoreTest, LinkClosedWhileTheCoreStops) {
 TEST_F(AppCoreTest, StartAndStopWithTrafficInALoop) {
   for (int round = 0; round < 3; ++round) {
     if (round > 0) SetUp();
-    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    ASSERT_GE(listener, 0);
-    const int reuse = 1;
-    ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(Port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(::listen(listener, 4), 0);
-    WriteNetwork("devnet", kLoopbackConfig);
-    Core->Init();
-    Core->DoSwitchNetwork("devnet");
-    int peer = -1;
-    ASSERT_TRUE(ProcessEventsUntil(
-        [&] { return (peer = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC)) >= 0; },
-        std::chrono::seconds(10)));
-    ASSERT_TRUE(ProcessEventsUntil([&] { return Core->IsConnected(); }, std::chrono::seconds(10)));
+    int listener = -1;
+    const int peer = ConnectCore(listener);
+    ASSERT_GE(peer, 0);
     const char noise[] = "\x01\x02\x03";
     EXPECT_GT(::send(peer, noise, sizeof noise, MSG_NOSIGNAL), 0);
     ::close(peer);

@@ -138,6 +138,13 @@ class ImportTest : public NodeShellTest {
   }
   QWidget* Step(TScreen Screen) { return Shell->Screen(Screen); }
   TPressRow* Row(TScreen Screen, const char* Name) { return Child<TPressRow>(Step(Screen), Name); }
+  // Both agreements of the acceptance step ticked, then its start pressed.
+  void AgreeAndStart() {
+    QWidget* step = Step(TScreen::ImportPWZ4);
+    Child<QCheckBox>(step, "IAgreeBox1")->setChecked(true);
+    Child<QCheckBox>(step, "IAgreeBox2")->setChecked(true);
+    Row(TScreen::ImportPWZ4, "StartWorkRectangle")->Click();
+  }
 };
 
 TEST_F(ImportTest, BalanceWithoutARateShowsNoDollars) {
@@ -246,12 +253,9 @@ TEST_F(ImportTest, AcceptanceAnswerAfterLeavingTheWizardOpensNothing) {
   QWidget* entry = Shell->Screen(TScreen::Products);
   Shell->ShowImportPWZ();
   Shell->ShowImportPWZ4();
-  QWidget* step = Step(TScreen::ImportPWZ4);
-  Child<QCheckBox>(step, "IAgreeBox1")->setChecked(true);
-  Child<QCheckBox>(step, "IAgreeBox2")->setChecked(true);
   // The core answers later, from its worker.
   EXPECT_CALL(*Core, ImportTokenStart()).Times(1);
-  Row(TScreen::ImportPWZ4, "StartWorkRectangle")->Click();
+  AgreeAndStart();
   Shell->Cancel();
   ASSERT_EQ(Shell->CurrentForm(), entry);
   Shell->ShowImportPWZ5();
@@ -279,11 +283,8 @@ TEST_F(ImportTest, UnlockReturnsToTheAcceptanceStepWithItsAnswer) {
   StandIn(TScreen::LockScreen, "L");
   Shell->ShowImportPWZ();
   Shell->ShowImportPWZ4();
-  QWidget* step = Step(TScreen::ImportPWZ4);
-  Child<QCheckBox>(step, "IAgreeBox1")->setChecked(true);
-  Child<QCheckBox>(step, "IAgreeBox2")->setChecked(true);
   EXPECT_CALL(*Core, ImportTokenStart()).Times(1);
-  Row(TScreen::ImportPWZ4, "StartWorkRectangle")->Click();
+  AgreeAndStart();
   Shell->DoLockScreen();
   ASSERT_EQ(NameOf(Shell->CurrentForm()), "L");
   Shell->ShowImportPWZ5();
