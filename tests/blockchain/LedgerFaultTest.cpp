@@ -108,6 +108,15 @@ std::vector<uint8_t> FileBytes(const std::string& path) {
   return bytes;
 }
 
+// The state files of two closed ledgers hold the same bytes.
+void ExpectSameState(const std::string& path, const std::string& other) {
+  for (const TChainInfo& info : kChainTable)
+    if (info.Kind == TChainKind::Dynamic) {
+      const std::string name(info.DataName);
+      EXPECT_TRUE(FileBytes(path + "/" + name) == FileBytes(other + "/" + name)) << name;
+    }
+}
+
 // The state files of a closed ledger equal what a rebuild of its blocks from record 0 writes
 // (the rebuild runs on a copy, through a journal that names the state files).
 void ExpectStateAsRebuilt(const std::string& path, const std::string& copy) {
@@ -121,8 +130,7 @@ void ExpectStateAsRebuilt(const std::string& path, const std::string& copy) {
     TBlockchain rebuilt;
     ASSERT_NO_THROW(Open(rebuilt, copy));
   }
-  for (const std::string& name : state)
-    EXPECT_TRUE(FileBytes(path + "/" + name) == FileBytes(copy + "/" + name)) << name;
+  ExpectSameState(path, copy);
 }
 
 class LedgerFaultTest : public ::testing::Test {
@@ -140,6 +148,15 @@ class LedgerFaultTest : public ::testing::Test {
       ledger.Reindex();
     }
     FBaseCount = MasterCount(ledger);
+  }
+  // A copy of the base ledger at path, opened with Config, after two batches of Generator.
+  void OpenCopyAfterTwoBatches(const std::string& path, const nlohmann::json& Config,
+                               TBlockchain& node, test::TLedgerGenerator& Generator) {
+    fs::remove_all(path);
+    fs::copy(Base(), path, fs::copy_options::recursive);
+    node.Open("testnet", path, &Config, false);
+    Generator.LoadBalances(node);
+    for (int i = 0; i < 2; ++i) EXPECT_TRUE(ApplyBatch(node, Generator, 3));
   }
   // A fresh copy of the base ledger to break.
   void CopyBase() {
@@ -476,11 +493,7 @@ TEST_F(LedgerFaultTest, PowerLossBeforeTheStateSyncRebuildsTheState) {
   EXPECT_FALSE(TLedgerJournal(Work()).Exists());
   EXPECT_EQ(MasterCount(node), applied);
   ExpectConsistent(node);
-  for (const TChainInfo& info : kChainTable)
-    if (info.Kind == TChainKind::Dynamic) {
-      const std::string name(info.DataName);
-      EXPECT_EQ(FileBytes(Work() + "/" + name), FileBytes(clean + "/" + name)) << name;
-    }
+  ExpectSameState(Work(), clean);
 }
 
 // A ledger that discards old records can no longer rebuild its state from them: a power loss
@@ -496,14 +509,10 @@ TEST_F(LedgerFaultTest, PowerLossAfterADiscardKeepsTheState) {
     ASSERT_GT(base.Chain<TSignIntoChain>().DiscardCount(), 0);
   }
   const auto run = [&](const std::string& path, bool crash) {
-    fs::remove_all(path);
-    fs::copy(Base(), path, fs::copy_options::recursive);
     TFaultFileEnv env;
     TBlockchain node;
-    node.Open("testnet", path, &config, false);
     test::TLedgerGenerator generator(84);
-    generator.LoadBalances(node);
-    for (int i = 0; i < 2; ++i) EXPECT_TRUE(ApplyBatch(node, generator, 3));
+    OpenCopyAfterTwoBatches(path, config, node, generator);
     if (crash) {
       env.CrashNow();
       node.Close();
@@ -516,11 +525,7 @@ TEST_F(LedgerFaultTest, PowerLossAfterADiscardKeepsTheState) {
   TBlockchain node;
   ASSERT_NO_THROW(node.Open("testnet", Work(), &config, false));
   node.Close();
-  for (const TChainInfo& info : kChainTable)
-    if (info.Kind == TChainKind::Dynamic) {
-      const std::string name(info.DataName);
-      EXPECT_TRUE(FileBytes(Work() + "/" + name) == FileBytes(clean + "/" + name)) << name;
-    }
+  ExpectSameState(Work(), clean);
 }
 
 // The first discard comes after batches whose state was never synced: the state reaches the disk
@@ -531,14 +536,10 @@ TEST_F(LedgerFaultTest, FirstDiscardSyncsTheStateBeforeRecordsGo) {
   const nlohmann::json config = {{"blockchain", {{"discard", true}}}};
   // -1: no fault; -2: the state sync fails; n >= 0: the power is lost after n calls.
   const auto run = [&](const std::string& path, int fault) {
-    fs::remove_all(path);
-    fs::copy(Base(), path, fs::copy_options::recursive);
     TFaultFileEnv env;
     TBlockchain node;
-    node.Open("testnet", path, &config, false);
     test::TLedgerGenerator generator(88);
-    generator.LoadBalances(node);
-    for (int i = 0; i < 2; ++i) EXPECT_TRUE(ApplyBatch(node, generator, 3));
+    OpenCopyAfterTwoBatches(path, config, node, generator);
     if (fault == -1) return false;
     if (fault == -2) {
       env.FailAt(TFaultOp::Sync, 1);
@@ -566,11 +567,7 @@ TEST_F(LedgerFaultTest, FirstDiscardSyncsTheStateBeforeRecordsGo) {
     TBlockchain node;
     ASSERT_NO_THROW(node.Open("testnet", Work(), &config, false));
     node.Close();
-    for (const TChainInfo& info : kChainTable)
-      if (info.Kind == TChainKind::Dynamic) {
-        const std::string name(info.DataName);
-        EXPECT_TRUE(FileBytes(Work() + "/" + name) == FileBytes(clean + "/" + name)) << name;
-      }
+    ExpectSameState(Work(), clean);
     if (HasFailure() || (fault >= 0 && !crashed)) break;
   }
 }
