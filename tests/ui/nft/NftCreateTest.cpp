@@ -64,6 +64,15 @@ class NftCreateTest : public NftTest {
     Child<QLineEdit>(Form, "RoyaltyEdit")->setText(QString::fromStdString(Royalty));
   }
 
+  // The picture chosen and its preview written under Name: the preview's path, "" when none was.
+  std::string PreviewOf(TNFTCreateForm* Form, const std::string& Picture, const std::string& Name) {
+    Form->DoSelectFile(Picture, 0);
+    FillStep2(Form, Name, "5");
+    Form->NextRectangleClick();
+    const std::string preview = Form->PreviewFileName();
+    return std::filesystem::exists(preview) ? preview : std::string();
+  }
+
   // Up to step 3 with kFee to pay and Amount in the wallet.
   TNFTCreateForm* AtStep3(long double Amount) {
     TNFTCreateForm* form = Open();
@@ -212,11 +221,8 @@ TEST_F(NftCreateTest, APreviewThatCannotBeWrittenStopsTheForgeAndSaysWhy) {
 TEST_F(NftCreateTest, PreviewFilesGoOnceTheirForgeIsOver) {
   TNFTCreateForm* form = Open();
   const std::string picture = Write("work.png", Noise(100, 100), "PNG");
-  form->DoSelectFile(picture, 0);
-  FillStep2(form, "First", "5");
-  form->NextRectangleClick();
-  const std::string first = form->PreviewFileName();
-  ASSERT_TRUE(std::filesystem::exists(first));
+  const std::string first = PreviewOf(form, picture, "First");
+  ASSERT_FALSE(first.empty());
   Child<QLineEdit>(form, "NameEdit")->setText("Second");
   form->NextRectangleClick();
   const std::string second = form->PreviewFileName();
@@ -230,19 +236,13 @@ TEST_F(NftCreateTest, PreviewFilesGoOnceTheirForgeIsOver) {
   EXPECT_TRUE(form->PreviewFileName().empty());
   EXPECT_TRUE(std::filesystem::exists(picture));
 
-  form->DoSelectFile(picture, 0);
-  FillStep2(form, "Third", "5");
-  form->NextRectangleClick();
-  const std::string third = form->PreviewFileName();
-  ASSERT_TRUE(std::filesystem::exists(third));
+  const std::string third = PreviewOf(form, picture, "Third");
+  ASSERT_FALSE(third.empty());
   form->Reset();
   EXPECT_FALSE(std::filesystem::exists(third));
 
-  form->DoSelectFile(picture, 0);
-  FillStep2(form, "Fourth", "5");
-  form->NextRectangleClick();
-  const std::string fourth = form->PreviewFileName();
-  ASSERT_TRUE(std::filesystem::exists(fourth));
+  const std::string fourth = PreviewOf(form, picture, "Fourth");
+  ASSERT_FALSE(fourth.empty());
   delete form;
   EXPECT_FALSE(std::filesystem::exists(fourth));
 }

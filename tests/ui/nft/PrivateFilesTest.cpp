@@ -126,14 +126,19 @@ class TNameTakenEnv final : public TFileEnv {
   int Taken = 0;
 };
 
-TEST(PrivateFilesTest, ANameTakenBeforeTheMoveIsNeverReplaced) {
-  norvex::test::TempDir temp;
-  const std::string folder = MakePrivateFolder(temp.Path().string());
-  TNameTakenEnv env;
+// "a.png" written where another "a.png" turns up: ours goes beside it, theirs stays as it was.
+void ExpectWrittenBesideTheirs(const std::string& folder) {
   EXPECT_EQ(WritePrivateFile(folder, "a.png", Bytes("ours")), folder + "/a (2).png");
   EXPECT_EQ(ReadAll(folder + "/a.png"), "theirs");
   EXPECT_EQ(ReadAll(folder + "/a (2).png"), "ours");
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
+}
+
+TEST(PrivateFilesTest, ANameTakenBeforeTheMoveIsNeverReplaced) {
+  norvex::test::TempDir temp;
+  const std::string folder = MakePrivateFolder(temp.Path().string());
+  TNameTakenEnv env;
+  ExpectWrittenBesideTheirs(folder);
 }
 
 // What a file system without the no-replace rename gets instead.
@@ -214,10 +219,7 @@ TEST(PrivateFilesTest, WrittenWhereTheFileSystemHasNoHardLinks) {
   norvex::test::TFaultFileEnv env;
   env.RefuseNoReplace(true);
   env.FailAt(norvex::test::TFaultOp::Link, 1, true, EPERM);
-  EXPECT_EQ(WritePrivateFile(folder, "a.png", Bytes("ours")), folder + "/a (2).png");
-  EXPECT_EQ(ReadAll(folder + "/a.png"), "theirs");
-  EXPECT_EQ(ReadAll(folder + "/a (2).png"), "ours");
-  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
+  ExpectWrittenBesideTheirs(folder);
 }
 
 TEST(PrivateFilesTest, OnlyPreviewsAreRemovedAsPreviews) {
