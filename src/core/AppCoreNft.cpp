@@ -110,6 +110,7 @@ struct TNftForgeData {
 }  // namespace
 
 void TAppCore::DoChangeUploadFiles(const std::vector<int64_t>& Queue) {
+  if (Stopping()) return;
   FNftCore->DoChangeUploadFiles(Queue);
 }
 

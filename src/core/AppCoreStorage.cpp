@@ -208,17 +208,21 @@ void TAppCore::CancelDownload(int64_t FileID) {
   FStorageCore->CancelDownload(FileID);
 }
 
+// The storage's reports below may still be served while the core stops (a wait of a stopping
+// service runs queued calls): by then the screens and the forge they would reach are gone.
 void TAppCore::DoBeginDownloadFile(int64_t FileID) {
+  if (Stopping()) return;
   UI->DoBeginDownloadFile(FileID);
 }
 
 void TAppCore::DoProcessDownloadFile(int64_t FileID, int64_t Size, int64_t Position) {
+  if (Stopping()) return;
   UI->DoProcessDownloadFile(FileID, Size, Position);
 }
 
 // A symbol image whose hash does not match arrives with an empty path.
 void TAppCore::DoEndDownloadFile(int64_t FileID, const std::string& LocalFileName) {
-  if (FileID == 0) return;
+  if (FileID == 0 || Stopping()) return;
   queries::TFileItem item = FQueriesCore->Storage().GetFileItem(static_cast<int32_t>(FileID));
   const std::string verified = VerifiedPath(LocalFileName, item.FileHash);
   if (!verified.empty()) item.LocalFilePath = verified;
@@ -229,6 +233,7 @@ void TAppCore::DoEndDownloadFile(int64_t FileID, const std::string& LocalFileNam
 
 // An NFT forge waits until each of its files has a file ID; one upload may serve several.
 void TAppCore::DoUploadFileIdentity(const std::string& FileIdentity, int64_t FileID) {
+  if (Stopping()) return;
   UI->DoUploadFileIdentity(FileIdentity, FileID);
   if (FNftDataIdentity.empty() && FNftPromoIdentity.empty() && FNftCoverIdentity.empty()) return;
   const std::pair<std::string*, int64_t*> files[] = {{&FNftDataIdentity, &FNftDataFileID},
@@ -249,14 +254,17 @@ void TAppCore::DoUploadFileIdentity(const std::string& FileIdentity, int64_t Fil
 }
 
 void TAppCore::DoBeginUploadFile(int64_t FileID) {
+  if (Stopping()) return;
   UI->DoBeginUploadFile(FileID);
 }
 
 void TAppCore::DoProcessUploadFile(int64_t FileID, int64_t Size, int64_t Position) {
+  if (Stopping()) return;
   UI->DoProcessUploadFile(FileID, Size, Position);
 }
 
 void TAppCore::DoEndUploadFile(int64_t FileID, bool Success) {
+  if (Stopping()) return;
   UI->DoEndUploadFile(FileID, Success);
   UI->WaitUnlock();
 }

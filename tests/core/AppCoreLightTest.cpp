@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QTimer>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
@@ -175,6 +176,45 @@ TEST_F(AppCoreLightTest, AnAnswerArrivingWhileTheCoreStopsIsDropped) {
   Core.reset();
   EXPECT_EQ(Node.Requests("/api/account/8").size(), 1u);
   EXPECT_FALSE(Ui->Called("SetWalletBalance"));
+}
+
+// An upload or download still running as the window closes: the storage's reports served while
+// the core stops find neither screens nor the forge they would reach, and are dropped.
+TEST_F(AppCoreLightTest, StorageReportsWhileTheCoreStopsAreDropped) {
+  AppCore.reset();
+  Core.reset();
+  StandInReply slowManifest = StandInReply::Of(404);
+  slowManifest.Delay = 1500ms;
+  Node.Set("/updates.json", slowManifest);
+  Settings.Update.ManifestURL = Node.Url("/updates.json");
+  Settings.Update.Http.AllowHttp = true;
+  StartLightCore();
+  if (HasFatalFailure()) return;
+  Core->DoGetUpdates(true);
+  ASSERT_TRUE(WaitUntil([&] { return !Node.Requests("/updates.json").empty(); }));
+  // Stands for the storage's queued reports, which reach the core as IAppCore calls.
+  IAppCore* stopping = Core.get();
+  bool reported = false;
+  QTimer reports;
+  reports.setSingleShot(true);
+  QObject::connect(&reports, &QTimer::timeout, [stopping, &reported] {
+    stopping->DoBeginUploadFile(1);
+    stopping->DoProcessUploadFile(1, 10, 5);
+    stopping->DoChangeUploadFiles({1});
+    stopping->DoUploadFileIdentity("identity", 1);
+    stopping->DoEndUploadFile(1, true);
+    stopping->DoBeginDownloadFile(2);
+    stopping->DoProcessDownloadFile(2, 10, 5);
+    stopping->DoEndDownloadFile(2, "");
+    reported = true;
+  });
+  reports.start(300ms);
+  Ui->Clear();
+  UI.reset();
+  AppCore.reset();
+  Core.reset();
+  EXPECT_TRUE(reported) << "the stop served no events: the reports were not exercised";
+  EXPECT_TRUE(Ui->Calls().empty());
 }
 
 TEST_F(AppCoreLightTest, SignInBalanceAndConfirmedTransfer) {
