@@ -127,6 +127,20 @@ class AppCoreLightTest : public ::testing::Test {
     ASSERT_TRUE(WaitUntil([&] { return !Core->LightNodeClient()->Probing(); }));
     ASSERT_EQ(Core->LightNodeClient()->Servers(), std::vector<std::string>{"127.0.0.1"});
   }
+  // A light core whose update check, asked for at once, keeps the stand-in busy for 1.5 s: its
+  // stop waits for the check and serves the events queued meanwhile.
+  void StartWithASlowUpdateCheck() {
+    AppCore.reset();
+    Core.reset();
+    StandInReply slowManifest = StandInReply::Of(404);
+    slowManifest.Delay = 1500ms;
+    Node.Set("/updates.json", slowManifest);
+    Settings.Update.ManifestURL = Node.Url("/updates.json");
+    Settings.Update.Http.AllowHttp = true;
+    StartLightCore();
+    if (HasFatalFailure()) return;
+    Core->DoGetUpdates(true);
+  }
   void AnswerSignIn(int64_t Account, const std::string& PubKey) {
     Node.Set("/api/lightnode/accountdata",
              StandInReply::Of(200,
@@ -151,11 +165,6 @@ class AppCoreLightTest : public ::testing::Test {
 // events while the core stops; a light node's answer arriving then finds neither screens nor the
 // services it would reach, and is dropped.
 TEST_F(AppCoreLightTest, AnAnswerArrivingWhileTheCoreStopsIsDropped) {
-  AppCore.reset();
-  Core.reset();
-  StandInReply slowManifest = StandInReply::Of(404);
-  slowManifest.Delay = 1500ms;
-  Node.Set("/updates.json", slowManifest);
   StandInReply balances = StandInReply::Of(
       200,
       R"({"balances":[{"name":"Norvex","shortname":"KOB","token":"KOB","amount":1,)"
@@ -163,11 +172,8 @@ TEST_F(AppCoreLightTest, AnAnswerArrivingWhileTheCoreStopsIsDropped) {
       "application/json");
   balances.Delay = 300ms;
   Node.Set("/api/account/8", balances);
-  Settings.Update.ManifestURL = Node.Url("/updates.json");
-  Settings.Update.Http.AllowHttp = true;
-  StartLightCore();
+  StartWithASlowUpdateCheck();
   if (HasFatalFailure()) return;
-  Core->DoGetUpdates(true);
   Core->RequestLightBalances("8");
   ASSERT_TRUE(WaitUntil([&] { return !Node.Requests("/updates.json").empty(); }));
   Ui->Clear();
@@ -181,16 +187,8 @@ TEST_F(AppCoreLightTest, AnAnswerArrivingWhileTheCoreStopsIsDropped) {
 // An upload or download still running as the window closes: the storage's reports served while
 // the core stops find neither screens nor the forge they would reach, and are dropped.
 TEST_F(AppCoreLightTest, StorageReportsWhileTheCoreStopsAreDropped) {
-  AppCore.reset();
-  Core.reset();
-  StandInReply slowManifest = StandInReply::Of(404);
-  slowManifest.Delay = 1500ms;
-  Node.Set("/updates.json", slowManifest);
-  Settings.Update.ManifestURL = Node.Url("/updates.json");
-  Settings.Update.Http.AllowHttp = true;
-  StartLightCore();
+  StartWithASlowUpdateCheck();
   if (HasFatalFailure()) return;
-  Core->DoGetUpdates(true);
   ASSERT_TRUE(WaitUntil([&] { return !Node.Requests("/updates.json").empty(); }));
   // Stands for the storage's queued reports, which reach the core as IAppCore calls.
   IAppCore* stopping = Core.get();
