@@ -51,7 +51,12 @@ struct Node {
     exchange = std::make_unique<TNetExchange>(ledger, *engine, nullptr, settings);
     nlohmann::json config = {{"servers", {"127.0.0.1"}},
                              {"net", {{"ip4", ip4}, {"server-enabled", server}}}};
-    exchange->DoSwitchNetwork("localnet", &config, (ledger.DataPath() + ".temp"), false);
+    std::string dataPath;
+    {
+      const std::lock_guard chainsLock(ledger.Monitor());
+      dataPath = ledger.DataPath();
+    }
+    exchange->DoSwitchNetwork("localnet", &config, dataPath + ".temp", false);
   }
   int64_t Count() {
     const std::lock_guard lock(ledger.Monitor());

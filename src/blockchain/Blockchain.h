@@ -73,7 +73,11 @@ class TBlockchain {
   void Delete();
 
   const std::string& Network() const { return FNetwork; }
-  const std::string& DataPath() const { return FDataPath; }
+  // A failed recovery on the catch-up thread clears it: read under Monitor().
+  const std::string& DataPath() const {
+    AssertHeld();
+    return FDataPath;
+  }
   const std::string& PartDataPath() const { return FPartDataPath; }
   bool Sparse() const { return FSparse; }
   bool LightMode() const { return FLightMode; }

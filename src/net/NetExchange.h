@@ -81,7 +81,6 @@ class TNetExchange : private INetCoreEvents {
   std::string GetNetClients() const { return NetCore->GetNetClients(); }
   void DoDownload();
   void Unzip(const std::string& dataPath);
-  std::string LockedDataPath();
 
   // Ends every running batch of parts and waits for its thread; the application core calls it
   // before it closes, switches or frees the ledger (the switch and the destructor do it too).
@@ -107,6 +106,7 @@ class TNetExchange : private INetCoreEvents {
   void DoCommand(const std::string& command);
 
  private:
+  std::string LockedDataPath();
   // INetCoreEvents
   void AccumulatedTransactionsReceived(const TData& data) override {
     DoAccumulatedTransactionsReceived(data);

@@ -30,6 +30,8 @@ void OpenSynced(TBlockchain& ledger, const std::string& path) {
 
 // Every chain file and the raw-transaction side file, byte for byte.
 void ExpectSameFiles(const TBlockchain& a, const TBlockchain& b) {
+  const std::lock_guard lockA(a.Monitor());
+  const std::lock_guard lockB(b.Monitor());
   for (const TChainInfo& info : kChainTable) {
     const std::string name(info.DataName);
     EXPECT_EQ(ReadSyncFile(a.DataPath() + "/" + name), ReadSyncFile(b.DataPath() + "/" + name))

@@ -186,7 +186,10 @@ TEST_F(AppCoreTest, SwitchOpensTheNetworkInItsFolder) {
   EXPECT_EQ(Core->Network(), "devnet");
   EXPECT_EQ(test::ReadFileText(UseFile()), "devnet");
   EXPECT_TRUE(Core->Blockchain()->Opened());
-  EXPECT_EQ(Core->Blockchain()->DataPath(), Root + "/devnet/data");
+  {
+    const std::lock_guard chainsLock(Core->Blockchain()->Monitor());
+    EXPECT_EQ(Core->Blockchain()->DataPath(), Root + "/devnet/data");
+  }
   EXPECT_EQ(GetLogFolder(), Root + "/devnet/logs");
   EXPECT_EQ(Tail(Ui->Names(), 2), (Strings{"SetNetwork", "WaitLock"}));
   EXPECT_EQ(Ui->CallsOf("SetNetwork"),

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -56,7 +57,11 @@ int main(int argc, char** argv) {
     const auto shape = tools::TLedgerShape::ForHoldings(holdings);
     const auto built = tools::BuildLedger(
         ledger, shape, [](const std::string& Line) { std::printf("%s\n", Line.c_str()); });
-    WriteKeys(ledger, ledger.Ledger().DataPath());
+    const std::string dataPath = [&] {
+      const std::lock_guard chainsLock(ledger.Ledger().Monitor());
+      return ledger.Ledger().DataPath();
+    }();
+    WriteKeys(ledger, dataPath);
     std::printf("members %lld..%lld, %zu tokens, %lld holdings\n",
                 static_cast<long long>(built.FirstMember), static_cast<long long>(built.LastMember),
                 built.Symbols.size(), static_cast<long long>(shape.Holdings()));
