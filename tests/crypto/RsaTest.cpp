@@ -241,7 +241,7 @@ TEST(RsaTest, PrivateBlobWithAZeroNumberIsRefused) {
   };
   ASSERT_EQ(blobWith(3, {}), priv);  // the rebuilt blob is the original one
   const Bytes zeroByte{0};
-  const Bytes zeroWords(8, 0);  // a header with no words
+  const Bytes zeroWords(8, 0);                               // a header with no words
   const Bytes zeroWord{1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0};  // one word, zero
   for (size_t which = 0; which < 3; ++which) {
     for (const Bytes* number : {&zeroByte, &zeroWords, &zeroWord}) {
