@@ -1,5 +1,7 @@
 #include "app/StakingRewardTask.h"
 
+#include <algorithm>
+
 #include <mutex>
 #include <nlohmann/json.hpp>
 
@@ -62,10 +64,20 @@ void TStakingRewardTask::DoSwitchNetwork(const std::string& /*NetworkName*/,
   if (FPeriod <= 0) FPeriod = kDefaultPeriod;
 }
 
-int TStakingRewardTask::DelayMs() const {
+int64_t TStakingRewardTask::DelayMs() const {
   const int64_t seconds = Now().Data - FInitDateTime.Data;
   const int64_t left = FPeriod - ((seconds % FPeriod) + FPeriod) % FPeriod;
-  return static_cast<int>(left * 1000);
+  return left * 1000;
+}
+
+void TStakingRewardTask::ArmTask() {
+  FDue = TUnixTime{Now().Data + DelayMs() / 1000};
+  ArmStep();
+}
+
+void TStakingRewardTask::ArmStep() {
+  const int64_t leftMs = (FDue.Data - Now().Data) * 1000;
+  TimerTask->SetInterval(static_cast<int>(std::clamp<int64_t>(leftMs, 0, kMaxStepMs)));
 }
 
 void TStakingRewardTask::SetAccount(int64_t AccountID) {
@@ -77,7 +89,7 @@ void TStakingRewardTask::SetAccount(int64_t AccountID) {
     return;
   }
   TokenID = QueriesCore.Tokens().GetToken(AccountID, "KOB").TokenID;
-  TimerTask->SetInterval(DelayMs());
+  ArmTask();
   TimerTask->SetEnabled(true);
   UpdateTimer();
 }
@@ -112,8 +124,12 @@ void TStakingRewardTask::Send() {
 }
 
 void TStakingRewardTask::OnTaskTimer() {
+  if (Now() < FDue) {  // one step of a long wait
+    ArmStep();
+    return;
+  }
   Send();
-  TimerTask->SetInterval(DelayMs());
+  ArmTask();
 }
 
 void TStakingRewardTask::OnRestartTimer() {

@@ -19,6 +19,8 @@ class TStakingRewardTask {
  public:
   static constexpr int kRestartIntervalMs = 300000;
   static constexpr int32_t kDefaultPeriod = 3600;
+  // A timer's interval is a 32-bit count of milliseconds: longer waits are armed in steps.
+  static constexpr int kMaxStepMs = 86400000;
 
   // OnSend builds and sends the reward request (the core's staking-reward operation).
   TStakingRewardTask(TBlockchain& Blockchain, TQueriesCore& QueriesCore,
@@ -32,7 +34,7 @@ class TStakingRewardTask {
   void UpdateTimer();
 
   // The wait until the next multiple of the period counted from InitDateTime.
-  int DelayMs() const;
+  int64_t DelayMs() const;
   bool TaskEnable() const { return FTaskEnable; }
   int32_t Period() const { return FPeriod; }
   TUnixTime InitDateTime() const { return FInitDateTime; }
@@ -46,12 +48,16 @@ class TStakingRewardTask {
 
  private:
   void Send();
+  // Arms the task timer for the next multiple of the period, or the first step towards it.
+  void ArmTask();
+  void ArmStep();
 
   TBlockchain& Blockchain;
   TQueriesCore& QueriesCore;
   std::function<void()> FOnSend;
   TClock Now;
   TUnixTime FInitDateTime{};
+  TUnixTime FDue{};  // when the task timer's wait ends
   int32_t FPeriod = kDefaultPeriod;
   std::unique_ptr<TTimer> TimerTask;
   std::unique_ptr<TTimer> TimerRestart;

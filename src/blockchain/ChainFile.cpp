@@ -16,7 +16,7 @@ namespace norvex {
 namespace {
 
 [[noreturn]] void RaiseOsError(const std::string& what, const std::string& fileName, int error) {
-  throw EInOutError(what + " \"" + fileName + "\": " + ErrnoText(error));
+  ThrowFileError(what, fileName, error);
 }
 
 }  // namespace

@@ -18,8 +18,7 @@ namespace {
 constexpr int64_t kDescriptorBatch = 4096;
 
 [[noreturn]] void RaiseFileError(const char* what, const std::string& fileName, int error = errno) {
-  throw EInOutError(Format("%s \"%s\": %s", what, fileName.c_str(), ErrnoText(error).c_str()),
-                    fileName, error);
+  ThrowFileError(what, fileName, error);
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ uint64_t SizeOf(const std::string& fileName) {
   struct stat st {};
   if (::stat(fileName.c_str(), &st) != 0) {
     if (errno == ENOENT) return 0;
-    throw EInOutError("Cannot read file size", fileName, errno);
+    ThrowFileError("Cannot read file size", fileName, errno);
   }
   return static_cast<uint64_t>(st.st_size);
 }
@@ -52,29 +52,29 @@ void SyncFileByName(const std::string& fileName) {
   const TFileDescriptor fd(FileEnv().Open(fileName, O_RDONLY | O_CLOEXEC, 0));
   if (!fd.Valid()) {
     if (errno == ENOENT) return;
-    throw EInOutError("Cannot open file", fileName, errno);
+    ThrowFileError("Cannot open file", fileName, errno);
   }
-  if (FileEnv().Sync(fd.Get()) != 0) throw EInOutError("Cannot sync file", fileName, errno);
+  if (FileEnv().Sync(fd.Get()) != 0) ThrowFileError("Cannot sync file", fileName, errno);
 }
 
 void TruncateFileByName(const std::string& fileName, uint64_t Size) {
   const TFileDescriptor fd(FileEnv().Open(fileName, O_WRONLY | O_CLOEXEC, 0));
   if (!fd.Valid()) {
     if (errno == ENOENT) return;
-    throw EInOutError("Cannot open file", fileName, errno);
+    ThrowFileError("Cannot open file", fileName, errno);
   }
   if (FileEnv().Truncate(fd.Get(), static_cast<off_t>(Size)) != 0)
-    throw EInOutError("Cannot truncate file", fileName, errno);
-  if (FileEnv().Sync(fd.Get()) != 0) throw EInOutError("Cannot sync file", fileName, errno);
+    ThrowFileError("Cannot truncate file", fileName, errno);
+  if (FileEnv().Sync(fd.Get()) != 0) ThrowFileError("Cannot sync file", fileName, errno);
 }
 
 void SyncFolder(const std::string& path) {
   if (FileEnv().SyncFolder(path) != 0 && errno != EINVAL)
-    throw EInOutError("Cannot sync folder", path, errno);
+    ThrowFileError("Cannot sync folder", path, errno);
 }
 
 void SyncFileSystem(const std::string& path) {
-  if (FileEnv().SyncFs(path) != 0) throw EInOutError("Cannot sync file system", path, errno);
+  if (FileEnv().SyncFs(path) != 0) ThrowFileError("Cannot sync file system", path, errno);
 }
 
 TLedgerJournal::TLedgerJournal(std::string dataPath)
@@ -111,8 +111,7 @@ void WriteText(const std::string& fileName, const std::string& text) {
   try {
     WriteFileAtomic(fileName, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
   } catch (const std::system_error& e) {
-    throw EInOutError(std::string("Cannot write ledger journal: ") + e.what(), fileName,
-                      e.code().value());
+    ThrowFileError("Cannot write ledger journal", fileName, e.code().value());
   }
 }
 
@@ -158,8 +157,7 @@ std::optional<TJournalState> TLedgerJournal::ReadState() const {
   try {
     if (!ReadWholeFile(FFileName, bytes)) return std::nullopt;
   } catch (const std::system_error& e) {
-    throw EInOutError(std::string("Cannot read ledger journal: ") + e.what(), FFileName,
-                      e.code().value());
+    ThrowFileError("Cannot read ledger journal", FFileName, e.code().value());
   }
   const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   const std::string broken = "ledger journal is broken: " + FFileName;
@@ -217,18 +215,20 @@ void TLedgerJournal::RemoveStaleTemporaries() const {
   const std::string prefix = std::string(".") + kFileName + ".";
   std::vector<std::string> names;
   if (FileEnv().List(FDataPath, names) != 0)
-    throw EInOutError("Cannot list folder", FDataPath, errno);
-  for (const std::string& name : names)
-    if (name.starts_with(prefix) && FileEnv().Remove(TFolder::Combine(FDataPath, name)) != 0 &&
-        errno != ENOENT)
-      throw EInOutError("Cannot remove file", TFolder::Combine(FDataPath, name), errno);
-  if (FileEnv().Remove(FFileName + ".put") != 0 && errno != ENOENT)
-    throw EInOutError("Cannot remove file", FFileName + ".put", errno);
+    ThrowFileError("Cannot list folder", FDataPath, errno);
+  for (const std::string& name : names) {
+    if (!name.starts_with(prefix)) continue;
+    const std::string path = TFolder::Combine(FDataPath, name);
+    if (FileEnv().Remove(path) != 0 && errno != ENOENT)
+      ThrowFileError("Cannot remove file", path, errno);
+  }
+  const std::string put = FFileName + ".put";
+  if (FileEnv().Remove(put) != 0 && errno != ENOENT) ThrowFileError("Cannot remove file", put, errno);
 }
 
 void TLedgerJournal::End() const {
   if (FileEnv().Remove(FFileName) != 0 && errno != ENOENT)
-    throw EInOutError("Cannot remove file", FFileName, errno);
+    ThrowFileError("Cannot remove file", FFileName, errno);
   SyncFolder(FDataPath);
 }
 

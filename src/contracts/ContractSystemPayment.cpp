@@ -151,6 +151,12 @@ void TContractSystemPayment::DoPayment(const std::string& Data) {
   // Pay data or a settlement read as a payment would pay whatever its bytes say.
   Require(IsOpeningPayment(payment), "incorrect data");
 
+  // A settlement pays or declines; a number naming any other state is refused outright (it
+  // would be stored as the payment's state). Text that is no byte is settled as a failure.
+  uint8_t requested = 0;
+  if (TryParamToByte(params[2], requested))
+    Require(requested == kPaymentPaid || requested == kPaymentDeclined, "incorrect data format");
+
   uint8_t newStatus = kPaymentIncorrectData;
   uint8_t failureStatus = kPaymentIncorrectData;
   TDataBlock<TBlockContract> target{};

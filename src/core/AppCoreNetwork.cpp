@@ -22,6 +22,7 @@
 #include "lib/Log.h"
 #include "lib/Lookup.h"
 #include "lib/ValuesStorage.h"
+#include "net/NetCore.h"
 #include "net/NetRating.h"
 #include "queries/QueriesCore.h"
 #include "services/DEXNode.h"
@@ -175,7 +176,8 @@ void TAppCore::DoSwitchNetwork(const std::string& NetworkName) {
   FCloudCore->SetNetwork(NetworkName, jsConfig);
   FStorageCore->DoSwitchNetwork(NetworkName, TFolder::Combine(netFolder, "data-storage"),
                                 TFolder::Combine(netFolder, "upload"),
-                                TFolder::Combine(netFolder, "cache"));
+                                TFolder::Combine(netFolder, "cache"),
+                                ConfiguredNodeAddress(jsPlain));
   if (FNetExchange)
     FNetExchange->DoSwitchNetwork(NetworkName, jsPlain, TFolder::Combine(netFolder, "temp"),
                                   FNodeMode);

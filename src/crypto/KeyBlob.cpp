@@ -65,6 +65,15 @@ void PutNumber(std::vector<uint8_t>& out, const HugeWord& a) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(w >> (8 * i)));
 }
 
+// A number of a key: a full number blob (the lone-zero form is shorter than the header) that is
+// not zero; no key number ever is, and a zero exponent would sign every input the same.
+void KeyNumberFromBytes(HugeWord& a, std::span<const uint8_t> bytes) {
+  if (bytes.size() < 8) BadBlob();
+  HugeWordFromBytes(a, bytes);
+  const auto words = a.Words();
+  if (std::all_of(words.begin(), words.end(), [](uint32_t w) { return w == 0; })) BadBlob();
+}
+
 bool InTable(const HugeWord& e) {
   if (e.Used != 1) return false;
   return std::find(std::begin(kRSAPublicExponents), std::end(kRSAPublicExponents), e.Data[0]) !=
@@ -138,8 +147,8 @@ void DecodePublicKeyBlob(std::span<const uint8_t> blob, TRSAPublicKey& key) {
   RSAPublicKeyInit(key);
   key.KeySize = reader.Int32();
   if (key.KeySize != kAccountKeySize) throw Exception("Invalid key size");
-  HugeWordFromBytes(key.Modulus, reader.Part());
-  HugeWordFromBytes(key.Exponent, reader.Part());
+  KeyNumberFromBytes(key.Modulus, reader.Part());
+  KeyNumberFromBytes(key.Exponent, reader.Part());
   const int32_t words = kAccountKeySize / 32;
   if (key.Modulus.Used != words || key.Modulus.Data[words - 1] == 0)
     throw Exception("Invalid key size");
@@ -152,9 +161,9 @@ void DecodePrivateKeyBlob(std::span<const uint8_t> blob, TRSAPrivateKey& key) {
   RSAPrivateKeyInit(key);
   key.KeySize = reader.Int32();
   if (key.KeySize != kAccountKeySize) throw Exception("Invalid key size");
-  HugeWordFromBytes(key.Modulus, reader.Part());
-  HugeWordFromBytes(key.Exponent, reader.Part());
-  HugeWordFromBytes(key.PublicExponent, reader.Part());
+  KeyNumberFromBytes(key.Modulus, reader.Part());
+  KeyNumberFromBytes(key.Exponent, reader.Part());
+  KeyNumberFromBytes(key.PublicExponent, reader.Part());
 }
 
 }  // namespace norvex

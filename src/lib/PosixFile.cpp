@@ -79,6 +79,10 @@ void ThrowInOutError(const std::string& What, const std::string& Path, int Error
   throw EInOutError(What + ": " + ErrnoText(Error), Path, Error);
 }
 
+void ThrowFileError(const std::string& What, const std::string& Path, int Error) {
+  throw EInOutError(What + " \"" + Path + "\": " + ErrnoText(Error), Path, Error);
+}
+
 void ThrowErrno(const std::string& What) {
   ThrowInOutError(What, {}, errno);
 }

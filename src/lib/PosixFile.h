@@ -58,6 +58,9 @@ std::string ErrnoText(int Error);
 // Raises EInOutError "<What>: <system text>" for Path and Error (the current errno by default).
 [[noreturn]] void ThrowInOutError(const std::string& What, const std::string& Path);
 [[noreturn]] void ThrowInOutError(const std::string& What, const std::string& Path, int Error);
+// Raises EInOutError "<What> "<Path>": <system text>" with Path and Error in its fields: the
+// form for a failure on one named file, whose text alone tells the user what and why.
+[[noreturn]] void ThrowFileError(const std::string& What, const std::string& Path, int Error);
 // The same where the caller has no single path to name.
 [[noreturn]] void ThrowErrno(const std::string& What);
 [[noreturn]] void ThrowErrno(const std::string& What, int Error);

@@ -85,6 +85,8 @@ bool Parse(std::string_view text, bool farYears, int64_t& result) {
       !ReadDigits(text, pos, 2, second))
     return false;
   if (negativeYear) year = -year;
+  // Outside text names a year of the calendar ISO 8601 counts without agreement: 0001..9999.
+  if (!farYears && year < 1) return false;
   if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour > 23 ||
       minute > 59 || second > 59)
     return false;

@@ -25,7 +25,7 @@ struct TUnixTime {
   // Also reads back every text ToString writes, years beyond 0..9999 included.
   static TUnixTime FromString(std::string_view text);
   // The same for text from outside (requests, parameters): the year is exactly four digits,
-  // unsigned, as ISO 8601 has it.
+  // unsigned, 0001..9999, as ISO 8601 has it.
   static TUnixTime FromIso8601(std::string_view text);
   static TUnixTime FromDateTime(TDateTime value);  // rounded to the nearest second
 

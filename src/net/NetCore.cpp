@@ -156,6 +156,11 @@ void TNetCore::DoSwitchNetwork(const std::string& networkName, const nlohmann::j
   if (FNetRating) FNetRating->GetNetRatings();
 }
 
+std::string ConfiguredNodeAddress(const nlohmann::json* jsConfig) {
+  const auto* ip4 = Member(Member(jsConfig, "net"), "ip4");
+  return ip4 && ip4->is_string() ? ip4->get<std::string>() : std::string();
+}
+
 void TNetCore::ReadConfig(const nlohmann::json* jsConfig) {
   if (const auto* servers = Member(jsConfig, "servers")) FServerHosts = TextArray(*servers);
   if (const auto* services = Member(jsConfig, "services")) FServiceHosts = TextArray(*services);

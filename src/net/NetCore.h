@@ -61,6 +61,10 @@ struct TNetCoreSettings {
   int64_t MainnetRequestBlocksFloor = 20410384;
 };
 
+// The node's own address from a network's configuration ("net"."ip4"); empty when not set.
+// Every listener of the node binds to it.
+std::string ConfiguredNodeAddress(const nlohmann::json* jsConfig);
+
 class TNetCore {
  public:
   explicit TNetCore(TNetRating* netRating, TNetCoreSettings settings = {});

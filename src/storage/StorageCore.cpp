@@ -37,6 +37,7 @@ TStorageCore::TStorageCore(IStorageQueries& queries, IStorageEvents& events,
     : Queries(queries),
       Events(events),
       FSettings(settings),
+      FSettingsBindAddress(settings.WhiteBindAddress),
       FUploadClient(std::make_unique<TStorageUploadClient>(queries, events, settings)),
       FDownloadClient(std::make_unique<TStorageDownloadClient>(queries, events, false, settings)),
       ListenRetryTimer(settings.ListenRetryMs) {
@@ -82,7 +83,9 @@ void TStorageCore::FreeNode() {
 
 void TStorageCore::DoSwitchNetwork(const std::string&, const std::string& dataDirectory,
                                    const std::string& uploadDirectory,
-                                   const std::string& cacheDirectory) {
+                                   const std::string& cacheDirectory,
+                                   const std::string& nodeAddress) {
+  FSettings.WhiteBindAddress = nodeAddress.empty() ? FSettingsBindAddress : nodeAddress;
   FDataDirectory = dataDirectory;
   PanicIfCode(!MakeFolder(FDataDirectory), "can't create storage directory " + FDataDirectory, 0);
   LoadIdentity();

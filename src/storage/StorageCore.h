@@ -29,8 +29,11 @@ class TStorageCore {
   TStorageCore(const TStorageCore&) = delete;
   TStorageCore& operator=(const TStorageCore&) = delete;
 
+  // nodeAddress: the network's configured address of this node; a white node listens there
+  // (empty: the settings' own address).
   void DoSwitchNetwork(const std::string& networkName, const std::string& dataDirectory,
-                       const std::string& uploadDirectory, const std::string& cacheDirectory);
+                       const std::string& uploadDirectory, const std::string& cacheDirectory,
+                       const std::string& nodeAddress = {});
   // Keeps the identity once the user asked to register a storage with it.
   void StorageCreating();
   // Follows the node's storage record: starts, resizes, stops or deletes the node.
@@ -66,6 +69,7 @@ class TStorageCore {
   IStorageQueries& Queries;
   IStorageEvents& Events;
   TStorageSettings FSettings;
+  std::string FSettingsBindAddress;  // the construction's, for networks that configure none
   std::string FDataDirectory;
   std::string FUploadDirectory;
   std::string FStorageIdentity;

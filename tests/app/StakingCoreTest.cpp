@@ -227,6 +227,32 @@ TEST_F(StakingRewardTaskTest, PeriodFallsOnMultiplesFromMondayAndRetriesUntilAFr
   EXPECT_EQ(Sends, 3);
 }
 
+// A 30-day period is longer than a timer's 32-bit interval: the wait is armed in steps and
+// sends only when the whole period has passed.
+TEST_F(StakingRewardTaskTest, PeriodLongerThanATimerIntervalIsWaitedInSteps) {
+  AddReward(Clock - 60);  // fresh: no send at sign-in
+  T.Reindex();
+  const int64_t period = 30 * 86400;
+  const nlohmann::ordered_json config = {
+      {"miner", {{"use_staking", true}, {"staking_reward_period", period}}}};
+  Task.DoSwitchNetwork("testnet", &config);
+  const int64_t wait = period - (Clock - kMonday);
+  ASSERT_EQ(Task.DelayMs(), wait * 1000);
+  Task.SetAccount(Alice);
+  ASSERT_EQ(Sends, 0);
+  for (int64_t passed = 0; passed < wait; passed += 86400) {
+    SCOPED_TRACE(passed);
+    EXPECT_TRUE(Task.TaskTimerEnabled());
+    EXPECT_GT(Task.TaskTimerInterval(), 0);
+    EXPECT_LE(Task.TaskTimerInterval(), 86400 * 1000);
+    Clock += std::min<int64_t>(86400, wait - passed);
+    Task.OnTaskTimer();
+    EXPECT_EQ(Sends, passed + 86400 < wait ? 0 : 1);
+  }
+  EXPECT_EQ(Sends, 1);
+  EXPECT_EQ(Task.TaskTimerInterval(), 86400 * 1000) << "the next period, first step";
+}
+
 TEST_F(StakingRewardTaskTest, ConfigurationWithoutMinerOrWithABadPeriod) {
   Task.DoSwitchNetwork("testnet", nullptr);
   EXPECT_FALSE(Task.TaskEnable());

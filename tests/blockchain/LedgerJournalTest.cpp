@@ -4,7 +4,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "blockchain/ChainFile.h"
+#include "lib/PosixFile.h"
 #include "lib/Types.h"
+#include "support/FaultFileEnv.h"
+#include "support/Raises.h"
 #include "support/TempDir.h"
 
 namespace norvex {
@@ -16,6 +20,40 @@ void WriteBytes(const std::string& path, size_t size, char fill = 'x') {
 
 uint64_t SizeOf(const std::string& path) {
   return std::filesystem::file_size(path);
+}
+
+// A failed file operation of the ledger names the file and the system's reason in the text a
+// user sees, and carries both in the error's fields.
+TEST(LedgerJournalTest, FileErrorsNameThePathAndTheReason) {
+  test::TempDir dir;
+  WriteBytes(dir / "plain", 10);
+  const std::string under = dir / "plain/x";  // below a file: ENOTDIR
+  const std::string file = dir / "plain";
+  const std::string missing = dir / "missing";
+  struct Case {
+    const char* Name;
+    std::function<void()> Run;
+    std::string What;
+    std::string Path;
+    int Error;
+  };
+  const Case cases[] = {
+      {"sync of a file", [&] { SyncFileByName(under); }, "Cannot open file", under, ENOTDIR},
+      {"truncation", [&] { TruncateFileByName(under, 0); }, "Cannot open file", under, ENOTDIR},
+      {"chain file sync", [&] { TChainFile64(missing, 8).Sync(); }, "Cannot open file", missing,
+       ENOENT},
+      {"chain file open", [&] { TChainFile64(under, 8).Open(); }, "Cannot open file", under,
+       ENOTDIR},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_RAISES_IO(c.Run(), c.What + " \"" + c.Path + "\": " + ErrnoText(c.Error), c.Path,
+                     c.Error);
+  }
+  test::TFaultFileEnv env;
+  env.FailAt(test::TFaultOp::Sync, 1);
+  EXPECT_RAISES_IO(SyncFileByName(file), "Cannot sync file \"" + file + "\": " + ErrnoText(EIO),
+                   file, EIO);
 }
 
 TEST(LedgerJournalTest, RestoreCutsGrownFilesBackToRecordedSizes) {

@@ -147,6 +147,12 @@ TEST_F(ContractPaymentTest, RejectedSettlementsWriteNothing) {
       {"result of another contract", Payer, JoinParams({"a", std::to_string(payData), "1"}),
        "wrong contract"},
       {"not the payer", Vendor, JoinParams({"a", std::to_string(payment), "1"}), "invalid account"},
+      // A settlement only pays or declines; any other state would be stored as it came.
+      {"status unpaid", Payer, JoinParams({"a", std::to_string(payment), "0"}),
+       "incorrect data format"},
+      {"status 9", Payer, JoinParams({"a", std::to_string(payment), "9"}), "incorrect data format"},
+      {"a failure state", Payer, JoinParams({"a", std::to_string(payment), "5"}),
+       "incorrect data format"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);

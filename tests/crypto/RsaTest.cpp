@@ -212,6 +212,47 @@ TEST(RsaTest, MalformedPublicBlobsAreRejected) {
         << n;
 }
 
+// No number of a key is ever zero: a lone 00 byte (the writer's zero, shorter than a number
+// blob's header) or a zero word count in any of the three places holds no key, and must not sign.
+TEST(RsaTest, PrivateBlobWithAZeroNumberIsRefused) {
+  const Bytes& priv = PrivateBlob();
+  // The three parts of the blob, each a length and its number blob.
+  std::vector<Bytes> parts;
+  for (size_t pos = 4; parts.size() < 3;) {
+    const auto length = static_cast<size_t>(Int32At(priv, pos));
+    parts.emplace_back(priv.begin() + static_cast<ptrdiff_t>(pos + 4),
+                       priv.begin() + static_cast<ptrdiff_t>(pos + 4 + length));
+    pos += 4 + length;
+  }
+  auto blobWith = [&](size_t which, const Bytes& number) {
+    Bytes b(4);
+    PutInt32At(b, 0, 512);
+    for (size_t i = 0; i < 3; ++i) {
+      const Bytes& part = i == which ? number : parts[i];
+      const size_t at = b.size();
+      b.resize(at + 4);
+      PutInt32At(b, at, static_cast<int32_t>(part.size()));
+      b.insert(b.end(), part.begin(), part.end());
+    }
+    const uint16_t sum = KeyBlobChecksum(b);
+    b.push_back(static_cast<uint8_t>(sum));
+    b.push_back(static_cast<uint8_t>(sum >> 8));
+    return b;
+  };
+  ASSERT_EQ(blobWith(3, {}), priv);  // the rebuilt blob is the original one
+  const Bytes zeroByte{0};
+  const Bytes zeroWords(8, 0);                               // a header with no words
+  const Bytes zeroWord{1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0};  // one word, zero
+  for (size_t which = 0; which < 3; ++which) {
+    for (const Bytes* number : {&zeroByte, &zeroWords, &zeroWord}) {
+      SCOPED_TRACE(::testing::Message() << "part " << which << ", " << number->size() << " bytes");
+      const Bytes bad = blobWith(which, *number);
+      EXPECT_THROW(SignWithPrivateKey(bad, RandomHash()), Exception);
+      EXPECT_THROW(DerivePublicKey(bad), Exception);
+    }
+  }
+}
+
 TEST(RsaTest, MalformedPrivateBlobsFailCleanly) {
   const Bytes& priv = PrivateBlob();
   for (size_t n = 1; n < priv.size() - 2; ++n)

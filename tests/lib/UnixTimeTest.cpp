@@ -35,18 +35,21 @@ TEST(UnixTimeTest, TextRoundTrips) {
 }
 
 TEST(UnixTimeTest, Iso8601ReaderTakesOnlyFourDigitYears) {
-  EXPECT_EQ(TUnixTime::FromIso8601("0000-01-01T00:00:00.000Z").Data, -62167219200);
+  EXPECT_EQ(TUnixTime::FromIso8601("0001-01-01T00:00:00.000Z").Data, -62135596800);
   EXPECT_EQ(TUnixTime::FromIso8601("9999-12-31T23:59:59.000Z").Data, 253402300799);
   EXPECT_EQ(TUnixTime::FromIso8601("2023-11-15T00:13:20+02:00").Data, 1700000000);
   for (const char* text :
        {"10000-01-01T00:00:00.000Z", "12345-01-01T00:00:00Z", "-0001-12-31T23:59:59.000Z",
-        "-2023-11-14T22:13:20Z", "+2023-11-14T22:13:20Z", "023-11-14T22:13:20Z"}) {
+        "-2023-11-14T22:13:20Z", "+2023-11-14T22:13:20Z", "023-11-14T22:13:20Z",
+        "0000-01-01T00:00:00.000Z", "0000-12-31T23:59:59+01:00"}) {
     EXPECT_THROW(TUnixTime::FromIso8601(text), EConvertError) << text;
     // The writer's own far years stay readable where it reads its own text back.
     if (text[0] != '+' && text[0] != '0') {
       EXPECT_NO_THROW(TUnixTime::FromString(text)) << text;
     }
   }
+  // Year 0000 is the writer's own text too; only outside text is held to 0001..9999.
+  EXPECT_EQ(TUnixTime::FromString("0000-01-01T00:00:00.000Z").Data, -62167219200);
 }
 
 TEST(UnixTimeTest, ExtremesRoundTrip) {

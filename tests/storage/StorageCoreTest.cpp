@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "StorageFixture.h"
@@ -127,6 +132,31 @@ TEST_F(StorageCoreTest, ABusyPortIsReportedOnceAndRetried) {
   ASSERT_TRUE(WaitUntil([&] { return core->White() != nullptr; }));
   EXPECT_EQ(core->White()->Port(), port);
   EXPECT_EQ(SinkMessages.size(), 1u);
+}
+
+// A white node listens on the node's configured address, like the node's own listener, not on
+// every address of the machine.
+TEST_F(StorageCoreTest, AWhiteNodeListensOnTheConfiguredAddress) {
+  settings.WhiteBindAddress.clear();  // the application's default: no address of its own
+  core = std::make_unique<TStorageCore>(ledger, events, settings);
+  core->DoSwitchNetwork("testnet", dir / "net/data-storage", dir / "net/upload", dir / "net/cache",
+                        "127.0.0.3");
+  Register("127.0.0.3:8888");
+  core->ChangeStorage();
+  ASSERT_NE(core->White(), nullptr);
+  const uint16_t port = core->White()->Port();
+  auto reaches = [port](const char* address) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    ::inet_pton(AF_INET, address, &to.sin_addr);
+    const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0;
+    ::close(fd);
+    return ok;
+  };
+  EXPECT_TRUE(reaches("127.0.0.3"));
+  EXPECT_FALSE(reaches("127.0.0.1"));
 }
 
 }  // namespace
