@@ -6,11 +6,13 @@
 // main token. Client signatures are made outside the timed part, as clients make them.
 //
 // Prints "transfers/s 10k: <n>" and "transfers/s 1M: <n>" (higher is better), "ratio engine
-// 1M/10k: <x>" (higher is better: 1 means the cost does not grow with the ledger) and "ratio
+// 1M/10k: <x>" (higher is better: 1 means the cost does not grow with the ledger), "ratio
 // engine_transfer/rsa512_sign: <x>" (lower is better: the time of one executed transfer over
-// one 512-bit RSA signature of the validator's kind). Optional argument: the larger ledger's
+// one 512-bit RSA signature of the validator's kind) and the process's peak resident memory,
+// which the larger ledger sets (lower is better). Optional argument: the larger ledger's
 // holdings (default 1000000), for quicker runs.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -129,8 +131,13 @@ int main(int argc, char** argv) {
     const double sign = TimeSignature();
     std::printf("transfers/s 10k: %.0f\n", 1 / small);
     std::printf("transfers/s %s: %.0f\n", largeLabel.c_str(), 1 / big);
-    std::printf("ratio engine %s/10k: %.3f\n", largeLabel.c_str(), small / big);
-    std::printf("ratio engine_transfer/rsa512_sign: %.3f\n", big / sign);
+    std::printf("ratio engine %s/10k (higher is better): %.3f\n", largeLabel.c_str(), small / big);
+    std::printf("ratio engine_transfer/rsa512_sign (lower is better): %.3f\n", big / sign);
+    // The larger ledger is built and run last: the process's peak is its own.
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    std::printf("peak RSS MB at %s holdings (lower is better): %.0f\n", largeLabel.c_str(),
+                static_cast<double>(usage.ru_maxrss) / 1024);
     std::fflush(stdout);
   } catch (const std::exception& E) {
     std::fprintf(stderr, "%s\n", E.what());

@@ -431,23 +431,27 @@ void TBlockchain::WriteTo(std::ostream& Stream) {
 
 void TBlockchain::ReadFrom(std::istream& Stream) {
   std::lock_guard lock(FMonitor);
+  while (ReadSection(Stream)) {
+  }
+}
+
+bool TBlockchain::ReadSection(std::istream& Stream) {
+  std::lock_guard lock(FMonitor);
   RequireChains();
   const auto atEnd = [&] { return Stream.peek() == std::char_traits<char>::eof(); };
-  if (atEnd()) return;
+  if (atEnd()) return false;
   // Blocks read now are rebuilt into the state by Reindex: the batch ends there. Reads before
   // that Reindex join this batch (their blocks have no replay either).
   if (!FBatchOpen) BeginBatch();
   try {
-    while (!atEnd()) {
-      const std::string name = ReadChainName(Stream);
-      const auto found = std::find_if(FChains.begin(), FChains.end(),
-                                      [&](const auto& c) { return c->DataName() == name; });
-      TChain* chain = found == FChains.end() ? nullptr : found->get();
-      if (chain == nullptr) throw EStreamError("unknown chain: " + name);
-      // State is never sent: each node derives its own.
-      if (!chain->Distributed()) throw EStreamError("not a distributed chain: " + name);
-      chain->ReadFrom(Stream);
-    }
+    const std::string name = ReadChainName(Stream);
+    const auto found = std::find_if(FChains.begin(), FChains.end(),
+                                    [&](const auto& c) { return c->DataName() == name; });
+    TChain* chain = found == FChains.end() ? nullptr : found->get();
+    if (chain == nullptr) throw EStreamError("unknown chain: " + name);
+    // State is never sent: each node derives its own.
+    if (!chain->Distributed()) throw EStreamError("not a distributed chain: " + name);
+    chain->ReadFrom(Stream);
   } catch (const ERequireException&) {
     // A rejected stream: the sections read before it stay; their replay ends the batch now, so
     // nothing that follows inherits it.
@@ -464,6 +468,7 @@ void TBlockchain::ReadFrom(std::istream& Stream) {
     if (FBatchOpen) UndoBatch(e.what());
     throw;
   }
+  return !atEnd();
 }
 
 void TBlockchain::GetBlocks(int64_t MasterStartIndex, std::ostream& Stream) {

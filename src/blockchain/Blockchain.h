@@ -117,6 +117,9 @@ class TBlockchain {
   // stream cut short, is a fault of the sender (EStreamError). On a failure the sections read
   // before it stay and their state is replayed at once (cut back when even that fails).
   void ReadFrom(std::istream& Stream);
+  // One section of the stream, as ReadFrom reads it; false once the stream has ended. A reader
+  // that lets go of Monitor() between sections lets other threads in while a batch is read.
+  bool ReadSection(std::istream& Stream);
   void GetBlocks(int64_t MasterStartIndex, std::ostream& Stream);
   void WritePartBlocks(int64_t MasterStartIndex, int64_t MasterEndIndex, std::ostream& Stream);
   // The master count, then the ledger stream of the part from the peer's index; complete parts

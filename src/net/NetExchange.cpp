@@ -11,6 +11,7 @@
 
 #include "blockchain/Blockchain.h"
 #include "blockchain/Master.h"
+#include "blockchain/PartFiles.h"
 #include "contracts/ContractCore.h"
 #include "lib/Log.h"
 #include "net/MainThread.h"
@@ -91,7 +92,7 @@ TNetExchange::~TNetExchange() {
 }
 
 void TNetExchange::StopCatchUp() {
-  // The run being waited for holds the monitor for its whole batch.
+  // The run being waited for takes the monitor for each of its sections.
   assert(!Blockchain.HeldByThisThread() && "a catch-up is stopped outside the ledger's monitor");
   std::vector<std::shared_ptr<TPartRun>> runs = std::move(FReplacedRuns);
   FReplacedRuns.clear();
@@ -126,13 +127,25 @@ void TNetExchange::DoSwitchNetwork(const std::string& networkName, const nlohman
   FWaitingTimes.clear();
   FShowRequestBlocks = true;
   FUseRequestPartBlocks = !lightMode;
+  FPartRequestFrom = -1;
+  FPartRequestsOut = 0;
 }
 
 void TNetExchange::DoAccumulatedTransactionsReceived(const TData& data) {
   NetLog("Execute accumulated transactions: " + std::to_string(data.size()));
   // The contracts read and write the chains directly, which take no locks of their own: a part
-  // thread must not read blocks into the ledger in the middle of the batch.
-  std::lock_guard lock(Blockchain.Monitor());
+  // thread must not read blocks into the ledger in the middle of the batch. The blocks are sent
+  // after the monitor is let go: a slow client must not hold up the main thread's queries.
+  std::string bytes;
+  {
+    const std::lock_guard batch(*FPartOrder);
+    std::lock_guard lock(Blockchain.Monitor());
+    bytes = ExecuteAccumulated(data);
+  }
+  NetCore->SendBlocks(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+}
+
+std::string TNetExchange::ExecuteAccumulated(const TData& data) {
   Blockchain.RememberCount();
   Blockchain.SetCachedUpdates(true);
   for (const auto& package : data) {
@@ -157,13 +170,14 @@ void TNetExchange::DoAccumulatedTransactionsReceived(const TData& data) {
   Blockchain.RangeEndToCount();
   std::ostringstream stream(std::ios::binary);
   Blockchain.WriteTo(stream);
-  const std::string bytes = std::move(stream).str();
-  NetCore->SendBlocks(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+  return std::move(stream).str();
 }
 
 void TNetExchange::DoBlocksReceived(const TData& data) {
   if (FUseRequestPartBlocks) return;
   {
+    // A part batch replaced in flight may still be reading: blocks wait for its end.
+    const std::lock_guard batch(*FPartOrder);
     std::lock_guard lock(Blockchain.Monitor());
     Blockchain.RememberCount();
     for (const auto& package : data) {
@@ -176,6 +190,7 @@ void TNetExchange::DoBlocksReceived(const TData& data) {
 }
 
 void TNetExchange::DoPartBlocksReceived(const TData& data) {
+  if (FPartRequestsOut > 0) --FPartRequestsOut;
   // A batch still in flight is left to end; the newer one replaces it in FThread, and the
   // older stays known so a stop still waits for it.
   if (FThread) FReplacedRuns.push_back(std::move(FThread));
@@ -183,13 +198,15 @@ void TNetExchange::DoPartBlocksReceived(const TData& data) {
   FThread = run;
   TBlockchain* blockchain = &Blockchain;
   TWorkerThread::Start(
-      [run, data, blockchain] {
+      [run, data, blockchain, order = FPartOrder] {
         TRunFinisher finisher{std::shared_ptr<TWorkerRun>(run, &run->Run)};
-        std::lock_guard lock(blockchain->Monitor());
+        const std::lock_guard batch(*order);
         if (run->Run.Aborted) return;
         run->MasterCount = 0;
         blockchain->RememberCount();
         bool read = false;
+        // The monitor is taken per section and for the replay, not for the whole batch: the main
+        // thread's queries get in between.
         try {
           for (const auto& package : data) {
             if (run->Run.Aborted) break;
@@ -200,7 +217,8 @@ void TNetExchange::DoPartBlocksReceived(const TData& data) {
             std::istringstream stream =
                 ByteStream(package.data() + sizeof master, package.size() - sizeof master);
             read = true;
-            blockchain->ReadFrom(stream);
+            while (!run->Run.Aborted && blockchain->ReadSection(stream)) {
+            }
           }
         } catch (...) {
           if (read) blockchain->Reindex();
@@ -215,6 +233,21 @@ void TNetExchange::DoPartBlocksReceived(const TData& data) {
         if (run->Run.Aborted) return;
         DoPartBlocksTerminate(run, error);
       });
+  RequestNextPart(data);
+}
+
+void TNetExchange::RequestNextPart(const TData& data) {
+  if (!FUseRequestPartBlocks || FPartRequestsOut > 0 || FPartRequestFrom < 0) return;
+  int64_t total = 0;
+  for (const auto& package : data) {
+    int64_t master = 0;
+    if (package.size() < sizeof master) return;
+    std::memcpy(&master, package.data(), sizeof master);
+    total = std::max(total, master);
+  }
+  const TPartBounds bounds = GetPartBounds(total, FPartRequestFrom);
+  if (bounds.Empty || bounds.To + 1 >= total) return;
+  SendPartBlockRequest(bounds.To + 1);
 }
 
 void TNetExchange::DoPartBlocksTerminate(const std::shared_ptr<TPartRun>& run,
@@ -253,12 +286,15 @@ void TNetExchange::DoPartBlocksTerminate(const std::shared_ptr<TPartRun>& run,
   }
   if (lb * 0.8L > la && s == -1 && !NetSourceDownload->ManifestURL().empty())
     NetSourceDownload->GetSource(Blockchain.Sparse());
-  SendPartBlockRequest(a);
+  // The next part is on its way already unless this one brought nothing asked for next.
+  if (FPartRequestsOut == 0) SendPartBlockRequest(a);
 }
 
 void TNetExchange::DoAlive() {
   if (FLightMode) return;
   if (FUseRequestPartBlocks) {
+    // A new link: answers to the requests of the old one do not come.
+    FPartRequestsOut = 0;
     if (NetCore->ConnectToService()) SendPartBlockRequest(MasterCount());
     return;
   }
@@ -274,6 +310,8 @@ void TNetExchange::SendBlockRequest(int64_t fromIndex) {
 }
 
 void TNetExchange::SendPartBlockRequest(int64_t fromIndex) {
+  FPartRequestFrom = fromIndex;
+  ++FPartRequestsOut;
   NetCore->RequestPartBlocks(fromIndex);
   if (FShowRequestBlocks) {
     if (FEvents) FEvents->ShowRequestBlockchain(fromIndex);

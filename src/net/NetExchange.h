@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -107,6 +108,8 @@ class TNetExchange : private INetCoreEvents {
 
  private:
   std::string LockedDataPath();
+  // Runs the server batch under the caller's hold of the monitor; the stream of its blocks.
+  std::string ExecuteAccumulated(const TData& data);
   // INetCoreEvents
   void AccumulatedTransactionsReceived(const TData& data) override {
     DoAccumulatedTransactionsReceived(data);
@@ -123,6 +126,7 @@ class TNetExchange : private INetCoreEvents {
   void DoPartBlocksTerminate(const std::shared_ptr<TPartRun>& run, std::exception_ptr error);
   void SendBlockRequest(int64_t fromIndex);
   void SendPartBlockRequest(int64_t fromIndex);
+  void RequestNextPart(const TData& data);
   int64_t MasterCount() const;
   void HandleException(std::exception_ptr error);
 
@@ -140,9 +144,17 @@ class TNetExchange : private INetCoreEvents {
   bool FShowRequestBlocks = false;
   bool FUseRequestPartBlocks = false;
   int64_t FPartMasterChainCount = 0;
+  // Where the last part request started, and how many part answers are still to come: the next
+  // part is asked for as soon as one arrives, so the server reads and sends it while this node
+  // applies the one before.
+  int64_t FPartRequestFrom = -1;
+  int FPartRequestsOut = 0;
   std::shared_ptr<TPartRun> FThread;
   // Earlier batches a newer answer replaced while they were still applied.
   std::vector<std::shared_ptr<TPartRun>> FReplacedRuns;
+  // Batches apply one after the other; they let go of the ledger's monitor between sections, so
+  // it cannot keep them apart. Shared with the runs, which may outlive the exchange.
+  std::shared_ptr<std::mutex> FPartOrder = std::make_shared<std::mutex>();
   std::vector<std::pair<std::chrono::steady_clock::time_point, int64_t>> FWaitingTimes;
   std::unique_ptr<TNetSourceDownload> NetSourceDownload;
   std::unique_ptr<TNetDataDownload> NetDataDownload;

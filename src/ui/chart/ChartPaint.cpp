@@ -9,7 +9,7 @@ namespace norvex::ui::chart {
 namespace {
 
 // Rows of one fill: below the raster engine's threshold for splitting a fill across threads.
-constexpr int kBandRows = 64;
+constexpr int kBandRows = 24;
 // Coordinates beyond this are far off any canvas and are held there.
 constexpr double kFarAway = 1e9;
 
@@ -93,6 +93,83 @@ void TRectFiller::FillVisible(const TPixels& Pixels, TAlphaColor Color) {
                               rows / FPixelRatio),
                        FColor);
   }
+}
+
+void TFillBatch::Reset(const TPixels& Clip) {
+  FLeft = Clip.Left;
+  FColumnRounds.assign(static_cast<size_t>(std::max(0, Clip.Right - Clip.Left)), 0);
+  FFills.clear();
+  FRounds = 0;
+  FOrdered.clear();
+  FOrderedValid = false;
+}
+
+void TFillBatch::Add(const TPixels& Pixels, TAlphaColor Color) {
+  if (Pixels.Empty()) return;
+  const auto first = static_cast<size_t>(std::max(0, Pixels.Left - FLeft));
+  const auto last =
+      std::min(FColumnRounds.size(), static_cast<size_t>(std::max(0, Pixels.Right - FLeft)));
+  if (first >= last) return;
+  int round = 0;
+  for (size_t x = first; x < last; ++x) round = std::max(round, FColumnRounds[x]);
+  ++round;
+  for (size_t x = first; x < last; ++x) FColumnRounds[x] = round;
+  FRounds = std::max(FRounds, round);
+  FFills.push_back({Pixels, Color, round});
+  FOrderedValid = false;
+}
+
+void TFillBatch::Paint(QPainter& Canvas) const {
+  if (FFills.empty()) return;
+  if (!FOrderedValid) {
+    // Counting sort by round; inside a round by color, so each color goes out in one call.
+    std::vector<size_t> starts(static_cast<size_t>(FRounds) + 2, 0);
+    for (const TFill& fill : FFills) ++starts[static_cast<size_t>(fill.Round) + 1];
+    for (size_t i = 1; i < starts.size(); ++i) starts[i] += starts[i - 1];
+    FOrdered.assign(FFills.size(), nullptr);
+    for (const TFill& fill : FFills) FOrdered[starts[static_cast<size_t>(fill.Round)]++] = &fill;
+    size_t begin = 0;
+    while (begin < FOrdered.size()) {
+      size_t end = begin;
+      while (end < FOrdered.size() && FOrdered[end]->Round == FOrdered[begin]->Round) ++end;
+      std::stable_sort(FOrdered.begin() + static_cast<std::ptrdiff_t>(begin),
+                       FOrdered.begin() + static_cast<std::ptrdiff_t>(end),
+                       [](const TFill* a, const TFill* b) { return a->Color < b->Color; });
+      begin = end;
+    }
+    FOrderedValid = true;
+  }
+  const double ratio = CanvasPixelRatio(Canvas);
+  Canvas.save();
+  Canvas.setPen(Qt::NoPen);
+  Canvas.setRenderHint(QPainter::Antialiasing, false);
+  std::vector<QRect> rects;
+  std::vector<QRectF> scaled;
+  const auto flush = [&](TAlphaColor Color) {
+    if (rects.empty()) return;
+    Canvas.setBrush(QColor::fromRgba(Color));
+    if (ratio == 1) {
+      Canvas.drawRects(rects.data(), static_cast<int>(rects.size()));
+    } else {
+      scaled.clear();
+      for (const QRect& r : rects)
+        scaled.emplace_back(r.left() / ratio, r.top() / ratio, r.width() / ratio,
+                            r.height() / ratio);
+      Canvas.drawRects(scaled.data(), static_cast<int>(scaled.size()));
+    }
+    rects.clear();
+  };
+  const TFill* group = nullptr;
+  for (const TFill* fill : FOrdered) {
+    if (group && (fill->Round != group->Round || fill->Color != group->Color)) flush(group->Color);
+    group = fill;
+    const TPixels& p = fill->Pixels;
+    // Bands, as TRectFiller cuts them: tall fills cost the raster engine far more.
+    for (int top = p.Top; top < p.Bottom; top += kBandRows)
+      rects.emplace_back(p.Left, top, p.Right - p.Left, std::min(kBandRows, p.Bottom - top));
+  }
+  if (group) flush(group->Color);
+  Canvas.restore();
 }
 
 TLaterCover::TLaterCover(const TPixels& Clip)

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QLineF>
 #include <QRectF>
+#include <cstdint>
 #include <vector>
 
 #include "ui/chart/ChartTypes.h"
@@ -18,6 +19,7 @@ namespace norvex::ui::chart {
 struct TPixels {
   int Left = 0, Top = 0, Right = 0, Bottom = 0;
   bool Empty() const { return Left >= Right || Top >= Bottom; }
+  bool operator==(const TPixels&) const = default;
 };
 
 // Device pixels per unit of the canvas's surface.
@@ -48,6 +50,42 @@ class TRectFiller {
   TPixels FClipPixels;
   TAlphaColor FLastColor = 0;
   QColor FColor;
+};
+
+// Fills kept in list order and issued in as few painter calls as the order allows. Fills that
+// share no device pixel column cannot show their order, so a fill joins the first round after
+// every earlier fill that shares a column with it, and each round goes out per color in one call.
+// The pixels end as filling each in list order leaves them.
+class TFillBatch {
+ public:
+  // Clip: the device pixels the fills are kept to (as TRectFiller::ClipPixels gives them).
+  void Reset(const TPixels& Clip);
+  // Pixels already inside the clip (TRectFiller::Visible); empty ones are left out.
+  void Add(const TPixels& Pixels, TAlphaColor Color);
+  void Paint(QPainter& Canvas) const;
+  size_t Count() const { return FFills.size(); }
+
+ private:
+  struct TFill {
+    TPixels Pixels;
+    TAlphaColor Color = 0;
+    int Round = 0;
+  };
+  int FLeft = 0;
+  std::vector<int> FColumnRounds;  // per column, the last round that fills it
+  std::vector<TFill> FFills;
+  int FRounds = 0;
+  // Built by Paint: the fills ordered by round, then color.
+  mutable std::vector<const TFill*> FOrdered;
+  mutable bool FOrderedValid = false;
+};
+
+// What a paint's fills were derived from: the series' geometry and the canvas's clip.
+struct TFillKey {
+  uint64_t Geometry = 0;
+  TPixels Clip;
+  double PixelRatio = 0;
+  bool operator==(const TFillKey&) const = default;
 };
 
 // What opaque fills drawn later cover, one run of rows per device pixel column. The run is a part

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/chart/ChartAxis.h"
 #include "ui/chart/ChartEngine.h"
 
 namespace norvex::ui::chart {
@@ -66,7 +67,28 @@ void TxxChartCustomSeries::RecalculateRanges() {
 }
 
 void TxxChartCustomSeries::Changed() {
+  ++FDataVersion;
   FChartControl.Changed();
+}
+
+TxxChartCustomSeries::TGeometryKey TxxChartCustomSeries::GeometryKey(double Width,
+                                                                     TAlphaColor First,
+                                                                     TAlphaColor Second) const {
+  const auto x = FAxisX->CanvasMap();
+  const auto y = FAxisY->CanvasMap();
+  return {{x.Origin, x.Sign, x.Start, x.Scale},
+          {y.Origin, y.Sign, y.Start, y.Scale},
+          Width,
+          {First, Second},
+          FDataVersion};
+}
+
+bool TxxChartCustomSeries::Reuse(const TGeometryKey& Key) {
+  if (FGeometryKept && Key == FGeometryKey) return true;
+  FGeometryKey = Key;
+  FGeometryKept = true;
+  ++FGeometryVersion;
+  return false;
 }
 
 double TxxChartCustomSeries::LeastWidth() const {

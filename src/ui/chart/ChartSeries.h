@@ -62,6 +62,20 @@ class TxxChartCustomSeries {
   double AutomaticWidth(double FirstArgument, const double* SecondArgument) const;
   double LeastWidth() const;
 
+  // The inputs of the canvas geometry. A layout whose inputs are those of the last one keeps the
+  // geometry it has (Reuse answers true); otherwise the key is kept and the geometry version
+  // moves on, so what a paint derived from the old geometry is derived again.
+  struct TGeometryKey {
+    double X[4] = {}, Y[4] = {};
+    double Width = 0;
+    TAlphaColor Colors[2] = {};
+    uint64_t Data = 0;
+    bool operator==(const TGeometryKey&) const = default;
+  };
+  TGeometryKey GeometryKey(double Width, TAlphaColor First, TAlphaColor Second) const;
+  bool Reuse(const TGeometryKey& Key);
+  uint64_t GeometryVersion() const { return FGeometryVersion; }
+
   TxxChartEngine& FChartControl;
   TxxChartCustomAxisX* FAxisX;
   TxxChartCustomAxisY* FAxisY;
@@ -69,6 +83,13 @@ class TxxChartCustomSeries {
   bool FRangeAssigned = false;
   TxxChartDataRange FArgumentRange;
   TxxChartDataRange FValueRange;
+  // Moves on with every change of the points, their visibility or their axes.
+  uint64_t FDataVersion = 0;
+
+ private:
+  TGeometryKey FGeometryKey;
+  bool FGeometryKept = false;
+  uint64_t FGeometryVersion = 0;
 };
 
 // A series over a list of point records of one type.

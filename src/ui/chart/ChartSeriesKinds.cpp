@@ -27,10 +27,12 @@ void TxxChartCandleSeries::UpdateRangeWith(const TxxChartCandleDataPoint& APoint
 }
 
 void TxxChartCandleSeries::CalculateCanvasPoints() {
+  const double w =
+      FDataPoints.empty() ? 0 : AutomaticWidth(FDataPoints[0].Argument, SecondArgument());
+  if (Reuse(GeometryKey(w, BullishColor, BearishColor))) return;
   FCanvasPoints.clear();
   FCanvasPoints.resize(FDataPoints.size());
   if (FDataPoints.empty()) return;
-  const double w = AutomaticWidth(FDataPoints[0].Argument, SecondArgument());
   const auto x = FAxisX->CanvasMap();
   const auto y = FAxisY->CanvasMap();
   for (size_t i = 0; i < FDataPoints.size(); ++i) {
@@ -46,7 +48,16 @@ void TxxChartCandleSeries::CalculateCanvasPoints() {
 }
 
 void TxxChartCandleSeries::Draw(QPainter& Canvas) const {
-  TRectFiller filler(Canvas, ClipOf(Canvas));
+  const TRectFiller filler(Canvas, ClipOf(Canvas));
+  const TFillKey key{GeometryVersion(), filler.ClipPixels(), CanvasPixelRatio(Canvas)};
+  if (!(key == FFillKey)) {
+    FFillKey = key;
+    CollectFills(filler);
+  }
+  FFills.Paint(Canvas);
+}
+
+void TxxChartCandleSeries::CollectFills(const TRectFiller& filler) const {
   // Many candles share a pixel column: going backwards, a wick or body that later opaque
   // candles cover completely is not drawn at all.
   const size_t fills = 2 * FCanvasPoints.size();
@@ -59,7 +70,8 @@ void TxxChartCandleSeries::Draw(QPainter& Canvas) const {
     FShown[i] = hidden ? TPixels{} : pixels;
     if (!hidden && (candle.Color >> 24) == 0xFF) cover.Add(pixels);
   }
-  for (size_t i = 0; i < fills; ++i) filler.FillVisible(FShown[i], FCanvasPoints[i / 2].Color);
+  FFills.Reset(filler.ClipPixels());
+  for (size_t i = 0; i < fills; ++i) FFills.Add(FShown[i], FCanvasPoints[i / 2].Color);
 }
 
 void TxxChartLineSeries::CalculateCanvasPoints() {
@@ -116,14 +128,18 @@ void TxxChatAreaSeries::Draw(QPainter& Canvas) const {
 }
 
 void TxxChartTrendBarSeries::CalculateCanvasPoints() {
+  // A fixed width below a device pixel (a screen's width / count - 4 goes negative for many
+  // bars) draws one device pixel wide instead of vanishing or turning inside out.
+  double w = 0;
+  if (!FDataPoints.empty()) {
+    w = SameValue(BarWidth, 0) ? AutomaticWidth(FDataPoints[0].Argument, SecondArgument())
+                               : BarWidth;
+    if (!(w >= LeastWidth())) w = LeastWidth();
+  }
+  if (Reuse(GeometryKey(w, BullishColor, BearishColor))) return;
   FCanvasPoints.clear();
   FCanvasPoints.resize(FDataPoints.size());
   if (FDataPoints.empty()) return;
-  // A fixed width below a device pixel (a screen's width / count - 4 goes negative for many
-  // bars) draws one device pixel wide instead of vanishing or turning inside out.
-  double w =
-      SameValue(BarWidth, 0) ? AutomaticWidth(FDataPoints[0].Argument, SecondArgument()) : BarWidth;
-  if (!(w >= LeastWidth())) w = LeastWidth();
   const auto x = FAxisX->CanvasMap();
   const auto y = FAxisY->CanvasMap();
   const double base = y(FAxisY->StartPoint());
@@ -137,8 +153,14 @@ void TxxChartTrendBarSeries::CalculateCanvasPoints() {
 }
 
 void TxxChartTrendBarSeries::Draw(QPainter& Canvas) const {
-  TRectFiller filler(Canvas, ClipOf(Canvas));
-  for (const TxxChartBar& bar : FCanvasPoints) filler.Fill(bar.Rect, bar.Color);
+  const TRectFiller filler(Canvas, ClipOf(Canvas));
+  const TFillKey key{GeometryVersion(), filler.ClipPixels(), CanvasPixelRatio(Canvas)};
+  if (!(key == FFillKey)) {
+    FFillKey = key;
+    FFills.Reset(filler.ClipPixels());
+    for (const TxxChartBar& bar : FCanvasPoints) FFills.Add(filler.Visible(bar.Rect), bar.Color);
+  }
+  FFills.Paint(Canvas);
 }
 
 }  // namespace norvex::ui::chart

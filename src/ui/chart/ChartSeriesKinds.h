@@ -54,8 +54,12 @@ class TxxChartCandleSeries : public TxxChartSeriesOf<TxxChartCandleDataPoint> {
   void UpdateRangeWith(const TxxChartCandleDataPoint& APoint) override;
 
  private:
+  void CollectFills(const TRectFiller& filler) const;
   std::vector<TxxChartCandleStick> FCanvasPoints;
-  mutable std::vector<TPixels> FShown;  // the paint's working list, kept to spare allocations
+  // The fills of the last paint, kept while the geometry and the clip stay.
+  mutable TFillKey FFillKey;
+  mutable TFillBatch FFills;
+  mutable std::vector<TPixels> FShown;  // the working list, kept to spare allocations
 };
 
 class TxxChartLineSeries : public TxxChartSeriesOf<TxxChartDataPoint> {
@@ -98,6 +102,8 @@ class TxxChartTrendBarSeries : public TxxChartSeriesOf<TxxChartTrendBarDataPoint
 
  private:
   std::vector<TxxChartBar> FCanvasPoints;
+  mutable TFillKey FFillKey;
+  mutable TFillBatch FFills;
 };
 
 }  // namespace norvex::ui::chart

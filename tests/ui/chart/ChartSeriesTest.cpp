@@ -4,6 +4,8 @@
 
 #include <QImage>
 #include <QPainter>
+#include <functional>
+#include <iterator>
 #include <limits>
 #include <random>
 
@@ -370,6 +372,15 @@ void PaintEveryItem(const TxxChartEngine& Chart, QPainter& Painter) {
   }
 }
 
+QImage RenderEveryItem(const TxxChartEngine& Chart, double PixelRatio) {
+  QImage every(Chart.Size().toSize() * PixelRatio, QImage::Format_ARGB32_Premultiplied);
+  every.setDevicePixelRatio(PixelRatio);
+  every.fill(QColor::fromRgba(kBackground));
+  QPainter painter(&every);
+  PaintEveryItem(Chart, painter);
+  return every;
+}
+
 TEST_F(ChartSeries, PaintMatchesFillingEveryItemInOrder) {
   for (const double ratio : {1.0, 2.0}) {
     SCOPED_TRACE(ratio);
@@ -407,15 +418,31 @@ TEST_F(ChartSeries, PaintMatchesFillingEveryItemInOrder) {
       chart.SecondaryAxisY().Range().SetSideMargin(0);
       chart.SecondaryAxisY().Range().SetWholeMax(550 / 0.2);
     }
-    const QImage fast = Render(chart, QSize(320, 240), ratio);
-    QImage every(fast.size(), QImage::Format_ARGB32_Premultiplied);
-    every.setDevicePixelRatio(ratio);
-    every.fill(QColor::fromRgba(kBackground));
-    {
-      QPainter painter(&every);
-      PaintEveryItem(chart, painter);
+    EXPECT_TRUE(Render(chart, QSize(320, 240), ratio) == RenderEveryItem(chart, ratio));
+
+    // A frame painted again with nothing changed keeps what it derived; every change below must
+    // still reach the pixels.
+    const std::function<void()> changes[] = {
+        [&] {
+          const auto bracket = chart.UpdateBracket();
+          candles->BullishColor = 0xFF20A020;
+          bars->BearishColor = 0x66A02020;
+        },
+        [&] { chart.AxisX().Zoom(1); },
+        [&] { chart.SetSize(QSizeF(300, 260)); },
+        [&] {
+          points.resize(2000);
+          candles->SetPoints(points);
+        },
+        [&] { bars->DeletePoint(0); },
+    };
+    for (size_t i = 0; i < std::size(changes); ++i) {
+      SCOPED_TRACE(i);
+      changes[i]();
+      const QSize size = chart.Size().toSize();
+      EXPECT_TRUE(Render(chart, size, ratio) == RenderEveryItem(chart, ratio));
+      EXPECT_TRUE(Render(chart, size, ratio) == RenderEveryItem(chart, ratio));
     }
-    EXPECT_TRUE(fast == every);
   }
 }
 
