@@ -113,12 +113,11 @@ TEST_F(SnapshotInstallTest, EveryFaultLeavesTheOldOrTheNewFiles) {
   for (int n = 1; n <= syncs; ++n)
     faults.push_back({"sync " + std::to_string(n),
                       [n](TFaultFileEnv& env) { env.FailAt(TFaultOp::Sync, n, true); }});
-  faults.push_back({"full disk", [](TFaultFileEnv& env) {
-                      env.FailAt(TFaultOp::Write, 1, true, ENOSPC);
-                    }});
+  faults.push_back(
+      {"full disk", [](TFaultFileEnv& env) { env.FailAt(TFaultOp::Write, 1, true, ENOSPC); }});
   for (int n = 0; n < changes; ++n) {
-    faults.push_back({"kill after " + std::to_string(n),
-                      [n](TFaultFileEnv& env) { env.CrashAfter(n); }});
+    faults.push_back(
+        {"kill after " + std::to_string(n), [n](TFaultFileEnv& env) { env.CrashAfter(n); }});
     faults.push_back({"power loss after " + std::to_string(n),
                       [n](TFaultFileEnv& env) { env.CrashAfter(n); }, true});
   }

@@ -42,8 +42,8 @@ void WriteArchive(const fs::path& Folder, const std::string& Path) {
       zip_source_free(source);
       Check(false, archive.get(), name);
     }
-    Check(zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index),
-                                   ZIP_CM_DEFLATE, 0) == 0,
+    Check(zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE,
+                                   0) == 0,
           archive.get(), name);
   }
   Check(zip_close(archive.get()) == 0, archive.get(), Path);

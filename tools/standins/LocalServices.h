@@ -66,14 +66,15 @@ class TRunPublisherKey {
 // Every file of Folder under Prefix, read when asked (the snapshot may be written after the
 // server started).
 inline void ServeFolder(HttpStandIn& Server, const std::string& Prefix,
-                        const std::filesystem::path& Folder, const std::vector<std::string>& Names) {
+                        const std::filesystem::path& Folder,
+                        const std::vector<std::string>& Names) {
   for (const std::string& name : Names)
     Server.Set(Prefix + "/" + name, [path = Folder / name](const StandInRequest&) {
       std::ifstream in(path, std::ios::binary);
       if (!in) return StandInReply::Of(404);
-      return StandInReply::Of(200, std::string(std::istreambuf_iterator<char>(in), {}),
-                              path.extension() == ".json" ? "application/json"
-                                                          : "application/octet-stream");
+      return StandInReply::Of(
+          200, std::string(std::istreambuf_iterator<char>(in), {}),
+          path.extension() == ".json" ? "application/json" : "application/octet-stream");
     });
 }
 
@@ -113,14 +114,19 @@ inline void ServeLocalUpdate(HttpStandIn& Server, const TRunPublisherKey& Key,
 // A fixed rate of the main token in US dollars.
 inline void ServeLocalRates(HttpStandIn& Server, double Course = 0.05) {
   Server.Set("/v1/course/kob",
-             StandInReply::Of(200,
-                              nlohmann::json{{"success", true}, {"course", Course}}.dump(),
+             StandInReply::Of(200, nlohmann::json{{"success", true}, {"course", Course}}.dump(),
                               "application/json"));
 }
 
 // A small picture: a teal disc on white, 24 by 24.
 inline std::string LocalNewsPicture() {
-  static const char kPng[] = "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x18\x00\x00\x00\x18\x08\x02\x00\x00\x00\x6f\x15\xaa\xaf\x00\x00\x00\x4e\x49\x44\x41\x54\x78\xda\x63\xf8\x4f\x25\xc0\x40\x0f\x83\xe4\xbb\xba\xd0\x10\xc9\x06\x61\x1a\x41\xd0\x38\x06\x92\x8c\xc0\x63\x1c\x03\x79\xa6\x60\x9a\x45\x03\x83\x48\x35\x05\xcd\x2c\x6a\x1b\x44\x9e\x29\xc8\x66\x8d\x1a\x44\x7f\x83\x06\x5f\x3a\x1a\x94\x79\x8d\x9a\xc5\x08\x35\x0b\x36\x2a\x17\xb5\x03\x59\x8b\x00\x00\xc8\x61\x84\x25\x83\x4d\xba\xb5\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82";
+  static const char kPng[] =
+      "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x18\x00\x00\x00"
+      "\x18\x08\x02\x00\x00\x00\x6f\x15\xaa\xaf\x00\x00\x00\x4e\x49\x44\x41\x54\x78\xda\x63\xf8\x4f"
+      "\x25\xc0\x40\x0f\x83\xe4\xbb\xba\xd0\x10\xc9\x06\x61\x1a\x41\xd0\x38\x06\x92\x8c\xc0\x63\x1c"
+      "\x03\x79\xa6\x60\x9a\x45\x03\x83\x48\x35\x05\xcd\x2c\x6a\x1b\x44\x9e\x29\xc8\x66\x8d\x1a\x44"
+      "\x7f\x83\x06\x5f\x3a\x1a\x94\x79\x8d\x9a\xc5\x08\x35\x0b\x36\x2a\x17\xb5\x03\x59\x8b\x00\x00"
+      "\xc8\x61\x84\x25\x83\x4d\xba\xb5\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82";
   return std::string(kPng, sizeof kPng - 1);
 }
 
@@ -133,9 +139,9 @@ inline void ServeLocalNews(HttpStandIn& Server) {
       {"images",
        {{"thumbnail", Server.Url("/news/1.png")}, {"thumbnail_2x", Server.Url("/news/1.png")}}},
       {"_links", {{"main", {{"href", Server.Url("/news/1")}}}}}};
-  Server.Set("/api/v1/category/view",
-             StandInReply::Of(200, nlohmann::json{{"articles", {article}}}.dump(),
-                              "application/json"));
+  Server.Set(
+      "/api/v1/category/view",
+      StandInReply::Of(200, nlohmann::json{{"articles", {article}}}.dump(), "application/json"));
   Server.Set("/news/1.png", StandInReply::Of(200, LocalNewsPicture(), "image/png"));
 }
 
