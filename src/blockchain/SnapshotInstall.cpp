@@ -37,8 +37,8 @@ struct TStaged {
 TStaged ListStaged(const fs::path& Staging) {
   TStaged staged;
   if (!fs::exists(Staging)) return staged;
-  for (auto it = fs::recursive_directory_iterator(Staging); it != fs::recursive_directory_iterator();
-       ++it) {
+  for (auto it = fs::recursive_directory_iterator(Staging);
+       it != fs::recursive_directory_iterator(); ++it) {
     const fs::path relative = fs::relative(it->path(), Staging);
     if (it->is_directory())
       staged.Folders.push_back(relative);
@@ -93,8 +93,7 @@ void WriteJournal(const std::string& DataPath) {
     const TIoResult written = WriteAll(fd.Get(), kJournalText, sizeof kJournalText - 1);
     if (written.Done != sizeof kJournalText - 1)
       ThrowInOutError("Cannot write file", journal, written.Error);
-    if (FileEnv().Sync(fd.Get()) != 0 || !fd.Close())
-      ThrowInOutError("Cannot write file", journal);
+    if (FileEnv().Sync(fd.Get()) != 0 || !fd.Close()) ThrowInOutError("Cannot write file", journal);
     SyncFolder(parent);
   } catch (...) {
     // Not committed: the chain files stay as they are. Should the journal survive this, the
