@@ -72,6 +72,8 @@ TLedgerSnapshot MakeLedgerSnapshot(const std::string& DataPath, const std::strin
     }
     WriteArchive(copy, result.ArchivePath);
     fs::remove_all(copy);
+    // The open made the folder of its part files beside the copy.
+    fs::remove_all(copy.string() + "-parts");
     const std::string url = BaseURL + "/" + Network + ".zip";
     nlohmann::json manifest = {
         {Network, {{"path", url}, {"path-sparse", url}, {"master-count", result.MasterCount}}}};
@@ -81,6 +83,7 @@ TLedgerSnapshot MakeLedgerSnapshot(const std::string& DataPath, const std::strin
   } catch (...) {
     std::error_code ec;
     fs::remove_all(copy, ec);
+    fs::remove_all(copy.string() + "-parts", ec);
     fs::remove(result.ArchivePath, ec);
     throw;
   }
