@@ -81,6 +81,7 @@ void LightNodeLog(const std::string& Text) {
 TLightNodeClient::TLightNodeClient(IAppCore& ACore, TLightNodeSettings Settings)
     : Core(ACore), FSettings(std::move(Settings)), FRandom(std::random_device{}()) {
   FSettings.Http.AllowHttp = true;
+  FPort = FSettings.Port;
   FProbeWait = std::make_unique<TTimer>(static_cast<int>(FSettings.ProbeWait.count()), true);
   FProbeWait->SetOnTimer([this] { RunAfterProbe(); });
 }
@@ -215,6 +216,12 @@ std::pair<TStakings, TStakingInfo> TLightNodeClient::ParseStakings(const std::st
 
 // ---- Network switch and probe ----
 
+void TLightNodeClient::SetConfiguredHosts(std::optional<std::vector<std::string>> Hosts,
+                                          std::optional<uint16_t> Port) {
+  FConfiguredHosts = std::move(Hosts);
+  FPort = Port.value_or(FSettings.Port);
+}
+
 void TLightNodeClient::DoSwitchNetwork(const std::string& NetworkName) {
   if (FThreadStarted) return;
   FTransactions.clear();
@@ -228,7 +235,9 @@ void TLightNodeClient::DoSwitchNetwork(const std::string& NetworkName) {
   }
   FNetworkName = NetworkName;
   const auto hosts = FSettings.Hosts.find(NetworkName);
-  URL_API_NET = hosts != FSettings.Hosts.end() ? hosts->second : FSettings.OtherHosts;
+  URL_API_NET = FConfiguredHosts                 ? *FConfiguredHosts
+                : hosts != FSettings.Hosts.end() ? hosts->second
+                                                 : FSettings.OtherHosts;
   if (URL_API_NET.empty()) {
     LightNodeLog("Error of switching Network to " + NetworkName);
     return;
@@ -237,7 +246,7 @@ void TLightNodeClient::DoSwitchNetwork(const std::string& NetworkName) {
   FThreadStarted = true;
   const std::vector<std::string> hostList = URL_API_NET;
   const bool devnet = IsDevnet();
-  const std::string port = std::to_string(FSettings.Port);
+  const std::string port = std::to_string(FPort);
   const THttpOptions options = FSettings.Http;
   // The worker holds the server list, not the client, so a freed client leaves it harmless.
   std::shared_ptr<TServerList> servers = FServers;
@@ -306,7 +315,7 @@ std::string TLightNodeClient::PickServer() {
 
 void TLightNodeClient::Start(const std::string& Name, const std::string& Path, TParse Parse,
                              TEnd End) {
-  const std::string url = "http://" + PickServer() + ":" + std::to_string(FSettings.Port) + Path;
+  const std::string url = "http://" + PickServer() + ":" + std::to_string(FPort) + Path;
   if (IsDevnet()) LightNodeLog("GET: " + url);
   const THttpOptions options = FSettings.Http;
   std::weak_ptr<bool> alive = FAlive;

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -66,6 +67,10 @@ class TLightNodeClient {
   void GetBalances(const std::string& AAddress);
   void GetPayments(int64_t Account);
   void GetStakings(int64_t Account);
+  // The hosts and port a network's configuration names for the next switch; none: the settings'
+  // hosts of the network and their port.
+  void SetConfiguredHosts(std::optional<std::vector<std::string>> Hosts,
+                          std::optional<uint16_t> Port);
   // Probes the network's hosts; ignored while a probe runs.
   void DoSwitchNetwork(const std::string& NetworkName);
 
@@ -97,6 +102,8 @@ class TLightNodeClient {
 
   IAppCore& Core;
   TLightNodeSettings FSettings;
+  std::optional<std::vector<std::string>> FConfiguredHosts;
+  uint16_t FPort = 80;
   TAccountData FAccountData;
   std::string FNetworkName;
   TTokenData FTokenData;

@@ -5,6 +5,7 @@
 #include "app/IUI.h"
 #include "lib/JsonText.h"
 #include "lib/Types.h"
+#include "net/LoopbackAddress.h"
 #include "net/OperationQueue.h"
 #include "text/TextLanguage.h"
 
@@ -89,8 +90,19 @@ TNewsList TNewsCore::ParseNews(const std::string& Body) {
   return list;
 }
 
+void TNewsCore::SetBaseURL(const std::string& BaseURL) {
+  std::lock_guard guard(FSettingsLock);
+  FSettings.BaseURL = BaseURL;
+}
+
 THttpResponse TNewsCore::Get(const std::string& Url) const {
-  THttpClient client(FSettings.Http);
+  THttpOptions options;
+  {
+    std::lock_guard guard(FSettingsLock);
+    options = FSettings.Http;
+  }
+  options.AllowHttp = options.AllowHttp || IsLoopbackHttpAddress(Url);
+  THttpClient client(options);
   return client.Get(Url);
 }
 
@@ -99,9 +111,14 @@ void TNewsCore::FetchNews() {
     std::lock_guard guard(FListLock);
     FNewsList.clear();
   }
-  Require(!FSettings.BaseURL.empty(), "news service not configured");
+  std::string base;
+  {
+    std::lock_guard guard(FSettingsLock);
+    base = FSettings.BaseURL;
+  }
+  Require(!base.empty(), "news service not configured");
   const THttpResponse response =
-      Get(FSettings.BaseURL + "/api/v1/category/view?id=news&locale=" + GetLanguageCode());
+      Get(base + "/api/v1/category/view?id=news&locale=" + GetLanguageCode());
   RequireOK(response);
   TNewsList parsed = ParseNews(response.Body);
   std::lock_guard guard(FListLock);

@@ -28,6 +28,10 @@ class TNewsCore {
   TNewsCore(const TNewsCore&) = delete;
   TNewsCore& operator=(const TNewsCore&) = delete;
 
+  // The feed's scheme and host for the network about to be shown (empty: no feed); plain HTTP
+  // only to loopback. Safe while a fetch runs: the fetch keeps the address it started with.
+  void SetBaseURL(const std::string& BaseURL);
+
   void GetNewsAsync();
   // On the caller's thread; every failure is dropped.
   void GetNewsSync();
@@ -46,6 +50,8 @@ class TNewsCore {
   THttpResponse Get(const std::string& Url) const;
 
   IUI& UI;
+  // Guards FSettings: fetches run on the queue's workers.
+  mutable std::mutex FSettingsLock;
   TNewsSettings FSettings;
   // A fetch on a worker replaces the list whole; the main thread reads it.
   mutable std::mutex FListLock;

@@ -157,6 +157,21 @@ TDexFeedConfig ReadDexFeedConfig(const TNodeConfigDocument* Config) {
   return result;
 }
 
+TServiceAddresses ReadServiceAddresses(const TNodeConfigDocument* Config) {
+  TServiceAddresses result;
+  result.SnapshotManifest = ConfigOptString(Config, "snapshot.manifest");
+  result.UpdateManifest = ConfigOptString(Config, "update.manifest");
+  result.UpdateUser = ConfigOptString(Config, "update.user");
+  result.UpdatePassword = ConfigOptString(Config, "update.password");
+  result.UpdatePublisherKey = ConfigOptString(Config, "update.publisher-key");
+  result.Rates = ConfigOptString(Config, "rates.url");
+  result.News = ConfigOptString(Config, "news.url");
+  result.LightNodeHosts = ConfigStrings(Config, "lightnode.hosts");
+  if (Find(Config, "lightnode.port") != nullptr)
+    result.LightNodePort = ConfigPort(Config, "lightnode.port", 0);
+  return result;
+}
+
 bool ReadShowServerAddress(const TNodeConfigDocument* Config) {
   return ConfigBool(Config, "ui.show_server_address", false);
 }

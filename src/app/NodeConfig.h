@@ -84,6 +84,21 @@ struct TDexFeedConfig {
 };
 TDexFeedConfig ReadDexFeedConfig(const TNodeConfigDocument* Config);
 
+// "snapshot", "update", "rates", "news" and "lightnode": the outside services' addresses; none:
+// the core's own setting for the network.
+struct TServiceAddresses {
+  std::optional<std::string> SnapshotManifest;             // "snapshot.manifest"
+  std::optional<std::string> UpdateManifest;               // "update.manifest"
+  std::optional<std::string> UpdateUser;                   // "update.user"
+  std::optional<std::string> UpdatePassword;               // "update.password"
+  std::optional<std::string> UpdatePublisherKey;           // "update.publisher-key" (PEM)
+  std::optional<std::string> Rates;                        // "rates.url"
+  std::optional<std::string> News;                         // "news.url"
+  std::optional<std::vector<std::string>> LightNodeHosts;  // "lightnode.hosts"
+  std::optional<uint16_t> LightNodePort;                   // "lightnode.port"
+};
+TServiceAddresses ReadServiceAddresses(const TNodeConfigDocument* Config);
+
 // "ui.show_server_address".
 bool ReadShowServerAddress(const TNodeConfigDocument* Config);
 

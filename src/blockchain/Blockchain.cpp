@@ -20,6 +20,7 @@
 #include "blockchain/ChainStream.h"
 #include "blockchain/LedgerJournal.h"
 #include "blockchain/PartFiles.h"
+#include "blockchain/SnapshotInstall.h"
 #include "lib/FileEnv.h"
 #include "lib/Folder.h"
 #include "lib/PosixFile.h"
@@ -105,6 +106,9 @@ void TBlockchain::OpenWith(const std::string& Network, const std::string& DataPa
                         TFolder::Combine(FDataPath, kLockFileName), error);
     }
     BlockchainLog("Open Blockchain " + FDataPath);
+    // A snapshot install cut short goes in before a chain file is read.
+    if (!FLightMode && RecoverSnapshotInstall(FDataPath))
+      BlockchainLog("Snapshot install finished " + FDataPath);
 
     FJournal = std::make_unique<TLedgerJournal>(FDataPath);
     // A light ledger holds no lock, so a full one may be working on the same files: leave them.

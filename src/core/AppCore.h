@@ -80,6 +80,9 @@ struct TAppCoreSettings {
   std::function<int64_t(const std::string&)> FreeSpaceKb = GetFreeSpaceKb;
   // The block explorer's web address; each network's pages are under a path of their own.
   std::string ExplorerURL = "https://explorer.norvex.network";
+  // The snapshot manifest ("data.json"); empty: no snapshot is offered. Plain HTTP for a
+  // loopback address only.
+  std::string SnapshotManifestURL;
   // The full nodes that serve light mode, and their port.
   TLightNodeSettings LightNode;
   // The news service.
@@ -460,6 +463,9 @@ class TAppCore : public IAppCore {
   void StopServices();
   void FreeServiceState();
   void CreateNodeLink();
+  // Gives the snapshot, update, rates, news and light-node services the addresses of the network
+  // being switched to: its "config" where it names them, else this core's settings.
+  void ApplyServiceAddresses(const TNodeConfigDocument* Config);
   void UptimeTick();
   void RunAfterBlocksReceived(std::function<void()> Proc);
   // Queues Proc behind the waiting events; dropped when the core is gone by then.

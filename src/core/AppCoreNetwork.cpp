@@ -77,9 +77,24 @@ void TAppCore::CreateNodeLink() {
   FNodeLinkEvents = std::make_unique<TNodeLinkEvents>(*this);
   TNetExchangeSettings settings;
   settings.NetCore = FSettings.NetCore;
+  settings.SnapshotManifestURL = FSettings.SnapshotManifestURL;
   FNetExchange =
       std::make_unique<TNetExchange>(*FBlockchain, *FContractCore, FNetRating.get(), settings);
   FNetExchange->SetEvents(FNodeLinkEvents.get());
+}
+
+void TAppCore::ApplyServiceAddresses(const TNodeConfigDocument* Config) {
+  const TServiceAddresses addresses = ReadServiceAddresses(Config);
+  if (FNetExchange)
+    FNetExchange->SetSnapshotManifest(
+        addresses.SnapshotManifest.value_or(FSettings.SnapshotManifestURL));
+  FUpdateCore->SetService(addresses.UpdateManifest.value_or(FSettings.Update.ManifestURL),
+                          addresses.UpdateUser.value_or(FSettings.Update.UserName),
+                          addresses.UpdatePassword.value_or(FSettings.Update.Password),
+                          addresses.UpdatePublisherKey.value_or(FSettings.Update.PublisherKeyPem));
+  FStockCore->SetRateURL(addresses.Rates.value_or(FSettings.Stock.RateURL));
+  FNewsCore->SetBaseURL(addresses.News.value_or(FSettings.News.BaseURL));
+  FLightNodeClient->SetConfiguredHosts(addresses.LightNodeHosts, addresses.LightNodePort);
 }
 
 void TAppCore::FreeNetExchange() {
@@ -164,6 +179,7 @@ void TAppCore::DoSwitchNetwork(const std::string& NetworkName) {
   SetLogFolder({});
   SetLogFolder(TFolder::Combine(netFolder, "logs"));
   FValuesStorage->Open(TFolder::Combine(netFolder, "values"));
+  ApplyServiceAddresses(jsConfig);
   FStockCore->Open();
   FAccountsCore->DoSwitchNetwork(NetworkName, netFolder, FNodeMode);
   FBlockchain->Open(NetworkName, TFolder::Combine(netFolder, "data"), jsConfig, FNodeMode);
@@ -193,6 +209,12 @@ void TAppCore::DoSwitchNetwork(const std::string& NetworkName) {
   FDEXClient->SetNetwork(NetworkName, jsConfig);
   FLightNodeClient->DoSwitchNetwork(NetworkName);
   FJOVSwap->DoSwitchNetwork(NetworkName);
+  // The start screen asked for the news and the update before any network was chosen; a
+  // network with services of its own is asked again.
+  const TServiceAddresses addresses = ReadServiceAddresses(jsConfig);
+  if (addresses.News && !addresses.News->empty()) FNewsCore->GetNewsAsync();
+  if (addresses.UpdateManifest && !addresses.UpdateManifest->empty())
+    FUpdateCore->DoGetUpdatesAsync(true);
   UI->SetNetwork(FNetwork, jsConfig);
   const TAutoLoginConfig autoLogin = ReadAutoLoginConfig(jsConfig);
   FAutoLoginName = autoLogin.Name;

@@ -26,6 +26,7 @@ class TNetSourceDownload {
   std::function<void(std::exception_ptr)> FOnException;
 
   void SetManifestURL(std::string url) { FManifestURL = std::move(url); }
+  void SetAllowHttp(bool allow) { FOptions.AllowHttp = allow; }
   const std::string& ManifestURL() const { return FManifestURL; }
   void DoSwitchNetwork(const std::string& networkName, bool lightMode);
   // Does nothing while a read runs.
@@ -60,6 +61,8 @@ class TNetDataDownload {
   std::function<void()> FOnReceived;
   std::function<void(std::exception_ptr)> FOnException;
 
+  // For the downloads started after it.
+  void SetAllowHttp(bool allow) { FOptions.AllowHttp = allow; }
   // Aborts a running download; creates the folder when missing.
   void SetDownloadPath(const std::string& downloadPath);
   // Does nothing while a download runs.

@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include "blockchain/SnapshotInstall.h"
 #include "lib/FileEnv.h"
 #include "lib/PosixFile.h"
 #include "lib/Types.h"
@@ -81,9 +82,7 @@ TNetDataUnzip::~TNetDataUnzip() {
 }
 
 std::string TNetDataUnzip::StagingPath(const std::string& unzipPath) {
-  fs::path path = fs::path(unzipPath);
-  if (!path.has_filename()) path = path.parent_path();
-  return path.string() + ".unzip";
+  return SnapshotStagingPath(unzipPath);
 }
 
 void TNetDataUnzip::ExtractTo(const std::string& zipFile, const std::string& targetPath,
@@ -162,26 +161,7 @@ void TNetDataUnzip::ExtractTo(const std::string& zipFile, const std::string& tar
 }
 
 void TNetDataUnzip::InstallStaged(const std::string& unzipPath) {
-  const fs::path staging = StagingPath(unzipPath);
-  fs::create_directories(unzipPath);
-  std::set<std::string> folders{fs::path(unzipPath).string()};
-  for (auto it = fs::recursive_directory_iterator(staging);
-       it != fs::recursive_directory_iterator(); ++it) {
-    const fs::path relative = fs::relative(it->path(), staging);
-    const fs::path target = fs::path(unzipPath) / relative;
-    if (it->is_directory()) {
-      fs::create_directories(target);
-      continue;
-    }
-    // Each file replaces its old version in one rename.
-    if (FileEnv().Rename(it->path().string(), target.string()) != 0)
-      throw EInOutError("Cannot install file", target.string(), errno);
-    folders.insert(target.parent_path().string());
-  }
-  // The new names reach the disk before the staging folder goes.
-  for (const std::string& folder : folders)
-    if (FileEnv().SyncFolder(folder) != 0) throw EInOutError("Cannot sync folder", folder, errno);
-  fs::remove_all(staging);
+  InstallSnapshot(unzipPath);
 }
 
 void TNetDataUnzip::Abort() {
@@ -201,9 +181,12 @@ void TNetDataUnzip::Unzip(const std::string& zipFile, const std::string& unzipPa
   FStaging = StagingPath(unzipPath);
   auto onUnzip = std::make_shared<decltype(FOnUnzip)>(FOnUnzip);
   const std::string staging = FStaging;
+  const std::string journal = SnapshotJournalPath(unzipPath);
   TWorkerThread::Start(
-      [run, zipFile, staging, onUnzip] {
+      [run, zipFile, staging, journal, onUnzip] {
         TRunFinisher finisher{run};
+        // A committed install still waiting for the ledger's next open owns the staging folder.
+        if (fs::exists(journal)) throw EInOutError("Snapshot install pending", journal);
         try {
           std::error_code ec;
           fs::remove_all(staging, ec);

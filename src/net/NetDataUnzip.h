@@ -35,8 +35,8 @@ class TNetDataUnzip {
 
   // Where the archive of unzipPath is extracted before it is installed.
   static std::string StagingPath(const std::string& unzipPath);
-  // Moves every file of the staging folder over the data folder (the ledger must be closed) and
-  // removes the staging folder.
+  // Moves every file of the staging folder over the data folder as one crash unit (the ledger
+  // must be closed) and removes the staging folder.
   static void InstallStaged(const std::string& unzipPath);
 
   // The checks and the extraction themselves, on the calling thread. Progress may return false

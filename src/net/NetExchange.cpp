@@ -14,6 +14,7 @@
 #include "blockchain/PartFiles.h"
 #include "contracts/ContractCore.h"
 #include "lib/Log.h"
+#include "net/LoopbackAddress.h"
 #include "net/MainThread.h"
 #include "net/WorkerThread.h"
 #include "requests/RequestSign.h"
@@ -52,8 +53,10 @@ TNetExchange::TNetExchange(TBlockchain& blockchain, TContractCore& contractCore,
       NetSourceDownload(std::make_unique<TNetSourceDownload>(settings.SnapshotManifestURL,
                                                              settings.SnapshotHttp)),
       NetDataDownload(std::make_unique<TNetDataDownload>(settings.SnapshotHttp)),
-      NetDataUnzip(std::make_unique<TNetDataUnzip>()) {
+      NetDataUnzip(std::make_unique<TNetDataUnzip>()),
+      FSnapshotAllowHttp(settings.SnapshotHttp.AllowHttp) {
   NetCore->SetEvents(this);
+  SetSnapshotManifest(settings.SnapshotManifestURL);
   NetSourceDownload->FOnReceived = [this] {
     NetLog("Download information received: " + NetSourceDownload->DataURL() + " (" +
            std::to_string(NetSourceDownload->MasterCount()) + ")");
@@ -360,10 +363,19 @@ double TNetExchange::GetLeftTime(int64_t count, int64_t target) {
   return result;
 }
 
+void TNetExchange::SetSnapshotManifest(const std::string& manifestURL) {
+  NetSourceDownload->Abort();
+  NetSourceDownload->SetManifestURL(manifestURL);
+  NetSourceDownload->SetAllowHttp(FSnapshotAllowHttp || IsLoopbackHttpAddress(manifestURL));
+}
+
 void TNetExchange::DoDownload() {
   FWaitingTimes.clear();
   NetCore->SetConnected(false);
   NetLog("Downloading blockchain " + NetSourceDownload->DataURL());
+  // The archive's address comes from the manifest: plain HTTP only to loopback here too.
+  NetDataDownload->SetAllowHttp(FSnapshotAllowHttp ||
+                                IsLoopbackHttpAddress(NetSourceDownload->DataURL()));
   NetDataDownload->GetData(NetSourceDownload->DataURL());
   if (FEvents) FEvents->SetWaitingAvailableDownload(false);
 }
@@ -414,11 +426,19 @@ void TNetExchange::ReopenWithStaged() {
   const bool sparse = Blockchain.Sparse();
   const bool lightMode = Blockchain.LightMode();
   Blockchain.Close();
-  TNetDataUnzip::InstallStaged(FUnzipPath.empty() ? dataPath : FUnzipPath);
+  // A failed install leaves the old chain files or, once committed, finishes on the open below;
+  // either way the ledger opens again and the failure is still reported.
+  std::exception_ptr installFailure;
+  try {
+    TNetDataUnzip::InstallStaged(FUnzipPath.empty() ? dataPath : FUnzipPath);
+  } catch (...) {
+    installFailure = std::current_exception();
+  }
   nlohmann::json config = {{"blockchain", {{"discard", sparse}}}};
   Blockchain.Open(network, dataPath, &config, lightMode);
   ContractCore.DoSwitchNetwork();
   Blockchain.Discard();
+  if (installFailure) std::rethrow_exception(installFailure);
 }
 
 void TNetExchange::DoUnziped() {

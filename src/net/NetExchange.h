@@ -67,6 +67,9 @@ class TNetExchange : private INetCoreEvents {
 
   void SetEvents(INetExchangeEvents* events) { FEvents = events; }
 
+  // The snapshot manifest of the network about to be switched to (empty: no snapshot offer);
+  // stops a running manifest read. Plain HTTP is used for a loopback address only.
+  void SetSnapshotManifest(const std::string& manifestURL);
   void DoSwitchNetwork(const std::string& networkName, const nlohmann::json* jsConfig,
                        const std::string& downloadPath, bool lightMode);
   void DoSetConnected(bool active) { NetCore->SetConnected(active); }
@@ -161,6 +164,8 @@ class TNetExchange : private INetCoreEvents {
   bool FLightMode = false;
   std::unique_ptr<TNetDataUnzip> NetDataUnzip;
   std::string FUnzipPath;
+  // Plain HTTP for every snapshot address, loopback or not (a test's own setting).
+  bool FSnapshotAllowHttp = false;
 };
 
 }  // namespace norvex

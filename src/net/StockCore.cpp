@@ -6,6 +6,7 @@
 #include "lib/JsonText.h"
 #include "lib/Log.h"
 #include "lib/ValuesStorage.h"
+#include "net/LoopbackAddress.h"
 #include "net/WorkerThread.h"
 #include "queries/QueriesCore.h"
 #include "queries/QueriesTokens.h"
@@ -150,15 +151,23 @@ void TStockCore::OnDEXRateTimer() {
   }
 }
 
+void TStockCore::SetRateURL(const std::string& rateURL) {
+  FSettings.RateURL = rateURL;
+  FAllowHttp = IsLoopbackHttpAddress(rateURL);
+}
+
 void TStockCore::OnRateTimer() {
   if (FSettings.RateURL.empty()) return;
   {
     std::lock_guard lock(FFetchLock);
     ++FFetching;
   }
-  TWorkerThread::Start([this] {
+  // The worker takes its own copy: a network switch may change the address meanwhile.
+  THttpOptions http = FSettings.Http;
+  http.AllowHttp = http.AllowHttp || FAllowHttp;
+  TWorkerThread::Start([this, url = FSettings.RateURL, http] {
     try {
-      Fetch();
+      Fetch(url, http);
     } catch (...) {
       // A failed fetch keeps the old rate; the status line is in the log.
     }
@@ -168,12 +177,11 @@ void TStockCore::OnRateTimer() {
   });
 }
 
-void TStockCore::Fetch() {
-  StockLog("Get KOB course: " + FSettings.RateURL);
-  THttpClient client(FSettings.Http);
+void TStockCore::Fetch(const std::string& url, const THttpOptions& http) {
+  StockLog("Get KOB course: " + url);
+  THttpClient client(http);
   const THttpResponse response = client.Get(
-      FSettings.RateURL,
-      {{"Accept", "application/json"}, {"Cache-Control", "max-age=0"}, {"Node", "Import"}});
+      url, {{"Accept", "application/json"}, {"Cache-Control", "max-age=0"}, {"Node", "Import"}});
   StockLog(std::to_string(response.Status) + " " + response.StatusText);
   if (response.Status != 200) return;
   std::string body = response.Body;

@@ -65,6 +65,9 @@ class TStockCore {
     QueriesCore = queriesCore;
   }
 
+  // The rate address of the network about to be opened (empty: no fetch); the next fetch uses
+  // it. Plain HTTP is used for a loopback address only.
+  void SetRateURL(const std::string& rateURL);
   void Open();
   long double GetRate(const std::string& symbolFrom, const std::string& symbolTo);
   void SetCloudRatio(long double ratioBTC, long double ratioLTC, long double ratioETH,
@@ -91,11 +94,12 @@ class TStockCore {
   void Put(const std::string& key, long double value);
   void SaveRates();
   void LoadRates();
-  void Fetch();
+  void Fetch(const std::string& url, const THttpOptions& http);
 
   TValuesStorage* ValuesStorage;
   TQueriesCore* QueriesCore;
   TStockSettings FSettings;
+  bool FAllowHttp = false;
   IStockEvents* FEvents = nullptr;
   std::mutex FRatesLock;
   TRates Rates;

@@ -19,6 +19,7 @@
 #include "lib/JsonText.h"
 #include "lib/Log.h"
 #include "lib/Types.h"
+#include "net/LoopbackAddress.h"
 #include "net/MainThread.h"
 #include "net/WorkerThread.h"
 
@@ -191,15 +192,32 @@ void TUpdateCore::DoSwitchNetwork() {
   UpdateLog("Application version: " + FAppVersion + " " + date);
 }
 
+void TUpdateCore::SetService(const std::string& manifestURL, const std::string& userName,
+                             const std::string& password, const std::string& publisherKeyPem) {
+  std::lock_guard lock(FSettingsLock);
+  FSettings.ManifestURL = manifestURL;
+  FSettings.UserName = userName;
+  FSettings.Password = password;
+  FSettings.PublisherKeyPem = publisherKeyPem;
+}
+
+TUpdateSettings TUpdateCore::Settings() const {
+  std::lock_guard lock(FSettingsLock);
+  return FSettings;
+}
+
 TUpdateCore::TManifest TUpdateCore::ReadUpdates() const {
   UpdateLog("Download update info");
-  THttpClient client(FSettings.Http);
-  const THttpResponse response = client.Get(FSettings.ManifestURL);
+  const TUpdateSettings settings = Settings();
+  THttpOptions options = settings.Http;
+  options.AllowHttp = options.AllowHttp || IsLoopbackHttpAddress(settings.ManifestURL);
+  THttpClient client(options);
+  const THttpResponse response = client.Get(settings.ManifestURL);
   Require(response.Status == 200, StatusFailure(response));
   const auto manifest = ParsePlainJsonText(response.Body);
-  const auto package = manifest.find(FSettings.PackageName);
+  const auto package = manifest.find(settings.PackageName);
   Require(package != manifest.end() && package->is_object(),
-          "unknown package \"" + FSettings.PackageName + "\"");
+          "unknown package \"" + settings.PackageName + "\"");
   TManifest result;
   const auto path = package->find("path");
   Require(path != package->end() && path->is_string(), "package path is not defined");
@@ -337,13 +355,15 @@ void TUpdateCore::DownloadPackageFile(bool force, bool silent) {
     headers.emplace_back("If-Modified-Since", date);
     UpdateLog("If-Modified-Since: " + date);
   }
-  const std::string credentials = FSettings.UserName + ":" + FSettings.Password;
+  const TUpdateSettings settings = Settings();
+  const std::string credentials = settings.UserName + ":" + settings.Password;
   headers.emplace_back(
       "Authorization",
       "Basic " + BytesToBase64(std::span(reinterpret_cast<const uint8_t*>(credentials.data()),
                                          credentials.size()),
                                false));
-  THttpOptions options = FSettings.Http;
+  THttpOptions options = settings.Http;
+  options.AllowHttp = options.AllowHttp || IsLoopbackHttpAddress(URIPackage);
   options.TotalTimeout = std::chrono::milliseconds(0);
   std::weak_ptr<bool> alive = FAlive;
   options.OnProgress = [this, alive, silent](int64_t length, int64_t read) {
@@ -402,7 +422,7 @@ void TUpdateCore::InstallPackage() {
   if (!in) throw EInOutError("Cannot open file", FDownloadPackage, errno);
   const std::string package((std::istreambuf_iterator<char>(in)), {});
   in.close();
-  if (!VerifyPackage(FSettings.PublisherKeyPem, FAvailableVersion, package, FAvailableSignature)) {
+  if (!VerifyPackage(Settings().PublisherKeyPem, FAvailableVersion, package, FAvailableSignature)) {
     std::error_code ec;
     fs::remove(FDownloadPackage, ec);
     UpdateLog("Package signature check failed: " + FDownloadPackage);

@@ -9,6 +9,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "net/HttpClient.h"
@@ -70,6 +71,11 @@ class TUpdateCore {
   static bool AppRunAsUpdater() { return false; }
   bool RunFromDownloads(const std::string& firstArgument) const;
   void DoLaunch() {}
+  // The update server of the network about to be switched to: the manifest address, the
+  // credentials and the publisher key. Reads and downloads already running keep what they
+  // started with; plain HTTP is used for a loopback address only.
+  void SetService(const std::string& manifestURL, const std::string& userName,
+                  const std::string& password, const std::string& publisherKeyPem);
   void DoSwitchNetwork();
   void DoGetUpdatesSync(bool silent);
   void DoGetUpdatesAsync(bool silent);
@@ -109,6 +115,10 @@ class TUpdateCore {
   void InstallPackage();
   void Report(std::exception_ptr error);
 
+  // A copy of the settings, taken under FSettingsLock (reads and downloads run on workers).
+  TUpdateSettings Settings() const;
+
+  mutable std::mutex FSettingsLock;
   TUpdateSettings FSettings;
   IUpdateEvents* FEvents = nullptr;
   std::string FAppPath;

@@ -136,11 +136,45 @@ TEST(NodeConfig, WrongTypesRaiseNamingTheKey) {
        "config \"ui.show_server_address\": boolean expected, found string"},
       {R"({"miner":{"staking_reward_period":"60"}})", [](auto c) { ReadMinerConfig(c); },
        "config \"miner.staking_reward_period\": integer expected, found string"},
+      {R"({"update":{"publisher-key":1}})", [](auto c) { ReadServiceAddresses(c); },
+       "config \"update.publisher-key\": string expected, found number"},
+      {R"({"lightnode":{"hosts":"127.0.0.1"}})", [](auto c) { ReadServiceAddresses(c); },
+       "config \"lightnode.hosts\": array of strings expected, found string"},
+      {R"({"lightnode":{"port":65536}})", [](auto c) { ReadServiceAddresses(c); },
+       "config \"lightnode.port\": port out of range: 65536"},
   };
   for (const Case& c : cases) {
     const TNodeConfigDocument config = Doc(c.Text);
     EXPECT_RAISES(c.Read(&config), ERequireException, c.Message) << c.Text;
   }
+}
+
+// The outside services' keys: each given one is taken as written, each missing or null one leaves
+// the core's own setting.
+TEST(NodeConfig, ServiceAddressesAreReadOnlyWhereGiven) {
+  const TServiceAddresses none = ReadServiceAddresses(nullptr);
+  EXPECT_FALSE(none.SnapshotManifest || none.UpdateManifest || none.UpdateUser ||
+               none.UpdatePassword || none.UpdatePublisherKey || none.Rates || none.News ||
+               none.LightNodeHosts || none.LightNodePort);
+  const TNodeConfigDocument partial = Doc(R"({"news":{"url":null},"lightnode":{"port":8080}})");
+  const TServiceAddresses some = ReadServiceAddresses(&partial);
+  EXPECT_FALSE(some.News || some.LightNodeHosts);
+  EXPECT_EQ(some.LightNodePort, uint16_t{8080});
+  const TNodeConfigDocument all = Doc(R"({
+    "snapshot":{"manifest":"http://127.0.0.1:1/data.json"},
+    "update":{"manifest":"https://u/updates.json","user":"u","password":"p","publisher-key":"K"},
+    "rates":{"url":"https://r/v1/course/kob"},"news":{"url":"https://n"},
+    "lightnode":{"hosts":["127.0.0.1","127.0.0.2"],"port":15580}})");
+  const TServiceAddresses given = ReadServiceAddresses(&all);
+  EXPECT_EQ(given.SnapshotManifest, "http://127.0.0.1:1/data.json");
+  EXPECT_EQ(given.UpdateManifest, "https://u/updates.json");
+  EXPECT_EQ(given.UpdateUser, "u");
+  EXPECT_EQ(given.UpdatePassword, "p");
+  EXPECT_EQ(given.UpdatePublisherKey, "K");
+  EXPECT_EQ(given.Rates, "https://r/v1/course/kob");
+  EXPECT_EQ(given.News, "https://n");
+  EXPECT_EQ(given.LightNodeHosts, (std::vector<std::string>{"127.0.0.1", "127.0.0.2"}));
+  EXPECT_EQ(given.LightNodePort, uint16_t{15580});
 }
 
 // "autologin", "import" and "miner" of a wrong type count as missing.

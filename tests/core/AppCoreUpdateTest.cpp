@@ -500,5 +500,82 @@ TEST_F(AppCoreUpdateTest, RatesComeFromTheEndpointTheCloudAndTheDEX) {
         << c.From << "/" << c.To;
 }
 
+// A network whose "config" names its update server, rate address and news feed needs nothing in
+// the program's settings: the switch hands each service its address (plain HTTP to loopback
+// only), so the update is offered, downloaded and verified, a tampered package or manifest is
+// refused, the rate gives fiat values and the news card gets the feed's item and its picture.
+TEST_F(AppCoreUpdateTest, TheNetworkConfigNamesEveryOutsideService) {
+  Settings.Update.ManifestURL.clear();
+  Settings.Update.UserName.clear();
+  Settings.Update.Password.clear();
+  Settings.Update.PublisherKeyPem.clear();
+  Settings.Update.Http.AllowHttp = false;
+  Settings.Stock.RateURL.clear();
+  Settings.Stock.Http.AllowHttp = false;
+  Settings.News.BaseURL.clear();
+  const nlohmann::json article = {
+      {"id", 7},
+      {"title", "localnet is up"},
+      {"body", "first block"},
+      {"images", {{"thumbnail", Server.Url("/img/7.png")}, {"thumbnail_2x", ""}}},
+      {"_links", {{"main", {{"href", Server.Url("/news/7")}}}}}};
+  Server.Set(
+      "/api/v1/category/view",
+      StandInReply::Of(200, nlohmann::json{{"articles", {article}}}.dump(), "application/json"));
+  Server.Set("/img/7.png", StandInReply::Of(200, "picture bytes", "image/png"));
+  Publish("1.3", Key.Sign("1.3", Package));
+  const nlohmann::json config = {{"servers", {"127.0.0.1"}},
+                                 {"net", {{"server-enabled", false}}},
+                                 {"update",
+                                  {{"manifest", Server.Url("/updates.json")},
+                                   {"user", "cfg-user"},
+                                   {"password", "cfg-pass"},
+                                   {"publisher-key", Key.PublicPem()}}},
+                                 {"rates", {{"url", Server.Url("/v1/course/kob")}}},
+                                 {"news", {{"url", Server.Url("")}}}};
+  const fs::path network = fs::path(Settings.DataPath) / "devnet";
+  fs::create_directories(network);
+  std::ofstream(network / "config") << config.dump();
+  Start();
+  Core->DoSwitchNetwork("devnet");
+  Core->StockCore()->WaitForFetch();
+  Settle();
+  EXPECT_EQ(Core->GetRate("KOB", "USD"), 0.25L);
+  EXPECT_TRUE(Ui->Called("SetAvailableUpdate"));
+  ASSERT_TRUE(ProcessEventsUntil([&] { return Ui->Called("SetNewsList"); }, 10s));
+  Core->LoadNewsImages(1);
+  ASSERT_TRUE(ProcessEventsUntil([&] { return Ui->Called("SetNewsContent"); }, 10s));
+  ASSERT_EQ(Core->NewsCore()->NewsList().size(), 1u);
+  EXPECT_EQ(Core->NewsCore()->NewsList()[0].Title, "localnet is up");
+
+  struct Case {
+    const char* Label;
+    std::string Version;
+    std::string Served;
+    bool Installed;
+  };
+  const Case cases[] = {
+      {"tampered package", "1.3", "the 1.3 installer, changed", false},
+      {"tampered manifest", "1.4", Package, false},
+      {"as published", "1.3", Package, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Label);
+    Publish(c.Version, Key.Sign("1.3", Package));
+    Server.Set("/pkg/norvex-1.3.tar", StandInReply::Of(200, c.Served));
+    Opened->clear();
+    Ui->Clear();
+    Core->DoStartUpdate(true, false);
+    Settle();
+    EXPECT_EQ(!Opened->empty(), c.Installed);
+    EXPECT_EQ(fs::exists(Downloads / "norvex-1.3.tar"), c.Installed);
+    EXPECT_EQ(
+        Ui->CallsOf("ShowException"),
+        c.Installed ? Strings{} : Strings{"ShowException(\"package signature is not valid\")"});
+  }
+  EXPECT_EQ(Server.Requests("/pkg/norvex-1.3.tar").back().Header("Authorization"),
+            "Basic Y2ZnLXVzZXI6Y2ZnLXBhc3M=");
+}
+
 }  // namespace
 }  // namespace norvex

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "LocalServices.h"
 #include "NodeProcess.h"
 #include "net/NetStream.h"
 #include "net/NodePackages.h"
@@ -104,17 +105,21 @@ class TStranger {
 class LocalNetTest : public ::testing::Test {
  protected:
   static constexpr int64_t kBuiltHoldings = 10000;
+  // Over 100,000 master records: a node far behind is offered the snapshot.
+  static constexpr int64_t kSnapshotHoldings = 40000;
 
   // One node: its network folder with the "config" every node of the test shares but for its
   // own address, and the process that is not started yet.
-  std::unique_ptr<TNodeProcess> MakeNode(const std::string& Name, const std::string& Address) {
+  // Extra: more members of the config, each followed by a comma.
+  std::unique_ptr<TNodeProcess> MakeNode(const std::string& Name, const std::string& Address,
+                                         const std::string& Extra = "") {
     auto node = std::make_unique<TNodeProcess>(
         NORVEX_NODE_BINARY, Dir / Name,
         std::vector<std::string>{"--port", std::to_string(Port), "--storage-port",
                                  std::to_string(test::FreeLoopbackPort()), "--loopback-services"});
     const std::string net = node->NetworkPath("localnet");
     fs::create_directories(net);
-    const std::string config = R"({"servers":["127.0.0.1"],"net":{"ip4":")" + Address +
+    const std::string config = "{" + Extra + R"("servers":["127.0.0.1"],"net":{"ip4":")" + Address +
                                R"(","server-enabled":true},"cloud":{"host":"127.0.0.1","port":)" +
                                std::to_string(test::FreeLoopbackPort()) + "}}";
     EXPECT_TRUE(
@@ -321,6 +326,53 @@ TEST_F(LocalNetTest, KilledDuringCatchUpReopensAndCatchesUp) {
   for (const auto& [name, bytes] : filesA) {
     ASSERT_TRUE(filesB.contains(name)) << name;
     EXPECT_TRUE(filesB.at(name) == bytes) << name << " differs";
+  }
+}
+
+// A node far behind takes the snapshot its network's config names, then the records after it, and
+// ends with A's chain files. The snapshot is made by the snapshot tool of A's closed ledger and
+// served by a stand-in; A then gets records the snapshot does not hold.
+TEST_F(LocalNetTest, FarBehindTakesTheSnapshotThenTheRest) {
+  auto A = MakeNode("a", "127.0.0.1");
+  const std::string dataA = A->NetworkPath("localnet") + "/data";
+  const std::string build = std::string(NORVEX_LEDGER_BUILDER) + " " + dataA + " " +
+                            std::to_string(kSnapshotHoldings) + " localnet > " + (Dir / "builder") +
+                            " 2>&1";
+  ASSERT_EQ(std::system(build.c_str()), 0) << test::ReadFileText(Dir / "builder");
+  const fs::path snapshotDir = Dir.Path() / "snapshot";
+  test::HttpStandIn server;
+  test::ServeFolder(server, "/snapshot", snapshotDir, {"data.json", "localnet.zip"});
+  const std::string snapshot = std::string(NORVEX_SNAPSHOT_TOOL) + " " + dataA + " localnet " +
+                               snapshotDir.string() + " " + server.Url("/snapshot") + " > " +
+                               (Dir / "snapshot.out") + " 2>&1";
+  ASSERT_EQ(std::system(snapshot.c_str()), 0) << test::ReadFileText(Dir / "snapshot.out");
+  const int64_t snapshotMasters = std::stoll(test::ReadFileText(Dir / "snapshot.out"));
+
+  A->Start();
+  Ask(*A, "switch localnet");
+  ASSERT_EQ(AskNumber(*A, "masters"), snapshotMasters);
+  ASSERT_GT(snapshotMasters, 100000);
+  EXPECT_GT(AskNumber(*A, "register late@localnet.test late-pass"), 0);
+  const int64_t masters = AskNumber(*A, "masters");
+  ASSERT_GT(masters, snapshotMasters);
+
+  auto C = MakeNode("c", "127.0.0.3",
+                    R"("snapshot":{"manifest":")" + server.Url("/snapshot/data.json") + R"("},)");
+  C->Start();
+  Ask(*C, "switch localnet");
+  EXPECT_GE(AskNumber(*C, "snapshot 120"), snapshotMasters) << C->Stderr();
+  EXPECT_EQ(server.Requests("/snapshot/localnet.zip").size(), 1u);
+  EXPECT_EQ(AskNumber(*C, "wait-masters " + std::to_string(masters) + " 120"), masters)
+      << C->Stderr();
+  EXPECT_NE(NetLog(*C).find("Blockchain unzipped"), std::string::npos);
+  EXPECT_EQ(C->Stop(), 0);
+  EXPECT_EQ(A->Stop(), 0);
+  const auto filesA = ChainFiles(dataA);
+  const auto filesC = ChainFiles(C->NetworkPath("localnet") + "/data");
+  ASSERT_EQ(filesA.size(), filesC.size());
+  for (const auto& [name, bytes] : filesA) {
+    ASSERT_TRUE(filesC.contains(name)) << name;
+    EXPECT_TRUE(filesC.at(name) == bytes) << name << " differs";
   }
 }
 

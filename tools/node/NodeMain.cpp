@@ -37,6 +37,7 @@ const char* kUsage =
     "Commands run in order: the arguments (one command each), then the script file, or the\n"
     "standard input when neither is given. One answer line each; \"failed\" when it failed.\n"
     "  switch <network>            wait-connected [s]          wait-masters <count> [s]\n"
+    "  snapshot [s]                (takes the snapshot offer, waits until it is installed)\n"
     "  register <email> <pass> [referrer]                      signin <email> <pass>\n"
     "  crowdsale <name> <symbol> <decimals> <fiat-price>       mine|burn <symbol> <amount>\n"
     "  addcontract <name> <uri>    note <text> [hashtags]      transfer <symbol> <to> <amount>\n"

@@ -14,6 +14,9 @@
 #include "core/AppCore.h"
 #include "lib/UnixTime.h"
 #include "net/MainThread.h"
+#include "net/NetDataDownload.h"
+#include "net/NetDataUnzip.h"
+#include "net/NetExchange.h"
 #include "queries/QueriesAccount.h"
 #include "queries/QueriesCore.h"
 #include "queries/QueriesTokens.h"
@@ -118,6 +121,7 @@ void TNodeScript::Watch(const std::string& Name, const std::string& Args) {
     FExitCode = 2;
   }
   if (Name == "ShowCongrats") FCongrats = true;
+  if (Name == "SetWaitingAvailableDownload") FSnapshotOffered = Args == "true";
 }
 
 bool ReadCommandLine(std::istream& In, std::string& Line) {
@@ -259,6 +263,24 @@ void TNodeScript::Execute(const std::vector<std::string>& W) {
     if (!WaitFor([&] { return Masters() >= count; }, limit))
       throw std::runtime_error("ledger holds " + std::to_string(Masters()) + " masters, not " +
                                std::to_string(count));
+    FOut << "ok " << Masters() << std::endl;
+  } else if (command == "snapshot") {
+    // As a user at the waiting screen: the snapshot offer is taken once it is shown, and the
+    // answer comes when the ledger holds at least what the snapshot holds.
+    Expect(W, 0, 1, "snapshot [seconds]");
+    const auto limit = W.size() > 1 ? std::chrono::milliseconds(ToSeconds(W[1])) : FTimeout;
+    TNetExchange* exchange = FCore.NetExchange();
+    if (exchange == nullptr) throw std::runtime_error("no node link");
+    if (!WaitFor([&] { return FSnapshotOffered; }, limit))
+      throw std::runtime_error("no snapshot offered");
+    const int64_t count = exchange->SourceDownload().MasterCount();
+    FCore.DoDownload();
+    const auto installed = [&] {
+      return !exchange->DataDownload().Active() && !exchange->DataUnzip().Active() &&
+             Masters() >= count;
+    };
+    if (!WaitFor(installed, limit))
+      throw std::runtime_error(FErrors.empty() ? "snapshot not installed" : FErrors.back());
     FOut << "ok " << Masters() << std::endl;
   } else if (command == "wait-connected") {
     Expect(W, 0, 1, "wait-connected [seconds]");

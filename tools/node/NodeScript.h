@@ -66,6 +66,8 @@ class TNodeScript {
   // The core's messages since the current command started.
   std::vector<std::string> FErrors;
   bool FCongrats = false;
+  // The waiting screen's snapshot offer as last shown.
+  bool FSnapshotOffered = false;
   int64_t FMasters = 0;
   bool FPanicked = false;
 };
