@@ -328,9 +328,13 @@ TBlock TBaseChain<TBlock>::ReadBlock(int64_t Index) {
 
 template <ChainBlock TBlock>
 TBlockHash TBaseChain<TBlock>::HashOf(int64_t Index) requires HashLinkedBlock<TBlock> {
-  if (FLastHashIndex != Index) {
-    FLastHash = Get(Index).GetHash();
-    FLastHashIndex = Index;
+  // Clang 14 compiles this member in the explicit instantiations of the instances/ folder even
+  // for records without a hash, whose constraint excludes it; the test keeps that body valid.
+  if constexpr (HashLinkedBlock<TBlock>) {
+    if (FLastHashIndex != Index) {
+      FLastHash = Get(Index).GetHash();
+      FLastHashIndex = Index;
+    }
   }
   return FLastHash;
 }

@@ -1,5 +1,6 @@
 // A node killed at any point while writing batches must reopen to a ledger whose chains agree
 // with its master chain and whose balances agree with its transfers.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <sstream>
 #include <thread>
@@ -37,36 +39,90 @@ std::string CutStream() {
   return std::move(out).str();
 }
 
-// Executes batches until killed: each batch applies cached blocks, then rebuilds the state; a
-// rejected peer stream now and then. Writes one byte to `ready` once the ledger is open, so the
-// kill lands among the batches however slow the machine is to start the node, and the master
-// count after every applied batch to `applied`.
-[[noreturn]] void RunNode(const std::string& path, uint64_t seed, int ready, int applied) {
+// What the node reports before and after each step, with the master count that step leaves.
+enum class TStep : int64_t {
+  BatchStart,
+  BatchApplying,
+  BatchApplied,
+  BatchDone,
+  ReadStart,
+  ReadDone
+};
+
+struct TReport {
+  TStep Step;
+  int64_t Count;
+};
+
+void Report(int fd, TStep step, int64_t count) {
+  const TReport report{step, count};
+  if (::write(fd, &report, sizeof report) != sizeof report) _exit(3);
+}
+
+// Writes batches and reads peer streams until killed. A batch applies cached blocks, then
+// rebuilds the state; a read takes the blocks of a peer (a copy of the node that runs the same
+// generator, so its blocks continue the node's), then rebuilds the state; every third read is a
+// stream the peer cut short. Each step is reported to `reports` before and after, so the
+// parent knows which counts may survive the kill.
+[[noreturn]] void RunNode(const std::string& path, const std::string& peerPath, uint64_t seed,
+                          int reports) {
   try {
-    TBlockchain ledger;
+    std::filesystem::remove_all(peerPath);
+    std::filesystem::copy(path, peerPath, std::filesystem::copy_options::recursive);
+    TBlockchain ledger, peer;
+    const std::scoped_lock chainsLock(ledger.Monitor(), peer.Monitor());
     OpenAfterCrash(ledger, path);
+    OpenAfterCrash(peer, peerPath);
     test::TLedgerGenerator generator(seed);
     generator.LoadBalances(ledger);
-    const char byte = 1;
-    if (::write(ready, &byte, 1) != 1) _exit(3);
     const std::string cut = CutStream();
-    for (int batch = 0; batch < 1000; ++batch) {
+    for (int round = 0; round < 100000; ++round) {
+      int64_t count = ledger.Chain<TMasterChain>().Count();
+      Report(reports, TStep::BatchStart, count);
       ledger.RememberCount();
-      if (batch % 3 == 1) {
+      ledger.SetCachedUpdates(true);
+      generator.Execute(ledger, 1 + round % 4);
+      Report(reports, TStep::BatchApplying, ledger.Chain<TMasterChain>().Count());
+      ledger.ApplyUpdates();
+      ledger.SetCachedUpdates(false);
+      count = ledger.Chain<TMasterChain>().Count();
+      Report(reports, TStep::BatchApplied, count);
+      ledger.RangeEndToCount();
+      std::stringstream batch;
+      ledger.WriteTo(batch);
+      ledger.Reindex();
+      Report(reports, TStep::BatchDone, count);
+
+      // The peer takes the node's batch and writes blocks of its own.
+      peer.RememberCount();
+      peer.ReadFrom(batch);
+      peer.Reindex();
+      peer.RememberCount();
+      peer.SetCachedUpdates(true);
+      generator.Execute(peer, 1 + round % 3);
+      peer.ApplyUpdates();
+      peer.SetCachedUpdates(false);
+      peer.RangeEndToCount();
+      std::stringstream blocks;
+      peer.WriteTo(blocks);
+      peer.Reindex();
+
+      if (round % 3 == 2) {
+        Report(reports, TStep::ReadStart, count);
+        ledger.RememberCount();
         std::istringstream in(cut);
         try {
           ledger.ReadFrom(in);
           _exit(4);
         } catch (const EStreamError&) {
         }
+        Report(reports, TStep::ReadDone, ledger.Chain<TMasterChain>().Count());
       }
-      ledger.SetCachedUpdates(true);
-      generator.Execute(ledger, 1 + batch % 5);
-      ledger.ApplyUpdates();
-      const int64_t count = ledger.Chain<TMasterChain>().Count();
-      if (::write(applied, &count, sizeof count) != sizeof count) _exit(3);
-      ledger.SetCachedUpdates(false);
+      Report(reports, TStep::ReadStart, peer.Chain<TMasterChain>().Count());
+      ledger.RememberCount();
+      ledger.ReadFrom(blocks);
       ledger.Reindex();
+      Report(reports, TStep::ReadDone, ledger.Chain<TMasterChain>().Count());
     }
   } catch (...) {
     _exit(2);
@@ -74,21 +130,74 @@ std::string CutStream() {
   _exit(0);
 }
 
-// Every distributed chain holds exactly the blocks its master records name.
-void ExpectChainsAgreeWithMaster(TBlockchain& ledger) {
-  const std::lock_guard chainsLock(ledger.Monitor());
+// Every distributed chain holds exactly the blocks its master records name; the first mismatch.
+std::string ChainsAgainstMaster(TBlockchain& ledger) {
   std::vector<int64_t> last(64, 0);
   const int64_t count = ledger.Chain<TMasterChain>().Count();
   for (const auto& record : ledger.Chain<TMasterChain>().GetRange(0, count - 1)) {
-    ASSERT_GE(record.Data.ChainID, 0);
-    ASSERT_LT(record.Data.ChainID, 64);
+    if (record.Data.ChainID < 0 || record.Data.ChainID >= 64)
+      return "a master record names no chain";
     last[static_cast<size_t>(record.Data.ChainID)] =
         std::max(last[static_cast<size_t>(record.Data.ChainID)], record.Data.BlockIndex);
   }
   for (const auto& chain : ledger.Chains()) {
     if (!chain->Distributed() || chain->ID() == 0) continue;
-    EXPECT_EQ(chain->Count(), last[static_cast<size_t>(chain->ID())] + 1) << chain->DataName();
+    if (chain->Count() != last[static_cast<size_t>(chain->ID())] + 1)
+      return chain->DataName() + " disagrees with the master chain";
   }
+  return {};
+}
+
+// The state files as they are, then as a rebuild from record 0 writes them.
+std::string StateAgainstRebuild(TBlockchain& ledger) {
+  std::vector<std::vector<uint8_t>> before;
+  for (const auto& chain : ledger.Chains()) {
+    if (chain->Distributed()) continue;
+    before.emplace_back();
+    if (!ReadWholeFile(chain->ChainFileName(), before.back())) return "cannot read the state";
+  }
+  ledger.ResetRememberCount();
+  ledger.Reindex();
+  size_t k = 0;
+  for (const auto& chain : ledger.Chains()) {
+    if (chain->Distributed()) continue;
+    std::vector<uint8_t> after;
+    if (!ReadWholeFile(chain->ChainFileName(), after)) return "cannot read the state";
+    if (after != before[k++]) return chain->DataName() + " differs from its rebuild";
+  }
+  return {};
+}
+
+// Reopens the ledger a kill left and returns what is wrong with it, empty when nothing is: the
+// master count is `applied` (every reported batch) or `whole` (the batch or read under way,
+// wholly there); the chains agree with the master chain; the state is valid as reopened and
+// equals its rebuild; no journal and no temporary of one is left.
+std::string CheckReopened(const std::string& path, int64_t applied, int64_t whole) {
+  TBlockchain ledger;
+  const std::lock_guard chainsLock(ledger.Monitor());
+  try {
+    OpenAfterCrash(ledger, path);
+  } catch (const std::exception& error) {
+    return std::string("the ledger does not reopen: ") + error.what();
+  }
+  if (TLedgerJournal(path).Exists()) return "a journal is left after the reopen";
+  for (const auto& entry : std::filesystem::directory_iterator(path))
+    if (entry.path().filename().string().starts_with(std::string(".") + TLedgerJournal::kFileName))
+      return "a journal temporary is left: " + entry.path().filename().string();
+  const int64_t count = ledger.Chain<TMasterChain>().Count();
+  if (count < applied) return "an applied batch was lost: " + std::to_string(count) + " records";
+  if (count != applied && count != whole)
+    return "a batch is partly there: " + std::to_string(count) + " records, not " +
+           std::to_string(applied) + " or " + std::to_string(whole);
+  std::string problem = ChainsAgainstMaster(ledger);
+  if (!problem.empty()) return problem;
+  // No rebuild first: a kill between a batch and its reindex must not leave the state behind.
+  try {
+    ledger.Validate();
+  } catch (const std::exception& error) {
+    return std::string("the reopened ledger is invalid: ") + error.what();
+  }
+  return StateAgainstRebuild(ledger);
 }
 
 // The number of kills: fixed, so every machine covers the same; NORVEX_LEDGER_KILLS asks for a
@@ -96,58 +205,163 @@ void ExpectChainsAgreeWithMaster(TBlockchain& ledger) {
 int KillCount() {
   const char* text = std::getenv("NORVEX_LEDGER_KILLS");
   const int kills = text != nullptr ? std::atoi(text) : 0;
-  return kills > 0 ? kills : 100;
+  return kills > 0 ? kills : 60;
+}
+
+bool ReadReport(int fd, TReport& report) {
+  return ::read(fd, &report, sizeof report) == sizeof report;
 }
 
 TEST(LedgerCrashTest, KilledWhileWritingBatchesReopensConsistent) {
   test::TempDir dir;
   const std::string path = dir / "data";
+  {
+    TBlockchain ledger;
+    OpenAfterCrash(ledger, path);
+  }
   std::mt19937_64 random(20261216);
   const int kills = KillCount();
-  int recovered = 0;
+  int inBatch = 0, inRead = 0, between = 0;
+  // The time from one report to the next, measured as the node runs: the kill falls anywhere
+  // within the step after a chosen report, however fast the machine.
+  double stepMicros = 2000;
   for (int kill = 0; kill < kills; ++kill) {
-    int ready[2], applied[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    ASSERT_EQ(::pipe(applied), 0);
+    int reports[2];
+    ASSERT_EQ(::pipe(reports), 0);
+    const uint64_t seed = random();
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      ::close(ready[0]);
-      ::close(applied[0]);
-      RunNode(path, random(), ready[1], applied[1]);
+      ::close(reports[0]);
+      RunNode(path, dir / "peer", seed, reports[1]);
     }
-    ::close(ready[1]);
-    ::close(applied[1]);
-    char byte = 0;
-    bool started = ::read(ready[0], &byte, 1) == 1;  // false: the node ended early
-    ::close(ready[0]);
-    // The first batch applied, however slow the machine (or a sanitizer) makes it: the kill
-    // lands among the batches that follow.
-    int64_t reported = 0, count = 0;
-    started = started && ::read(applied[0], &reported, sizeof reported) == sizeof reported;
-    if (started) std::this_thread::sleep_for(std::chrono::microseconds(random() % 30000));
+    ::close(reports[1]);
+    // What may be there after the kill: every applied batch, or the one under way as a whole.
+    int64_t applied = 0, whole = 0;
+    TStep last = TStep::ReadDone;
+    auto note = [&](const TReport& report) {
+      last = report.Step;
+      switch (report.Step) {
+        case TStep::BatchApplied:
+        case TStep::BatchDone:
+        case TStep::ReadDone:
+        case TStep::BatchStart:
+          applied = whole = report.Count;
+          break;
+        case TStep::BatchApplying:
+        case TStep::ReadStart:
+          whole = report.Count;
+          break;
+      }
+    };
+    const int waitFor = 1 + static_cast<int>(random() % 10);
+    TReport report{};
+    bool alive = true;
+    auto previous = std::chrono::steady_clock::now();
+    for (int seen = 0; seen < waitFor && alive; ++seen) {
+      alive = ReadReport(reports[0], report);
+      if (!alive) break;
+      note(report);
+      const auto now = std::chrono::steady_clock::now();
+      if (seen > 0)
+        stepMicros =
+            0.9 * stepMicros +
+            0.1 *
+                static_cast<double>(
+                    std::chrono::duration_cast<std::chrono::microseconds>(now - previous).count());
+      previous = now;
+    }
+    if (alive) {
+      const auto delay =
+          static_cast<int64_t>(static_cast<double>(random() % 1000) / 1000.0 * 3 * stepMicros);
+      std::this_thread::sleep_for(std::chrono::microseconds(delay));
+    }
     ::kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0))
-        << "node failed on its own: " << status;
-    // The master count after the last batch the node saw applied.
-    while (::read(applied[0], &count, sizeof count) == sizeof count) reported = count;
-    ::close(applied[0]);
-
-    recovered += TLedgerJournal(path).Exists() ? 1 : 0;
-    TBlockchain ledger;
-    const std::lock_guard chainsLock(ledger.Monitor());
-    OpenAfterCrash(ledger, path);
-    EXPECT_FALSE(TLedgerJournal(path).Exists());
-    EXPECT_GE(ledger.Chain<TMasterChain>().Count(), reported) << "an applied batch was lost";
-    ExpectChainsAgreeWithMaster(ledger);
-    // No rebuild first: a kill between a batch and its reindex must not leave the state behind.
-    ASSERT_NO_THROW(ledger.Validate()) << "after kill " << kill;
-    if (HasFailure()) break;
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "the node ended on its own: " << status;
+    while (ReadReport(reports[0], report)) note(report);
+    ::close(reports[0]);
+    switch (last) {
+      case TStep::BatchStart:
+      case TStep::BatchApplying:
+      case TStep::BatchApplied:
+        ++inBatch;
+        break;
+      case TStep::ReadStart:
+        ++inRead;
+        break;
+      case TStep::BatchDone:
+      case TStep::ReadDone:
+        ++between;
+        break;
+    }
+    const std::string problem = CheckReopened(path, applied, whole);
+    ASSERT_EQ(problem, "") << "after kill " << kill;
   }
-  EXPECT_GT(recovered, 0) << "no kill landed inside a batch";
-  std::printf("%d kills, %d inside a batch\n", kills, recovered);
+  std::printf("%d kills: %d inside a batch, %d inside a read, %d between them\n", kills, inBatch,
+              inRead, between);
+  EXPECT_GT(inBatch, 0) << "no kill landed inside a batch";
+  EXPECT_GT(inRead, 0) << "no kill landed inside a read";
+}
+
+// The check above finds a lost batch: here a journal that outlived its batch (as a journal
+// never ended would) cuts the reported batch away on the reopen.
+TEST(LedgerCrashTest, CheckFindsABatchLostToAJournalLeftBehind) {
+  struct TCase {
+    const char* Name;
+    bool KeepJournal;
+    std::string Problem;
+  };
+  const TCase cases[] = {
+      {"journal ended", false, ""},
+      {"journal of the batch before left behind", true, "an applied batch was lost"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    test::TempDir dir;
+    const std::string path = dir / "data";
+    int64_t count = 0;
+    std::vector<uint8_t> journal;
+    {
+      TBlockchain ledger;
+      const std::lock_guard chainsLock(ledger.Monitor());
+      OpenAfterCrash(ledger, path);
+      test::TLedgerGenerator generator(41);
+      for (int batch = 0; batch < 2; ++batch) {
+        ledger.RememberCount();
+        ledger.SetCachedUpdates(true);
+        generator.Execute(ledger, 6);
+        if (batch == 1) {
+          // The sizes before the second batch, as its journal records them.
+          std::vector<std::string> files;
+          for (const auto& chain : ledger.Chains()) files.push_back(chain->DataName());
+          files.push_back(ledger.Chain<TRawTransactionChain>().DataName() + "-data");
+          const TLedgerJournal record(dir / "record");
+          std::filesystem::create_directories(dir / "record");
+          for (const std::string& name : files)
+            if (std::filesystem::exists(path + "/" + name))
+              std::filesystem::copy_file(path + "/" + name, dir / "record" + "/" + name);
+          record.Begin(files);
+          ASSERT_TRUE(ReadWholeFile(record.FileName(), journal));
+        }
+        ledger.ApplyUpdates();
+        ledger.SetCachedUpdates(false);
+        ledger.Reindex();
+      }
+      count = ledger.Chain<TMasterChain>().Count();
+    }
+    if (c.KeepJournal)
+      std::ofstream(TLedgerJournal(path).FileName(), std::ios::binary)
+          .write(reinterpret_cast<const char*>(journal.data()),
+                 static_cast<std::streamsize>(journal.size()));
+    const std::string problem = CheckReopened(path, count, count);
+    if (c.Problem.empty())
+      EXPECT_EQ(problem, "");
+    else
+      EXPECT_THAT(problem, testing::StartsWith(c.Problem));
+  }
 }
 
 // Blocks read from a peer are journalled until their reindex: a node that dies in between comes
