@@ -11,6 +11,7 @@
 #include <cerrno>
 
 #include "lib/Log.h"
+#include "lib/LogSafe.h"
 #include "lib/Types.h"
 #include "lib/UnixTime.h"
 #include "net/HostResolve.h"
@@ -98,8 +99,9 @@ void TNetCore::SetOnLog(std::function<void(const std::string&)> onLog) {
 }
 
 void TNetCore::Log(const std::string& line) const {
+  // Lines carry peers' texts; the handler gets them as the log file would.
   if (*FOnLog)
-    (*FOnLog)(line);
+    (*FOnLog)(LogSafe(line));
   else
     NetLog(line);
 }

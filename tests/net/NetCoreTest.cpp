@@ -276,6 +276,32 @@ TEST_F(NetCoreTest, RemoteCommandsActOnlyFromTheCurrentServer) {
   }
 }
 
+// A peer's text with line breaks in every logged field forges no line of the node's log.
+TEST_F(NetCoreTest, PeerTextsWithLineBreaksForgeNoLogLine) {
+  const uint16_t port = 25725;
+  Node node(port);
+  const json config = Config({"127.0.0.1"}, "127.0.0.1");
+  node.Core.DoSwitchNetwork("localnet", &config, false);
+  NodePeer peer = NodePeer::ConnectFrom("127.0.0.4", "127.0.0.1", port);
+  ASSERT_TRUE(peer.Expect(CHANGE_SERVER));
+  const std::string forged = "1\r\n[01.01.2020 00:00:00.000] Server disabled\n";
+  for (const int32_t typ :
+       {CLIENT_INFO, BIND_ACCOUNT, ACCEPT_SERVER, RESPONSE_ROLL, REMOTE_COMMAND})
+    peer.Send(typ, forged);
+  ASSERT_TRUE(WaitUntil([&] {
+    return node.Lines.Has(
+        "Receive remote command \"1\\r\\n[01.01.2020 00:00:00.000] Server disabled\\n\" from "
+        "127.0.0.4");
+  }));
+  EXPECT_TRUE(
+      node.Lines.Has("Receive CLIENT_INFO (1\\r\\n[01.01.2020 00:00:00.000] Server "
+                     "disabled\\n) from 127.0.0.4"));
+  for (const std::string& line : node.Lines.All()) {
+    EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
+    EXPECT_NE(line, "Server disabled");
+  }
+}
+
 // The client side: a scripted server node answers the node's own client connection.
 TEST_F(NetCoreTest, ClientDispatchTable) {
   const uint16_t port = 25730;
