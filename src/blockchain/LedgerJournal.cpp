@@ -214,8 +214,7 @@ void TLedgerJournal::RemoveStaleTemporaries() const {
   // WriteFileAtomic writes "." + the name + "." + six random characters, then renames.
   const std::string prefix = std::string(".") + kFileName + ".";
   std::vector<std::string> names;
-  if (FileEnv().List(FDataPath, names) != 0)
-    ThrowFileError("Cannot list folder", FDataPath, errno);
+  if (FileEnv().List(FDataPath, names) != 0) ThrowFileError("Cannot list folder", FDataPath, errno);
   for (const std::string& name : names) {
     if (!name.starts_with(prefix)) continue;
     const std::string path = TFolder::Combine(FDataPath, name);
@@ -223,7 +222,8 @@ void TLedgerJournal::RemoveStaleTemporaries() const {
       ThrowFileError("Cannot remove file", path, errno);
   }
   const std::string put = FFileName + ".put";
-  if (FileEnv().Remove(put) != 0 && errno != ENOENT) ThrowFileError("Cannot remove file", put, errno);
+  if (FileEnv().Remove(put) != 0 && errno != ENOENT)
+    ThrowFileError("Cannot remove file", put, errno);
 }
 
 void TLedgerJournal::End() const {

@@ -1,4 +1,5 @@
 #include "lib/Log.h"
+#include "lib/LogSafe.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -154,6 +155,29 @@ void ResetLogChecks() {
   State().NextReset = {};
 }
 
+std::string LogSafe(std::string_view text) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte != 0x7f) {
+      out += c;
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else {
+      out += "\\x";
+      out += kDigits[byte >> 4];
+      out += kDigits[byte & 15];
+    }
+  }
+  return out;
+}
+
 void Log(std::string_view category, std::string_view text) noexcept {
   try {
     LogState& state = State();
@@ -165,7 +189,7 @@ void Log(std::string_view category, std::string_view text) noexcept {
       // A failed rotation must not cost the line itself.
     }
     std::string line = "[" + FormatLogTime(state.Now()) + "] ";
-    line.append(text).append("\r\n");
+    line.append(LogSafe(text)).append("\r\n");
     const int fd = LogFileOf(state, category);
     if (fd >= 0) WriteLine(fd, line);
   } catch (...) {

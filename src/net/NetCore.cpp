@@ -11,6 +11,7 @@
 #include <cerrno>
 
 #include "lib/Log.h"
+#include "lib/LogSafe.h"
 #include "lib/Types.h"
 #include "lib/UnixTime.h"
 #include "net/HostResolve.h"
@@ -98,8 +99,9 @@ void TNetCore::SetOnLog(std::function<void(const std::string&)> onLog) {
 }
 
 void TNetCore::Log(const std::string& line) const {
+  // Lines carry peers' texts; the handler gets them as the log file would.
   if (*FOnLog)
-    (*FOnLog)(line);
+    (*FOnLog)(LogSafe(line));
   else
     NetLog(line);
 }
@@ -393,6 +395,12 @@ void TNetCore::ClientDispatch(const TPackages& packages) {
         SendText(*FClient, RESPONSE_ROLL, std::to_string(roll));
         break;
       }
+      case REMOTE_COMMAND: {
+        const std::string text = BytesToString(package.obj);
+        Log("Receive remote command \"" + text + "\" from " + PeerOfClient());
+        RemoteCommand(text, PeerOfClient());
+        break;
+      }
       case BIND_ADDRESS: {
         const std::string text = BytesToString(package.obj);
         Log("BIND_ADDRESS (" + text + ") from " + PeerOfClient());
@@ -666,9 +674,10 @@ void TNetCore::ServerDispatch(const TPackages& packages, TNodeSocket* sender) {
         sender->OS = static_cast<int32_t>(TextToInt64(text));
         break;
       case REMOTE_COMMAND:
+        // Any local process connects from the server's address on a local network; commands
+        // count only on the node's own link to its chosen server (the client dispatch).
         if (sender == nullptr) break;
         Log("Receive remote command \"" + text + "\" from " + from);
-        RemoteCommand(text, *sender);
         break;
       default:
         break;
@@ -681,9 +690,8 @@ void TNetCore::ServerDispatch(const TPackages& packages, TNodeSocket* sender) {
   }
 }
 
-void TNetCore::RemoteCommand(const std::string& text, TNodeSocket& sender) {
+void TNetCore::RemoteCommand(const std::string& text, const std::string& from) {
   // Only the current server, which must also be one of the network's server hosts, commands.
-  const std::string& from = sender.RemoteAddress();
   if (!IsServerHost(from) || !SameText(from, ServerAddress)) return;
   const auto blank = text.find(' ');
   if (blank != std::string::npos) {

@@ -138,7 +138,7 @@ class TNetCore {
   std::string ChooseService(const std::string& clientAddress) const;
   void RemoveClient(TNodeSocket* client);
   void RemoveStaleClients(int64_t now);
-  void RemoteCommand(const std::string& text, TNodeSocket& sender);
+  void RemoteCommand(const std::string& text, const std::string& from);
   bool IsServerHost(const std::string& address) const;
   bool ProbeServer(const std::string& address) const;
   void SendBlockData(TNodeSocket& client, const std::vector<uint8_t>& stream, bool part);

@@ -21,6 +21,7 @@ void THistoryRunner::Start(const THistoryRequest& request, const std::string& sy
                            const std::string& address, std::function<void(TTransactions)> onRows) {
   auto state = FState;
   THttpOptions options = FSettings.Http;
+  if (request.CarriesKey) options.FollowRedirects = false;
   options.OnProgress = [state, outer = std::move(options.OnProgress)](int64_t length,
                                                                       int64_t received) {
     return !state->Aborted && (!outer || outer(length, received));

@@ -52,14 +52,15 @@ std::optional<THistoryRequest> HistoryRequestFor(const THistorySettings& setting
         Base(settings.OKLinkHost) +
             "/api/v5/explorer/address/transaction-list?chainShortName=ltc&address=" + who +
             "&page=1&limit=100",
-        {{"Content-Type", "application/json"}, {"Ok-Access-Key", settings.OKLinkAccessKey}}};
+        {{"Content-Type", "application/json"}, {"Ok-Access-Key", settings.OKLinkAccessKey}},
+        true};
   if (symbol == "ETH")
     return THistoryRequest{Base(settings.EtherscanHost) +
                                "/api?module=account&action=txlist&address=" + who +
                                "&startblock=0&endblock=99999999&page=1&offset=100&sort=desc"
                                "&apikey=" +
                                Escaped(settings.EtherscanApiKey),
-                           json};
+                           json, true};
   if (symbol == "USDT" || symbol == "wKOB") {
     const std::string contract = symbol == "USDT" ? kErc20UsdtContract : settings.WKobContract;
     return THistoryRequest{Base(settings.EtherscanHost) +
@@ -68,7 +69,7 @@ std::optional<THistoryRequest> HistoryRequestFor(const THistorySettings& setting
                                "&page=1&offset=100&startblock=0&endblock=99999999&sort=desc"
                                "&apikey=" +
                                Escaped(settings.EtherscanApiKey),
-                           json};
+                           json, true};
   }
   return std::nullopt;
 }

@@ -31,6 +31,9 @@ inline constexpr const char* kErc20UsdtContract = "0xdAC17F958D2ee523a2206206994
 struct THistoryRequest {
   std::string Url;
   THttpHeaders Headers;
+  // The request carries an explorer key (a header or a query field): no redirect is followed,
+  // so the key never reaches another host.
+  bool CarriesKey = false;
 };
 
 // None for a symbol no explorer serves. The address and keys are escaped, so an address cannot

@@ -1,4 +1,5 @@
 #include "lib/Log.h"
+#include "lib/LogSafe.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -49,6 +50,31 @@ TEST_F(LogTest, LineFormat) {
   const std::string stamp =
       R"(\[[0-9]{2}\.[0-9]{2}\.[0-9]{4} [0-9]{2}:[0-9]{2}:[0-9]{2}\.[0-9]{3}\])";
   EXPECT_THAT(text, testing::MatchesRegex(stamp + " connected\r\n" + stamp + " \r\n"));
+}
+
+// Outside text with line breaks stays on its own line: nothing it holds reads as another line.
+TEST_F(LogTest, ControlBytesAreEscapedSoNoLineCanBeForged) {
+  struct Case {
+    std::string text;
+    std::string written;
+  };
+  const Case cases[] = {
+      {"a\r\n[01.01.2020 00:00:00.000] forged", "a\\r\\n[01.01.2020 00:00:00.000] forged"},
+      {"x\ny", "x\\ny"},
+      {"tab\there", "tab\\there"},
+      {std::string("nul\0bell\a\x7f", 10), "nul\\x00bell\\x07\\x7f"},
+      {"caf\xc3\xa9 \\n kept", "caf\xc3\xa9 \\n kept"},  // UTF-8 and a typed backslash
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.written);
+    EXPECT_EQ(LogSafe(c.text), c.written);
+    EXPECT_EQ(LogSafe(LogSafe(c.text)), c.written) << "applied twice, the same";
+  }
+  for (const Case& c : cases) Log("net", c.text);
+  const std::string text = ReadText(Dir.Path() / "net.log");
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), static_cast<long>(std::size(cases)));
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), static_cast<long>(std::size(cases)));
+  EXPECT_EQ(text.find("\n[01.01.2020"), std::string::npos);
 }
 
 TEST_F(LogTest, FormatsLocalTimeWithMilliseconds) {

@@ -247,32 +247,81 @@ TEST_F(NetCoreTest, RequestBlocksFloorAppliesToMainnetOnly) {
   }
 }
 
-TEST_F(NetCoreTest, RemoteCommandsActOnlyFromTheCurrentServer) {
+// Remote commands count only on the node's own link to its chosen server. An incoming
+// connection never commands, not even from the server's own address (on a local network every
+// local process has it).
+TEST_F(NetCoreTest, RemoteCommandsActOnlyOnTheLinkToTheChosenServer) {
+  {
+    const uint16_t port = 25720;
+    Node node(port);
+    // The node at 127.0.0.1 is the server; 127.0.0.5 is a server host too.
+    const json config = Config({"127.0.0.1", "127.0.0.5"}, "127.0.0.1");
+    node.Core.DoSwitchNetwork("localnet", &config, false);
+    for (const char* from : {"127.0.0.4", "127.0.0.5", "127.0.0.1"}) {
+      SCOPED_TRACE(from);
+      NodePeer peer = NodePeer::ConnectFrom(from, "127.0.0.1", port);
+      ASSERT_TRUE(peer.Expect(CHANGE_SERVER));
+      peer.Send(REMOTE_COMMAND, std::string("-1 shutdown"));
+      peer.Sync();
+      EXPECT_TRUE(WaitUntil([&] {
+        return node.Lines.Has(std::string("Receive remote command \"-1 shutdown\" from ") + from);
+      }));
+      EXPECT_TRUE(node.Exchange.Commands.empty());
+    }
+  }
   struct Case {
-    const char* from;
     const char* text;
     std::vector<std::string> commands;
   };
-  // The node at 127.0.0.1 is the current server; 127.0.0.5 is a server host but not current.
   const Case cases[] = {
-      {"127.0.0.4", "-1 update", {}},
-      {"127.0.0.5", "-1 shutdown", {}},
-      {"127.0.0.1", "-1 update", {"update"}},
-      {"127.0.0.1", "7 update", {}},
-      {"127.0.0.1", "update", {}},
+      {"-1 update", {"update"}},
+      {"-1 shutdown", {"shutdown"}},
+      {"7 update", {}},
+      {"update", {}},
   };
-  const uint16_t port = 25720;
+  const uint16_t port = 25721;
+  FakeServer server("127.0.0.2", port);
   Node node(port);
-  const json config = Config({"127.0.0.1", "127.0.0.5"}, "127.0.0.1");
+  const json config = Config({"127.0.0.2"}, "127.0.0.1");
   node.Core.DoSwitchNetwork("localnet", &config, false);
+  auto accepted = server.Accept();
+  ASSERT_TRUE(accepted);
+  ASSERT_TRUE(WaitUntil([&] { return node.Core.Client().Connected(); }));
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.from) + " " + c.text);
+    SCOPED_TRACE(c.text);
     node.Exchange.Commands.clear();
-    NodePeer peer = NodePeer::ConnectFrom(c.from, "127.0.0.1", port);
-    ASSERT_TRUE(peer.Expect(CHANGE_SERVER));
-    peer.Send(REMOTE_COMMAND, std::string(c.text));
-    peer.Sync();
+    accepted->Send(REMOTE_COMMAND, std::string(c.text));
+    EXPECT_TRUE(WaitUntil([&] {
+      return node.Lines.Has(std::string("Receive remote command \"") + c.text +
+                            "\" from 127.0.0.2");
+    }));
     EXPECT_EQ(node.Exchange.Commands, c.commands);
+  }
+}
+
+// A peer's text with line breaks in every logged field forges no line of the node's log.
+TEST_F(NetCoreTest, PeerTextsWithLineBreaksForgeNoLogLine) {
+  const uint16_t port = 25725;
+  Node node(port);
+  const json config = Config({"127.0.0.1"}, "127.0.0.1");
+  node.Core.DoSwitchNetwork("localnet", &config, false);
+  NodePeer peer = NodePeer::ConnectFrom("127.0.0.4", "127.0.0.1", port);
+  ASSERT_TRUE(peer.Expect(CHANGE_SERVER));
+  const std::string forged = "1\r\n[01.01.2020 00:00:00.000] Server disabled\n";
+  for (const int32_t typ :
+       {CLIENT_INFO, BIND_ACCOUNT, ACCEPT_SERVER, RESPONSE_ROLL, REMOTE_COMMAND})
+    peer.Send(typ, forged);
+  ASSERT_TRUE(WaitUntil([&] {
+    return node.Lines.Has(
+        "Receive remote command \"1\\r\\n[01.01.2020 00:00:00.000] Server disabled\\n\" from "
+        "127.0.0.4");
+  }));
+  EXPECT_TRUE(
+      node.Lines.Has("Receive CLIENT_INFO (1\\r\\n[01.01.2020 00:00:00.000] Server "
+                     "disabled\\n) from 127.0.0.4"));
+  for (const std::string& line : node.Lines.All()) {
+    EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
+    EXPECT_NE(line, "Server disabled");
   }
 }
 

@@ -204,6 +204,10 @@ struct LogLines {
     std::lock_guard guard(Store->first);
     return std::find(Store->second.begin(), Store->second.end(), line) != Store->second.end();
   }
+  std::vector<std::string> All() const {
+    std::lock_guard guard(Store->first);
+    return Store->second;
+  }
 };
 
 }  // namespace norvex::test

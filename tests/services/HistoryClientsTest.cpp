@@ -147,6 +147,41 @@ TEST_F(HistoryClientsTest, WalletClientSendsTheAccessKeyAndReadsTheAnswer) {
   EXPECT_EQ(requests[0].Header("Content-Type"), "application/json");
 }
 
+// An explorer that redirects elsewhere never makes the client send its key to the other host;
+// a request without a key still follows.
+TEST_F(HistoryClientsTest, ARedirectNeverCarriesTheKeyToAnotherHost) {
+  const struct {
+    const char* Symbol;
+    const char* Path;
+    bool Followed;
+  } cases[] = {
+      {"LTC", "/api/v5/explorer/address/transaction-list", false},
+      {"ETH", "/api", false},
+      {"BTC", "/rawaddr/me", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Symbol);
+    HttpStandIn other;
+    Handed.clear();
+    StandInReply moved = StandInReply::Of(302);
+    moved.Headers = {{"Location", other.Url(std::string(c.Path) + "?apikey=echo")}};
+    Server.Set(c.Path, moved);
+    other.Set(c.Path, StandInReply::Of(200, "{}", "application/json"));
+    TWalletClient client(Settings(), Sink());
+    client.GetTransactions("me", c.Symbol);
+    Settle();
+    ASSERT_EQ(Server.Requests(c.Path).size(), 1u);
+    const auto reached = other.Requests(c.Path);
+    if (!c.Followed) {
+      EXPECT_TRUE(reached.empty());
+      EXPECT_TRUE(Handed.empty());
+      continue;
+    }
+    ASSERT_EQ(reached.size(), 1u);
+    EXPECT_EQ(reached[0].Header("Ok-Access-Key"), "");
+  }
+}
+
 TEST_F(HistoryClientsTest, FailedRequestsHandOverNothing) {
   const struct {
     const char* Name;
