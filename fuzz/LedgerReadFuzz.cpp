@@ -10,9 +10,9 @@
 #include <sstream>
 #include <string>
 
+#include "LedgerGenerator.h"
 #include "blockchain/Blockchain.h"
 #include "blockchain/ChainStream.h"
-#include "blockchain/LedgerGenerator.h"
 #include "blockchain/LedgerJournal.h"
 
 namespace {
@@ -20,13 +20,23 @@ namespace {
 namespace fs = std::filesystem;
 using norvex::TBlockchain;
 
-std::string Folder(const char* name) {
-  static const std::string root = [] {
+const std::string& Root() {
+  // Never destroyed: the exit handler that removes the folder runs after static destructors.
+  static const std::string* const root = [] {
     std::string folder = (fs::temp_directory_path() / "fuzz-ledger-XXXXXX").string();
     if (::mkdtemp(folder.data()) == nullptr) std::abort();
-    return folder;
+    // Removed on a normal end (the replay under CTest); a crashed run keeps it to look at.
+    std::atexit([] {
+      std::error_code ignored;
+      fs::remove_all(Root(), ignored);
+    });
+    return new std::string(folder);
   }();
-  return root + "/" + name;
+  return *root;
+}
+
+std::string Folder(const char* name) {
+  return Root() + "/" + name;
 }
 
 void Open(TBlockchain& ledger, const std::string& path) {

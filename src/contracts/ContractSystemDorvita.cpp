@@ -58,7 +58,6 @@ void TContractSystemDorvita::DoDraw(const std::string& Data) {
   const std::vector<std::string> params = SplitParams(Data, 3);
   const TResultBlock startBlock = LoadStart(params[1]);
   const auto start = FromResultData<TDorvitaStartData>(startBlock.Data.ResultData);
-  const std::string currency = start.Currency.ToString();
 
   TAmount total = 0;
   auto tickets = ScanEdition<TDorvitaTicketData>(startBlock.ID, start.Edition, total);
@@ -86,23 +85,11 @@ void TContractSystemDorvita::DoDraw(const std::string& Data) {
       ++winCount;
     }
   }
-  PayWinners(currency, tickets);
-
-  for (auto& ticket : tickets) {
-    if (!ticket.Paid || ticket.Ticket.WinCategory == 0) continue;
-    ticket.Ticket.DataType = kLotteryWinTicket;
-    ticket.Ticket.Link = startBlock.ID;
-    WriteRecord(ticket.AccountID, params[0], ToResultData(ticket.Ticket));
-  }
   auto stop = NewRecord<TDorvitaStopData>(kLotteryStop);
-  stop.Edition = start.Edition;
-  stop.Amount = total;
-  stop.Currency = start.Currency;
   stop.WinNumbers = win;
-  stop.WinAmount = totalWin;
-  stop.WinCount = winCount;
-  WriteRecord(Request.SenderID, params[0], ToResultData(stop));
-  PayReferralShare(currency, total, totalWin);
+  EndEdition(start.Currency, TIdentity::FromString(params[0]), startBlock.ID, tickets, stop,
+             start.Edition, total, totalWin, winCount,
+             [](const auto& Ticket) { return Ticket.Paid && Ticket.Ticket.WinCategory != 0; });
 }
 
 }  // namespace norvex

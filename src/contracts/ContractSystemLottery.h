@@ -95,6 +95,19 @@ class TContractSystemLottery : public TContractSystem {
   // "data"."account" when HolderFromData, else the invoiced account.
   template <class TTicket, class TMakeTicket>
   void BuyTickets(const std::string& Data, bool HolderFromData, TMakeTicket MakeTicket);
+  // The tickets of a purchase (every lottery's): Amount shared equally among the JSON Elements,
+  // each filled by MakeTicket from its element.
+  template <class TTicket, class TMakeTicket>
+  static std::vector<TTicket> MakeTickets(const nlohmann::ordered_json& Elements, int32_t Edition,
+                                          long double Amount, const std::string& Currency,
+                                          TMakeTicket MakeTicket);
+  // The end of every draw once the wins are set: pays the winners, writes a WINTICKET record of
+  // each ticket Written accepts (which may fill it further), the STOP record with the edition's
+  // totals, and the referral share.
+  template <class TTicket, class TStop, class TWritten>
+  void EndEdition(const TCurrency& Currency, const TIdentity& Identity, int64_t StartID,
+                  std::vector<TCollectedTicket<TTicket>>& Tickets, TStop Stop, int32_t Edition,
+                  TAmount Total, TAmount TotalWin, uint32_t WinCount, TWritten Written);
 
   // Test networks may fix the winning numbers of a start.
   bool MayFixNumbers() const;
@@ -115,20 +128,11 @@ void TContractSystemLottery::BuyTickets(const std::string& Data, bool HolderFrom
   const long double amount = json.Number("amount");
   const std::string currency = EditionCurrency(json.Text("currency"));
   const auto& elements = data.At("tickets");
-  Require(elements.is_array(), "wrong json: tickets");
 
-  std::vector<TTicket> tickets;
-  for (const auto& element : elements) {
-    TTicket ticket = NewRecord<TTicket>(kLotteryTicket);
-    const TLotteryJson item{element};
-    ticket.Num = static_cast<int32_t>(item.Int("id"));
-    ticket.Edition = edition;
-    SafeSet(ticket.Amount, amount, kGameDecimals);
-    ticket.Amount /= elements.size();
-    ticket.Currency = TCurrency::FromString(currency);
-    MakeTicket(ticket, data, item.At("numbers"));
-    tickets.push_back(ticket);
-  }
+  std::vector<TTicket> tickets = MakeTickets<TTicket>(
+      elements, edition, amount, currency, [&](TTicket& Ticket, const TLotteryJson& Item) {
+        MakeTicket(Ticket, data, Item.At("numbers"));
+      });
   const int64_t holder = HolderFromData ? data.Int("account") : account;
   const int64_t invoice = AddInvoice(params[0], account, static_cast<int32_t>(data.Int("payment")),
                                      amount, currency, start.ID, edition);
@@ -136,6 +140,50 @@ void TContractSystemLottery::BuyTickets(const std::string& Data, bool HolderFrom
     ticket.Link = invoice;
     WriteRecord(holder, params[0], ToResultData(ticket));
   }
+}
+
+template <class TTicket, class TMakeTicket>
+std::vector<TTicket> TContractSystemLottery::MakeTickets(const nlohmann::ordered_json& Elements,
+                                                         int32_t Edition, long double Amount,
+                                                         const std::string& Currency,
+                                                         TMakeTicket MakeTicket) {
+  Require(Elements.is_array(), "wrong json: tickets");
+  std::vector<TTicket> tickets;
+  for (const auto& element : Elements) {
+    TTicket ticket = NewRecord<TTicket>(kLotteryTicket);
+    const TLotteryJson item{element};
+    ticket.Num = static_cast<int32_t>(item.Int("id"));
+    ticket.Edition = Edition;
+    SafeSet(ticket.Amount, Amount, kGameDecimals);
+    ticket.Amount /= Elements.size();
+    ticket.Currency = TCurrency::FromString(Currency);
+    MakeTicket(ticket, item);
+    tickets.push_back(ticket);
+  }
+  return tickets;
+}
+
+template <class TTicket, class TStop, class TWritten>
+void TContractSystemLottery::EndEdition(const TCurrency& Currency, const TIdentity& Identity,
+                                        int64_t StartID,
+                                        std::vector<TCollectedTicket<TTicket>>& Tickets, TStop Stop,
+                                        int32_t Edition, TAmount Total, TAmount TotalWin,
+                                        uint32_t WinCount, TWritten Written) {
+  const std::string currency = Currency.ToString();
+  PayWinners(currency, Tickets);
+  for (auto& ticket : Tickets) {
+    if (!Written(ticket)) continue;
+    ticket.Ticket.DataType = kLotteryWinTicket;
+    ticket.Ticket.Link = StartID;
+    WriteRecord(ticket.AccountID, Identity, ToResultData(ticket.Ticket));
+  }
+  Stop.Edition = Edition;
+  Stop.Amount = Total;
+  Stop.Currency = Currency;
+  Stop.WinAmount = TotalWin;
+  Stop.WinCount = WinCount;
+  WriteRecord(Request.SenderID, Identity, ToResultData(Stop));
+  PayReferralShare(currency, Total, TotalWin);
 }
 
 }  // namespace norvex

@@ -108,7 +108,6 @@ void TContractSystemTessaro::DoDraw(const std::string& Data) {
   const TResultBlock startBlock = LoadStart(params[1]);
   const auto start = FromResultData<TTessaroStartData>(startBlock.Data.ResultData);
   const auto jackpot = LoadJackpot<7>(Blockchain(), start.JackpotLink);
-  const std::string currency = start.Currency.ToString();
 
   TAmount total = 0;
   auto tickets = ScanEdition<TTessaroTicketData>(startBlock.ID, start.Edition, total);
@@ -135,23 +134,11 @@ void TContractSystemTessaro::DoDraw(const std::string& Data) {
       ++winCount;
     }
   }
-  PayWinners(currency, tickets);
-
-  for (auto& ticket : tickets) {
-    if (!ticket.Paid || ticket.Ticket.WinCount == 0) continue;
-    ticket.Ticket.DataType = kLotteryWinTicket;
-    ticket.Ticket.Link = startBlock.ID;
-    WriteRecord(ticket.AccountID, params[0], ToResultData(ticket.Ticket));
-  }
   auto stop = NewRecord<TTessaroStopData>(kLotteryStop);
-  stop.Edition = start.Edition;
-  stop.Amount = total;
-  stop.Currency = start.Currency;
   stop.WinNumbers = win;
-  stop.WinAmount = totalWin;
-  stop.WinCount = winCount;
-  WriteRecord(Request.SenderID, params[0], ToResultData(stop));
-  PayReferralShare(currency, total, totalWin);
+  EndEdition(start.Currency, TIdentity::FromString(params[0]), startBlock.ID, tickets, stop,
+             start.Edition, total, totalWin, winCount,
+             [](const auto& Ticket) { return Ticket.Paid && Ticket.Ticket.WinCount != 0; });
 }
 
 // ---- FreeTessaro
@@ -183,20 +170,11 @@ void TContractSystemFreeTessaro::DoStart(const std::string& Data) {
   HideNumbers(numbers.Data, identity, start.HashLen, start.WinNumberHash);
 
   const long double amount = json.Number("amount");
-  const auto& elements = json.At("tickets");
-  Require(elements.is_array(), "wrong json: tickets");
-  std::vector<TFreeTessaroTicketData> tickets;
-  for (const auto& element : elements) {
-    const TLotteryJson item{element};
-    auto ticket = NewRecord<TFreeTessaroTicketData>(kLotteryTicket);
-    ticket.Num = static_cast<int32_t>(item.Int("id"));
-    ticket.Edition = start.Edition;
-    ticket.Numbers = TFreeTessaroNumbers::FromString(item.Text("numbers"));
-    SafeSet(ticket.Amount, amount, kGameDecimals);
-    ticket.Amount /= elements.size();
-    ticket.Currency = start.Currency;
-    tickets.push_back(ticket);
-  }
+  std::vector<TFreeTessaroTicketData> tickets = MakeTickets<TFreeTessaroTicketData>(
+      json.At("tickets"), start.Edition, amount, currency,
+      [](TFreeTessaroTicketData& Ticket, const TLotteryJson& Item) {
+        Ticket.Numbers = TFreeTessaroNumbers::FromString(Item.Text("numbers"));
+      });
 
   start.JackpotLink = WriteRecord(Request.SenderID, identity, ToResultData(jackpot));
   const int64_t startID = WriteRecord(Request.SenderID, identity, ToResultData(start));
@@ -220,7 +198,6 @@ void TContractSystemFreeTessaro::DoEnd(int64_t EditionIndex) {
   const TResultBlock startBlock = LoadStart(std::to_string(EditionIndex));
   const auto start = FromResultData<TFreeTessaroStartData>(startBlock.Data.ResultData);
   const auto jackpot = LoadJackpot<6>(Blockchain(), start.JackpotLink);
-  const std::string currency = start.Currency.ToString();
   const TIdentity& identity = startBlock.Data.Identity;
 
   TAmount total = 0;
@@ -241,23 +218,14 @@ void TContractSystemFreeTessaro::DoEnd(int64_t EditionIndex) {
       ++winCount;
     }
   }
-  PayWinners(currency, tickets);
-
-  for (auto& ticket : tickets) {
-    ticket.Ticket.DataType = kLotteryWinTicket;
-    ticket.Ticket.WinNumbers = win;
-    ticket.Ticket.Link = EditionIndex;
-    WriteRecord(ticket.AccountID, identity, ToResultData(ticket.Ticket));
-  }
   auto stop = NewRecord<TFreeTessaroStopData>(kLotteryStop);
-  stop.Edition = start.Edition;
-  stop.Amount = total;
-  stop.Currency = start.Currency;
   stop.WinNumbers = win;
-  stop.WinAmount = totalWin;
-  stop.WinCount = winCount;
-  WriteRecord(Request.SenderID, identity, ToResultData(stop));
-  PayReferralShare(currency, total, totalWin);
+  // Every ticket of the edition gets its record, with the winning digits.
+  EndEdition(start.Currency, identity, startBlock.ID, tickets, stop, start.Edition, total, totalWin,
+             winCount, [&](auto& Ticket) {
+               Ticket.Ticket.WinNumbers = win;
+               return true;
+             });
 }
 
 }  // namespace norvex

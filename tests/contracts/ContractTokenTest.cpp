@@ -87,6 +87,16 @@ TEST_F(ContractTokenTest, RegistrationGrantAndCommissionOfAUserTransfer) {
   EXPECT_EQ(transfer.Data.CommissionBlock, commission.ID);
 }
 
+// A token of ten decimals moves to its last unit: the request's text keeps every decimal.
+TEST_F(ContractTokenTest, TenDecimalAmountArrivesToItsLastUnit) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
+  L.Crowdsale(kRoot, "TEN", 1000.0L, 10);
+  L.Pay(kRoot, Alice, 0.1234567891L, "TEN");
+  EXPECT_EQ(L.Balance(Alice, "TEN"), 1234567891u);
+  L.Pay(kRoot, Alice, 0.0000000001L, "TEN");
+  EXPECT_EQ(L.Balance(Alice, "TEN"), 1234567892u);
+}
+
 TEST_F(ContractTokenTest, MinerPaysNoCommission) {
   const std::lock_guard chainsLock(L.Ledger.Monitor());
   L.Pay(kRoot, kMiner, 5);

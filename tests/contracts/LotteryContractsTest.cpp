@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -73,6 +74,21 @@ class LotteryTest : public ::testing::Test {
     if (Holder != 0) data["account"] = Holder;
     data["tickets"] = Tickets;
     return {{"account", Account}, {"amount", Amount}, {"currency", "LOT"}, {"data", data}};
+  }
+
+  // The referral contract, owned by a new account: that account's number.
+  int64_t AddReferrer() {
+    const int64_t referrer = L.Register("referrer@example.com");
+    // Written directly: only the network's own account registers system addresses.
+    L.Ledger.StartTransaction();
+    auto record = TContractsChain::NewBlock();
+    record.Status = 1;
+    record.Data.OwnerID = referrer;
+    record.Data.URI = TString<101>::FromString("system://magic.referral");
+    AppendBlock<TContractsChain>(L.Ledger, record);
+    L.Ledger.CommitTransaction();
+    L.Ledger.ApplyUpdates();
+    return referrer;
   }
 
   static TAmount U(long double Whole) { return TContractLedger::Units(Whole); }
@@ -232,16 +248,7 @@ TEST_F(LotteryTest, LottoFundAndTiersWithEnoughTickets) {
 TEST_F(LotteryTest, ReferralShareAndTheOperatorsOwnTicket) {
   const std::lock_guard chainsLock(L.Ledger.Monitor());
   const int64_t lotto = L.AddContract("system://magic.lotto649");
-  const int64_t referrer = L.Register("referrer@example.com");
-  // Written directly: only the network's own account registers system addresses.
-  L.Ledger.StartTransaction();
-  auto record = TContractsChain::NewBlock();
-  record.Status = 1;
-  record.Data.OwnerID = referrer;
-  record.Data.URI = TString<101>::FromString("system://magic.referral");
-  AppendBlock<TContractsChain>(L.Ledger, record);
-  L.Ledger.CommitTransaction();
-  L.Ledger.ApplyUpdates();
+  const int64_t referrer = AddReferrer();
 
   const int64_t start = Call(lotto, "DoStart",
                              {"l", "0",
@@ -258,6 +265,75 @@ TEST_F(LotteryTest, ReferralShareAndTheOperatorsOwnTicket) {
   // 4 % of 100 and 10 % of 69.8.
   EXPECT_EQ(L.Balance(referrer, "LOT"), U(4) + U(6.98L));
   EXPECT_EQ(L.Balance(kRoot, "LOT"), operatorBefore - U(4) - U(6.98L));
+}
+
+// Every lottery's draw pays the referral owner 4 % of the paid tickets and the 10 % kept back of
+// the wins.
+TEST_F(LotteryTest, EveryLotteryPaysTheReferralShare) {
+  const std::lock_guard chainsLock(L.Ledger.Monitor());
+  const int64_t referrer = AddReferrer();
+  struct TCase {
+    const char* URI;
+    // Starts an edition and sells paid tickets; the start's block index.
+    std::function<int64_t(int64_t Lottery)> Sell;
+    long double Share;
+  };
+  const TCase cases[] = {
+      {"system://magic.lotto649",
+       [&](int64_t lotto) {
+         const int64_t start = Call(lotto, "DoStart",
+                                    {"l", "0",
+                                     R"({"edition":1,"jackpot":0,"currency":"LOT",)"
+                                     R"("win_numbers":[1,2,3,4,5,6]})"});
+         const auto tickets = ParseJson(
+             R"([{"id":1,"numbers":[1,2,3,40,41,42]},{"id":2,"numbers":[1,2,30,31,32,33]}])");
+         PayInvoice(Buyer, Buy(lotto, start, Purchase(Buyer, 100, 1, tickets, Holder)));
+         return start;
+       },
+       4 + 6.98L},  // wins of 19.8 and 50
+      {"system://magic.dorvita",
+       [&](int64_t dorvita) {
+         const int64_t start =
+             Call(dorvita, "DoStart",
+                  {"d", R"({"edition":1,"currency":"LOT","win_numbers":[1,2,3,4,5,6,"Z"]})"});
+         const auto tickets = ParseJson(R"([{"id":1,"numbers":[1,2,3,9,10,11,"Z"]}])");
+         PayInvoice(Buyer, Buy(dorvita, start, Purchase(Buyer, 100, 1, tickets)));
+         return start;
+       },
+       4 + 16},  // three numbers and the symbol: a win of 1.6 times 100
+      {"system://magic.tessaro",
+       [&](int64_t tessaro) {
+         const int64_t start = Call(tessaro, "DoStart",
+                                    {"t", R"({"edition":1,"jackpot":[70,60,50,40,30,20,10],)"
+                                          R"("currency":"LOT","win_numbers":"1234567"})"});
+         const auto tickets = ParseJson(R"([{"id":1,"numbers":"0000007"}])");
+         PayInvoice(Buyer, Buy(tessaro, start, Purchase(Buyer, 100, 1, tickets)));
+         return start;
+       },
+       4 + 1},  // the joker alone wins 10
+      {"system://magic.freetessaro",
+       [&](int64_t free) {
+         const int64_t from = Results();
+         L.Play(kRoot, free, "DoStart",
+                {"f", R"({"edition":1,"currency":"LOT","jackpot":[60,50,40,30,20,10],)"
+                      R"("payment":3,"amount":20,"account":)" +
+                          std::to_string(Buyer) +
+                          R"(,"tickets":[{"id":1,"numbers":"123450"},{"id":2,"numbers":"12"}],)"
+                          R"("win_numbers":"123456"})"});
+         PayInvoice(Buyer, from + 2, "f");
+         return from + 1;
+       },
+       0.8L + 7},  // wins of 50 and 20
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.URI);
+    const int64_t lottery = L.AddContract(c.URI);
+    const int64_t start = c.Sell(lottery);
+    ASSERT_EQ(LastPaymentStatus(), kPaymentPaid);
+    const TAmount before = L.Balance(referrer, "LOT");
+    Call(lottery, "DoDraw", {"d", std::to_string(start), "{}"});
+    EXPECT_EQ(L.Balance(referrer, "LOT"), before + U(c.Share));
+  }
 }
 
 TEST_F(LotteryTest, TessaroJokerAndEditionNumbers) {

@@ -148,6 +148,34 @@ TEST(TokenRecordsTest, FailureMessagesAndRoundTrip) {
   EXPECT_EQ(DataTokenForgingToParams(buy.ToForging()), P("1|2|3|4.5|0.01|Addr"));
 }
 
+// Every amount a token request carries keeps ten decimals in its text: a token may have ten.
+TEST(TokenRecordsTest, AmountsKeepTenDecimals) {
+  struct TCase {
+    const char* Name;
+    std::string (*RoundTrip)(const std::string&);
+    const char* Text;
+  };
+  const TCase cases[] = {
+      {"mine", [](const std::string& t) { return DataMineTokenToParams(ParamsToDataMineToken(t)); },
+       "1|2|3|0.1234567891|Addr"},
+      {"burn", [](const std::string& t) { return DataTokenBurnToParams(ParamsToDataTokenBurn(t)); },
+       "1|0.1234567891"},
+      {"transfer",
+       [](const std::string& t) { return DataTokenTransferToParams(ParamsToDataTokenTransfer(t)); },
+       "1|2|3|0.1234567891|Addr"},
+      {"forging",
+       [](const std::string& t) { return DataTokenForgingToParams(ParamsToDataTokenForging(t)); },
+       "1|2|3|0.1234567891|0.0000000001|Addr"},
+      {"stake", [](const std::string& t) { return DataStakeToParams(ParamsToDataStake(t)); },
+       "1|0.1234567891|2|90"},
+      {"buy", [](const std::string& t) { return DataTokenBuyToParams(ParamsToDataTokenBuy(t)); },
+       "9|1|2|3|0.1234567891|0.0000000001|Addr"},
+      {"sell", [](const std::string& t) { return DataTokenSellToParams(ParamsToDataTokenSell(t)); },
+       "9|3|NGD|0.1234567891|0.0000000001"},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(c.RoundTrip(P(c.Text)), P(c.Text)) << c.Name;
+}
+
 TEST(TokenRecordsTest, IntegerFieldForms) {
   // Decimal with leading zeros, a leading blank and hex all read as 7; a fraction does not.
   for (const char* text : {"7", "007", " 7", "$7", "0x7"})

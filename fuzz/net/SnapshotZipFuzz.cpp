@@ -1,0 +1,54 @@
+// A chain snapshot archive as a peer or a download may deliver it, extracted into a sandbox: it
+// is refused or extracted, and nothing is ever written outside the target folder.
+#include <cstdint>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "net/NetDataUnzip.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path& Sandbox() {
+  // Never destroyed: the exit handler that removes the folder runs after static destructors.
+  static const fs::path* const root = [] {
+    std::string folder = (fs::temp_directory_path() / "fuzz-unzip-XXXXXX").string();
+    if (::mkdtemp(folder.data()) == nullptr) std::abort();
+    std::atexit([] {
+      std::error_code ignored;
+      fs::remove_all(Sandbox(), ignored);
+    });
+    return new fs::path(folder);
+  }();
+  return *root;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const fs::path archive = Sandbox() / "in.zip";
+  const fs::path target = Sandbox() / "out" / "data";
+  std::ofstream(archive, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  fs::create_directories(target);
+  try {
+    norvex::TNetDataUnzip::ExtractTo(
+        archive.string(), target.string(),
+        [](int64_t, int64_t, const std::string&, int64_t, int64_t) { return true; });
+  } catch (const std::exception&) {
+    // Refused, or failed while writing: the caller reports it.
+  }
+  // Everything besides the archive lies inside the target folder.
+  for (const auto& entry : fs::recursive_directory_iterator(Sandbox())) {
+    const fs::path path = entry.path();
+    if (path == archive || path == Sandbox() / "out") continue;
+    const std::string relative = fs::relative(path, target).string();
+    if (relative.empty() || relative.starts_with("..")) std::abort();
+  }
+  fs::remove_all(Sandbox() / "out");
+  return 0;
+}
