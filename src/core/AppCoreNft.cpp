@@ -50,6 +50,8 @@ constexpr uint8_t kCategoryNftData = 10;
 constexpr uint8_t kCategoryNftPromo = 11;
 constexpr uint8_t kCategoryNftCover = 12;
 
+// The creator's own share, as the forging screen states it ("max 10%"), and all shares together.
+constexpr long double kMaxAuthorRoyalty = 10;
 constexpr long double kMaxRoyalty = 50;
 constexpr std::size_t kMaxPairsKeys = 100;
 constexpr std::size_t kMaxKeyPairs = 150;
@@ -140,7 +142,7 @@ void TAppCore::DoNftForge(const std::string& Name, const std::string& Descriptio
   CheckLoggedIn();
   Require(DataFileID != 0 || !DataFileName.empty(), GetText(texts::kTokenFileMustBeDefined));
   Require(!Name.empty(), GetText(texts::kTitleMustBeNotEmpty));
-  Require(AuthorRoyalty >= 0 && AuthorRoyalty <= kMaxRoyalty, GetText(texts::kWrongRoyalty));
+  Require(AuthorRoyalty >= 0 && AuthorRoyalty <= kMaxAuthorRoyalty, GetText(texts::kWrongRoyalty));
   Require(Supply != 0, GetText(texts::kWrongSupply));
   Require(PairsKeys.size() <= kMaxPairsKeys, "too long parameters names");
   Require(ExtraURI.empty() || IsValidURI(ExtraURI), GetText(texts::kInvalidURI));

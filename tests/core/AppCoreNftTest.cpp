@@ -180,7 +180,10 @@ TEST_F(AppCoreNftTest, ForgeChecksRefuseInOrder) {
   } cases[] = {
       {"no data file", [](TForge& f) { f.Data.clear(); }, "Token file must be defined"},
       {"no title", [](TForge& f) { f.Name.clear(); }, "Title must be not empty"},
-      {"royalty above 50", [](TForge& f) { f.Royalty = 51; }, "Wrong royalty"},
+      // The forging screen states "max 10%" for the creator: above it no NFT is made.
+      {"royalty 10", [](TForge& f) { f.Royalty = 10; }, ""},
+      {"royalty above 10", [](TForge& f) { f.Royalty = 10.5; }, "Wrong royalty"},
+      {"royalty 50", [](TForge& f) { f.Royalty = 50; }, "Wrong royalty"},
       {"supply 0", [](TForge& f) { f.Supply = 0; }, "Wrong supply"},
       {"keys of 100", [](TForge& f) { f.PairsKeys.assign(100, 'k'); }, ""},
       {"keys of 101", [](TForge& f) { f.PairsKeys.assign(101, 'k'); }, "too long parameters names"},
@@ -195,16 +198,16 @@ TEST_F(AppCoreNftTest, ForgeChecksRefuseInOrder) {
          f.Coauthors = {{"BOB-ADDR", 0}};
        },
        "wrong coauthor royalty"},
-      {"royalties 30+15+10",
+      {"royalties 10+25+16",
        [&](TForge& f) {
-         f.Royalty = 30;
-         f.Coauthors = {{"BOB-ADDR", 15}, {std::to_string(Bob), 10}};
+         f.Royalty = 10;
+         f.Coauthors = {{"BOB-ADDR", 25}, {std::to_string(Bob), 16}};
        },
        "Wrong royalty"},
-      {"royalties 30+15+5",
+      {"royalties 10+25+15",
        [&](TForge& f) {
-         f.Royalty = 30;
-         f.Coauthors = {{"BOB-ADDR", 15}, {std::to_string(Bob), 5}};
+         f.Royalty = 10;
+         f.Coauthors = {{"BOB-ADDR", 25}, {std::to_string(Bob), 15}};
        },
        ""},
       {"another's stored file",

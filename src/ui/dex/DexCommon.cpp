@@ -30,6 +30,21 @@ TDateTime DexLocalNow() {
          (now.time().msecsSinceStartOfDay() / 1000.0) / kCommonSecondsPerDay;
 }
 
+const char* ChangeTone(long double Percent) {
+  // The shown figure has two decimals: what rounds to 0.00 has no direction.
+  constexpr long double kShownStep = 0.005L;
+  if (Percent <= -kShownStep) return "down";
+  if (Percent >= kShownStep) return "up";
+  return "text2";
+}
+
+std::string PairExtreme(const std::string& Counter, long double High, long double Low,
+                        long double Value) {
+  if (High == 0 && Low == 0) return {};
+  auto core = norvex::AppCore;
+  return core ? core->FormatAmount(Counter, false, Value) : std::string();
+}
+
 bool SplitPair(const std::string& Pair, std::string& Base, std::string& Counter) {
   const size_t slash = Pair.find('/');
   if (slash == std::string::npos || Pair.find('/', slash + 1) != std::string::npos) {
@@ -68,6 +83,9 @@ TDEXNavigationBarFrame::TDEXNavigationBarFrame(QWidget* Parent) : QWidget(Parent
   FClose->setObjectName("CloseImage");
   FClose->SetImageName("path_close");
   FClose->OnClick = [this] { MenuLayoutClick(); };
+  // As wide as the back button: the title sits in the bar's middle, not between the two.
+  menu->setFixedWidth(TBackButton::kWidth);
+  menuRow->addStretch();
   menuRow->addWidget(FClose);
   row->addWidget(FBack);
   row->addWidget(logo, 1);

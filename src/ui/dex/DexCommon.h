@@ -23,6 +23,13 @@ class TToolButton;
 using TDexWallClock = std::function<TDateTime()>;
 TDateTime DexLocalNow();
 
+// A change's tone as it is shown with two decimals: "up", "down", or "text2" for a change that
+// shows as 0.00 (no direction to colour).
+const char* ChangeTone(long double Percent);
+// A pair's high or low: empty while the pair has no trade (both 0), else the formatted value.
+std::string PairExtreme(const std::string& Counter, long double High, long double Low,
+                        long double Value);
+
 // "BASE/COUNTER" split strictly at "/": exactly two parts or nothing.
 bool SplitPair(const std::string& Pair, std::string& Base, std::string& Counter);
 // Tickers are ASCII: a case-blind prefix test that a Turkish UI does not bend ("i" finds "I").

@@ -80,7 +80,7 @@ void TMarketItemFrame::SetPair(const TDexPair& DexPair) {
   const long double rate = core ? core->GetRate(DexPair.SymbolCounter, "USD") : 0;
   FUSD->setText(rate > 0 ? Q(FormatDollars(rate * DexPair.Ratio)) : QString());
   FChange->setText(Q(FormatPercent(DexPair.Percent)));
-  Style::set(FChange, "tone", DexPair.Percent < 0 ? "down" : "up");
+  Style::set(FChange, "tone", ChangeTone(DexPair.Percent));
 }
 
 void TMarketItemFrame::FrameClick() {

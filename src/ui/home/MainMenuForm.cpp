@@ -66,6 +66,8 @@ TMainMenuForm::TMainMenuForm(QWidget* Parent, std::function<uint32_t()> Ticks)
   outer->addWidget(upper);
 
   VertScrollBox = NewScrollBox(this);
+  // The page scrolls by wheel and drag; a bar would lie over the cards and narrow them.
+  VertScrollBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   SetControlledScrollBox(VertScrollBox);
   outer->addWidget(VertScrollBox);
   auto* content = new QWidget;

@@ -37,6 +37,10 @@ namespace {
 
 constexpr int kCreatePictureHeight = 340;
 constexpr int kCreateButtonHeight = 53;
+// The delete button's width beyond its caption: the caption's side pads and the button's own.
+constexpr int kDeleteCaptionRoom = 40;
+// The largest author royalty, in percent, as the royalty text states.
+constexpr long double kMaxRoyaltyPercent = 10;
 constexpr int kMemoHeight = 150;
 constexpr int kCreateAddressTailLess = 20;
 constexpr int kPayForMintingTailLess = 25;
@@ -175,6 +179,8 @@ void TNFTCreateForm::MakeStep1(QWidget* Page) {
   loadingRow->setContentsMargins(0, 0, 0, 0);
   FDelete = CreateButton(loading, "DeleteButtonRectangle", "DeleteButtonText", 904, "secondary");
   FDelete->setMinimumHeight(TCaptionButton::kMinHeight);
+  // Its caption whole in every language: beside the stretching file data it got no room.
+  FDelete->FitToCaption(kDeleteCaptionRoom);
   auto* data = new QWidget(loading);
   data->setObjectName("FileDataLayout");
   auto* dataColumn = new QVBoxLayout(data);
@@ -493,14 +499,13 @@ void TNFTCreateForm::DoSelectFile(const std::string& FileName, int32_t) {
   FDataFileName = FileName;
   FFileType = GetFileType(FileName);
   const QFileInfo info(Q(FileName));
-  // Upper case by the locale-free rule: Turkish names keep their letters.
-  std::string name = info.fileName().toStdString();
+  // The name as the file has it: on a case-sensitive disk another case names another file. The
+  // extension is a type mark, upper-cased by the locale-free rule (Turkish keeps its letters).
   std::string ext = info.suffix().toStdString();
-  for (std::string* s : {&name, &ext})
-    std::transform(s->begin(), s->end(), s->begin(), [](char C) {
-      return C >= 'a' && C <= 'z' ? static_cast<char>(C - 'a' + 'A') : C;
-    });
-  FFileNameLabel->setText(Q(name));
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](char C) {
+    return C >= 'a' && C <= 'z' ? static_cast<char>(C - 'a' + 'A') : C;
+  });
+  FFileNameLabel->setText(info.fileName());
   FFileSize->setText(Q(FormatSizeKB(sizeKb) + " - " + ext));
   FUploadPlaceholder->hide();
   FNftLayout->show();
@@ -560,7 +565,8 @@ void TNFTCreateForm::NextRectangleClick() {
     if (norvex::UI) norvex::UI->ShowNftMessage(GetText(ID));
   };
   if (FName->text().isEmpty()) return message(956);
-  if (royalty == 0) return message(957);
+  // The screen states the most a creator may take; above it the forge is refused here.
+  if (royalty == 0 || royalty > kMaxRoyaltyPercent) return message(957);
   if (supply == 0) return message(958);
   if (auto core = norvex::AppCore)
     core->DoNftForge(Text(FName), FMemo->toPlainText().toStdString(), "", "", false, false, false,

@@ -11,10 +11,12 @@
 #include "lib/Desktop.h"
 #include "text/LocaleFormat.h"
 #include "text/TextTable.h"
+#include "ui/frames/MainTabBarFrame.h"
 #include "ui/frames/SwitchFrame.h"
 #include "ui/node/NodeTexts.h"
 #include "ui/node/NodeWidgets.h"
 #include "ui/style/Style.h"
+#include "ui/widgets/MenuDotsButton.h"
 
 namespace norvex::ui {
 namespace {
@@ -28,6 +30,9 @@ constexpr qint64 kDateTimeEpochJulianDay = 2415019;
 bool IsWebAddress(const std::string& Url) {
   return Url.rfind("http://", 0) == 0 || Url.rfind("https://", 0) == 0;
 }
+
+// The node screen's tab on the main bar: the last of the four.
+constexpr int kNodeTab = 3;
 
 }  // namespace
 
@@ -50,9 +55,8 @@ TNodeForm::TNodeForm(TWallClock Now, QWidget* Parent) : TBaseForm(Parent), FNow(
   top->setObjectName("MostTopRectangle");
   auto* topLayout = new QHBoxLayout(top);
   FTimeLabel = NamedLabel(top, "TimeLabel");
-  auto* menu = new QPushButton(top);
+  auto* menu = new TMenuDotsButton(top);
   menu->setObjectName("MenuLayout");
-  menu->setFlat(true);
   QObject::connect(menu, &QPushButton::clicked, [] {
     if (auto ui = UI) ui->ShowQuickAccess();
   });
@@ -154,6 +158,11 @@ TNodeForm::TNodeForm(TWallClock Now, QWidget* Parent) : TBaseForm(Parent), FNow(
   column->addStretch();
   scroll->setWidget(content);
   outer->addWidget(scroll, 1);
+  // The way out of the node screen: the main sections' bar, with this screen's tab lit.
+  auto* tabs = new TMainTabBarFrame(this);
+  tabs->setObjectName("TabBarFrame");
+  tabs->SetActiveTab(kNodeTab);
+  outer->addWidget(tabs);
 
   FDateTimeTimer.setSingleShot(false);
   // A coarse timer may fire early, before the minute has turned.

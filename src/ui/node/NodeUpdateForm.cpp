@@ -16,6 +16,7 @@
 #include "ui/node/NodeTexts.h"
 #include "ui/node/NodeWidgets.h"
 #include "ui/style/Style.h"
+#include "ui/util/DateText.h"
 
 namespace norvex::ui {
 namespace {
@@ -27,7 +28,7 @@ constexpr int kPanelBottomSpace = 20;
 QString ShortDate(TDateTime Date) {
   const QDate date =
       QDate::fromJulianDay(kUpdateEpochJulianDay + static_cast<qint64>(std::floor(Date)));
-  return QLocale::system().toString(date, QLocale::ShortFormat);
+  return FormatShortDate(date, QLocale::system());
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 #include "ui/onboarding/AccountItemFrame.h"
 
-#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 
 #include "ui/onboarding/Controls.h"
 #include "ui/onboarding/Rules.h"
+#include "ui/resources/Resources.h"
 
 namespace norvex::ui::onboarding {
 namespace {
@@ -13,13 +13,8 @@ namespace {
 constexpr int kTextLogIn = 34;
 constexpr int kEmblemSize = 40;
 constexpr const char* kFallbackLogo = "acc_logo_1";
-// Where the image resources put the account logos.
-constexpr const char* kLogoResourcePrefix = ":/images/";
-
 std::string ExistingLogo(const std::string& Name) {
-  if (QFile::exists(QString(kLogoResourcePrefix) + QString::fromStdString(Name) + ".png"))
-    return Name;
-  return kFallbackLogo;
+  return TResourcesForm::Instance().Has(Name) ? Name : kFallbackLogo;
 }
 
 }  // namespace
@@ -76,10 +71,10 @@ void TAccItemFrame::SetAccName(const std::string& Name) {
   FMailShort->clear();
   FLogoName = ExistingLogo(AccountLogoName(Name));
   FEmblem->setProperty("logo", QString::fromStdString(FLogoName));
-  const QPixmap logo(QString(kLogoResourcePrefix) + QString::fromStdString(FLogoName) + ".png");
-  if (!logo.isNull())
-    FEmblem->setPixmap(
-        logo.scaled(kEmblemSize, kEmblemSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  // Rendered from the bundled picture at the emblem's size and the screen's pixel ratio.
+  const QPixmap logo =
+      TResourcesForm::Instance().GetBitmap(FLogoName, QSize(kEmblemSize, kEmblemSize));
+  if (!logo.isNull()) FEmblem->setPixmap(logo);
 }
 
 }  // namespace norvex::ui::onboarding

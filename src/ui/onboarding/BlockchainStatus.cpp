@@ -20,6 +20,7 @@
 #include "ui/onboarding/UpdateVersionFrame.h"
 #include "ui/style/Style.h"
 #include "ui/widgets/ArcFrame.h"
+#include "ui/widgets/MenuDotsButton.h"
 
 namespace norvex::ui::onboarding {
 namespace {
@@ -61,26 +62,30 @@ TBlockchainStatus::TBlockchainStatus(IMonotonicClock& Clock) {
   FModePanel->setProperty("surface", "card");
   FModePanel->setAttribute(Qt::WA_StyledBackground);
   auto* selectLabel = MakeLabel(FModePanel, "SelectNodeModeLabel", kTextSelectMode, "subhead");
-  auto* menu = new QPushButton(FModePanel);
+  auto* menu = new TMenuDotsButton(FModePanel);
   menu->setObjectName("MenuLayout");
   menu->setProperty("variant", "ghost");
-  menu->setText(QStringLiteral("\u22EE"));
-  menu->setFixedSize(kHitMin, kHitMin);
   connect(menu, &QPushButton::clicked, this, [this] { ShowActions(); });
   auto* selectRow = new QHBoxLayout;
   selectRow->addWidget(selectLabel, 1);
   selectRow->addWidget(menu);
-  auto* lightLabel = MakeLabel(FModePanel, "LightLabel", kTextLight);
-  auto* normalLabel = MakeLabel(FModePanel, "NormalLabel", kTextNormal);
-  // Checked is light mode, the default.
+  FLightLabel = MakeLabel(FModePanel, "LightLabel", kTextLight);
+  FNormalLabel = MakeLabel(FModePanel, "NormalLabel", kTextNormal);
+  // Checked is light mode, the default. The thumb rests on the checked end, the right one, so
+  // the light mode's caption stands on that side: the thumb sits beside the chosen mode.
   FSwitch = new TStyledSwitchFrame(FModePanel);
   FSwitch->setObjectName("SwitchFrame");
   FSwitch->SetIsChecked(true);
-  FSwitch->OnChange = [this](TSwitchFrame* Switch) { FNodeMode = Switch->IsChecked(); };
+  FSwitch->OnChange = [this](TSwitchFrame* Switch) {
+    FNodeMode = Switch->IsChecked();
+    MarkChosenMode();
+  };
+  FNormalLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   auto* switchRow = new QHBoxLayout;
-  switchRow->addWidget(lightLabel, 1);
+  switchRow->addWidget(FNormalLabel, 1);
   switchRow->addWidget(FSwitch);
-  switchRow->addWidget(normalLabel, 1);
+  switchRow->addWidget(FLightLabel, 1);
+  MarkChosenMode();
   FConfirm =
       new TCaptionButton(FModePanel, "ConfirmModeRectangle", "ConfirmModeLabel", kTextConfirmMode);
   connect(FConfirm, &QPushButton::clicked, this, [this] { ConfirmMode(); });
@@ -229,6 +234,15 @@ void TBlockchainStatus::SetNetwork(const std::string& NetworkName) {
     FLabel2->clear();
     UpdateLayout(true);
   }
+}
+
+void TBlockchainStatus::MarkChosenMode() {
+  // The chosen mode's caption reads bright and bold, the other dimmed.
+  const bool light = FSwitch->IsChecked();
+  Style::set(light ? FLightLabel : FNormalLabel, "type", "button");
+  Style::set(light ? FLightLabel : FNormalLabel, "tone", "text");
+  Style::set(light ? FNormalLabel : FLightLabel, "type", "body");
+  Style::set(light ? FNormalLabel : FLightLabel, "tone", "text2");
 }
 
 void TBlockchainStatus::ShowNetworkSelect() {

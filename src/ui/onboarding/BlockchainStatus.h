@@ -72,6 +72,7 @@ class TBlockchainStatus : public TBaseForm,
   void OnNetworkPickerChange();
   void OnActionsPickerChange();
   void ShowActions();
+  void MarkChosenMode();
   void StartWork();
   void UpdateLayout(bool Animated);
 
@@ -82,6 +83,8 @@ class TBlockchainStatus : public TBaseForm,
   TNetworkCaption* FNetworkCaption;
   QWidget* FModePanel;
   TStyledSwitchFrame* FSwitch;
+  QLabel* FLightLabel;
+  QLabel* FNormalLabel;
   TCaptionButton* FConfirm;
   QWidget* FProgress;
   TArcFrame* FCircle;

@@ -12,6 +12,7 @@
 #include "text/TextTable.h"
 #include "ui/anim/TouchAnimation.h"
 #include "ui/base/BaseForm.h"
+#include "ui/frames/BackButton.h"
 #include "ui/style/Style.h"
 #include "ui/style/Tokens.h"
 #include "ui/widgets/ArcFrame.h"
@@ -92,6 +93,13 @@ QScrollArea* MakeFormPage(TBaseForm* Form, const char* FormName, QWidget** Conte
   outer->setContentsMargins(0, 0, 0, 0);
   outer->addWidget(scroll);
   return scroll;
+}
+
+void AddBackButton(TBaseForm* Form, std::function<void()> Go) {
+  auto* back = new TBackButton(Form);
+  back->setObjectName("BackButton");
+  back->OnClick = std::move(Go);
+  static_cast<QVBoxLayout*>(Form->layout())->insertWidget(0, back, 0, Qt::AlignLeft);
 }
 
 TArcFrame* AddBusyArc(QPushButton* Button) {

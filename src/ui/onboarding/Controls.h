@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <functional>
 #include <initializer_list>
 #include <string>
 
@@ -25,6 +26,10 @@ inline constexpr int kPasswordMaxLength = 32;
 inline constexpr int kPinMaxLength = 8;
 // The screens' side margin, as on the home screen.
 inline constexpr int kScreenSide = 20;
+
+// A back button above Form's page (made by MakeFormPage) that runs Go: the screens of the
+// sign-in path go to a fixed screen, not to whatever the history holds.
+void AddBackButton(TBaseForm* Form, std::function<void()> Go);
 
 // A page that scrolls vertically, its content a column with the screens' margins.
 QScrollArea* MakeScrollPage(QWidget* Parent, const char* Name, QWidget** Content);

@@ -24,6 +24,9 @@ constexpr int kTextEnterPassText = 412;
 TEnterPassForm::TEnterPassForm() {
   QWidget* page = nullptr;
   FScroll = MakeFormPage(this, "EnterPassForm", &page);
+  AddBackButton(this, [] {
+    if (auto ui = UI) ui->ShowSelectAccount();
+  });
 
   auto* header = MakeLabel(page, "EnterPassHeaderLabel", kTextEnterLogIn, "title");
   auto* text = MakeLabel(page, "EnterPassLabel", kTextEnterPassText);

@@ -44,6 +44,9 @@ TCaptionButton* EntryButton(QWidget* Parent, const char* Name, const char* Title
 TNewAutorisation::TNewAutorisation() {
   QWidget* page = nullptr;
   FScroll = MakeFormPage(this, "NewAutorisation", &page);
+  AddBackButton(this, [] {
+    if (auto ui = UI) ui->ShowStart();
+  });
 
   auto* enter = MakeLabel(page, "EnterLabel", kTextLogIn, "title");
   auto* select = MakeLabel(page, "SelectAccLabel", kTextSelectAcc);

@@ -44,6 +44,9 @@ QLineEdit* EmailEdit(QWidget* Parent, const char* Name, int Prompt) {
 TNewRegistration::TNewRegistration() {
   QWidget* page = nullptr;
   FScroll = MakeFormPage(this, "NewRegistration", &page);
+  AddBackButton(this, [] {
+    if (auto ui = UI) ui->ShowStart();
+  });
 
   auto* header = MakeLabel(page, "CreateAccHeaderLabel", kTextCreateAccount, "title");
   auto* text = MakeLabel(page, "CreateAccTextLabel", kTextCreateText);

@@ -8,10 +8,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <iterator>
 
 #include "app/AppRefs.h"
 #include "lib/Desktop.h"
 #include "lib/Types.h"
+#include "text/TextLanguage.h"
 #include "text/TextTable.h"
 #include "ui/frames/ListFrame.h"
 #include "ui/frames/PickerFrame.h"
@@ -45,7 +47,10 @@ constexpr int kTextCurrentNetwork = 592;
 constexpr int kCardHeight = 180;
 // A card's margin on each side inside the slider.
 constexpr int kCardMargin = 10;
-constexpr const char* kHeadline = "Norvex app";
+// The headline is no entry of the text table: the program's name in each of its four languages,
+// by language index.
+constexpr const char* kHeadlines[] = {"Norvex app", "Приложение Norvex", "Aplicación Norvex",
+                                      "Norvex uygulaması"};
 // The memorandum page below the network's website.
 constexpr const char* kMemorandumPath = "/memorandum";
 constexpr const char* kUserAction = "USER ACTION";
@@ -139,7 +144,10 @@ TStartForm::TStartForm(IMonotonicClock& Clock) {
   topRect->addWidget(FSlider);
 
   auto* headline = MakeLabel(page, "TextLabel1", 0, "title");
-  headline->setText(kHeadline);
+  const int language = GetLanguage();
+  headline->setText(QString::fromUtf8(
+      kHeadlines[language >= 0 && language < static_cast<int>(std::size(kHeadlines)) ? language
+                                                                                     : 0]));
   auto* greeting = MakeLabel(page, "TextLabel2", kTextWelcomeUser);
   auto* logIn = new TCaptionButton(page, "StartWorkRectangle", "StartWorkLabel", kTextLogIn);
   AddPressRipple(logIn);

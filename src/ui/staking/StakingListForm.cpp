@@ -27,6 +27,7 @@
 #include "ui/style/Style.h"
 #include "ui/style/Tokens.h"
 #include "ui/tokens/FeatureControls.h"
+#include "ui/util/DateText.h"
 
 namespace norvex::ui {
 
@@ -38,9 +39,7 @@ constexpr int kLineHeight = 1;
 const QDate kDateEpoch(1899, 12, 30);
 
 std::string ShortDate(TDateTime Value) {
-  return QLocale()
-      .toString(kDateEpoch.addDays(static_cast<qint64>(std::floor(Value))), QLocale::ShortFormat)
-      .toStdString();
+  return FormatShortDate(kDateEpoch.addDays(static_cast<qint64>(std::floor(Value)))).toStdString();
 }
 }  // namespace
 

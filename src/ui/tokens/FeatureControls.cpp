@@ -21,6 +21,7 @@
 #include "ui/resources/Resources.h"
 #include "ui/style/Style.h"
 #include "ui/style/Tokens.h"
+#include "ui/util/DateText.h"
 
 namespace norvex::ui {
 
@@ -99,7 +100,7 @@ std::string FormatSupply(long double Supply) {
 std::string FormatDateTimeLocal(TDateTime Value) {
   static const QDateTime epoch(QDate(1899, 12, 30), QTime(0, 0));
   const auto ms = static_cast<qint64>(std::llround(Value * 86400000.0));
-  return QLocale().toString(epoch.addMSecs(ms), QLocale::ShortFormat).toStdString();
+  return FormatShortDateTime(epoch.addMSecs(ms)).toStdString();
 }
 
 std::optional<int64_t> ParseWhole(const std::string& Text) {

@@ -13,6 +13,7 @@
 #include "ui/anim/TouchAnimation.h"
 #include "ui/style/Style.h"
 #include "ui/style/Tokens.h"
+#include "ui/util/DateText.h"
 #include "ui/wallet/WalletWidgets.h"
 
 namespace norvex::ui {
@@ -29,7 +30,7 @@ std::string FormatTransactionTime(TDateTime Date) {
   // The value is already local time: read its parts without a zone shift.
   const QDateTime moment = QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
   const QLocale locale;
-  return (locale.toString(moment.date(), QLocale::ShortFormat) + " " +
+  return (FormatShortDate(moment.date(), locale) + " " +
           moment.time().toString(QStringLiteral("HH:mm:ss")))
       .toStdString();
 }

@@ -123,7 +123,8 @@ TEST_F(MarketsTest, RowTexts) {
   EXPECT_EQ(Child<QLabel>(&row, "USDText")->text().toStdString(), "$ 2.00");
   row.SetPair(MakePair("ABC", "NORATE", 4, 0));
   EXPECT_EQ(change->text().toStdString(), "0.00%");
-  EXPECT_EQ(change->property("tone").toString(), "up");
+  // No change has no direction: neither the rising nor the falling colour.
+  EXPECT_EQ(change->property("tone").toString(), "text2");
   EXPECT_TRUE(Child<QLabel>(&row, "USDText")->text().isEmpty());
 }
 

@@ -10,6 +10,7 @@
 #include "ui/staking/StakingHomeFrames.h"
 #include "ui/staking/StakingListForm.h"
 #include "ui/staking/StakingStatisticFrame.h"
+#include "ui/util/DateText.h"
 
 namespace norvex::ui::test {
 namespace {
@@ -78,10 +79,7 @@ TEST_F(StakingListTest, EndDateAndProfitColour) {
   ASSERT_EQ(rows.size(), 3u);
   // No term: the end is the start; late only after 90 days.
   const std::string start =
-      QLocale()
-          .toString(QDate(1899, 12, 30).addDays(static_cast<int>(kToday - 89)),
-                    QLocale::ShortFormat)
-          .toStdString();
+      FormatShortDate(QDate(1899, 12, 30).addDays(static_cast<int>(kToday - 89))).toStdString();
   EXPECT_EQ(RowLabel(rows[0], "Label2")->text().toStdString(), "To " + start);
   EXPECT_EQ(RowLabel(rows[0], "Label13")->property("stakeTerm").toString(), "within");
   EXPECT_EQ(RowLabel(rows[1], "Label13")->property("stakeTerm").toString(), "over");

@@ -116,6 +116,21 @@ TEST_F(NftCreateTest, FileSizeLimitIsOneKilobyteUnder100MB) {
   }
 }
 
+TEST_F(NftCreateTest, ChosenFileShowsItsOwnNameAndTheTypeInCapitals) {
+  TNFTCreateForm* form = Open();
+  const std::string path = Write("My Work-ıi.png", Noise(40, 40), "PNG");
+  form->DoSelectFile(path, 0);
+  EXPECT_EQ(Child<QLabel>(form, "FileNameLabel")->text().toStdString(), "My Work-ıi.png");
+  EXPECT_TRUE(Child<QLabel>(form, "FileSizeLabel")->text().endsWith(" - PNG"));
+  // The delete button keeps its whole caption beside the file's data.
+  form->resize(346, 720);
+  form->show();
+  QCoreApplication::processEvents();
+  auto* remove = Child<QPushButton>(form, "DeleteButtonRectangle");
+  auto* caption = Child<QLabel>(remove, "DeleteButtonText");
+  EXPECT_GE(caption->width(), caption->fontMetrics().horizontalAdvance(caption->text()));
+}
+
 TEST_F(NftCreateTest, PreviewOfAChosenPicture) {
   TNFTCreateForm* form = Open();
   const std::string small = Write("small.png", Noise(399, 399), "PNG");
@@ -269,9 +284,16 @@ TEST_F(NftCreateTest, Step2Checks) {
     int Message;  // 0: the forge goes to the core with Supply
     uint64_t Supply;
   } cases[] = {
-      {"", "5", false, "", 956, 0},   {"Art", "", false, "", 957, 0},
-      {"Art", "5", true, "", 958, 0}, {"Art", "5", true, "0", 958, 0},
-      {"Art", "5", false, "", 0, 1},  {"Art", "5", true, "12", 0, 12},
+      {"", "5", false, "", 956, 0},
+      {"Art", "", false, "", 957, 0},
+      {"Art", "5", true, "", 958, 0},
+      {"Art", "5", true, "0", 958, 0},
+      {"Art", "5", false, "", 0, 1},
+      {"Art", "5", true, "12", 0, 12},
+      // The screen says "max 10%": 10 is taken, anything above refused before the core.
+      {"Art", "10", false, "", 0, 1},
+      {"Art", "10.01", false, "", 957, 0},
+      {"Art", "50", false, "", 957, 0},
   };
   for (const auto& c : cases) {
     form->Reset();

@@ -39,8 +39,12 @@ TEST_F(NodeTest, BodyShowsThePageColours) {
   form.show();
   QApplication::processEvents();
   const QImage image = form.grab().toImage();
-  EXPECT_EQ(QColor(image.pixel(173, 650)).name().toStdString(),
+  // Above the main tab bar, which takes the bottom of the screen.
+  EXPECT_EQ(QColor(image.pixel(173, 620)).name().toStdString(),
             TokenColor(tok::color::page).name().toStdString());
+  auto* tabs = form.findChild<QWidget*>("TabBarFrame");
+  ASSERT_NE(tabs, nullptr);
+  EXPECT_EQ(tabs->geometry().bottom(), form.height() - 1);
   auto* caption = form.findChild<QLabel*>("NodeStatsLabel");
   ASSERT_NE(caption, nullptr);
   EXPECT_EQ(caption->palette().color(caption->foregroundRole()).name().toStdString(),

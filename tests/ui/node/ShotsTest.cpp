@@ -47,7 +47,7 @@ TEST_F(NodeShotsTest, EveryLanguageFits) {
        },
        {"TimeLabel", "UpTimeValueLabel", "UpTimeLabel", "NodeStatusLabel", "SwitchFrame", "Label1",
         "Label2", "NodeSettingsLabel", "NodeStatsLabel", "ExportPrKeyLabel", "UpdateNodeLabel",
-        "OpenExplorerText"}},
+        "OpenExplorerText", "MenuLayout", "TabBarFrame"}},
       {"NodeStatistics",
        "online",
        [] {

@@ -12,6 +12,7 @@
 #include "ui/onboarding/EnterPass.h"
 #include "ui/onboarding/NewAutorisation.h"
 #include "ui/onboarding/NewRegistration.h"
+#include "ui/onboarding/Rules.h"
 
 namespace norvex::ui::test {
 namespace {
@@ -69,8 +70,32 @@ TEST_F(OnboardingTest, AccountRowsShowTheLogoOfTheirName) {
       list->AccountsListBox()->itemWidget(list->AccountsListBox()->item(0)));
   ASSERT_NE(row, nullptr);
   EXPECT_EQ(row->AccName(), "alice@mail.com");
-  // Without the logo's picture the first one stands in.
-  EXPECT_EQ(row->LogoName(), "acc_logo_1");
+  // The bundled logo the name picks, drawn: a row without its picture showed an empty square.
+  EXPECT_EQ(row->LogoName(), onboarding::AccountLogoName("alice@mail.com"));
+  auto* emblem = Find<QLabel>(row, "EmblemImage");
+  ASSERT_NE(emblem, nullptr);
+  EXPECT_FALSE(emblem->pixmap().isNull());
+  EXPECT_EQ(row->height(), kAccountRowHeight);
+}
+
+TEST_F(OnboardingTest, SignInScreensGoBackToAFixedScreen) {
+  struct TCase {
+    TScreen From;
+    TScreen To;
+  };
+  Shell->SetAccounts({"alice@mail.com"});
+  for (const TCase& c : {TCase{TScreen::NewRegistration, TScreen::Start},
+                         TCase{TScreen::NewAutorisation, TScreen::Start},
+                         TCase{TScreen::EnterPass, TScreen::NewAutorisation}}) {
+    QWidget* form = Shell->CreateAndShowForm(c.From, false);
+    auto* back = Find(form, "BackButton");
+    ASSERT_NE(back, nullptr);
+    Click(back);
+    EXPECT_TRUE(WaitFor([&] {
+      QWidget* shown = Shell->Screen(c.To);
+      return shown != nullptr && shown->isVisible();
+    })) << static_cast<int>(c.From);
+  }
 }
 
 TEST_F(OnboardingTest, RegistrationNeedsTheAgreementFirst) {

@@ -65,9 +65,10 @@ std::vector<TShotCase> Cases() {
          form->SetAccounts({kLongName, "b@c.d"});
          return form;
        },
-       {"EnterLabel", "SelectAccLabel", "ExistingAccountsLabel", "AccountsListBox", "OrLabel",
-        "CreateAccRectangle", "CreateAccLabel", "CreateAccDescrLabel", "ImportAccRectangle",
-        "ImportAccLabel", "ImportAccDescrLabel", "AccNameLabel", "LogInLabel"}},
+       {"BackButton", "EnterLabel", "SelectAccLabel", "ExistingAccountsLabel", "AccountsListBox",
+        "OrLabel", "CreateAccRectangle", "CreateAccLabel", "CreateAccDescrLabel",
+        "ImportAccRectangle", "ImportAccLabel", "ImportAccDescrLabel", "AccNameLabel",
+        "LogInLabel"}},
       {"NewAutorisation",
        "empty",
        [](TUICore&) { return std::make_unique<TNewAutorisation>(); },
@@ -75,8 +76,8 @@ std::vector<TShotCase> Cases() {
       {"NewRegistration",
        "form",
        [](TUICore&) { return std::make_unique<TNewRegistration>(); },
-       {"CreateAccHeaderLabel", "CreateAccTextLabel", "AccountNameLabel", "AccNameEdit",
-        "PasswordLabel", "PasswordEdit", "RepeatPasswordLabel", "RepeatPasswordEdit",
+       {"BackButton", "CreateAccHeaderLabel", "CreateAccTextLabel", "AccountNameLabel",
+        "AccNameEdit", "PasswordLabel", "PasswordEdit", "RepeatPasswordLabel", "RepeatPasswordEdit",
         "ReferrerAccountLabel", "ReferrerAccountEdit", "IAgreeBox", "TextFrame",
         "CreateAccRectangle", "CreateAccButtonLabel"}},
       {"EnterPass",
@@ -86,8 +87,8 @@ std::vector<TShotCase> Cases() {
          form->SetAccount(kLongName);
          return form;
        },
-       {"EnterPassHeaderLabel", "EnterPassLabel", "CurrentAccountLabel", "AccountRectangle",
-        "PasswordLabel", "PasswordEdit", "EnterRectangle", "EnterLabel"}},
+       {"BackButton", "EnterPassHeaderLabel", "EnterPassLabel", "CurrentAccountLabel",
+        "AccountRectangle", "PasswordLabel", "PasswordEdit", "EnterRectangle", "EnterLabel"}},
       {"LockScreen",
        "locked",
        [](TUICore&) {

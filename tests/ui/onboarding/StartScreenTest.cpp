@@ -73,6 +73,22 @@ class StartTest : public OnboardingTest {
   TStartForm* Start = nullptr;
 };
 
+TEST_F(OnboardingTest, StartHeadlineIsInTheTextLanguage) {
+  const struct {
+    TTextLanguage Language;
+    const char* Headline;
+  } cases[] = {{TTextLanguage::English, "Norvex app"},
+               {TTextLanguage::Russian, "Приложение Norvex"},
+               {TTextLanguage::Spanish, "Aplicación Norvex"},
+               {TTextLanguage::Turkish, "Norvex uygulaması"}};
+  for (const auto& c : cases) {
+    SetLanguage(c.Language);
+    TStartForm form(Shell->Clock());
+    EXPECT_EQ(Find<QLabel>(&form, "TextLabel1")->text().toStdString(), c.Headline);
+  }
+  SetLanguage(TTextLanguage::English);
+}
+
 TEST_F(StartTest, NewsReplaceTheCardsAndAnEmptyListLeavesNone) {
   ASSERT_EQ(Start->Cards().size(), 1u);  // the memorandum
   Shell->SetNewsList(News());

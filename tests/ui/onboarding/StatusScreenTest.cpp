@@ -8,6 +8,7 @@
 #include "ui/onboarding/BlockchainStatus.h"
 #include "ui/onboarding/Controls.h"
 #include "ui/onboarding/UpdateVersionFrame.h"
+#include "ui/style/Style.h"
 
 namespace norvex::ui::test {
 namespace {
@@ -50,6 +51,29 @@ class StatusTest : public OnboardingTest {
 
   TBlockchainStatus* Status = nullptr;
 };
+
+TEST_F(StatusTest, ChosenModeCaptionIsLitAndStandsOnTheThumbsSide) {
+  LoadAppStyle();
+  auto* light = Find<QLabel>(Status, "LightLabel");
+  auto* normal = Find<QLabel>(Status, "NormalLabel");
+  Status->resize(346, 720);
+  QCoreApplication::processEvents();
+  struct TCase {
+    bool Light;
+    QLabel* Lit;
+    QLabel* Dimmed;
+  };
+  for (const TCase& c :
+       {TCase{true, light, normal}, TCase{false, normal, light}, TCase{true, light, normal}}) {
+    Status->SwitchFrame()->SetIsChecked(c.Light);
+    EXPECT_EQ(c.Lit->property("tone").toString(), "text") << c.Light;
+    EXPECT_EQ(c.Dimmed->property("tone").toString(), "text2") << c.Light;
+    EXPECT_NE(c.Lit->font().weight(), c.Dimmed->font().weight()) << c.Light;
+  }
+  // Light mode is checked, and a checked thumb rests on the right: light's caption is there.
+  EXPECT_GT(light->x(), Status->SwitchFrame()->x());
+  EXPECT_LT(normal->x(), Status->SwitchFrame()->x());
+}
 
 TEST_F(StatusTest, NetworkCaptionHeldUpToThreeSecondsOpensTheNetworkList) {
   PressNetwork(3000);

@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <algorithm>
 #include <random>
 
@@ -28,6 +30,19 @@ class HomeTest : public test::WalletTest {
     return std::make_unique<TMainMenuForm>(nullptr, [this] { return Ticks; });
   }
 };
+
+TEST_F(HomeTest, AnOverflowingPageKeepsItsCardsFullWidth) {
+  auto form = Make();
+  form->resize(346, 400);
+  form->show();
+  QApplication::processEvents();
+  QScrollArea* box = form->VertScrollBox;
+  ASSERT_GT(box->verticalScrollBar()->maximum(), 0) << "the page must overflow for this check";
+  // Scrolled by wheel and drag: no bar lies over the cards or takes their width.
+  EXPECT_FALSE(box->verticalScrollBar()->isVisible());
+  EXPECT_EQ(box->viewport()->width(), box->width() - 2 * box->frameWidth());
+  EXPECT_EQ(box->widget()->width(), box->viewport()->width());
+}
 
 TEST_F(HomeTest, UnpaidBadge) {
   auto form = Make();

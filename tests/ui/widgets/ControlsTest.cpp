@@ -6,9 +6,28 @@
 #include <QVBoxLayout>
 
 #include "ui/util/Controls.h"
+#include "ui/util/DateText.h"
 
 namespace norvex::ui {
 namespace {
+
+TEST(ShortDate, YearInFourDigitsInTheLocalesOwnOrder) {
+  const QDate date(2026, 3, 5);
+  const struct {
+    const char* Locale;
+    const char* Shown;
+  } cases[] = {{"en_US", "3/5/2026"},
+               {"ru_RU", "05.03.2026"},
+               {"es_ES", "5/3/2026"},
+               {"tr_TR", "5.03.2026"},
+               {"de_DE", "05.03.2026"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(FormatShortDate(date, QLocale(c.Locale)).toStdString(), c.Shown) << c.Locale;
+    EXPECT_TRUE(
+        FormatShortDateTime(QDateTime(date, QTime(9, 7)), QLocale(c.Locale)).startsWith(c.Shown))
+        << c.Locale;
+  }
+}
 
 TEST(DistributeHorizontally, LeavesEqualGapsBetweenFractions) {
   QWidget parent;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "lib/NumberFormat.h"
 #include "text/TextTable.h"
 #include "ui/dex/DexCommon.h"
 #include "ui/style/Style.h"
@@ -160,9 +161,9 @@ void TDEXInfoPanelFrame::SetMarketSort(int Image) {
   Style::set(FMarketSort, "tone", Image == 0 ? "down" : "up");
 }
 
-void TDEXInfoPanelFrame::SetPercent(const QString& Text, bool Negative) {
-  FPercent->setText(Text);
-  Style::set(FPercent, "tone", Negative ? "down" : "up");
+void TDEXInfoPanelFrame::SetPercent(long double Percent) {
+  FPercent->setText(Q(FormatPercent(Percent)));
+  Style::set(FPercent, "tone", ChangeTone(Percent));
   FrameResize();
 }
 

@@ -43,7 +43,8 @@ class TDEXInfoPanelFrame : public QWidget {
   void SetMarketSort(int Image);
   int MarketSort() const { return FMarketSortImage; }
   // The change text in the colour of its sign.
-  void SetPercent(const QString& Text, bool Negative);
+  // The change as "+1.00%", coloured by its direction; 0.00% stays neutral.
+  void SetPercent(long double Percent);
   // The dollar value; empty hides it.
   void SetUSD(const QString& Text);
 

@@ -411,6 +411,10 @@ void TDEXTradesForm::SetPairCaptions(const std::string& Base, const std::string&
   FTotalLabel->setText(Q(GetText(kTradesTextTotalIn) + Counter));
   FCounterBalanceText->setText(Q(GetText(kTradesTextBalance) + " " + Counter));
   FBaseBalanceText->setText(Q(GetText(kTradesTextBalance) + " " + Base));
+  // What each field takes, in its unit, while it is empty.
+  FPriceEdit->setPlaceholderText(Q(GetText(kTradesTextPrice) + ", " + Counter));
+  FAmountEdit->setPlaceholderText(Q(GetText(kTradesTextAmount) + ", " + Base));
+  FTotalEdit->setPlaceholderText(Q(GetText(kTradesTextTotalIn) + Counter));
 }
 
 void TDEXTradesForm::SetPairs(const TDexPairs& DexPairs, const TDexConfig& Config) {
@@ -462,10 +466,10 @@ void TDEXTradesForm::RefreshBalances() {
   FInfoPanel->USDText()->setVisible(rate > 0);
   if (rate > 0) FInfoPanel->USDText()->setText(Q(FormatDollars(rate * price)));
   FInfoPanel->lblVolValue()->setText(Q(FloatToStrDigitsLocal(volume, 10)));
-  FInfoPanel->lblHighValue()->setText(Q(core->FormatAmount(C, false, FDexPair.Max)));
-  FInfoPanel->lblLowValue()->setText(Q(core->FormatAmount(C, false, FDexPair.Min)));
+  FInfoPanel->lblHighValue()->setText(Q(PairExtreme(C, FDexPair.Max, FDexPair.Min, FDexPair.Max)));
+  FInfoPanel->lblLowValue()->setText(Q(PairExtreme(C, FDexPair.Max, FDexPair.Min, FDexPair.Min)));
   const bool falling = FDexPair.Percent < 0;
-  FInfoPanel->SetPercent(Q(FormatPercent(FDexPair.Percent)), falling);
+  FInfoPanel->SetPercent(FDexPair.Percent);
   FInfoPanel->SetMarketSort(falling ? 0 : 1);
 }
 

@@ -316,6 +316,13 @@ void TDEXTrendsForm::MakeCharts() {
     BarSeries->SetAxisY(&volume);
   }
   candlesLayout->addWidget(FChartControlCandles);
+  FNoCandles = new QLabel(Q(GetText(kTrendsTextNoData)), FCandlesLayout);
+  FNoCandles->setObjectName("NoCandlesLabel");
+  FNoCandles->setAlignment(Qt::AlignCenter);
+  FNoCandles->setWordWrap(true);
+  Style::set(FNoCandles, "tone", "text2");
+  candlesLayout->addWidget(FNoCandles);
+  ShowCandlesOrNoData(false);
 
   FChartControlVolumes = new chart::TxxChartControl(FDepthLayout);
   FChartControlVolumes->setObjectName("ChartControlVolumes");
@@ -428,6 +435,11 @@ void TDEXTrendsForm::SetPairs(const TDexPairs& DexPairs) {
   FTime->setText(DexLongTime(FDexPair.TimeLastTrade));
 }
 
+void TDEXTrendsForm::ShowCandlesOrNoData(bool Any) {
+  FChartControlCandles->setVisible(Any);
+  FNoCandles->setVisible(!Any);
+}
+
 void TDEXTrendsForm::SetCandles(const std::string& APair, int32_t APeriod, int32_t ABegin,
                                 int32_t AEnd, const TDexCandles& DexCandles) {
   if (APair != P()) return;
@@ -440,6 +452,7 @@ void TDEXTrendsForm::SetCandles(const std::string& APair, int32_t APeriod, int32
   const size_t n = static_cast<size_t>(
       std::clamp<int64_t>(promised, 0, static_cast<int64_t>(DexCandles.size())));
   const auto bracket = FChartControlCandles->UpdateBracket();
+  ShowCandlesOrNoData(n > 0);
   if (n == 0) {
     CandleSeries->Clear();
     BarSeries->Clear();
@@ -609,10 +622,12 @@ void TDEXTrendsForm::RefreshInfoPanel() {
   const long double rate = core->GetRate(counter, "USD");
   FInfoPanel->SetUSD(rate > 0 ? Q(FormatDollars(rate * price)) : QString());
   FInfoPanel->lblVolValue()->setText(Q(FloatToStrDigitsLocal(volume, kTrendsDigits)));
-  FInfoPanel->lblHighValue()->setText(Q(core->FormatAmount(counter, false, FDexPair.Max)));
-  FInfoPanel->lblLowValue()->setText(Q(core->FormatAmount(counter, false, FDexPair.Min)));
+  FInfoPanel->lblHighValue()->setText(
+      Q(PairExtreme(counter, FDexPair.Max, FDexPair.Min, FDexPair.Max)));
+  FInfoPanel->lblLowValue()->setText(
+      Q(PairExtreme(counter, FDexPair.Max, FDexPair.Min, FDexPair.Min)));
   const bool falling = FDexPair.Percent < 0;
-  FInfoPanel->SetPercent(Q(FormatPercent(FDexPair.Percent)), falling);
+  FInfoPanel->SetPercent(FDexPair.Percent);
   FInfoPanel->SetMarketSort(falling ? 0 : 1);
 }
 

@@ -49,6 +49,7 @@ class TDEXTrendsForm : public TDEXForm, public IDEXTrendsScreen {
   void MarketHistoryTextClick();
 
   chart::TxxChartControl* CandleChart() const { return FChartControlCandles; }
+  QLabel* NoCandlesLabel() const { return FNoCandles; }
   chart::TxxChartControl* DepthChart() const { return FChartControlVolumes; }
   chart::TxxChartCandleSeries* Candles() const { return CandleSeries; }
   chart::TxxChartTrendBarSeries* Bars() const { return BarSeries; }
@@ -96,6 +97,9 @@ class TDEXTrendsForm : public TDEXForm, public IDEXTrendsScreen {
   QWidget* FTradesColumn;
 
   chart::TxxChartControl* FChartControlCandles = nullptr;
+  // In the candle chart's place while the pair has no candle: an empty chart reads as "0".
+  QLabel* FNoCandles = nullptr;
+  void ShowCandlesOrNoData(bool Any);
   chart::TxxChartControl* FChartControlVolumes = nullptr;
   chart::TxxChartCandleSeries* CandleSeries = nullptr;
   chart::TxxChartTrendBarSeries* BarSeries = nullptr;

@@ -148,8 +148,17 @@ TEST_F(RowsTest, InfoPanelSplitsItsWidth) {
   EXPECT_EQ(Child<QLabel>(&panel, "lblLow")->text().toStdString(), "Low");
   panel.SetMarketSort(0);
   EXPECT_EQ(panel.glpMarketSort()->property("tone").toString().toStdString(), "down");
-  panel.SetPercent("-1.00%", true);
-  EXPECT_EQ(panel.PercentText()->property("tone").toString().toStdString(), "down");
+  const struct {
+    long double Percent;
+    const char* Text;
+    const char* Tone;
+  } changes[] = {{-1, "-1.00%", "down"},     {2.5L, "+2.50%", "up"},      {0, "0.00%", "text2"},
+                 {0.004L, "0.00%", "text2"}, {-0.004L, "0.00%", "text2"}, {0.01L, "+0.01%", "up"}};
+  for (const auto& c : changes) {
+    panel.SetPercent(c.Percent);
+    EXPECT_EQ(panel.PercentText()->text().toStdString(), c.Text) << c.Text;
+    EXPECT_EQ(panel.PercentText()->property("tone").toString().toStdString(), c.Tone) << c.Text;
+  }
 }
 
 // A long price steps its font down rather than being cut.

@@ -110,6 +110,10 @@ TEST_F(TradesTest, SamePairKeepsTheEntryAnotherClearsIt) {
   EXPECT_EQ(Edit("PriceEdit")->text(), "1.5");
   Form->SetPair(MakePair("ABC", "USDT"), true);
   EXPECT_EQ(Edit("PriceEdit")->text(), "");
+  // The empty fields say what they take, in the pair's units.
+  EXPECT_EQ(Edit("PriceEdit")->placeholderText(), "Price, USDT");
+  EXPECT_EQ(Edit("AmountEdit")->placeholderText(), "Amount, ABC");
+  EXPECT_EQ(Edit("TotalEdit")->placeholderText(), "Total in USDT");
 }
 
 TEST_F(TradesTest, TypingIsCheckedAgainstThePairsPrecision) {

@@ -217,6 +217,32 @@ TEST_F(TrendsTest, LiveUpdateReplacesTheNewestCandle) {
   EXPECT_DOUBLE_EQ(Form->Candles()->GetDataPoint(1).Close, 13);
 }
 
+TEST_F(TrendsTest, WithoutCandlesTheChartSaysSoAndHighLowStayEmpty) {
+  ShowPair();
+  // A pair with no trade yet: no candle, its high and low unknown.
+  EXPECT_TRUE(Form->CandleChart()->isHidden());
+  ASSERT_FALSE(Form->NoCandlesLabel()->isHidden());
+  EXPECT_EQ(Form->NoCandlesLabel()->text().toStdString(), GetText(814));
+  EXPECT_EQ(Form->InfoPanel()->lblHighValue()->text().toStdString(), "");
+  EXPECT_EQ(Form->InfoPanel()->lblLowValue()->text().toStdString(), "");
+  EXPECT_EQ(Form->InfoPanel()->PercentText()->property("tone").toString().toStdString(), "text2");
+
+  Form->SetCandles("A/K", 0, 0, 2, MakeCandles(3));
+  EXPECT_FALSE(Form->CandleChart()->isHidden());
+  EXPECT_TRUE(Form->NoCandlesLabel()->isHidden());
+  Form->SetCandles("A/K", 0, 0, 30, {});
+  EXPECT_FALSE(Form->NoCandlesLabel()->isHidden());
+
+  TDexPair traded = MakePair("A", "K", 2, -3);
+  traded.Max = 4;
+  traded.Min = 1;
+  EXPECT_CALL(*Core, DEXRequestCandles(_, _, _, _)).Times(AnyNumber());
+  Form->SetPair(traded);
+  EXPECT_FALSE(Form->InfoPanel()->lblHighValue()->text().isEmpty());
+  EXPECT_FALSE(Form->InfoPanel()->lblLowValue()->text().isEmpty());
+  EXPECT_EQ(Form->InfoPanel()->PercentText()->property("tone").toString().toStdString(), "down");
+}
+
 TEST_F(TrendsTest, LiveUpdateBeforeAnyCandleLeavesTheChart) {
   ShowPair();
   TDexCandleUpdate update;
