@@ -14,6 +14,7 @@
 #include "DesktopOptions.h"
 #include "app/AppRefs.h"
 #include "core/AppCore.h"
+#include "lib/Folder.h"
 #include "ui/bootstrap/BootstrapScreens.h"
 #include "ui/dex/DexScreens.h"
 #include "ui/import/ImportScreens.h"
@@ -85,6 +86,7 @@ int RunDesktop(int argc, char** argv, const TDesktopHooks& Hooks) {
   ui::TApplication application(argc, argv);
 
   TAppCoreSettings settings;
+  settings.InstallCheck = WantsInstallCheck(TFolder::GetAppPath());
   try {
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);

@@ -1,5 +1,8 @@
 #include "DesktopOptions.h"
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "core/AppCore.h"
 #include "core/LoopbackServices.h"
 #include "lib/Types.h"
@@ -10,6 +13,7 @@ void ApplyDesktopOptions(const std::vector<std::string>& Args, TAppCoreSettings&
   bool loopback = false;
   int dexPort = 0;
   int swapPort = 0;
+  Settings.StartArgument = Args.empty() ? std::string() : Args.front();
   for (std::size_t i = 0; i < Args.size(); ++i) {
     const std::string& arg = Args[i];
     const bool takesValue =
@@ -25,6 +29,8 @@ void ApplyDesktopOptions(const std::vector<std::string>& Args, TAppCoreSettings&
       swapPort = PortArg(arg, Args[++i]);
     else if (arg == "--loopback-services")
       loopback = true;
+    else if (arg == "--no-install-check")
+      Settings.InstallCheck = false;
   }
   // A DEX server elsewhere than loopback is never taken from the command line.
   Require(dexPort == 0 || loopback, "--dex-port needs --loopback-services");
@@ -37,6 +43,19 @@ void ApplyDesktopOptions(const std::vector<std::string>& Args, TAppCoreSettings&
     Settings.JOVSwap.Scheme = "http";
     Settings.JOVSwap.Http.AllowHttp = true;
   }
+}
+
+bool WantsInstallCheck(const std::string& AppPath) {
+  const char* off = std::getenv("NORVEX_NO_INSTALL_CHECK");
+  if (off && *off) return false;
+  namespace fs = std::filesystem;
+  std::error_code error;
+  for (fs::path folder = fs::path(AppPath).parent_path(); !folder.empty();
+       folder = folder.parent_path()) {
+    if (fs::exists(folder / "CMakeCache.txt", error)) return false;
+    if (folder == folder.root_path()) break;
+  }
+  return true;
 }
 
 }  // namespace norvex

@@ -91,6 +91,7 @@ void TBlockchain::OpenWith(const std::string& Network, const std::string& DataPa
   FNetwork = Network;
   FDataPath = DataPath;
   FPartDataPath = DataPath + "-parts";
+  FLastDataPath = DataPath;
   try {
     std::error_code ec;
     fs::create_directories(FDataPath, ec);
@@ -237,17 +238,42 @@ void TBlockchain::FreeChains() {
 
 void TBlockchain::Delete() {
   std::lock_guard lock(FMonitor);
-  if (!Opened()) return;
+  if (Opened()) {
+    RemoveFiles(FDataPath, FPartDataPath);
+    return;
+  }
+  // A ledger that failed its recovery is closed, and deleting it is the way out: the folder is
+  // locked for the time, so no other node's ledger loses its files.
+  if (FLastDataPath.empty() || !fs::is_directory(FLastDataPath)) return;
+  int handle = -1;
+  if (!LockDirectory(FLastDataPath, handle)) {
+    const int error = errno;
+    PanicIfCode(error == EWOULDBLOCK, "data directory is locked \n\n" + FLastDataPath,
+                kPanicGeneral);
+    throw EInOutError("Cannot lock data directory \"" + FLastDataPath + "\": " + ErrnoText(error),
+                      TFolder::Combine(FLastDataPath, kLockFileName), error);
+  }
+  try {
+    RemoveFiles(FLastDataPath, FLastDataPath + "-parts");
+  } catch (...) {
+    UnlockDirectory(handle);
+    throw;
+  }
+  UnlockDirectory(handle);
+  BlockchainLog("Delete Blockchain " + FLastDataPath);
+}
+
+void TBlockchain::RemoveFiles(const std::string& DataPath, const std::string& PartDataPath) const {
   std::vector<std::string> names;
-  if (FileEnv().List(FDataPath, names) != 0)
-    throw EInOutError("Cannot list folder", FDataPath, errno);
+  if (FileEnv().List(DataPath, names) != 0)
+    throw EInOutError("Cannot list folder", DataPath, errno);
   for (const std::string& name : names) {
-    const std::string path = TFolder::Combine(FDataPath, name);
+    const std::string path = TFolder::Combine(DataPath, name);
     if (name == kLockFileName || fs::is_directory(path)) continue;
     if (FileEnv().Remove(path) != 0 && errno != ENOENT)
       throw EInOutError("Cannot remove file", path, errno);
   }
-  if (fs::exists(FPartDataPath)) fs::remove_all(FPartDataPath);
+  if (fs::exists(PartDataPath)) fs::remove_all(PartDataPath);
 }
 
 bool TBlockchain::IsMainnet() const {

@@ -69,8 +69,12 @@ class TBlockchain {
   }
   bool Opened() const;
   void Close();
-  // Deletes every file of the data folder but the lock file, and the part folder.
+  // Deletes every file of the data folder but the lock file, and the part folder. A closed ledger
+  // (also one whose recovery failed at Open) deletes those of the folder it was last opened on,
+  // under the folder's lock; one never opened has nothing to delete.
   void Delete();
+  // The data folder of the last Open, kept after Close or a failed Open; empty before any.
+  const std::string& LastDataPath() const { return FLastDataPath; }
 
   const std::string& Network() const { return FNetwork; }
   // A failed recovery on the catch-up thread clears it: read under Monitor().
@@ -163,6 +167,8 @@ class TBlockchain {
                 bool ALightMode);
   void CreateChains();
   void FreeChains();
+  // Removes every file of the data folder but the lock file, and the part folder.
+  void RemoveFiles(const std::string& DataPath, const std::string& PartDataPath) const;
   // Removes what an interrupted write left beside the files: replacement and part temporaries.
   void RemoveLeftovers() const;
 
@@ -204,6 +210,7 @@ class TBlockchain {
   std::string FNetwork;
   std::string FDataPath;
   std::string FPartDataPath;
+  std::string FLastDataPath;
   bool FCachedUpdates = false;
   bool FSparse = false;
   int LockHandle = -1;

@@ -135,8 +135,12 @@ void TAppCore::Init() {
   FUpdateEvents = std::make_unique<TUpdateAppCoreEvents>(*this);
   FUpdateCore = std::make_unique<TUpdateCore>(FSettings.Update);
   FUpdateCore->SetEvents(FUpdateEvents.get());
-  // Started from the downloads or a temporary folder, the program is installed first.
-  if (FUpdateCore->RunFromDownloads(FSettings.StartArgument)) {
+  // Started from the downloads or a temporary folder, the program is installed first; "move"
+  // asks for the install screen wherever the program is.
+  const bool install = FSettings.InstallCheck
+                           ? FUpdateCore->RunFromDownloads(FSettings.StartArgument)
+                           : FSettings.StartArgument == "move";
+  if (install) {
     UI->ShowInstall();
     return;
   }
@@ -210,17 +214,23 @@ void TAppCore::Init() {
   FNftCore->SetWebhookClient(std::make_unique<TNftWebhookOf<TNftWebhook>>(
       *FBlockchain, *FQueriesCore, *FValuesStorage, FSettings.Webhooks));
   FLightNodeClient = std::make_unique<TLightNodeClient>(*this, FSettings.LightNode);
+  FStarted = true;
   FUpdateCore->DoLaunch();
   ShowStartScreen();
 }
 
 void TAppCore::Shutdown() {
+  FStarted = false;
   FAfterBlocksReceivedProc = nullptr;
   FNftForgeAfterUploadedProc = nullptr;
   FNftForgeConfirmationProc = nullptr;
   FNftBurnConfirmationProc = nullptr;
   FExchangeConfirmProc = nullptr;
   AppCore.reset();
+}
+
+void TAppCore::RequireStarted() const {
+  Require(FStarted, "the application core has not started");
 }
 
 void TAppCore::PostToCore(std::function<void()> Proc) {
@@ -249,6 +259,7 @@ void TAppCore::SetConnected(bool Connected, const std::string& ServerAddress) {
 }
 
 void TAppCore::DoSetConnected(bool Active) {
+  if (!Started()) return;
   if (FNetExchange) FNetExchange->DoSetConnected(Active);
   FUptimeElapsed = {};
   FUptimeStart.reset();
@@ -260,6 +271,7 @@ void TAppCore::Terminate() {
 }
 
 void TAppCore::DropConnections() {
+  if (!Started()) return;
   if (FNetExchange) FNetExchange->DropConnections();
 }
 
@@ -273,18 +285,23 @@ bool TAppCore::IsScreenLocked() {
   return FScreenLocked;
 }
 std::string TAppCore::GetExternalAddress() {
+  RequireStarted();
   return FNetExchange ? FNetExchange->GetExternalAddress() : std::string();
 }
 std::string TAppCore::GetServerAddress() {
+  RequireStarted();
   return FNetExchange ? FNetExchange->GetServerAddress() : std::string();
 }
 std::string TAppCore::GetNetServers() {
+  RequireStarted();
   return FNetExchange ? FNetExchange->GetNetServers() : std::string();
 }
 std::string TAppCore::GetNetServices() {
+  RequireStarted();
   return FNetExchange ? FNetExchange->GetNetServices() : std::string();
 }
 std::string TAppCore::GetNetClients() {
+  RequireStarted();
   return FNetExchange ? FNetExchange->GetNetClients() : std::string();
 }
 void TAppCore::SetNodeMode(bool Value) {

@@ -104,6 +104,10 @@ struct TAppCoreSettings {
   TStockSettings Stock;
   // The program's first command-line argument: "move" asks for the install screen.
   std::string StartArgument;
+  // Whether a start from the downloads or a temporary folder shows the install screen instead of
+  // starting the services ("move" shows it in any case). Only the desktop program, run as an
+  // installed copy would be, asks for it; the node and every driver start wherever they are.
+  bool InstallCheck = false;
 };
 
 // Requests whose confirmation by the chain the core waits for.
@@ -129,6 +133,10 @@ class TAppCore : public IAppCore {
   const std::string& NetDataPath() const { return FNetDataPath; }
   const std::string& Network() const { return FNetwork; }
   bool Composed() const { return FBlockchain != nullptr; }
+  // Every service exists and the core has not been shut down: only then do the operations that
+  // need a service run. The others raise "the application core has not started"; the reports of
+  // services and the stops of what is not running do nothing.
+  bool Started() const { return FStarted; }
   TBlockchain* Blockchain() const { return FBlockchain.get(); }
   TNetCore* NodeLink() const { return FNetExchange ? &FNetExchange->Core() : nullptr; }
   TNetExchange* NetExchange() const { return FNetExchange.get(); }
@@ -488,7 +496,10 @@ class TAppCore : public IAppCore {
   void CopyUploadToCache(int64_t FileID);
   void SendNftState(int64_t ItemID, uint8_t StateCode);
 
+  void RequireStarted() const;
+
   TAppCoreSettings FSettings;
+  bool FStarted = false;
   // Calls queued to the main thread check it: a freed core does not run them.
   std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 

@@ -23,6 +23,7 @@
 namespace norvex {
 
 void TAppCore::DoConfirmation(bool Confirmed, int32_t ActionID) {
+  if (!Started()) return;
   switch (ActionID) {
     case kActionCloudExchange: {
       auto proc = std::move(FExchangeConfirmProc);
@@ -52,10 +53,12 @@ void TAppCore::DoConfirmation(bool Confirmed, int32_t ActionID) {
 }
 
 void TAppCore::CheckLoggedIn() {
+  RequireStarted();
   Require(GetAccountID() != 0, "must logged in");
 }
 
 void TAppCore::DoLogout() {
+  if (!Started()) return;
   if (GetAccountID() == 0) return;
   ContractsChainCount = 0;
   IcoDetailChainCount = 0;
@@ -74,12 +77,14 @@ void TAppCore::DoLogout() {
 }
 
 void TAppCore::DoLockScreen() {
+  if (!Started()) return;
   if (GetAccountID() == 0) return;
   FScreenLocked = true;
   UI->DoLockScreen();
 }
 
 void TAppCore::DoUnlockScreen(const std::string& Password) {
+  RequireStarted();
   Require(Password == FUnlockPassword, GetText(texts::kWrongPassword));
   FScreenLocked = false;
   UI->DoUnlockScreen();
@@ -88,6 +93,7 @@ void TAppCore::DoUnlockScreen(const std::string& Password) {
 void TAppCore::DoRegistration(const std::string& Email, const std::string& Password,
                               const std::string& ConfirmPassword, const std::string& PassPhrase,
                               const std::string& Referrer) {
+  RequireStarted();
   if (FWaitData.contains(TWaitItem::WaitRegistration)) return;
   const auto hasBlank = [](const std::string& text) {
     return std::any_of(text.begin(), text.end(), [](char c) { return c == ' '; });
@@ -127,6 +133,7 @@ void TAppCore::ShowMenu() {
 }
 
 void TAppCore::DoSetAccountAddress(const std::string& Address) {
+  RequireStarted();
   const int32_t account = static_cast<int32_t>(GetAccountID());
   const std::string address =
       Address.empty() ? EncodeCode(static_cast<uint64_t>(account), 32) : Address;
@@ -136,6 +143,7 @@ void TAppCore::DoSetAccountAddress(const std::string& Address) {
 }
 
 void TAppCore::SetAccount(const std::string& AccountName) {
+  RequireStarted();
   FCloudCore->SetAuth({}, {}, 0);
   FStakingRewardTask->SetAccount(0);
   FAccountsCore->SetAccount(AccountName);
@@ -152,6 +160,7 @@ void TAppCore::SetAccount(const std::string& AccountName) {
 }
 
 void TAppCore::DoUpdate(const std::string& NodeIdentity, const std::string& UpdatePath) {
+  RequireStarted();
   SendTransaction(FTransactionCore->GetRequestUpdate(static_cast<int32_t>(GetAccountID()),
                                                      NodeIdentity, UpdatePath));
 }

@@ -40,17 +40,20 @@ std::string TAppCore::HiddenWalletsKey() const {
 }
 
 void TAppCore::SetHiddenWallets(const std::string& Value) {
+  RequireStarted();
   FValuesStorage->SetValue(HiddenWalletsKey(), Value);
   UI->DoChangeHiddenWallets(Value);
 }
 
 void TAppCore::DoUpdateWallets() {
+  RequireStarted();
   PushWalletBalances();
   PushLastTransactions();
   UI->DoChangeHiddenWallets(GetHiddenWallets());
 }
 
 void TAppCore::DoUpdateBalances() {
+  RequireStarted();
   if (GetAccountID() == 0) return;
   FBalancesCore->Update();
   PushWalletBalances();
@@ -58,6 +61,7 @@ void TAppCore::DoUpdateBalances() {
 }
 
 void TAppCore::DoUpdateStakings() {
+  RequireStarted();
   if (FNodeMode) {
     UpdateLightStakings();
     return;
@@ -67,15 +71,18 @@ void TAppCore::DoUpdateStakings() {
 }
 
 queries::TContracts TAppCore::GetOwnedContracts() {
+  RequireStarted();
   return FQueriesCore->Contracts().GetOwnedContracts(GetAccountID());
 }
 
 void TAppCore::ShowImportPrivateKey() {
+  RequireStarted();
   FAccountsCore->GeneratePoolPrivateKey();
   UI->ShowImportPrivateKey();
 }
 
 void TAppCore::ShowRegistration() {
+  RequireStarted();
   FAccountsCore->GeneratePoolPrivateKey();
   UI->ShowRegistration();
 }

@@ -19,6 +19,7 @@
 namespace norvex {
 
 void TAppCore::BlocksReceived() {
+  if (!Started()) return;
   // One failing service is reported and the others still hear of the blocks.
   const auto step = [this](const auto& Run) {
     try {

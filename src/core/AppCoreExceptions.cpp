@@ -76,7 +76,9 @@ void TAppCore::DoPanic(const std::string& Msg) {
 void TAppCore::DoCorrupted(const std::string& Msg) {
   FreeNetExchange();
   SetConnected(false, {});
-  if (FBlockchain && FBlockchain->Opened()) {
+  // A ledger whose recovery failed at its Open is closed, yet its files are what is corrupted:
+  // the question is for every ledger that was opened on a folder.
+  if (FBlockchain && !FBlockchain->LastDataPath().empty()) {
     UI->ShowMessageOKCancel(
         "blockchain is corrupted: " + Msg + "\n\n" + GetText(texts::kChainWillBeDeleted),
         [this](bool OK) {

@@ -44,21 +44,25 @@ std::string Replace3(std::string Text, const std::string& A, const std::string& 
 }  // namespace
 
 void TAppCore::RequestLightTransactions(const std::string& Address) {
+  RequireStarted();
   FTransactionsLoaded = true;
   FLightNodeClient->GetTokenTransactions(Address);
 }
 
 void TAppCore::DoLightTransactionsData(const TTransactions& Transactions) {
+  if (!Started()) return;
   FTransactions = Transactions;
   UI->DoUpdateLastTransactions(FTransactions);
 }
 
 void TAppCore::RequestLightBalances(const std::string& Address) {
+  RequireStarted();
   FBalancesLoaded = true;
   FLightNodeClient->GetBalances(Address);
 }
 
 void TAppCore::DoLightBalancesData(const TBalances& Balances) {
+  if (!Started()) return;
   FBalances = Balances;
   for (const TBalance& balance : FBalances)
     UI->SetWalletBalance(balance.Symbol, balance.Address, FloatToStrDigitsLocal(balance.Amount, 10),
@@ -67,11 +71,13 @@ void TAppCore::DoLightBalancesData(const TBalances& Balances) {
 
 void TAppCore::DoRegistrationLight(const std::string& Email, const std::string& Password,
                                    const std::string& PassPhrase, const std::string& Referrer) {
+  RequireStarted();
   FLightNodeClient->CheckAccountData(Email, Password, PassPhrase, Referrer);
   UI->WaitLock();
 }
 
 void TAppCore::DoLightAccountData(const TAccountData& AccountData) {
+  if (!Started()) return;
   if (AccountData.Account != 0) {
     UI->WaitCancel();
     UI->ShowMessage(GetText(texts::kAccountAlreadyExist));
@@ -93,6 +99,7 @@ void TAppCore::DoLightAccountData(const TAccountData& AccountData) {
 }
 
 void TAppCore::ImportPrivateKeyLight(const std::string& KeyData, const std::string& Password) {
+  RequireStarted();
   Require(IsBase64(KeyData), GetText(texts::kUnknownDataFormat));
   SavedImportPrivateKey = DecryptBytes(HexOrBase64ToBytes(KeyData), Password);
   try {
@@ -104,6 +111,7 @@ void TAppCore::ImportPrivateKeyLight(const std::string& KeyData, const std::stri
 }
 
 void TAppCore::DoLightPubKeyData(const TAccountData& AccountData) {
+  if (!Started()) return;
   if (AccountData.Account == 0) {
     if (AccountData.Error) UI->ShowMessage(GetText(texts::kRemoteServerError));
     FWaitData.erase(TWaitItem::WaitSetKey);
@@ -129,11 +137,13 @@ void TAppCore::DoLightPubKeyData(const TAccountData& AccountData) {
 
 void TAppCore::DoTransferLight(const std::string& Symbol, const std::string& Address,
                                long double Amount) {
+  RequireStarted();
   FLightNodeClient->GetTokenID(Symbol, Address, Amount);
   UI->WaitLock();
 }
 
 void TAppCore::DoLightTokenData(const TTokenData& TokenData) {
+  if (!Started()) return;
   UI->WaitCancel();
   if (TokenData.Error) {
     BlockchainLog("Send transfer transaction: Remote server error");
@@ -174,6 +184,7 @@ void TAppCore::DoSignIntoLight(const std::string& Email, const std::string& Pass
 }
 
 void TAppCore::DoLightAccountRegistration(const TAccountData& AccountData) {
+  if (!Started()) return;
   if (AccountData.Account == 0) {
     UI->WaitCancel();
     UI->ShowMessage(AccountData.Error ? GetText(texts::kRemoteServerError)
@@ -246,17 +257,20 @@ void TAppCore::UpdateLightStakings() {
 }
 
 void TAppCore::DoLightPaymentsData(const TPayments& Payments, int64_t ContractID) {
+  if (!Started()) return;
   FPayments = Payments;
   FContractID = ContractID;
   FContractsResultCore->DoLightUpdatePayments(FPayments);
 }
 
 void TAppCore::RequestLightPayments(int64_t Account) {
+  RequireStarted();
   FPaymentsLoaded = true;
   FLightNodeClient->GetPayments(Account);
 }
 
 void TAppCore::DoLightStakingsData(const TStakings& Stakings, const TStakingInfo& Info) {
+  if (!Started()) return;
   FStakings = Stakings;
   FStakingInfo = Info;
   UI->DoUpdateStakings(Stakings);
@@ -265,10 +279,12 @@ void TAppCore::DoLightStakingsData(const TStakings& Stakings, const TStakingInfo
 }
 
 void TAppCore::RequestLightCoinData(const TLightCoinData& LightCoinData) {
+  RequireStarted();
   FLightNodeClient->GetLightCoinGameData(LightCoinData);
 }
 
 void TAppCore::DoLightCoinData(const TLightCoinData& LightCoinData) {
+  if (!Started()) return;
   if (LightCoinData.Error) {
     UI->WaitCancel();
     BlockchainLog("DoLightCoinData: Remote server error");

@@ -121,12 +121,14 @@ void TAppCore::ShowStartScreen() {
 }
 
 void TAppCore::ShowBlockchainStatus() {
+  RequireStarted();
   const std::string name = ReadSelectedNetwork();
   UI->ShowBlockchainStatus();
   UI->SetNetwork(name, nullptr);
 }
 
 void TAppCore::DoStartFullNode(const std::string& NetworkName) {
+  RequireStarted();
   UI->DoStartWork();
   if (NetworkName.empty())
     UI->ShowNetworkSelect();
@@ -135,6 +137,7 @@ void TAppCore::DoStartFullNode(const std::string& NetworkName) {
 }
 
 void TAppCore::DoSwitchNetwork(const std::string& NetworkName) {
+  RequireStarted();
   if (NetworkName == FNetwork) return;
   const std::string usePath = TFolder::Combine(FDataPath, "use");
   if (NetworkName.empty()) {

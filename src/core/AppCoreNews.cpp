@@ -5,6 +5,7 @@
 namespace norvex {
 
 void TAppCore::GetNews(bool Async) {
+  RequireStarted();
   if (Async)
     FNewsCore->GetNewsAsync();
   else
@@ -12,6 +13,7 @@ void TAppCore::GetNews(bool Async) {
 }
 
 void TAppCore::LoadNewsImages(float Scale) {
+  RequireStarted();
   FNewsCore->LoadNewsImages(Scale);
 }
 

@@ -112,20 +112,24 @@ struct TNftForgeData {
 }  // namespace
 
 void TAppCore::DoChangeUploadFiles(const std::vector<int64_t>& Queue) {
+  if (!Started()) return;
   if (Stopping()) return;
   FNftCore->DoChangeUploadFiles(Queue);
 }
 
 TNftCreated TAppCore::GetNftCreated(int64_t NftID) {
+  RequireStarted();
   return FNftCore->GetNftCreated(NftID);
 }
 
 TNftItem TAppCore::GetNftItem(int64_t ItemID) {
+  RequireStarted();
   return FNftCore->GetNftItem(ItemID);
 }
 
 // Only marketplaces have NFT changes to receive.
 void TAppCore::SetNftWebhook(const std::string& Url) {
+  RequireStarted();
   CheckLoggedIn();
   FQueriesCore->Contracts().GetMarketContract(GetAccountID(), true);
   FNftCore->SetWebhook(Url);
@@ -139,6 +143,7 @@ void TAppCore::DoNftForge(const std::string& Name, const std::string& Descriptio
                           const std::string& DataFileName, int64_t PromoFileID,
                           const std::string& PromoFileName, int64_t CoverFileID,
                           const std::string& CoverFileName) {
+  RequireStarted();
   CheckLoggedIn();
   Require(DataFileID != 0 || !DataFileName.empty(), GetText(texts::kTokenFileMustBeDefined));
   Require(!Name.empty(), GetText(texts::kTitleMustBeNotEmpty));
@@ -280,6 +285,7 @@ void TAppCore::DoNftForge(const std::string& Name, const std::string& Descriptio
 }
 
 void TAppCore::DoNftForgeItem(int64_t NftID, uint64_t Amount, const std::string& KeyPairs) {
+  RequireStarted();
   CheckLoggedIn();
   Require(KeyPairs.size() <= kMaxKeyPairs, "too long parameters values");
   SendTransaction(FTransactionCore->GetRequestNftForgeItem(SignedInID(), NftID, Amount, KeyPairs));
@@ -287,6 +293,7 @@ void TAppCore::DoNftForgeItem(int64_t NftID, uint64_t Amount, const std::string&
 }
 
 void TAppCore::DoNftBurn(int64_t ItemID) {
+  RequireStarted();
   CheckLoggedIn();
   FNftBurnConfirmationProc = [this, ItemID] {
     CheckLoggedIn();
@@ -297,6 +304,7 @@ void TAppCore::DoNftBurn(int64_t ItemID) {
 }
 
 void TAppCore::DoNftTransfer(int64_t ItemID, const std::string& Recipient) {
+  RequireStarted();
   CheckLoggedIn();
   int64_t recipient = 0;
   if (!ParseAccountID(Recipient, recipient))
@@ -312,6 +320,7 @@ void TAppCore::DoNftTransfer(int64_t ItemID, const std::string& Recipient) {
 void TAppCore::DoNftAddBid(int64_t ItemID, int64_t Number, const std::string& Currency,
                            long double PriceMin, long double Bonus,
                            const std::string& AuctionPeriod, const std::string& Ref) {
+  RequireStarted();
   CheckLoggedIn();
   const int64_t items = queries::UnderLedgerLock(
       *FBlockchain, [&] { return FBlockchain->Chain<TNftItemsChain>().GetCount(); });
@@ -328,28 +337,34 @@ void TAppCore::SendNftState(int64_t ItemID, uint8_t StateCode) {
 }
 
 void TAppCore::DoNftSetAvailable(int64_t ItemID, bool Available) {
+  RequireStarted();
   SendNftState(ItemID, Available ? CONDITION_CODE_AVAILABLE : CONDITION_CODE_NONE);
 }
 
 void TAppCore::DoNftApprove(int64_t ItemID) {
+  RequireStarted();
   SendNftState(ItemID, CONDITION_CODE_APPROVED);
 }
 
 void TAppCore::DoNftReject(int64_t ItemID) {
+  RequireStarted();
   SendNftState(ItemID, CONDITION_CODE_REJECTED);
 }
 
 void TAppCore::DoNftSetSale(int64_t ItemID) {
+  RequireStarted();
   SendNftState(ItemID, CONDITION_CODE_SALE);
 }
 
 void TAppCore::DoNftCancel(int64_t ItemID) {
+  RequireStarted();
   SendNftState(ItemID, CONDITION_CODE_CANCELLED);
 }
 
 void TAppCore::DoNftBuy(int32_t Invoice, int64_t ItemID, const std::string& AddressTo,
                         int64_t AccountTo, const std::string& AddressOwner, int64_t AccountOwner,
                         const std::string& Currency, long double Amount) {
+  RequireStarted();
   CheckLoggedIn();
   SendTransaction(FTransactionCore->GetRequestNftBuy(SignedInID(), Invoice, ItemID, AddressTo,
                                                      AccountTo, AddressOwner, AccountOwner,
@@ -358,6 +373,7 @@ void TAppCore::DoNftBuy(int32_t Invoice, int64_t ItemID, const std::string& Addr
 
 void TAppCore::DoNftAddPayment(int32_t Invoice, int64_t ItemID, const std::string& AddressTo,
                                int64_t AccountTo, const std::string& Currency, long double Amount) {
+  RequireStarted();
   CheckLoggedIn();
   SendTransaction(FTransactionCore->GetRequestNftAddPayment(
       SignedInID(), Invoice, ItemID, AddressTo, AccountTo, Currency, Amount));

@@ -50,11 +50,9 @@ std::string DisplayName(const queries::TIco& Ico) {
 
 }  // namespace
 
-// Without a programs folder the install screen would copy the program relative to wherever it
-// was started: the program gets its own folder under the user's data folder instead.
+// The user's own program folder: a program there runs without anyone's rights but the user's.
 std::string TAppCore::GetInstallPath() {
-  const std::string programs = TFolder::GetProgramsPath();
-  return TFolder::Combine(programs.empty() ? TFolder::GetDataPath() : programs, "vemlo");
+  return TFolder::GetProgramsPath();
 }
 
 std::string TAppCore::GetExplorerURL(const std::string& Path) {
@@ -69,6 +67,7 @@ std::string TAppCore::GetExplorerURL(const std::string& Path) {
 }
 
 int64_t TAppCore::GetFreeSpace() {
+  RequireStarted();
   return FSettings.FreeSpaceKb(FDataPath);
 }
 
@@ -91,6 +90,7 @@ TStringArray TAppCore::GetNetworks() {
 }
 
 long double TAppCore::GetBalance(const std::string& Symbol, bool Available) {
+  RequireStarted();
   const TBalances& balances = FNodeMode ? FBalances : FBalancesCore->Balances;
   for (const TBalance& balance : balances)
     if (SameTextAscii(balance.Symbol, Symbol))
@@ -99,6 +99,7 @@ long double TAppCore::GetBalance(const std::string& Symbol, bool Available) {
 }
 
 void TAppCore::CheckBalance(const std::string& Symbol, long double Amount) {
+  RequireStarted();
   Require(Amount >= 0, "invalid amount");
   if (FNodeMode) {
     // What the light node has not reported is left to the network to refuse.
@@ -111,6 +112,7 @@ void TAppCore::CheckBalance(const std::string& Symbol, long double Amount) {
 }
 
 void TAppCore::CheckTransferBalance(const std::string& Symbol, long double Amount) {
+  RequireStarted();
   constexpr long double kTransferFee = 1;
   if (Symbol == "KOB") {
     CheckBalance("KOB", Amount + kTransferFee);
@@ -121,6 +123,7 @@ void TAppCore::CheckTransferBalance(const std::string& Symbol, long double Amoun
 }
 
 std::string TAppCore::GetTokenName(const std::string& Symbol) {
+  RequireStarted();
   if (!FNodeMode) return DisplayName(FQueriesCore->Tokens().GetBySymbol(Symbol));
   for (const TBalance& balance : FBalances)
     if (balance.Symbol == Symbol)
@@ -129,33 +132,40 @@ std::string TAppCore::GetTokenName(const std::string& Symbol) {
 }
 
 std::string TAppCore::GetCloudTokenName(const std::string& Symbol) {
+  RequireStarted();
   return DisplayName(FQueriesCore->Tokens().GetCloudBySymbol(Symbol));
 }
 
 std::string TAppCore::FormatAmount(const std::string& Symbol, bool WithSymbol, long double Amount) {
+  RequireStarted();
   return AmountText(FQueriesCore->Tokens().GetBySymbol(Symbol), Symbol, WithSymbol, Amount);
 }
 
 std::string TAppCore::FormatCloudAmount(const std::string& Symbol, bool WithSymbol,
                                         long double Amount) {
+  RequireStarted();
   return AmountText(FQueriesCore->Tokens().GetCloudBySymbol(Symbol), Symbol, WithSymbol, Amount);
 }
 
 std::string TAppCore::GetCloudDisplaySymbol(const std::string& Symbol) {
+  RequireStarted();
   return FQueriesCore->Tokens().GetCloudBySymbol(Symbol).DisplaySymbol;
 }
 
 std::string TAppCore::GetStakingSymbol() {
+  RequireStarted();
   return FStakingCore->StakingSymbol();
 }
 
 TStringArray TAppCore::GetCoins() {
+  RequireStarted();
   TStringArray coins;
   for (const queries::TIco& coin : FQueriesCore->Tokens().GetCoins()) coins.push_back(coin.Symbol);
   return coins;
 }
 
 TStringArray TAppCore::GetExchangeCoins() {
+  RequireStarted();
   static constexpr std::array<const char*, 4> kExchanged{"HVN", "HBTC", "HLTC", "HETH"};
   TStringArray coins;
   for (const std::string& coin : GetCoins())
@@ -166,6 +176,7 @@ TStringArray TAppCore::GetExchangeCoins() {
 }
 
 std::vector<queries::TFileItem> TAppCore::GetFiles() {
+  RequireStarted();
   CheckLoggedIn();
   std::vector<queries::TFileItem> files =
       FQueriesCore->Storage().GetFiles(static_cast<int32_t>(GetAccountID()));
@@ -177,14 +188,17 @@ std::vector<queries::TFileItem> TAppCore::GetFiles() {
 }
 
 queries::TIcos TAppCore::GetOwnedIco() {
+  RequireStarted();
   return FQueriesCore->Tokens().GetOwnedIco(static_cast<int32_t>(GetAccountID()));
 }
 
 queries::TIco TAppCore::GetIco(int32_t IcoID) {
+  RequireStarted();
   return FQueriesCore->Tokens().GetIco(IcoID);
 }
 
 std::string TAppCore::ExportPrivateKey(const std::string& PIN) {
+  RequireStarted();
   Require(PIN.size() >= 4 && PIN.size() <= 8, GetText(texts::kShortPIN));
   const std::vector<uint8_t> key = FAccountsCore->GetPrivateKey();
   Require(!key.empty(), "indefinite private key");
@@ -192,6 +206,7 @@ std::string TAppCore::ExportPrivateKey(const std::string& PIN) {
 }
 
 void TAppCore::ImportPrivateKey(const std::string& KeyData, const std::string& Password) {
+  RequireStarted();
   RunAfterBlocksReceived([this, KeyData, Password] {
     Require(IsBase64(KeyData), GetText(texts::kUnknownDataFormat));
     const std::vector<uint8_t> key = DecryptBytes(HexOrBase64ToBytes(KeyData), Password);
@@ -208,10 +223,12 @@ void TAppCore::ImportPrivateKey(const std::string& KeyData, const std::string& P
 }
 
 TBytes TAppCore::GetPrivateKeyFileData(const std::string& Text) {
+  RequireStarted();
   return TBytes(Text.begin(), Text.end());
 }
 
 std::string TAppCore::LoadPrivateKeyFile(const std::string& FileName) {
+  RequireStarted();
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(FileName, error);
   if (error) throw EInOutError("cannot read the key file", FileName, error.value());
@@ -225,31 +242,38 @@ std::string TAppCore::LoadPrivateKeyFile(const std::string& FileName) {
 }
 
 void TAppCore::SetAccounts() {
+  if (!Started()) return;
   UI->SetAccounts(FAccountsCore->AccountsList());
 }
 
 void TAppCore::ImportTokenAuth(const std::string& Email, const std::string& Pass,
                                const std::string& TwoFactorCode) {
+  RequireStarted();
   FImportTokenCore->Auth(Email, Pass, TwoFactorCode);
 }
 
 void TAppCore::ImportTokenAuth2fa(const std::string& Code) {
+  RequireStarted();
   FImportTokenCore->Auth2fa(Code);
 }
 
 TImportTokenBalance TAppCore::ImportTokenGetBalance() {
+  RequireStarted();
   return FImportTokenCore->GetBalance();
 }
 
 void TAppCore::ImportTokenStart() {
+  RequireStarted();
   FImportTokenCore->StartImport();
 }
 
 TBytes TAppCore::SignedData(const TBytes& Bytes) {
+  RequireStarted();
   return FAccountsCore->SignedData(Bytes);
 }
 
 void TAppCore::CheckAccountSign(int32_t AccountID, const TBytes& Data, const TBytes& Sign) {
+  RequireStarted();
   const std::vector<uint8_t> opened =
       OpenWithPublicKey(FQueriesCore->Account().GetPublicKey(AccountID), Sign);
   Require(TBlockHash::Create(Data) == std::span<const uint8_t>(opened), "invalid account sign");

@@ -22,6 +22,7 @@ void TStockAppCoreEvents::DEXDisconnect() {
 }
 
 long double TAppCore::GetRate(const std::string& SymbolFrom, const std::string& SymbolTo) {
+  RequireStarted();
   return FStockCore ? FStockCore->GetRate(SymbolFrom, SymbolTo) : 0;
 }
 

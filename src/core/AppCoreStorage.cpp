@@ -74,6 +74,7 @@ std::string StoredFileName(const std::string& FileName, const std::string& Local
 }  // namespace
 
 void TAppCore::DoAddStorage(const std::string& Name, int64_t SizeKb) {
+  RequireStarted();
   RequireSize(SizeKb, kMinStorageKb, GetFreeSpace() - kReserveKb);
   std::string endpoint = FNetExchange ? FNetExchange->GetExternalAddress() : std::string();
   // Without an address others can reach, the storage works as a gray one. Others reach it on the
@@ -85,6 +86,7 @@ void TAppCore::DoAddStorage(const std::string& Name, int64_t SizeKb) {
 }
 
 void TAppCore::DoChangeStorage(int64_t SizeKb) {
+  RequireStarted();
   const queries::TStorage storage =
       FQueriesCore->Storage().GetStorage(FStorageCore->StorageIdentity());
   RequireSize(SizeKb, std::max(storage.UsedKb, kMinStorageKb),
@@ -96,6 +98,7 @@ void TAppCore::DoChangeStorage(int64_t SizeKb) {
 void TAppCore::DoAddFile(const std::string& LocalFileName, const std::string& FileName,
                          const std::string& Description, const std::string& Password,
                          queries::TFileCategory Category, std::string& Identity) {
+  RequireStarted();
   Require(
       FQueriesCore->Storage().GetFiles(SignedInID()).size() < kMaxFilesPerAccount,
       Format("limit on the number of uploaded files (%d)", static_cast<int>(kMaxFilesPerAccount)));
@@ -131,12 +134,14 @@ void TAppCore::DoAddFile(const std::string& LocalFileName, const std::string& Fi
 }
 
 void TAppCore::DoEnableStorage(bool Enabled) {
+  RequireStarted();
   SendTransaction(FTransactionCore->GetRequestChangeStorage(
       static_cast<int32_t>(GetAccountID()), FStorageCore->StorageIdentity(), 0,
       Enabled ? kStorageEnable : kStorageDisable));
 }
 
 void TAppCore::DoDeleteStorage() {
+  RequireStarted();
   UI->ShowMessageOKCancel(
       GetText(texts::kRemoveStorage),
       [this](bool OK) {
@@ -151,11 +156,13 @@ void TAppCore::DoDeleteStorage() {
 }
 
 void TAppCore::DoAddNote(const std::string& Note, const std::string& Hashtags, int32_t Flags) {
+  RequireStarted();
   SendTransaction(FTransactionCore->GetRequestAddNote(static_cast<int32_t>(GetAccountID()), Note,
                                                       Hashtags, Flags));
 }
 
 void TAppCore::ShowStorageFile(int32_t FileID) {
+  RequireStarted();
   queries::TFileItem item = FQueriesCore->Storage().GetFileItem(FileID);
   // The stored name is the uploader's text: only its last component may name a local file.
   item.LocalFilePath = VerifiedPath(
@@ -166,6 +173,7 @@ void TAppCore::ShowStorageFile(int32_t FileID) {
 
 // Only the owner's own files: the password alone must not open another account's upload.
 void TAppCore::DownloadFile(int64_t FileID, const std::string& Password) {
+  RequireStarted();
   CheckLoggedIn();
   const queries::TFileItem item = FQueriesCore->Storage().GetFileItem(static_cast<int32_t>(FileID));
   Require(item.OwnerID == GetAccountID(), "forbidden file");
@@ -173,10 +181,12 @@ void TAppCore::DownloadFile(int64_t FileID, const std::string& Password) {
 }
 
 void TAppCore::DownloadCache(int64_t FileID, const std::string& Password) {
+  RequireStarted();
   FStorageCore->DownloadCache(FileID, Password);
 }
 
 void TAppCore::DownloadSymbolImage(const std::string& Symbol, int64_t ImageID) {
+  RequireStarted();
   if (ImageID == 0) ImageID = FQueriesCore->Tokens().GetBySymbol(Symbol).ImageID;
   bool found = false;
   for (std::size_t i = 0; i < MapSymbols.size(); ++i) {
@@ -197,31 +207,37 @@ void TAppCore::DownloadSymbolImage(const std::string& Symbol, int64_t ImageID) {
 }
 
 std::string TAppCore::GetCacheFileName(int64_t FileID) {
+  RequireStarted();
   return TFolder::Combine(FStorageCore->GetCachePath(), std::to_string(FileID));
 }
 
 bool TAppCore::IsDownloadingCache(int64_t FileID) {
+  RequireStarted();
   return FStorageCore->IsDownloadingCache(FileID);
 }
 
 void TAppCore::CancelDownload(int64_t FileID) {
+  if (!Started()) return;
   FStorageCore->CancelDownload(FileID);
 }
 
 // The storage's reports below may still be served while the core stops (a wait of a stopping
 // service runs queued calls): by then the screens and the forge they would reach are gone.
 void TAppCore::DoBeginDownloadFile(int64_t FileID) {
+  if (!Started()) return;
   if (Stopping()) return;
   UI->DoBeginDownloadFile(FileID);
 }
 
 void TAppCore::DoProcessDownloadFile(int64_t FileID, int64_t Size, int64_t Position) {
+  if (!Started()) return;
   if (Stopping()) return;
   UI->DoProcessDownloadFile(FileID, Size, Position);
 }
 
 // A symbol image whose hash does not match arrives with an empty path.
 void TAppCore::DoEndDownloadFile(int64_t FileID, const std::string& LocalFileName) {
+  if (!Started()) return;
   if (FileID == 0 || Stopping()) return;
   queries::TFileItem item = FQueriesCore->Storage().GetFileItem(static_cast<int32_t>(FileID));
   const std::string verified = VerifiedPath(LocalFileName, item.FileHash);
@@ -233,6 +249,7 @@ void TAppCore::DoEndDownloadFile(int64_t FileID, const std::string& LocalFileNam
 
 // An NFT forge waits until each of its files has a file ID; one upload may serve several.
 void TAppCore::DoUploadFileIdentity(const std::string& FileIdentity, int64_t FileID) {
+  if (!Started()) return;
   if (Stopping()) return;
   UI->DoUploadFileIdentity(FileIdentity, FileID);
   if (FNftDataIdentity.empty() && FNftPromoIdentity.empty() && FNftCoverIdentity.empty()) return;
@@ -254,16 +271,19 @@ void TAppCore::DoUploadFileIdentity(const std::string& FileIdentity, int64_t Fil
 }
 
 void TAppCore::DoBeginUploadFile(int64_t FileID) {
+  if (!Started()) return;
   if (Stopping()) return;
   UI->DoBeginUploadFile(FileID);
 }
 
 void TAppCore::DoProcessUploadFile(int64_t FileID, int64_t Size, int64_t Position) {
+  if (!Started()) return;
   if (Stopping()) return;
   UI->DoProcessUploadFile(FileID, Size, Position);
 }
 
 void TAppCore::DoEndUploadFile(int64_t FileID, bool Success) {
+  if (!Started()) return;
   if (Stopping()) return;
   UI->DoEndUploadFile(FileID, Success);
   UI->WaitUnlock();

@@ -78,6 +78,7 @@ void TAppCore::SendTransfer(const std::string& Symbol, const std::string& ToAddr
 }
 
 void TAppCore::DoStakingReward() {
+  if (!Started()) return;
   SendTransaction(FTransactionCore->GetRequestStakingReward(SignedInID()));
 }
 
@@ -85,6 +86,7 @@ void TAppCore::DoCrowdsale(const std::string& Name, const std::string& ShortName
                            const std::string& Symbol, int32_t Decimals, int64_t Amount,
                            long double Bounty, TDateTime StartDate, TDateTime EndDate,
                            long double FiatPrice, int32_t FiatCurrency, int32_t ImageID) {
+  RequireStarted();
   CheckLoggedIn();
   TBytes request = FTransactionCore->GetRequestCrowdsale(
       SignedInID(), {}, Name, ShortName, Symbol, Decimals, static_cast<long double>(Amount), Bounty,
@@ -95,18 +97,21 @@ void TAppCore::DoCrowdsale(const std::string& Name, const std::string& ShortName
 
 void TAppCore::DoIcoDetail(const std::string& Symbol, long double NewPrice, int32_t FiatCurrency,
                            int32_t ImageID) {
+  RequireStarted();
   CheckLoggedIn();
   SendTransaction(FTransactionCore->GetRequestIcoDetail(SignedInID(), {}, Symbol, NewPrice,
                                                         FiatCurrency, ImageID));
 }
 
 void TAppCore::DoMineCoin(const std::string& Symbol, long double Amount) {
+  RequireStarted();
   CheckLoggedIn();
   const int32_t account = SignedInID();
   SendTransaction(FTransactionCore->GetRequestMineCoin(account, {}, Symbol, account, {}, Amount));
 }
 
 void TAppCore::DoBurnToken(const std::string& Symbol, long double Amount) {
+  RequireStarted();
   CheckLoggedIn();
   CheckBalance(Symbol, Amount);
   const int32_t account = SignedInID();
@@ -116,6 +121,7 @@ void TAppCore::DoBurnToken(const std::string& Symbol, long double Amount) {
 void TAppCore::DoTransferToken(const std::string& Symbol, const std::string& FromAddress,
                                const std::string& ToAddress, int32_t, int32_t ToClientID,
                                long double Amount) {
+  RequireStarted();
   const int32_t account = SignedInID();
   SendTransaction(FTransactionCore->GetRequestTransferToken(account, FAccountsCore->UserRandomKey(),
                                                             Symbol, FromAddress, ToAddress, account,
@@ -124,6 +130,7 @@ void TAppCore::DoTransferToken(const std::string& Symbol, const std::string& Fro
 
 void TAppCore::DoTransfer(const std::string& Symbol, const std::string& ToAddress,
                           long double Amount) {
+  RequireStarted();
   if (FNodeMode)
     DoTransferLight(Symbol, ToAddress, Amount);
   else
@@ -132,6 +139,7 @@ void TAppCore::DoTransfer(const std::string& Symbol, const std::string& ToAddres
 
 void TAppCore::DoStakeToken(const std::string& Symbol, int64_t DelegateAccountID, int32_t StakeDays,
                             long double Amount) {
+  RequireStarted();
   const long double minimum = FNetwork == "devnet" || FNetwork == "testnet" ? 10 : 100000;
   CheckBalance(Symbol, Amount);
   if (Symbol == "KOB")
@@ -155,6 +163,7 @@ void TAppCore::DoStakeToken(const std::string& Symbol, int64_t DelegateAccountID
 }
 
 void TAppCore::DoUnstakeToken(int64_t StakingID) {
+  RequireStarted();
   const int32_t account = SignedInID();
   if (!FNodeMode) {
     SendTransaction(
@@ -170,6 +179,7 @@ void TAppCore::DoUnstakeToken(int64_t StakingID) {
 
 void TAppCore::DoForgingBySymbol(int64_t ToClientID, const std::string& Symbol, long double Amount,
                                  long double Commission, long double) {
+  RequireStarted();
   const queries::TIco token = FQueriesCore->Tokens().GetBySymbol(Symbol);
   Require(token.ID != 0, "unknown symbol");
   DoForging(token.Owner, static_cast<int32_t>(ToClientID), token.ID, Amount, Commission);
@@ -177,17 +187,20 @@ void TAppCore::DoForgingBySymbol(int64_t ToClientID, const std::string& Symbol, 
 
 void TAppCore::DoForging(int32_t AccountID, int32_t ToClientID, int64_t SymbolID,
                          long double Amount, long double Commission) {
+  RequireStarted();
   CheckLoggedIn();
   SendTransaction(FTransactionCore->GetRequestForging(AccountID, static_cast<int32_t>(SymbolID),
                                                       ToClientID, Amount, Commission));
 }
 
 void TAppCore::DoRoyalty(int64_t TokenID, const std::string& HoldersSymbol) {
+  RequireStarted();
   SendTransaction(
       FTransactionCore->GetRequestRoyalty(static_cast<int32_t>(TokenID), HoldersSymbol));
 }
 
 void TAppCore::DoSignInto(const std::string& Email, const std::string& Password) {
+  RequireStarted();
   Require(!Password.empty(), GetText(texts::kEmptyPassword));
   if (FNodeMode) {
     DoSignIntoLight(Email, Password);
@@ -236,11 +249,13 @@ void TAppCore::SignIntoFull(const std::string& Email, const std::string& Passwor
 
 void TAppCore::DoAddContract(const std::string& Name, const std::string& URI,
                              const std::string& SourceHash) {
+  RequireStarted();
   SendTransaction(FTransactionCore->GetRequestAddContract(SignedInID(), Name, URI, SourceHash, {}));
 }
 
 void TAppCore::DoAddPaymentContract(const std::string& VendorName, const std::string& ContractName,
                                     const std::string& Agent) {
+  RequireStarted();
   CheckLoggedIn();
   TBytes request =
       FTransactionCore->GetRequestAddPaymentContract(SignedInID(), VendorName, ContractName, Agent);
@@ -250,6 +265,7 @@ void TAppCore::DoAddPaymentContract(const std::string& VendorName, const std::st
 
 void TAppCore::DoContract(const std::string& Identity, const std::string& ContractURI,
                           const std::string& Method, const std::string& Params) {
+  RequireStarted();
   const queries::TContract contract = FQueriesCore->Contracts().GetContract(ContractURI, true);
   SendTransaction(
       FTransactionCore->GetRequestDoContract(SignedInID(), Identity, contract.ID, Method, Params));
@@ -257,6 +273,7 @@ void TAppCore::DoContract(const std::string& Identity, const std::string& Contra
 
 void TAppCore::DoContractAsOwner(const std::string& Identity, const std::string& ContractURI,
                                  const std::string& Method, const std::string& Params) {
+  RequireStarted();
   const queries::TContract contract = FQueriesCore->Contracts().GetContract(ContractURI, true);
   SendTransaction(GetSignerTransactionCore(contract.OwnerID)
                       .GetRequestDoContract(static_cast<int32_t>(contract.OwnerID), Identity,

@@ -49,6 +49,8 @@ void TUpdateAppCoreEvents::DoInstallAction(const std::string& Text) {
 }
 
 std::string TAppCore::DoMoveApp(const std::string& ToPath) {
+  // The install screen's own step: the update service is the first thing made.
+  Require(FUpdateCore != nullptr, "the application core has not started");
   std::string movedApp;
   FUpdateCore->DoMoveApp(ToPath, FDataPath, movedApp);
   return movedApp;
@@ -56,15 +58,18 @@ std::string TAppCore::DoMoveApp(const std::string& ToPath) {
 
 void TAppCore::SetAvailableUpdate(const std::string& Version, const std::string& Description,
                                   TDateTime Date) {
+  if (!Started()) return;
   UI->SetAvailableUpdate(Version, Description, Date);
 }
 
 void TAppCore::ShowUpdate() {
+  RequireStarted();
   UI->ShowUpdate();
   DoGetUpdates(true);
 }
 
 void TAppCore::DoGetUpdates(bool Async) {
+  RequireStarted();
   if (Async)
     FUpdateCore->DoGetUpdatesAsync(true);
   else
@@ -72,6 +77,7 @@ void TAppCore::DoGetUpdates(bool Async) {
 }
 
 void TAppCore::DoStartUpdate(bool Force, bool Silent) {
+  RequireStarted();
   if (!Silent) {
     UI->DoBeginUpdate();
     UI->WaitLock();
@@ -80,20 +86,23 @@ void TAppCore::DoStartUpdate(bool Force, bool Silent) {
 }
 
 void TAppCore::DoCancelUpdate() {
+  if (!Started()) return;
   FUpdateCore->DoCancelUpdate();
   UI->DoCancelUpdate();
   UI->WaitUnlock();
 }
 
 std::string TAppCore::GetAppVersion() {
-  return FUpdateCore->AppVersion();
+  return FUpdateCore ? FUpdateCore->AppVersion() : std::string();
 }
 
 TDateTime TAppCore::GetAppDate() {
+  if (!FUpdateCore) return 0;
   return FUpdateCore->AppDate() != 0 ? LocalDateTime(FUpdateCore->AppDate()) : 0;
 }
 
 queries::TLocalFiles TAppCore::GetLocalFiles() {
+  RequireStarted();
   return FQueriesCore->Device().GetLocalFiles(FUpdateCore->AppPath(), FDataPath);
 }
 

@@ -72,8 +72,9 @@ std::string TFolder::GetShareDataPath() {
 std::string TFolder::GetLibraryPath() {
   return EnvOr("XDG_CONFIG_HOME", (fs::path(Home()) / ".config").string());
 }
+// The user's own program folder, where the install screen puts the program.
 std::string TFolder::GetProgramsPath() {
-  return {};
+  return (fs::path(Home()) / ".local" / "bin").string();
 }
 std::string TFolder::GetTempPath() {
   return EnvOr("TMPDIR", "/tmp");

@@ -9,11 +9,15 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <span>
 
+#include "lib/AtomicFile.h"
 #include "lib/Desktop.h"
+#include "lib/DesktopEntry.h"
 #include "lib/Encodings.h"
 #include "lib/Folder.h"
 #include "lib/JsonText.h"
@@ -33,6 +37,14 @@ constexpr int kDayMs = 86400000;
 constexpr int kTenMinutesMs = 600000;
 const char* const kNoUpdates = "There are currently no updates available";
 const char* const kNewerThanPublished = "Version your application is newer than published";
+
+// Where the desktop finds the user's own launchers: $XDG_DATA_HOME/applications, by default
+// ~/.local/share/applications.
+std::string UserLaunchersPath() {
+  const char* data = std::getenv("XDG_DATA_HOME");
+  if (data && data[0] == '/') return (fs::path(data) / "applications").string();
+  return (fs::path(TFolder::GetHomePath()) / ".local" / "share" / "applications").string();
+}
 
 void UpdateLog(const std::string& text) {
   Log("update", text);
@@ -435,10 +447,18 @@ void TUpdateCore::InstallPackage() {
   if (FEvents) FEvents->Terminate();
 }
 
+// The target folder may hold other programs (the user's program folder does): only a file of
+// the program's own name, its launcher or its data folder there refuses the move, so nothing the
+// user has is ever replaced.
 void TUpdateCore::DoMoveApp(const std::string& toPath, const std::string& dataPath,
                             std::string& movedApp) {
   auto announce = [&](const std::string& text) {
     if (FEvents) FEvents->DoInstallAction(text);
+  };
+  auto requireFree = [](const fs::path& path) {
+    std::error_code ec;
+    Require(!fs::exists(fs::symlink_status(path, ec)),
+            "File already exists: \"" + path.string() + "\"");
   };
   movedApp.clear();
   if (!fs::exists(toPath)) {
@@ -447,15 +467,36 @@ void TUpdateCore::DoMoveApp(const std::string& toPath, const std::string& dataPa
     fs::create_directories(toPath, ec);
   }
   Require(fs::is_directory(toPath), "Can't create folder \"" + toPath + "\"");
-  Require(fs::is_empty(toPath), "Destination folder is not empty");
-  movedApp = (fs::path(toPath) / fs::path(FAppPath).filename()).string();
+  const fs::path target = fs::path(toPath) / fs::path(FAppPath).filename();
+  const fs::path launchers =
+      FSettings.LaunchersPath.empty() ? UserLaunchersPath() : FSettings.LaunchersPath;
+  const fs::path launcher = launchers / kDesktopEntryFileName;
+  const std::string appFolder = fs::path(FAppPath).parent_path().string();
+  const bool copyData = fs::exists(dataPath) && StartsWithIgnoringCase(dataPath, appFolder);
+  const fs::path dataTarget = fs::path(toPath) / fs::path(dataPath).filename();
+  requireFree(target);
+  requireFree(launcher);
+  if (copyData) requireFree(dataTarget);
+  movedApp = target.string();
   announce("Copying executable file");
   TFolder::CopyExecutableFile(FAppPath, movedApp);
-  const std::string appFolder = fs::path(FAppPath).parent_path().string();
-  if (fs::exists(dataPath) && StartsWithIgnoringCase(dataPath, appFolder)) {
-    announce("Copying data files");
-    fs::copy(dataPath, fs::path(toPath) / fs::path(dataPath).filename(),
-             fs::copy_options::recursive);
+  // A half install would refuse the next try: what this move made goes again on a failure.
+  try {
+    if (copyData) {
+      announce("Copying data files");
+      fs::copy(dataPath, dataTarget, fs::copy_options::recursive);
+    }
+    std::error_code ec;
+    fs::create_directories(launchers, ec);
+    const std::string text = DesktopEntryText(movedApp);
+    WriteFileAtomic(launcher.string(),
+                    std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), 0644);
+  } catch (...) {
+    std::error_code ec;
+    fs::remove(target, ec);
+    if (copyData) fs::remove_all(dataTarget, ec);
+    movedApp.clear();
+    throw;
   }
   announce("Done");
 }

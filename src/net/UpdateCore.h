@@ -48,6 +48,8 @@ struct TUpdateSettings {
   std::string AppVersion;
   std::string DownloadsPath;
   std::string LocalTempPath;
+  // Where the install writes the program's launcher.
+  std::string LaunchersPath;
 };
 
 class TUpdateCore {

@@ -223,6 +223,12 @@ void TJOVSwap::Authorization(const std::string& email, const std::string& passwo
   }
   FEmail = email;
   FPassword = password;
+  // The sign-in logs in on its own: a network without the service has nothing to log in to, and
+  // that is no error to show.
+  if (FEndpoints.Auth.empty()) {
+    Log(kLog, "Authorization: no swap service on network \"" + FNetworkName + "\"");
+    return;
+  }
   const std::string token = FHost.GetJOVSwapAPIToken();
   if (!token.empty() && !flagAuth) {
     FToken = token;
@@ -414,7 +420,7 @@ void TJOVSwap::SetActive(bool active) {
 }
 
 void TJOVSwap::RefreshTick() {
-  if (!FActive || !FStatusWaiting) return;
+  if (!FActive || !FStatusWaiting || FEndpoints.Trans.empty()) return;
   const auto now = std::chrono::steady_clock::now();
   if (FTimeRefresh &&
       std::chrono::duration_cast<std::chrono::seconds>(now - *FTimeRefresh).count() <=

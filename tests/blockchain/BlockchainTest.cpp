@@ -18,6 +18,7 @@
 #include "blockchain/RawTransactionChain.h"
 #include "blockchain/StorageChains.h"
 #include "blockchain/Token.h"
+#include "lib/Folder.h"
 #include "lib/StreamUtils.h"
 #include "support/Json.h"
 #include "support/TempDir.h"
@@ -203,7 +204,50 @@ TEST_F(BlockchainTest, DeleteKeepsTheLockAndRemovesTheParts) {
   EXPECT_EQ(left, (std::vector<std::string>{".lock", "sub"}));
   EXPECT_FALSE(fs::exists(Data() + "-parts"));
   ledger.Close();
-  ledger.Delete();  // closed: nothing
+  TBlockchain never;
+  never.Delete();  // never opened: no folder to delete
+  EXPECT_TRUE(fs::exists(Data() + "/.lock"));
+}
+
+// A ledger whose recovery fails at Open is closed; Delete is still the way out: it removes the
+// files of the folder it was opened on, under that folder's lock, and the next Open starts empty.
+TEST_F(BlockchainTest, DeleteOfALedgerThatFailedItsRecovery) {
+  {
+    TBlockchain ledger;
+    ledger.Open("testnet", Data(), nullptr, false);
+  }
+  std::ofstream(Data() + "/.journal") << "not a journal\n";
+  fs::create_directories(Data() + "-parts");
+  std::ofstream(Data() + "-parts/1-10000") << "part";
+  TBlockchain ledger;
+  try {
+    ledger.Open("testnet", Data(), nullptr, false);
+    ADD_FAILURE() << "opened";
+  } catch (const EPanicException& e) {
+    EXPECT_EQ(e.Code(), kPanicChainIntegrity) << e.what();
+  }
+  ASSERT_FALSE(ledger.Opened());
+  EXPECT_EQ(ledger.LastDataPath(), Data());
+
+  // Another holder of the folder keeps its files.
+  int holder = -1;
+  ASSERT_TRUE(LockDirectory(Data(), holder));
+  try {
+    ledger.Delete();
+    ADD_FAILURE() << "deleted under another's lock";
+  } catch (const EPanicException& e) {
+    EXPECT_EQ(e.Code(), kPanicGeneral) << e.what();
+  }
+  UnlockDirectory(holder);
+  EXPECT_TRUE(fs::exists(Data() + "/.journal"));
+
+  ledger.Delete();
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(Data())) left.push_back(e.path().filename());
+  EXPECT_EQ(left, (std::vector<std::string>{".lock"}));
+  EXPECT_FALSE(fs::exists(Data() + "-parts"));
+  ledger.Open("testnet", Data(), nullptr, false);
+  EXPECT_TRUE(ledger.Opened());
 }
 
 TEST_F(BlockchainTest, RangesAfterRememberCountAreEmptyAndWriteNothing) {

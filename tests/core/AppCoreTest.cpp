@@ -15,6 +15,7 @@
 #include "blockchain/Account.h"
 #include "blockchain/Blockchain.h"
 #include "blockchain/Contracts.h"
+#include "blockchain/Master.h"
 #include "blockchain/StakingChains.h"
 #include "blockchain/Token.h"
 #include "blockchain/Transfer.h"
@@ -434,6 +435,44 @@ TEST_F(AppCoreTest, CorruptedChainQuestion) {
       EXPECT_EQ(fileCount(), before);
     TearDown();
   }
+}
+
+// A ledger whose crash recovery fails at the switch is closed by its Open; the question is still
+// asked, and yes deletes its files, so the next switch opens an empty ledger.
+TEST_F(AppCoreTest, LedgerThatFailedItsRecoveryIsOfferedForDeletion) {
+  WriteNetwork("devnet", kLoopbackConfig);
+  const std::string data = Root + "/devnet/data";
+  fs::create_directories(data);
+  fs::create_directories(data + "-parts");
+  WriteText(data + "/.journal", "not a journal\n");
+  WriteText(data + "/master", "torn");
+  WriteText(data + "-parts/1-10000", "part");
+  Core->Init();
+  Ui->Clear();
+  Ui->OKCancelAnswer = true;
+  try {
+    Core->DoSwitchNetwork("devnet");
+    ADD_FAILURE() << "opened";
+  } catch (const EPanicException& e) {
+    EXPECT_EQ(e.Code(), kPanicChainIntegrity);
+    Core->HandleException(std::current_exception());
+  }
+  ASSERT_EQ(Ui->CallsOf("ShowMessageOKCancel").size(), 1u);
+  EXPECT_EQ(Ui->CallsOf("ShowMessageOKCancel")[0].rfind(
+                "ShowMessageOKCancel(\"blockchain is corrupted: ledger journal is broken", 0),
+            0u)
+      << Ui->CallsOf("ShowMessageOKCancel")[0];
+  EXPECT_TRUE(Ui->Called("Terminate"));
+  for (const char* gone : {"/.journal", "/master"}) EXPECT_FALSE(fs::exists(data + gone)) << gone;
+  EXPECT_FALSE(fs::exists(data + "-parts"));
+
+  // What the next start opens: a ledger as empty as a new one.
+  TBlockchain next, fresh;
+  next.Open("devnet", data, nullptr, false);
+  fresh.Open("devnet", Dir / "fresh", nullptr, false);
+  const std::lock_guard lock(next.Monitor());
+  const std::lock_guard freshLock(fresh.Monitor());
+  EXPECT_EQ(next.Chain<TMasterChain>().Count(), fresh.Chain<TMasterChain>().Count());
 }
 
 TEST_F(AppCoreTest, DoExceptionFromAWorkerThreadShowsOnTheMainThread) {

@@ -114,6 +114,9 @@ class AppCoreUpdateTest : public ::testing::Test {
     Settings.Update.AppVersion = "1.2";
     Settings.Update.DownloadsPath = Downloads.string();
     Settings.Update.LocalTempPath = (Dir.Path() / "tmp").string();
+    Settings.Update.LaunchersPath = Launchers.string();
+    // As the desktop program run as an installed copy.
+    Settings.InstallCheck = true;
     Settings.Stock.RateURL = Server.Url("/v1/course/kob");
     Settings.Stock.Http.AllowHttp = true;
     Server.Set("/pkg/norvex-1.3.tar", StandInReply::Of(200, Package));
@@ -178,6 +181,7 @@ class AppCoreUpdateTest : public ::testing::Test {
   test::TempDir Dir;
   fs::path Downloads = Dir.Path() / "downloads";
   fs::path AppFolder = Dir.Path() / "app";
+  fs::path Launchers = Dir.Path() / "home" / "applications";
   HttpStandIn Server;
   PublisherKey Key;
   std::string Package = "the 1.3 installer";
@@ -188,24 +192,32 @@ class AppCoreUpdateTest : public ::testing::Test {
 };
 
 // Started with "move" or from the downloads or a temporary folder, only the install screen
-// comes up and no other service is made.
+// comes up and no other service is made; without the install check (the node, a build tree) only
+// "move" asks for it.
 TEST_F(AppCoreUpdateTest, InstallStopComposesNothingElse) {
   struct Case {
     const char* Label;
     std::string Argument;
     std::string AppPath;
+    bool Check;
     bool Install;
   };
+  const std::string inTemp = (Dir.Path() / "tmp" / "x" / "norvex").string();
+  const std::string inDownloads = (Downloads / "norvex").string();
   const Case cases[] = {
-      {"installed", "", (AppFolder / "norvex").string(), false},
-      {"argument move", "move", (AppFolder / "norvex").string(), true},
-      {"in downloads", "", (Downloads / "norvex").string(), true},
-      {"in temp", "", (Dir.Path() / "tmp" / "x" / "norvex").string(), true},
+      {"installed", "", (AppFolder / "norvex").string(), true, false},
+      {"argument move", "move", (AppFolder / "norvex").string(), true, true},
+      {"in downloads", "", inDownloads, true, true},
+      {"in temp", "", inTemp, true, true},
+      {"in temp, no check", "", inTemp, false, false},
+      {"in downloads, no check", "", inDownloads, false, false},
+      {"argument move, no check", "move", inTemp, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Label);
     Settings.StartArgument = c.Argument;
     Settings.Update.AppPath = c.AppPath;
+    Settings.InstallCheck = c.Check;
     Start();
     ASSERT_NE(Core->UpdateCore(), nullptr);
     EXPECT_EQ(Core->Composed(), !c.Install);
@@ -436,21 +448,51 @@ TEST_F(AppCoreUpdateTest, CancelDuringTheDownload) {
   EXPECT_TRUE(Core->UpdateCore()->CheckTimer().Enabled());
 }
 
-TEST_F(AppCoreUpdateTest, MoveAppCopiesTheProgramIntoAnEmptyFolder) {
+// The user's program folder holds other programs: the move goes beside them with a launcher, and
+// never replaces a file of the same name.
+TEST_F(AppCoreUpdateTest, MoveAppCopiesTheProgramBesideOthersAndWritesItsLauncher) {
   Start();
-  // The install screen's default target is an absolute folder of the user's own.
-  const fs::path offered = Core->GetInstallPath();
-  EXPECT_TRUE(offered.is_absolute()) << offered;
-  EXPECT_EQ(offered.parent_path(), fs::path(TFolder::GetDataPath()));
-  const fs::path target = Dir.Path() / "installed" / "norvex";
+  EXPECT_EQ(fs::path(Core->GetInstallPath()), fs::path(TFolder::GetHomePath()) / ".local" / "bin");
+  const fs::path target = Dir.Path() / "bin";
   EXPECT_EQ(Core->DoMoveApp(target.string()), (target / "norvex").string());
   EXPECT_EQ(test::ReadFileText((target / "norvex").string()), "program");
+  EXPECT_EQ(test::ReadFileText((Launchers / "norvex.desktop").string()),
+            "[Desktop Entry]\nType=Application\nName=Norvex\nExec=\"" +
+                (target / "norvex").string() + "\"\nTerminal=false\n");
   EXPECT_EQ(
       Ui->CallsOf("DoInstallAction"),
       (Strings{"DoInstallAction(\"Creating destination folder\", 0)",
                "DoInstallAction(\"Copying executable file\", 0)", "DoInstallAction(\"Done\", 0)"}));
-  EXPECT_RAISES(Core->DoMoveApp(target.string()), ERequireException,
-                "Destination folder is not empty");
+
+  // Another program in the folder is no obstacle; the program's own name or launcher is.
+  const fs::path other = Dir.Path() / "other-bin";
+  fs::create_directories(other);
+  std::ofstream(other / "tool") << "tool";
+  std::ofstream(other / "norvex") << "someone else's";
+  EXPECT_RAISES(Core->DoMoveApp(other.string()), ERequireException,
+                "File already exists: \"" + (other / "norvex").string() + "\"");
+  EXPECT_EQ(test::ReadFileText((other / "norvex").string()), "someone else's");
+  fs::remove(other / "norvex");
+  EXPECT_RAISES(Core->DoMoveApp(other.string()), ERequireException,
+                "File already exists: \"" + (Launchers / "norvex.desktop").string() + "\"");
+  EXPECT_FALSE(fs::exists(other / "norvex"));
+  fs::remove(Launchers / "norvex.desktop");
+  EXPECT_EQ(Core->DoMoveApp(other.string()), (other / "norvex").string());
+  EXPECT_EQ(test::ReadFileText((other / "tool").string()), "tool");
+}
+
+// A launcher that cannot be written fails the move, and the copy made goes again: the next try
+// is not refused by a half install.
+TEST_F(AppCoreUpdateTest, MoveAppFailingItsLauncherLeavesNoCopy) {
+  Settings.Update.LaunchersPath = (Dir.Path() / "blocked" / "applications").string();
+  std::ofstream(Dir.Path() / "blocked") << "a file where the folder should be";
+  Start();
+  const fs::path target = Dir.Path() / "bin";
+  EXPECT_THROW(Core->DoMoveApp(target.string()), EInOutError);
+  EXPECT_FALSE(fs::exists(target / "norvex"));
+  fs::remove(Dir.Path() / "blocked");
+  EXPECT_EQ(Core->DoMoveApp(target.string()), (target / "norvex").string());
+  EXPECT_TRUE(fs::exists(Dir.Path() / "blocked" / "applications" / "norvex.desktop"));
 }
 
 TEST_F(AppCoreUpdateTest, VersionDateAndLocalFilesAreTheProgramsOwn) {

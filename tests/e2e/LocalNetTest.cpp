@@ -376,6 +376,45 @@ TEST_F(LocalNetTest, FarBehindTakesTheSnapshotThenTheRest) {
   }
 }
 
+// A ledger whose crash recovery fails at start-up is offered for deletion; with yes its files go
+// (the journal and chain files too) and the node ends, and the next start catches up from empty.
+TEST_F(LocalNetTest, LedgerThatFailsRecoveryIsDeletedAndCaughtUpAgain) {
+  auto A = MakeNode("a", "127.0.0.1");
+  auto B = MakeNode("b", "127.0.0.2");
+  const std::string dataA = A->NetworkPath("localnet") + "/data";
+  const std::string build = std::string(NORVEX_LEDGER_BUILDER) + " " + dataA + " 20 localnet > " +
+                            (Dir / "builder") + " 2>&1";
+  ASSERT_EQ(std::system(build.c_str()), 0) << test::ReadFileText(Dir / "builder");
+  A->Start();
+  Ask(*A, "switch localnet");
+  const int64_t masters = AskNumber(*A, "masters");
+  ASSERT_GT(masters, 0);
+
+  // B's ledger as a broken disk leaves it: a journal that does not read, beside a chain file.
+  const std::string dataB = B->NetworkPath("localnet") + "/data";
+  fs::create_directories(dataB);
+  fs::create_directories(dataB + "-parts");
+  std::ofstream(dataB + "/.journal") << "not a journal\n";
+  std::ofstream(dataB + "/master") << "torn";
+  std::ofstream(dataB + "-parts/1-10000") << "part";
+  B->Start();
+  Ask(*B, "confirm yes");
+  EXPECT_EQ(B->Ask("switch localnet"), "failed");
+  EXPECT_EQ(B->Stop(), 2);
+  EXPECT_NE(B->Stderr().find("question: \"blockchain is corrupted: ledger journal is broken"),
+            std::string::npos)
+      << B->Stderr();
+  for (const char* gone : {"/.journal", "/master"}) EXPECT_FALSE(fs::exists(dataB + gone)) << gone;
+  EXPECT_FALSE(fs::exists(dataB + "-parts"));
+
+  B->Start();
+  Ask(*B, "switch localnet");
+  EXPECT_EQ(AskNumber(*B, "wait-masters " + std::to_string(masters) + " 120"), masters)
+      << B->Stderr();
+  EXPECT_EQ(B->Stop(), 0);
+  EXPECT_EQ(A->Stop(), 0);
+}
+
 // A script that cannot be read ends the node with its core shut down, not torn down at exit.
 TEST(NodeToolTest, AnUnreadableScriptEndsTheNodeCleanly) {
   test::TempDir dir;

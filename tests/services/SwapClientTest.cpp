@@ -272,9 +272,14 @@ TEST_F(SwapClientTest, EndpointsFollowTheNetwork) {
                                       base + "/v2/transactions", base + "/v2/gates/1",
                                       base + "/v2/gates/2", base + "/v2/buy", base + "/v2/sell"}));
 
-  // Another network has no service: a call fails and nothing reaches the screens.
+  // Another network has no service: the sign-in's own login is quietly left out, a call the user
+  // makes fails, and nothing reaches the screens.
   swap.DoSwitchNetwork("localnet");
   EXPECT_EQ(swap.Endpoints().Buy, "");
+  swap.Authorization("a@mail.test", "pass1", false);
+  swap.Authorization("a@mail.test", "pass1", true);
+  ASSERT_TRUE(Settle());
+  EXPECT_TRUE(Host.Errors.empty());
   swap.DoBuy("NVX1", "BTC", "", "", 5);
   ASSERT_TRUE(Settle());
   EXPECT_EQ(Host.Errors, std::vector<std::string>{"swap service is not available on network "

@@ -12,6 +12,7 @@
 #include "blockchain/Blockchain.h"
 #include "blockchain/Master.h"
 #include "core/AppCore.h"
+#include "lib/Types.h"
 #include "lib/UnixTime.h"
 #include "net/MainThread.h"
 #include "net/NetDataDownload.h"
@@ -159,6 +160,14 @@ void TNodeScript::Run() {
     FErrors.clear();
     try {
       Execute(words);
+    } catch (const EPanicException& e) {
+      Fail(words[0] + ": " + e.what());
+      // A corrupted ledger gets the core's own handling, as in the desktop program: the question
+      // whether to delete it (answered by "confirm"), then the end.
+      if (e.Code() == kPanicChainIntegrity) {
+        FCore.HandleException(std::current_exception());
+        Finish(2);
+      }
     } catch (const std::exception& e) {
       Fail(words[0] + ": " + e.what());
     }

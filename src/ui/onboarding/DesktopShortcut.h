@@ -3,14 +3,15 @@
 
 #include <string>
 
+#include "lib/DesktopEntry.h"
+
 namespace norvex::ui::onboarding {
 
-inline constexpr const char* kShortcutFileName = "norvex.desktop";
-
-// The program path as one argument of a launcher's command line.
-std::string QuoteExecArgument(const std::string& Path);
-// The launcher's text for the program at Path.
-std::string ShortcutText(const std::string& Path);
+inline constexpr const char* kShortcutFileName = kDesktopEntryFileName;
+using norvex::QuoteExecArgument;
+inline std::string ShortcutText(const std::string& Path) {
+  return DesktopEntryText(Path);
+}
 // Writes the launcher into Folder (written beside and renamed over); raises EInOutError.
 std::string CreateDesktopShortcut(const std::string& Path, const std::string& Folder);
 

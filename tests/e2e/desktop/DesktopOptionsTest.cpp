@@ -1,9 +1,14 @@
 // The desktop program's loopback options: what they set, and the values they refuse.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
 #include "DesktopOptions.h"
 #include "core/AppCore.h"
 #include "support/Raises.h"
+#include "support/TempDir.h"
 
 namespace norvex {
 namespace {
@@ -41,6 +46,34 @@ TEST(DesktopOptions, NoOptionsKeepTheProgramsHosts) {
   EXPECT_EQ(settings.DEX.size(), defaults.DEX.size());
   EXPECT_EQ(settings.JOVSwap.LocalHost, "");
   EXPECT_EQ(settings.JOVSwap.Scheme, "https");
+  EXPECT_EQ(settings.StartArgument, "move");
+}
+
+// Only a copy started as an installed one would be is offered the install screen: never one in a
+// build tree, nor one told not to by its option or its environment.
+TEST(DesktopOptions, InstallCheck) {
+  namespace fs = std::filesystem;
+  test::TempDir dir;
+  fs::create_directories(dir.Path() / "clone" / "build" / "ci" / "programs");
+  std::ofstream(dir.Path() / "clone" / "build" / "ci" / "CMakeCache.txt") << "cache";
+  fs::create_directories(dir.Path() / "Downloads");
+  const std::string downloaded = (dir.Path() / "Downloads" / "norvex").string();
+  const std::string built =
+      (dir.Path() / "clone" / "build" / "ci" / "programs" / "norvex").string();
+  ::unsetenv("NORVEX_NO_INSTALL_CHECK");
+  EXPECT_TRUE(WantsInstallCheck(downloaded));
+  EXPECT_FALSE(WantsInstallCheck(built));
+  ::setenv("NORVEX_NO_INSTALL_CHECK", "1", 1);
+  EXPECT_FALSE(WantsInstallCheck(downloaded));
+  ::unsetenv("NORVEX_NO_INSTALL_CHECK");
+
+  TAppCoreSettings settings;
+  settings.InstallCheck = true;
+  ApplyDesktopOptions({"--port", "15577"}, settings);
+  EXPECT_TRUE(settings.InstallCheck);
+  EXPECT_EQ(settings.StartArgument, "--port");
+  ApplyDesktopOptions({"--no-install-check"}, settings);
+  EXPECT_FALSE(settings.InstallCheck);
 }
 
 TEST(DesktopOptions, RefusedValues) {
