@@ -9,9 +9,19 @@
 #include "lib/Types.h"
 
 namespace norvex {
+namespace {
+
+std::unique_ptr<TChainFile> ChainFileOf(const std::string& FileName, int64_t BlockSize,
+                                        bool LightMode) {
+  auto file = std::make_unique<TChainFile64>(FileName, BlockSize);
+  file->SetReader(LightMode);
+  return file;
+}
+
+}  // namespace
 
 TBaseChainCore::TBaseChainCore(const std::string& FileName, bool ALightMode, int64_t BlockSize)
-    : TChain(FileName, ALightMode), F(std::make_unique<TChainFile64>(FileName, BlockSize)) {
+    : TChain(FileName, ALightMode), F(ChainFileOf(FileName, BlockSize, ALightMode)) {
   if (F->Exists()) return;
   F->Rewrite();
   FCreated = true;

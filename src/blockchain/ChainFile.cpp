@@ -47,7 +47,8 @@ void TChainFile64::OpenWith(int flags) {
   const int raw = FileEnv().Open(FFileName, flags | O_RDWR | O_CLOEXEC, 0644);
   if (raw < 0) RaiseOsError("Cannot open file", FFileName, errno);
   TFileDescriptor fd(raw);
-  if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0)
+  const bool locked = !FReader || (flags & O_CREAT) != 0;
+  if (locked && ::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0)
     RaiseOsError("Cannot open file", FFileName, errno == EWOULDBLOCK ? EBUSY : errno);
   struct stat st {};
   if (::fstat(fd.Get(), &st) != 0) {

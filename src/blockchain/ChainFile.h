@@ -68,6 +68,11 @@ class TChainFile64 final : public TChainFile {
  public:
   using TChainFile::TChainFile;
 
+  // A reader (a light-mode ledger, perhaps over a full node's folder) opens without the lock:
+  // it never writes what it opened, and any lock of its own would make the writer's next
+  // opening fail. Creating the file still takes the lock.
+  void SetReader(bool reader) noexcept { FReader = reader; }
+
   void Rewrite() override;
   void Open() override;
   void Close() override;
@@ -92,6 +97,7 @@ class TChainFile64 final : public TChainFile {
   int64_t FPosition = 0;  // bytes from the start
   int64_t FSize = 0;      // bytes; kept current by every write, the descriptor is exclusive
   bool FWritten = false;  // changed since TakeWritten; survives a close
+  bool FReader = false;
 };
 
 }  // namespace norvex

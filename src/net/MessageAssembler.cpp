@@ -27,6 +27,8 @@ TMessageAssembler::TNext TMessageAssembler::Next(TNetStream& body) {
   FOffset += 8 + static_cast<std::size_t>(length);
   if (FOffset == FData.size()) {
     FData.clear();
+    // A large message's room is given back; small ones reuse it.
+    if (FData.capacity() > (std::size_t{1} << 20)) FData.shrink_to_fit();
     FOffset = 0;
   }
   return TNext::Message;

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <optional>
 
 #include "lib/Log.h"
 #include "lib/LogSafe.h"
@@ -17,6 +19,7 @@
 #include "net/HostResolve.h"
 #include "net/NetRating.h"
 #include "net/NodePackages.h"
+#include "net/WorkerThread.h"
 
 namespace norvex {
 namespace {
@@ -46,6 +49,12 @@ const nlohmann::json* Member(const nlohmann::json* object, const char* key) {
   return &*it;
 }
 
+int64_t SteadyMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
 THosts TextArray(const nlohmann::json& value) {
   THosts hosts;
   if (value.is_array())
@@ -62,6 +71,7 @@ TNetCore::TNetCore(TNetRating* netRating, TNetCoreSettings settings)
       FOnLog(std::make_shared<std::function<void(const std::string&)>>()),
       FConnectionTimer(std::make_unique<TTimer>(FSettings.ConnectionIntervalMs, true)),
       FAccumulatedTimer(std::make_unique<TTimer>(FSettings.AccumulatedIntervalMs, true)),
+      FGuardTimer(std::make_unique<TTimer>(std::clamp(FSettings.UnidentifiedHoldMs / 4, 10, 1000))),
       FServer(std::make_unique<TTCPSocket>()),
       FClient(std::make_unique<TNodeSocket>()) {
   FClient->OS = kPlatformCode;
@@ -83,9 +93,12 @@ TNetCore::TNetCore(TNetRating* netRating, TNetCoreSettings settings)
   FServer->SetOnExcept([](TTCPSocket& s) { throw Exception(s.ExceptionText()); });
   FConnectionTimer->SetOnTimer([this] { ConnectTo(ServerAddress); });
   FAccumulatedTimer->SetOnTimer([this] { ProcessAccumulated(); });
+  FGuardTimer->SetOnTimer([this] { DropUnidentified(); });
+  FGuardTimer->SetEnabled(true);
 }
 
 TNetCore::~TNetCore() {
+  *FAlive = false;  // inflations still running deliver nothing
   FClient->SetOnReceived(nullptr);
   FClient->SetOnClose(nullptr);
   FClient->SetOnExcept(nullptr);
@@ -109,6 +122,7 @@ void TNetCore::Log(const std::string& line) const {
 void TNetCore::DoSwitchNetwork(const std::string& networkName, const nlohmann::json* jsConfig,
                                bool lightMode) {
   FLightMode = lightMode;
+  FDeliveries.clear();  // block data of the network left behind
   FClient->OS = lightMode ? -kPlatformCode : kPlatformCode;
   FUseService = false;
   SetConnected(false);
@@ -346,33 +360,33 @@ void TNetCore::OnClientExcept() {
 }
 
 void TNetCore::ClientDispatch(const TPackages& packages) {
-  TData blocks;
-  TData parts;
+  // One message is delivered as one batch, in its order, once its compressed parts are inflated.
+  auto delivery = std::make_shared<TDelivery>();
+  std::vector<std::pair<TPackage, std::size_t>> compressed;
   const bool relay = PeerOfClient() != FHostAddress;
   for (const TPackage& package : packages) {
     switch (package.typ) {
-      case BLOCKS_DATA:
+      case BLOCKS_DATA: {
         Log("BLOCKS_DATA");
-        blocks.push_back(package.obj);
-        if (relay) Relay(package);
+        TDelivery::TItem item{false, false, package.obj, std::nullopt};
+        if (relay) item.Relay = package;
+        delivery->Items.push_back(std::move(item));
         break;
+      }
       case BLOCKS_ZIPDATA:
       case BLOCKS_ZIPPARTDATA: {
         const bool part = package.typ == BLOCKS_ZIPPARTDATA;
         Log(part ? "BLOCKS_ZIPPARTDATA" : "BLOCKS_ZIPDATA");
-        auto data = UnzipBlockData(package.obj, FSettings.MaxInflatedSize);
-        if (!data) {
-          Log("Refused compressed block data: damaged or over " +
-              std::to_string(FSettings.MaxInflatedSize) + " bytes inflated");
-          break;
-        }
-        (part ? parts : blocks).push_back(std::move(*data));
-        if (!part && relay) Relay(package);
+        TDelivery::TItem item{part, false, {}, std::nullopt};
+        if (!part && relay) item.Relay = package;
+        compressed.emplace_back(package, delivery->Items.size());
+        delivery->Items.push_back(std::move(item));
+        ++delivery->Pending;
         break;
       }
       case BLOCKS_PARTDATA:
         Log("BLOCKS_PARTDATA");
-        parts.push_back(package.obj);
+        delivery->Items.push_back(TDelivery::TItem{true, false, package.obj, std::nullopt});
         break;
       case CHANGE_SERVER:
         ChangeServer(BytesToString(package.obj));
@@ -416,8 +430,60 @@ void TNetCore::ClientDispatch(const TPackages& packages) {
         break;
     }
   }
-  if (!blocks.empty() && FEvents) FEvents->BlocksReceived(blocks);
-  if (!parts.empty() && FEvents) FEvents->PartBlocksReceived(parts);
+  if (delivery->Items.empty()) return;
+  FDeliveries.push_back(delivery);
+  for (const auto& [package, item] : compressed) Inflate(package, delivery, item);
+  Deliver();
+}
+
+void TNetCore::Inflate(const TPackage& package, std::shared_ptr<TDelivery> delivery,
+                       std::size_t item) {
+  // Up to the inflation cap of work and memory: off the main thread, which keeps serving.
+  auto result = std::make_shared<std::optional<std::vector<uint8_t>>>();
+  auto bytes = std::make_shared<std::vector<uint8_t>>(package.obj);
+  const std::size_t limit = FSettings.MaxInflatedSize;
+  std::weak_ptr<TDelivery> target = delivery;
+  TWorkerThread::Start([result, bytes, limit] { *result = UnzipBlockData(*bytes, limit); },
+                       [this, alive = FAlive, result, target, item, limit](std::exception_ptr) {
+                         if (!*alive) return;
+                         const auto delivery = target.lock();
+                         if (!delivery) return;  // the network changed meanwhile
+                         TDelivery::TItem& slot = delivery->Items[item];
+                         if (*result) {
+                           slot.Data = std::move(**result);
+                         } else {
+                           slot.Refused = true;
+                           Log("Refused compressed block data: damaged or over " +
+                               std::to_string(limit) + " bytes inflated");
+                         }
+                         --delivery->Pending;
+                         Deliver();
+                       });
+}
+
+void TNetCore::Deliver() {
+  // A handler that runs events must not deliver what follows ahead of its own.
+  if (FDelivering) return;
+  FDelivering = true;
+  try {
+    while (!FDeliveries.empty() && FDeliveries.front()->Pending == 0) {
+      const std::shared_ptr<TDelivery> next = std::move(FDeliveries.front());
+      FDeliveries.pop_front();
+      TData blocks;
+      TData parts;
+      for (TDelivery::TItem& item : next->Items) {
+        if (item.Refused) continue;
+        if (item.Relay) Relay(*item.Relay);
+        (item.Part ? parts : blocks).push_back(std::move(item.Data));
+      }
+      if (!blocks.empty() && FEvents) FEvents->BlocksReceived(blocks);
+      if (!parts.empty() && FEvents) FEvents->PartBlocksReceived(parts);
+    }
+  } catch (...) {
+    FDelivering = false;
+    throw;
+  }
+  FDelivering = false;
 }
 
 void TNetCore::ChangeServer(const std::string& text) {
@@ -467,10 +533,17 @@ void TNetCore::LinkAlive(bool serverVariant) {
 void TNetCore::OnServerAccept() {
   const int fd = FServer->Accept();
   if (fd < 0) return;  // the connection went away before it was taken
+  if (FClients.size() >= FSettings.MaxClients) {
+    ::close(fd);
+    Log("Refuse ServerClient: " + std::to_string(FClients.size()) + " clients");
+    return;
+  }
   auto client = std::make_unique<TNodeSocket>(fd);
   TNodeSocket* raw = client.get();
   const int64_t now = TUnixTime::Get().Data;
   raw->AcceptTime = now;
+  raw->AcceptedAtMs = SteadyMs();
+  raw->SetOnBuffered([this](TTCPSocket&) { KeepBudget(); });
   auto onLog = FOnLog;
   raw->SetOnLog([onLog](const std::string& line) {
     if (*onLog)
@@ -506,6 +579,37 @@ void TNetCore::RemoveClient(TNodeSocket* client) {
   FClients.erase(it);
   Log("Remove ServerClient " + address);
   Log("Server Clients Count: " + std::to_string(FClients.size()));
+}
+
+void TNetCore::DropClient(TNodeSocket* client, const std::string& why) {
+  Log("Drop ServerClient " + client->RemoteAddress() + ": " + why);
+  client->Disconnect();
+  RemoveClient(client);
+}
+
+void TNetCore::KeepBudget() {
+  for (;;) {
+    std::size_t total = 0;
+    TNodeSocket* largest = nullptr;
+    for (const auto& client : FClients) {
+      total += client->Buffered();
+      if (largest == nullptr || client->Buffered() > largest->Buffered()) largest = client.get();
+    }
+    if (largest == nullptr || total <= FSettings.PendingBudget) return;
+    DropClient(largest, std::to_string(largest->Buffered()) + " bytes pending, " +
+                            std::to_string(total) + " in all");
+  }
+}
+
+void TNetCore::DropUnidentified() {
+  const int64_t now = SteadyMs();
+  std::vector<TNodeSocket*> held;
+  for (const auto& client : FClients)
+    if (!client->Validated() && client->Buffered() > 0 &&
+        now - client->AcceptedAtMs > FSettings.UnidentifiedHoldMs)
+      held.push_back(client.get());
+  for (TNodeSocket* client : held)
+    DropClient(client, std::to_string(client->Buffered()) + " bytes held without a message");
 }
 
 void TNetCore::RemoveStaleClients(int64_t now) {

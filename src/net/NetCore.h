@@ -5,10 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -59,6 +61,12 @@ struct TNetCoreSettings {
   std::size_t MaxInflatedSize = std::size_t{256} << 20;
   // "mainnet" serves blocks only from this master index on.
   int64_t MainnetRequestBlocksFloor = 20410384;
+  // What strangers (connections the server accepted) may hold: the sum of their messages not
+  // yet complete (past it the one holding most is dropped), how many there are at once, and how
+  // long one that has sent no complete message yet may hold bytes.
+  std::size_t PendingBudget = std::size_t{64} << 20;
+  std::size_t MaxClients = 256;
+  int UnidentifiedHoldMs = 30000;
 };
 
 // The node's own address from a network's configuration ("net"."ip4"); empty when not set.
@@ -117,6 +125,7 @@ class TNetCore {
   void SelectServer();
 
  private:
+  struct TDelivery;
   void Log(const std::string& line) const;
   void ReadConfig(const nlohmann::json* jsConfig);
   void StartServer();
@@ -137,6 +146,12 @@ class TNetCore {
   void SendChangeServer(TNodeSocket& client);
   std::string ChooseService(const std::string& clientAddress) const;
   void RemoveClient(TNodeSocket* client);
+  // Keeps the strangers within the pending budget and their hold time.
+  void Inflate(const TPackage& package, std::shared_ptr<TDelivery> delivery, std::size_t item);
+  void Deliver();
+  void KeepBudget();
+  void DropUnidentified();
+  void DropClient(TNodeSocket* client, const std::string& why);
   void RemoveStaleClients(int64_t now);
   void RemoteCommand(const std::string& text, const std::string& from);
   bool IsServerHost(const std::string& address) const;
@@ -159,6 +174,7 @@ class TNetCore {
   std::string FNetwork;
   std::unique_ptr<TTimer> FConnectionTimer;
   std::unique_ptr<TTimer> FAccumulatedTimer;
+  std::unique_ptr<TTimer> FGuardTimer;
   TPackages FAccumulatedPackages;
   int64_t FAccumulatedCount = 0;
   TData FUnconfirmedTransactions;
@@ -172,6 +188,21 @@ class TNetCore {
   bool FClientActive = false;
   bool FClientAlive = false;
   std::vector<std::unique_ptr<TNodeSocket>> FClients;
+  // Block data of the own link in arrival order. Compressed data is inflated on a worker, so a
+  // delivery may wait for it while the main thread serves every peer meanwhile.
+  struct TDelivery {
+    struct TItem {
+      bool Part = false;
+      bool Refused = false;
+      std::vector<uint8_t> Data;
+      std::optional<TPackage> Relay;
+    };
+    int Pending = 0;  // inflations of this message still running
+    std::vector<TItem> Items;
+  };
+  std::deque<std::shared_ptr<TDelivery>> FDeliveries;
+  bool FDelivering = false;
+  std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
   bool FLightMode = false;
   // The client that was sent SET_SERVER and the address it was sent: the only valid ACCEPT_SERVER.
   std::string FSetServerClient;

@@ -17,6 +17,7 @@ class TNodeSocket : public TStreamSocket {
   // client the value of its CLIENT_INFO.
   int32_t OS = 0;
   int64_t AcceptTime = 0;
+  int64_t AcceptedAtMs = 0;  // steady clock, for how long it has held bytes
   int64_t AccountID = 0;
   // Accepted client: its reachable address, set only when what it claims is what the server
   // sees. Own client connection: this node's confirmed external address.

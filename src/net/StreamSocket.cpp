@@ -47,6 +47,10 @@ void TStreamSocket::DoReceived() {
   FAssembler.Append(bytes.data(), bytes.size());
   // A handler may free this socket: its lock tells, and nothing of the object is touched after.
   const ILock lock = Lock();
+  if (auto handler = FOnBuffered) {  // a copy: the handler may free this socket
+    handler(*this);
+    if (!lock || lock->GetTerminated()) return;
+  }
   while (lock && !lock->GetTerminated() && Connected()) {
     const TMessageAssembler::TNext next = FAssembler.Next(FDataStream);
     if (next == TMessageAssembler::TNext::NeedMore) return;

@@ -29,6 +29,11 @@ class TStreamSocket : public TTCPSocket {
   // The body being delivered; valid inside the OnReceived handler.
   const TNetStream& DataStream() const { return FDataStream; }
   void SetMaxMessageSize(uint64_t size) { FAssembler.SetMaxMessageSize(size); }
+  // Bytes of a message not yet complete.
+  std::size_t Buffered() const { return FAssembler.Buffered(); }
+  // Called on the main thread whenever bytes were added to the buffer, before any message is
+  // taken from it; the handler may free the socket (an owner bounding what peers hold).
+  void SetOnBuffered(TNotifyEvent e) { FOnBuffered = std::move(e); }
 
  protected:
   void DoConnected() override;
@@ -38,6 +43,7 @@ class TStreamSocket : public TTCPSocket {
  private:
   TMessageAssembler FAssembler{kDefaultMaxMessageSize};
   TNetStream FDataStream;
+  TNotifyEvent FOnBuffered;
   bool FValidated = false;
 };
 

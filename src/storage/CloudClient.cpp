@@ -36,11 +36,14 @@ TCloudClient::TCloudClient() {
   FKeepAliveTimer = std::make_unique<TTimer>(4000);
   FKeepAliveTimer->SetOnTimer([this] { OnKeepAliveTimer(); });
   SetRecoveryInterval(4000);
+  FReplyTimer = std::make_unique<TTimer>(static_cast<int>(kDefaultReplyTimeoutMs), true);
+  FReplyTimer->SetOnTimer([this] { OnReplyTimer(); });
 }
 
 TCloudClient::~TCloudClient() {
   FClient.reset();
   FKeepAliveTimer.reset();
+  FReplyTimer.reset();
 }
 
 void TCloudClient::SetEndPoint(const std::string& host, uint16_t port) {
@@ -50,6 +53,31 @@ void TCloudClient::SetEndPoint(const std::string& host, uint16_t port) {
 
 void TCloudClient::SetRecoveryInterval(uint32_t intervalMs) {
   FKeepAliveTimer->SetInterval(static_cast<int>(std::min<uint32_t>(intervalMs, INT32_MAX)));
+}
+
+void TCloudClient::SetReplyTimeout(uint32_t timeoutMs) {
+  FReplyTimer->SetInterval(static_cast<int>(std::min<uint32_t>(timeoutMs, INT32_MAX)));
+}
+
+void TCloudClient::WaitForReply() {
+  if (!FReceiveString.empty())
+    FReplyTimer->Restart();
+  else
+    FReplyTimer->SetEnabled(false);
+}
+
+void TCloudClient::OnReplyTimer() {
+  FReplyTimer->SetEnabled(false);
+  if (FReceiveString.empty() || !Connected()) return;
+  Event(TCloudEvent::EVENT_EXCEPT, "reply line not finished");
+  CloseLocally();
+}
+
+void TCloudClient::CloseLocally() {
+  // The socket reports no close of its own for a local disconnect: without this the owner
+  // would think the connection still logged in and nothing would reconnect.
+  Disconnect();
+  OnClientClose();
 }
 
 bool TCloudClient::Connected() const {
@@ -70,6 +98,7 @@ void TCloudClient::Disconnect() {
   FWorkload = false;
   FConnectionID.clear();
   FAccessToken.clear();
+  FReplyTimer->SetEnabled(false);
   FClient->Disconnect();
 }
 
@@ -321,9 +350,12 @@ void TCloudClient::OnClientReceived() {
   }
   keepRest();
   if (FReceiveString.size() > kCloudMaxLineLength) {
-    Event(TCloudEvent::EVENT_EXCEPT, "reply line too long");
     Disconnect();
+    Event(TCloudEvent::EVENT_EXCEPT, "reply line too long");
+    OnClientClose();
+    return;
   }
+  if (Connected()) WaitForReply();
 }
 
 void TCloudClient::DispatchResponse(const std::string& Line) {

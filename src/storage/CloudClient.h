@@ -29,6 +29,10 @@ class TCloudClient {
 
   void SetEndPoint(const std::string& host, uint16_t port);
   void SetRecoveryInterval(uint32_t intervalMs);
+  // A connection whose reply line stays unfinished, with nothing more arriving for this long,
+  // is closed here and, with KeepAlive, made anew.
+  void SetReplyTimeout(uint32_t timeoutMs);
+  static constexpr uint32_t kDefaultReplyTimeoutMs = 30000;
   void SetDelegate(TCloudDelegate* delegate) { FDelegate = delegate; }
 
   void Connect();
@@ -106,8 +110,14 @@ class TCloudClient {
   void OnClientClose();
   void OnClientExcept();
   void OnKeepAliveTimer();
+  void OnReplyTimer();
+  // Times the rest of an unfinished reply line, from now on.
+  void WaitForReply();
+  // Closes the connection here and goes the way of a close by the service.
+  void CloseLocally();
 
   std::unique_ptr<TTimer> FKeepAliveTimer;
+  std::unique_ptr<TTimer> FReplyTimer;
   TCloudDelegate* FDelegate = nullptr;
   std::unique_ptr<TTCPSocket> FClient;
   bool FWorkload = false;

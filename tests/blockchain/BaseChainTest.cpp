@@ -170,6 +170,29 @@ TEST_F(BaseChainTest, OpenCountPairsOpensAndCloses) {
   EXPECT_EQ(other.Count(), 2);
 }
 
+// A light-mode chain over the same file (a light ledger over a full node's folder) never makes
+// the writer's opening fail, whichever of them opens first.
+TEST_F(BaseChainTest, ALightReaderNeverMakesTheWriterFail) {
+  Fill(chain, 2);
+  TTestChain light(dir / "accounts", true);
+  {
+    auto reading = light.OpenDefer();
+    EXPECT_EQ(light.Count(), 3);
+    TTestBlock block = MakeBlock(7);
+    EXPECT_NO_THROW(chain.Add(block));
+    EXPECT_EQ(chain.Count(), 4);
+  }
+  {
+    auto writing = chain.OpenDefer();
+    EXPECT_EQ(light.Count(), 4);
+    EXPECT_EQ(light.Get(3).GetHash(), chain.Get(3).GetHash());
+  }
+  // Two writers still exclude each other.
+  auto writing = chain.OpenDefer();
+  TTestChain other(dir / "accounts", false);
+  EXPECT_THROW(other.Count(), EInOutError);
+}
+
 // A chain that reads something of its own when its file opens, and fails at it.
 class TCheckingChain : public TTestChain {
  public:

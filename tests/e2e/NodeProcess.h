@@ -21,6 +21,7 @@ class TNodeProcess {
 
   void Start();
   bool Running() const { return FPid > 0; }
+  pid_t Pid() const { return FPid; }
   // Sends a command and returns its answer line; "" when none came in time (the node's last
   // standard error lines are then in the failure message of Stderr).
   std::string Ask(const std::string& Command,

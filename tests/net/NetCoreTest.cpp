@@ -39,7 +39,8 @@ struct Node {
   LogLines Lines;
   TNetCore Core;
 
-  explicit Node(uint16_t port) : Core(nullptr, Settings(port)) {
+  explicit Node(uint16_t port) : Node(Settings(port)) {}
+  explicit Node(const TNetCoreSettings& settings) : Core(nullptr, settings) {
     Core.SetEvents(&Exchange);
     Core.SetOnLog(Lines.Handler());
   }
@@ -323,6 +324,107 @@ TEST_F(NetCoreTest, PeerTextsWithLineBreaksForgeNoLogLine) {
     EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
     EXPECT_NE(line, "Server disabled");
   }
+}
+
+// A message header announcing Length bytes, and Count of them.
+std::vector<uint8_t> Announced(uint64_t length, std::size_t count) {
+  std::vector<uint8_t> bytes(8 + count, 0);
+  for (int i = 0; i < 8; ++i) bytes[static_cast<std::size_t>(i)] = uint8_t(length >> (8 * i));
+  return bytes;
+}
+
+// Strangers hold no more than the pending budget together (the one holding most goes), no more
+// of them than the limit are served, and one that never completes a message holds its bytes
+// only for a while. Peers within the bounds are served throughout.
+TEST_F(NetCoreTest, StrangersStayWithinTheBudgetTheCountAndTheHoldTime) {
+  const uint16_t port = 25726;
+  TNetCoreSettings settings = Settings(port);
+  settings.PendingBudget = 1 << 20;
+  settings.MaxClients = 3;
+  settings.UnidentifiedHoldMs = 400;
+  FakeExchange exchange;
+  TNetCore core(nullptr, settings);
+  core.SetEvents(&exchange);
+  // The chosen server is elsewhere (nobody listens there): only strangers are accepted.
+  const json config = Config({"127.0.0.2"}, "127.0.0.1");
+  core.DoSwitchNetwork("localnet", &config, false);
+  auto buffered = [&](const std::string& address) -> std::size_t {
+    for (const auto& c : core.Clients())
+      if (c->RemoteAddress() == address) return c->Buffered();
+    return 0;
+  };
+
+  NodePeer probe = NodePeer::ConnectFrom("127.0.0.4", "127.0.0.1", port);
+  NodePeer small = NodePeer::ConnectFrom("127.0.0.5", "127.0.0.1", port);
+  NodePeer big = NodePeer::ConnectFrom("127.0.0.6", "127.0.0.1", port);
+  for (NodePeer* peer : {&probe, &small, &big}) {
+    ASSERT_TRUE(peer->Expect(CHANGE_SERVER));
+    peer->Sync();  // identified
+  }
+  small.SendRaw(Announced(200 << 20, 400 << 10));
+  ASSERT_TRUE(WaitUntil([&] { return buffered("127.0.0.5") == 8 + (400 << 10); }));
+  big.SendRaw(Announced(200 << 20, 700 << 10));
+  EXPECT_TRUE(WaitUntil([&] { return big.PeerClosed(); }));
+  EXPECT_FALSE(small.PeerClosed());
+  probe.Sync();
+  ASSERT_TRUE(WaitUntil([&] { return core.Clients().size() == 2; }));
+
+  // The count: a third stranger is served, a fourth is refused at once.
+  NodePeer third = NodePeer::ConnectFrom("127.0.0.7", "127.0.0.1", port);
+  ASSERT_TRUE(third.Expect(CHANGE_SERVER));
+  NodePeer fourth = NodePeer::ConnectFrom("127.0.0.8", "127.0.0.1", port);
+  EXPECT_TRUE(WaitUntil([&] { return fourth.PeerClosed(); }));
+  EXPECT_EQ(core.Clients().size(), 3u);
+  probe.Sync();
+
+  // The hold time: the stranger that sent half a header and no message goes; the identified
+  // peers, one of them in the middle of a message, stay.
+  third.SendRaw({1, 2, 3, 4});
+  EXPECT_TRUE(WaitUntil([&] { return third.PeerClosed(); }));
+  EXPECT_FALSE(small.PeerClosed());
+  probe.Sync();
+  EXPECT_FALSE(probe.PeerClosed());
+  EXPECT_EQ(buffered("127.0.0.5"), 8u + (400u << 10));
+}
+
+// Compressed block data from the server is inflated off the main thread: a bomb up to the cap
+// keeps nobody waiting, and block data still arrives in the order it was sent.
+TEST_F(NetCoreTest, CompressedDataIsInflatedWhileEveryPeerIsServed) {
+  const uint16_t port = 25727;
+  TNetCoreSettings settings = Settings(port);
+  settings.MaxInflatedSize = std::size_t{256} << 20;
+  FakeServer server("127.0.0.2", port);
+  Node node(settings);
+  const json config = Config({"127.0.0.2"}, "127.0.0.1");
+  node.Core.DoSwitchNetwork("localnet", &config, false);
+  auto accepted = server.Accept();
+  ASSERT_TRUE(accepted);
+  ASSERT_TRUE(WaitUntil([&] { return node.Core.Client().Connected(); }));
+  NodePeer probe = NodePeer::ConnectFrom("127.0.0.4", "127.0.0.1", port);
+  ASSERT_TRUE(probe.Expect(CHANGE_SERVER));
+  probe.Sync();
+
+  const std::string refused = "Refused compressed block data: damaged or over " +
+                              std::to_string(settings.MaxInflatedSize) + " bytes inflated";
+  accepted->Send(BLOCKS_ZIPDATA, ZipBlockData(std::vector<uint8_t>((256u << 20) + 1, 0)));
+  ASSERT_TRUE(WaitUntil([&] { return node.Lines.Has("BLOCKS_ZIPDATA"); }));
+  const auto asked = std::chrono::steady_clock::now();
+  probe.Sync();
+  EXPECT_FALSE(node.Lines.Has(refused)) << "the probe waited for the inflation";
+  EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(1));
+  ASSERT_TRUE(WaitUntil([&] { return node.Lines.Has(refused); }, std::chrono::seconds(60)));
+  EXPECT_TRUE(node.Exchange.Blocks.empty());
+
+  const std::vector<uint8_t> a = Pattern(300), b = Pattern(5000), c = Pattern(700);
+  accepted->Send(TPackages{{BLOCKS_DATA, a}, {BLOCKS_ZIPDATA, ZipBlockData(b)}, {BLOCKS_DATA, c}});
+  ASSERT_TRUE(WaitUntil([&] {
+    std::size_t n = 0;
+    for (const TData& batch : node.Exchange.Blocks) n += batch.size();
+    return n == 3;
+  }));
+  TData all;
+  for (const TData& batch : node.Exchange.Blocks) all.insert(all.end(), batch.begin(), batch.end());
+  EXPECT_EQ(all, (TData{a, b, c}));
 }
 
 // The client side: a scripted server node answers the node's own client connection.

@@ -62,6 +62,15 @@ class NodePeer {
       sent += static_cast<std::size_t>(n);
     }
   }
+  // Bytes as they are, framing or not.
+  void SendRaw(const std::vector<uint8_t>& bytes) {
+    std::size_t sent = 0;
+    while (sent < bytes.size()) {
+      const ssize_t n = ::send(FFd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+      if (n <= 0) break;
+      sent += static_cast<std::size_t>(n);
+    }
+  }
   void Send(int32_t typ, const std::vector<uint8_t>& data) { Send(CreatePackageStream(data, typ)); }
   void Send(int32_t typ, const std::string& text) { Send(typ, StringToBytes(text)); }
   void Send(const TPackages& packages) {
@@ -123,7 +132,7 @@ class NodePeer {
     uint8_t buffer[65536];
     for (;;) {
       const ssize_t n = ::recv(FFd, buffer, sizeof(buffer), 0);
-      if (n == 0) FClosed = true;
+      if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) FClosed = true;
       if (n <= 0) break;
       FAssembler.Append(buffer, static_cast<std::size_t>(n));
     }

@@ -372,6 +372,37 @@ TEST_F(CloudCoreTest, KeepAliveLogsInAtOnceAndAgainAfterAReconnect) {
   ASSERT_TRUE(WaitForWord("_UTransfer"));
 }
 
+// However the connection ends, by the service, by an endless line or by a line that never ends,
+// the core reconnects and logs in again.
+TEST_F(CloudCoreTest, KeepAliveReconnectsAndLogsInAgainAfterEveryKindOfEnd) {
+  Core->Client().SetReplyTimeout(300);
+  Core->SetKeepAlive(true, 200);
+  ASSERT_TRUE(WaitUntil([&] { return Core->Ready(); }));
+  const struct {
+    const char* Name;
+    std::function<void()> End;
+  } cases[] = {
+      {"over-long line", [&] { Service->PushRaw(std::string(kCloudMaxLineLength + 10, 'x')); }},
+      {"close by the service", [&] { Service->Drop(); }},
+      {"stalled line", [&] { Service->PushRaw("ChangeBalance a b"); }},
+  };
+  int logins = 1;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const int accepted = Service->Accepted;
+    c.End();
+    ++logins;
+    ASSERT_TRUE(WaitForWord("CheckPW", static_cast<std::size_t>(logins)));
+    EXPECT_EQ(Service->Accepted, accepted + 1);
+    ASSERT_TRUE(WaitUntil([&] { return Core->Ready(); }));
+    // The new connection serves: a request of the service is answered after the new login.
+    const std::string id = Core->Client().ConnectionID();
+    Service->Push("UTransfer " + id + " 5 KOB 1");
+    ASSERT_TRUE(WaitForWord("_UTransfer", static_cast<std::size_t>(logins - 1)));
+  }
+  EXPECT_GE(Host.Count("SetCloudConnected 0"), 3u);
+}
+
 TEST_F(CloudCoreTest, ConfigurationOfTheNetwork) {
   nlohmann::ordered_json config = {{"cloud", {{"host", "10.1.2.3"}, {"port", nullptr}}}};
   Core->SetNetwork("testnet", &config);
