@@ -289,8 +289,9 @@ void TNetExchange::DoPartBlocksTerminate(const std::shared_ptr<TPartRun>& run,
   }
   if (lb * 0.8L > la && s == -1 && !NetSourceDownload->ManifestURL().empty())
     NetSourceDownload->GetSource(Blockchain.Sparse());
-  // The next part is on its way already unless this one brought nothing asked for next.
-  if (FPartRequestsOut == 0) SendPartBlockRequest(a);
+  // The part asked for ahead follows on from here, unless this batch fell short of it (a part
+  // refused or cut back): then the ledger's own count is asked for again.
+  if (FPartRequestsOut == 0 || FPartRequestFrom > a) SendPartBlockRequest(a);
 }
 
 void TNetExchange::DoAlive() {

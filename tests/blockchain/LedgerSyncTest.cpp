@@ -252,5 +252,51 @@ TEST(LedgerSyncTest, BlocksOfAFailedReadReachTheStateWithTheNextPackage) {
   EXPECT_NO_THROW(b.Validate());
 }
 
+// A catch-up thread reads each part one section at a time and takes the monitor only for that
+// section, so another thread's reads come in between; the ledger ends as whole reads leave it.
+TEST(LedgerSyncTest, PartsReadSectionBySectionWithReadsBetween) {
+  test::TempDir dir;
+  TBlockchain a, c;
+  OpenSynced(a, dir / "a");
+  OpenSynced(c, dir / "c");
+  test::TLedgerGenerator generator(23);
+  {
+    const std::lock_guard lock(a.Monitor());
+    a.SetCachedUpdates(true);
+    while (a.Chain<TMasterChain>().Count() <= 12000) generator.ExecuteTransfers(a, 500);
+    a.ApplyUpdates();
+    a.SetCachedUpdates(false);
+    a.Reindex();
+  }
+  int parts = 0, sections = 0;
+  for (int guard = 0; guard < 100; ++guard) {
+    std::stringstream answer;
+    int64_t from = 0;
+    {
+      const std::scoped_lock chainsLock(a.Monitor(), c.Monitor());
+      from = c.Chain<TMasterChain>().Count();
+      a.GetPartBlocks(from, answer);
+    }
+    if (from >= StreamReadInt64(answer)) break;
+    ++parts;
+    c.RememberCount();
+    for (bool more = true; more;) {
+      more = c.ReadSection(answer);
+      ++sections;
+      std::thread reader([&c, from] {
+        const std::lock_guard lock(c.Monitor());
+        EXPECT_GE(c.Chain<TMasterChain>().Count(), from);
+      });
+      reader.join();
+    }
+    c.Reindex();
+  }
+  EXPECT_GT(parts, 1);
+  EXPECT_GT(sections, parts);
+  ExpectSameFiles(a, c);
+  const std::lock_guard lock(c.Monitor());
+  EXPECT_NO_THROW(c.Validate());
+}
+
 }  // namespace
 }  // namespace norvex
