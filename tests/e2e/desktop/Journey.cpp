@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCompleter>
+#include <QDate>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QImage>
@@ -30,6 +31,7 @@
 #include "storage/StorageCore.h"
 #include "text/TextTable.h"
 #include "ui/shell/UICore.h"
+#include "ui/util/DateText.h"
 #include "ui/wallet/TransactionRows.h"
 
 namespace norvex::test {
@@ -469,6 +471,11 @@ void StepStake(TDesktopDriver& Driver, TJourneyContext& Context) {
   if (amount == nullptr) throw TStepFailed("the stake's amount is no text field");
   amount->clear();
   Driver.Type("StakingCreateForm/AmountEdit", std::to_string(kStakeAmount));
+  // The term field offers the longest term at first: the user replaces it with one month.
+  auto* term =
+      qobject_cast<QLineEdit*>(&Driver.Expect("StakingCreateForm/StakingPeriodEdit", kScreenLimit));
+  if (term == nullptr) throw TStepFailed("the stake's term is no text field");
+  term->clear();
   Driver.Type("StakingCreateForm/StakingPeriodEdit", "1");
   Driver.Shot("7-new-stake");
   Driver.Click("StakingCreateForm/StartWorkRectangle");
@@ -486,6 +493,16 @@ void StepStake(TDesktopDriver& Driver, TJourneyContext& Context) {
   if (!TDesktopDriver::Messages().empty())
     throw TStepFailed("message after the stake: " + TDesktopDriver::Messages());
   if (!listed) throw TStepFailed("the stake is not listed");
+  // Its end a month on: the short date as every screen writes it.
+  const std::string end = ui::FormatShortDate(QDate::currentDate().addMonths(1)).toStdString();
+  std::string shown;
+  if (QWidget* row = TDesktopDriver::Find("StakingListForm/StakingItemFrame"))
+    if (auto* label = row->findChild<QLabel*>("Label2")) shown = label->text().toStdString();
+  // A stake made just before midnight ends a day later than the day the check runs.
+  const std::string nextDay =
+      ui::FormatShortDate(QDate::currentDate().addMonths(1).addDays(1)).toStdString();
+  if (shown.find(end) == std::string::npos && shown.find(nextDay) == std::string::npos)
+    throw TStepFailed("the stake ends \"" + shown + "\", not on " + end);
 }
 
 struct TStep {
