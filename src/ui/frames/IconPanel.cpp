@@ -35,8 +35,12 @@ void TIconPanel::paintEvent(QPaintEvent*) {
   const TResourcesForm& resources = TResourcesForm::Instance();
   if (!FName.empty() && resources.Has(FName)) {
     // The picture keeps its own proportions inside the panel.
+    // A scalable icon reports any asked size as its actual one, which would stretch a wide
+    // logo across the whole panel (and under the controls beside it): fit its own size instead.
     const QIcon icon = resources.GetMultiResBitmap(FName);
-    QPixmap picture = icon.pixmap(icon.actualSize(size()), devicePixelRatioF());
+    QSize natural = resources.GetBitmap(FName, {}, 1).size();
+    if (natural.isEmpty()) natural = icon.actualSize(size());
+    QPixmap picture = icon.pixmap(natural.scaled(size(), Qt::KeepAspectRatio), devicePixelRatioF());
     if (FTinted) {
       QPainter tint(&picture);
       tint.setCompositionMode(QPainter::CompositionMode_SourceIn);

@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
@@ -16,6 +18,7 @@
 #include <QTest>
 #include <QWidget>
 #include <filesystem>
+#include <vector>
 
 namespace norvex::test {
 namespace {
@@ -144,14 +147,42 @@ void TDesktopDriver::ActivateFirstWindow() {
   WaitFor([&] { return first->isActiveWindow(); }, std::chrono::seconds(10));
 }
 
-bool TDesktopDriver::Dismiss(const std::string& Part) {
+namespace {
+
+// The shown message windows: message boxes and other dialogs, never the file dialog (the driver
+// fills that one itself).
+std::vector<QDialog*> MessageWindows() {
+  std::vector<QDialog*> out;
   for (QWidget* window : QApplication::topLevelWidgets()) {
-    auto box = qobject_cast<QMessageBox*>(window);
-    if (box == nullptr || !box->isVisible() ||
-        box->text().toStdString().find(Part) == std::string::npos)
-      continue;
-    QAbstractButton* button = box->buttons().isEmpty() ? nullptr : box->buttons().front();
-    if (box->defaultButton() != nullptr) button = box->defaultButton();
+    auto dialog = qobject_cast<QDialog*>(window);
+    if (dialog != nullptr && dialog->isVisible() && qobject_cast<QFileDialog*>(dialog) == nullptr)
+      out.push_back(dialog);
+  }
+  return out;
+}
+
+std::string MessageText(QDialog& Dialog) {
+  if (auto box = qobject_cast<QMessageBox*>(&Dialog)) return box->text().toStdString();
+  std::string text;
+  for (QLabel* label : Dialog.findChildren<QLabel*>())
+    if (label->isVisible() && !label->text().isEmpty())
+      text += (text.empty() ? "" : " ") + label->text().toStdString();
+  return text;
+}
+
+}  // namespace
+
+bool TDesktopDriver::Dismiss(const std::string& Part) {
+  for (QDialog* dialog : MessageWindows()) {
+    if (MessageText(*dialog).find(Part) == std::string::npos) continue;
+    QAbstractButton* button = nullptr;
+    if (auto box = qobject_cast<QMessageBox*>(dialog)) {
+      if (!box->buttons().isEmpty()) button = box->buttons().front();
+      if (box->defaultButton() != nullptr) button = box->defaultButton();
+    } else {
+      for (QPushButton* push : dialog->findChildren<QPushButton*>())
+        if (push->isVisible() && (button == nullptr || push->isDefault())) button = push;
+    }
     if (button == nullptr) return false;
     QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
     QTest::qWait(50);
@@ -162,10 +193,31 @@ bool TDesktopDriver::Dismiss(const std::string& Part) {
 
 std::string TDesktopDriver::Messages() {
   std::string out;
-  for (QWidget* window : QApplication::topLevelWidgets())
-    if (auto box = qobject_cast<QMessageBox*>(window); box != nullptr && box->isVisible())
-      out += (out.empty() ? "" : " | ") + box->text().toStdString();
+  for (QDialog* dialog : MessageWindows()) out += (out.empty() ? "" : " | ") + MessageText(*dialog);
   return out;
+}
+
+std::string TDesktopDriver::Toasts() {
+  std::string out;
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (!window->isVisible()) continue;
+    std::vector<QWidget*> toasts;
+    if (window->objectName() == "ToastWindow") toasts.push_back(window);
+    for (QWidget* inner : window->findChildren<QWidget*>("ToastWindow"))
+      if (inner->isVisible()) toasts.push_back(inner);
+    for (QWidget* toast : toasts)
+      for (QLabel* label : toast->findChildren<QLabel*>())
+        if (!label->text().isEmpty())
+          out += (out.empty() ? "" : " | ") + label->text().toStdString();
+  }
+  return out;
+}
+
+bool TDesktopDriver::HasWayBack() {
+  for (const char* name : {"BackButton", "CloseImage", "CloseLayout", "imgExit", "TabBarFrame",
+                           "TabBar", "MainMenuForm", "ClosedBar"})
+    if (Find(name) != nullptr) return true;
+  return false;
 }
 
 QImage TDesktopDriver::Shot(const std::string& Name) {

@@ -36,10 +36,16 @@ class TDesktopDriver {
   static bool TextInside(QWidget& Outer, const std::string& Part);
   // A window manager activates the first window; the bare virtual display has none.
   static void ActivateFirstWindow();
-  // Presses OK on a shown message box whose text holds Part; false when none is shown.
+  // Presses OK on a shown message window whose text holds Part; false when none is shown.
   static bool Dismiss(const std::string& Part);
-  // Every shown message box's text, joined by " | ".
+  // Every shown message window's text, joined by " | ": message boxes and any other dialog
+  // but the file dialog.
   static std::string Messages();
+  // The text of every toast on screen, joined by " | ".
+  static std::string Toasts();
+  // Whether the screen in front offers a way back: a back button, a close control, the main
+  // tab bar, or it is the home screen.
+  static bool HasWayBack();
 
   // The whole screen, kept as <artifacts>/<name>.png.
   QImage Shot(const std::string& Name);

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCompleter>
+#include <QDate>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QImage>
@@ -13,10 +14,12 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "../../../tools/standins/LocalStandIns.h"
 #include "DesktopOptions.h"
@@ -28,6 +31,7 @@
 #include "storage/StorageCore.h"
 #include "text/TextTable.h"
 #include "ui/shell/UICore.h"
+#include "ui/util/DateText.h"
 #include "ui/wallet/TransactionRows.h"
 
 namespace norvex::test {
@@ -52,6 +56,10 @@ std::string Ask(TNodeProcess& Node, const std::string& Command) {
 
 constexpr auto kScreenLimit = 30s;  // a screen change on a loaded machine
 constexpr auto kChainLimit = 120s;  // a request confirmed by the next blocks
+constexpr int kTextCopied = 271;    // the toast after Copy
+// The smallest stake of KOB outside the test networks, and room for the fee beside it.
+constexpr int64_t kStakeAmount = 100000;
+constexpr int64_t kStakeFeeRoom = 100;
 
 // The forged picture's colour; the check allows for scaling and rounded corners.
 const QColor kPictureColour(0xD6, 0x26, 0xA0);
@@ -247,12 +255,16 @@ void StepDEX(TDesktopDriver& Driver, TJourneyContext&) {
   Driver.Shot("4-trends");
 }
 
-// Back buttons until the home screen shows.
+// The way home a user takes: the main tab bar's home tab, else the screen's back button,
+// else its close control, until the home screen shows.
 void BackToHome(TDesktopDriver& Driver) {
-  for (int i = 0; i < 4 && TDesktopDriver::Find("MainMenuForm") == nullptr; ++i) {
-    QWidget* back = TDesktopDriver::Find("BackButton");
-    if (back == nullptr) break;
-    Driver.Click("BackButton");
+  constexpr int kMostSteps = 10;
+  for (int i = 0; i < kMostSteps && TDesktopDriver::Find("MainMenuForm") == nullptr; ++i) {
+    const char* way = nullptr;
+    for (const char* name : {"FirstBottomLayout", "BackButton", "CloseButton", "CloseImage"})
+      if (way == nullptr && TDesktopDriver::Find(name) != nullptr) way = name;
+    if (way == nullptr) break;
+    Driver.Click(way);
     TDesktopDriver::WaitFor([] { return TDesktopDriver::Find("MainMenuForm") != nullptr; }, 2s);
   }
   Driver.Expect("MainMenuForm", kScreenLimit);
@@ -409,17 +421,144 @@ void StepForgeNft(TDesktopDriver& Driver, TJourneyContext& Context) {
                       std::to_string(static_cast<int>(share * 100)) + "% of its colour)");
 }
 
+// The idle lock (as after the time away), a wrong password refused with the lock kept, the right
+// one back to the screen that was in front.
+void StepLockUnlock(TDesktopDriver& Driver, TJourneyContext& Context) {
+  BackToHome(Driver);
+  auto core = AppCore;
+  if (!core) throw TStepFailed("no core");
+  core->DoLockScreen();
+  Driver.Expect("LockScreenForm", kScreenLimit);
+  Driver.Shot("6-locked");
+  auto* password =
+      qobject_cast<QLineEdit*>(&Driver.Expect("LockScreenForm/PasswordEdit", kScreenLimit));
+  if (password == nullptr) throw TStepFailed("the lock screen's password is no text field");
+  Driver.Type("LockScreenForm/PasswordEdit", "not-" + Context.Password);
+  Driver.Click("LockScreenForm/StartWorkRectangle");
+  if (!TDesktopDriver::WaitFor([] { return !TDesktopDriver::Messages().empty(); }, kScreenLimit))
+    throw TStepFailed("a wrong password was taken without a word");
+  Driver.Shot("6-wrong-password");
+  TDesktopDriver::Dismiss("");
+  if (TDesktopDriver::Find("LockScreenForm") == nullptr)
+    throw TStepFailed("a wrong password unlocked the screen");
+  password->clear();
+  Driver.Type("LockScreenForm/PasswordEdit", Context.Password);
+  Driver.Click("LockScreenForm/StartWorkRectangle");
+  Driver.Expect("MainMenuForm", kScreenLimit);
+  if (!TDesktopDriver::WaitFor([] { return TDesktopDriver::Find("LockScreenForm") == nullptr; },
+                               kScreenLimit))
+    throw TStepFailed("the lock screen stays after the right password");
+}
+
+// Node A sends what the network's smallest stake needs; the staking list's start opens the new
+// stake, whose amount and term go through; the list then shows the stake.
+void StepStake(TDesktopDriver& Driver, TJourneyContext& Context) {
+  auto core = AppCore;
+  if (!core) throw TStepFailed("no core");
+  const long double before = core->GetBalance("KOB", true);
+  Ask(*Context.Node, "transfer KOB " + std::to_string(Context.AccountID) + " " +
+                         std::to_string(kStakeAmount + kStakeFeeRoom));
+  BackToHome(Driver);
+  Driver.Click("StakingLayout");
+  QWidget& list = Driver.Expect("StakingListForm", kScreenLimit);
+  if (!TDesktopDriver::WaitFor(
+          [&] { return core->GetBalance("KOB", true) >= before + kStakeAmount; }, kChainLimit))
+    throw TStepFailed("the stake's KOB did not arrive");
+  Driver.Click("StakingListForm/StartWorkRectangle");
+  Driver.Expect("StakingCreateForm", kScreenLimit);
+  auto* amount =
+      qobject_cast<QLineEdit*>(&Driver.Expect("StakingCreateForm/AmountEdit", kScreenLimit));
+  if (amount == nullptr) throw TStepFailed("the stake's amount is no text field");
+  amount->clear();
+  Driver.Type("StakingCreateForm/AmountEdit", std::to_string(kStakeAmount));
+  // The term field offers the longest term at first: the user replaces it with one month.
+  auto* term =
+      qobject_cast<QLineEdit*>(&Driver.Expect("StakingCreateForm/StakingPeriodEdit", kScreenLimit));
+  if (term == nullptr) throw TStepFailed("the stake's term is no text field");
+  term->clear();
+  Driver.Type("StakingCreateForm/StakingPeriodEdit", "1");
+  Driver.Shot("7-new-stake");
+  Driver.Click("StakingCreateForm/StartWorkRectangle");
+  if (!TDesktopDriver::Messages().empty())
+    throw TStepFailed("the stake was refused: " + TDesktopDriver::Messages());
+  Driver.Expect("StakingListForm", kScreenLimit);
+  const bool listed = TDesktopDriver::WaitFor(
+      [&] {
+        if (!TDesktopDriver::Messages().empty()) return true;
+        QWidget* rows = TDesktopDriver::Find("StakingListForm/StakingList");
+        return rows != nullptr && list.isVisible() &&
+               !rows->findChildren<QWidget*>("StakingItemFrame").isEmpty();
+      },
+      kChainLimit);
+  if (!TDesktopDriver::Messages().empty())
+    throw TStepFailed("message after the stake: " + TDesktopDriver::Messages());
+  if (!listed) throw TStepFailed("the stake is not listed");
+  // Its end a month on: the short date as every screen writes it.
+  const std::string end = ui::FormatShortDate(QDate::currentDate().addMonths(1)).toStdString();
+  std::string shown;
+  if (QWidget* row = TDesktopDriver::Find("StakingListForm/StakingItemFrame"))
+    if (auto* label = row->findChild<QLabel*>("Label2")) shown = label->text().toStdString();
+  // A stake made just before midnight ends a day later than the day the check runs.
+  const std::string nextDay =
+      ui::FormatShortDate(QDate::currentDate().addMonths(1).addDays(1)).toStdString();
+  if (shown.find(end) == std::string::npos && shown.find(nextDay) == std::string::npos)
+    throw TStepFailed("the stake ends \"" + shown + "\", not on " + end);
+}
+
 struct TStep {
   const char* Name;
   void (*Run)(TDesktopDriver&, TJourneyContext&);
+  // Toasts the step brings up itself; any other fails it.
+  std::vector<std::string> Toasts;
 };
 
-const TStep kSteps[] = {
-    {"1-create-account", StepCreateAccount},
-    {"2-receive", StepReceive},
-    {"3-send-back", StepSendBack},
-    {"4-dex", StepDEX},
-    {"5-nft", StepForgeNft},
+// Every step ends within this (the chain's waits included) on two loaded cores.
+constexpr auto kStepLimit = 30s;
+
+const std::vector<TStep>& Steps() {
+  static const std::vector<TStep> steps = {
+      {"1-create-account", StepCreateAccount, {}},
+      {"2-receive", StepReceive, {GetText(kTextCopied)}},
+      {"3-send-back", StepSendBack, {}},
+      {"4-dex", StepDEX, {}},
+      {"5-nft", StepForgeNft, {}},
+      {"6-lock", StepLockUnlock, {}},
+      {"7-stake", StepStake, {}},
+  };
+  return steps;
+}
+
+// Collects every toast shown while it lives, polling faster than a toast fades.
+class TToastWatch {
+ public:
+  // A toast still fading from the step before belongs to that step.
+  TToastWatch() : FCarried(TDesktopDriver::Toasts()) {
+    FTimer.setInterval(kPollMs);
+    QObject::connect(&FTimer, &QTimer::timeout, [this] {
+      const std::string shown = TDesktopDriver::Toasts();
+      if (shown != FCarried) FCarried.clear();
+      if (shown.empty() || shown == FCarried) return;
+      if (FSeen.empty() || FSeen.back() != shown) FSeen.push_back(shown);
+    });
+    FTimer.start();
+  }
+  // The toasts seen that no allowed text accounts for.
+  std::string Unexpected(const std::vector<std::string>& Allowed) const {
+    std::string out;
+    for (const std::string& seen : FSeen) {
+      bool allowed = false;
+      for (const std::string& text : Allowed)
+        if (!text.empty() && seen.find(text) != std::string::npos) allowed = true;
+      if (!allowed) out += (out.empty() ? "" : " | ") + seen;
+    }
+    return out;
+  }
+
+ private:
+  static constexpr int kPollMs = 100;
+  std::string FCarried;
+  QTimer FTimer;
+  std::vector<std::string> FSeen;
 };
 
 }  // namespace
@@ -481,13 +620,26 @@ bool BootstrapNode(TJourneyContext& Context) {
 
 bool RunJourney(TDesktopDriver& Driver, TJourneyContext& Context) {
   bool passed = true;
-  for (const TStep& step : kSteps) {
+  for (const TStep& step : Steps()) {
     try {
+      const auto start = std::chrono::steady_clock::now();
+      TToastWatch toasts;
       step.Run(Driver, Context);
+      const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+          std::chrono::steady_clock::now() - start);
       Driver.Shot(step.Name);
-      std::printf("step %s: passed\n", step.Name);
+      if (const std::string unexpected = toasts.Unexpected(step.Toasts); !unexpected.empty())
+        throw TStepFailed("unexpected toast: " + unexpected);
+      if (!TDesktopDriver::Messages().empty())
+        throw TStepFailed("unexpected message: " + TDesktopDriver::Messages());
+      if (!TDesktopDriver::HasWayBack()) throw TStepFailed("the screen at the end has no way back");
+      if (took > kStepLimit)
+        throw TStepFailed("took " + std::to_string(took.count()) + " ms, over " +
+                          std::to_string(std::chrono::milliseconds(kStepLimit).count()));
+      std::printf("step %s: passed in %lld ms\n", step.Name, static_cast<long long>(took.count()));
     } catch (const std::exception& e) {
       Driver.Shot(std::string(step.Name) + "-failed");
+      std::printf("step %s: failed\n", step.Name);
       std::ofstream(Driver.Artifacts() + "/" + step.Name + "-widgets.txt")
           << TDesktopDriver::VisibleTree();
       std::fprintf(stderr, "step %s: FAILED: %s\n", step.Name, e.what());

@@ -1,4 +1,5 @@
 // The bars and buttons: their IUI calls, the press look, active tabs and the tab cells.
+#include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
@@ -161,6 +162,28 @@ TEST_F(BarsTest, TabIconsAreTheirOwnPictures) {
     EXPECT_TRUE(inked);
     for (const QImage& other : shown) EXPECT_NE(image, other);
     shown.push_back(image);
+  }
+}
+
+// The wide logo keeps its proportions in the middle of the bar: stretched to the panel, its bars
+// ran under the close cross.
+TEST_F(BarsTest, NavigationLogoStaysClearOfTheCloseCross) {
+  for (const int scale : {1, 2}) {
+    TNavigationBarFrame bar;
+    bar.resize(TNavigationBarFrame::kWidth, TNavigationBarFrame::kHeight);
+    bar.show();
+    QApplication::processEvents();
+    QWidget* logo = bar.Panel1();
+    QImage painted(logo->size() * scale, QImage::Format_ARGB32_Premultiplied);
+    painted.setDevicePixelRatio(scale);
+    painted.fill(Qt::transparent);
+    logo->render(&painted, QPoint(), QRegion(), QWidget::DrawChildren);
+    int right = -1;
+    for (int y = 0; y < painted.height(); ++y)
+      for (int x = 0; x < painted.width(); ++x)
+        if (qAlpha(painted.pixel(x, y)) != 0) right = std::max(right, x);
+    ASSERT_GE(right, 0) << "no logo painted at scale " << scale;
+    EXPECT_LT(logo->x() + right / scale, bar.ActionButton()->x()) << scale;
   }
 }
 

@@ -18,6 +18,7 @@
 #include "ui/wallet/TransactionDetailsForm.h"
 #include "ui/wallet/TransferFrames.h"
 #include "ui/wallet/WalletForms.h"
+#include "ui/wallet/WalletWidgets.h"
 #include "ui/wallet/WalletsForm.h"
 
 namespace norvex::ui {
@@ -99,11 +100,20 @@ TEST_F(ScreenSidesTest, FirstWalletCardLinesUpWithTheCardsBelow) {
 // The default scroll bar paints a light track on the dark page.
 TEST_F(ScreenSidesTest, ScrollBarIsDark) {
   LoadAppStyle();  // before the form, as in the program
-  TMainMenuForm form;
-  form.resize(346, 300);  // shorter than the home screen's body
+  // A page of the wallet screens taller than the window (the home page scrolls without a bar).
+  QWidget form;
+  SetWalletFamily(&form);
+  form.setAttribute(Qt::WA_StyledBackground);
+  Style::set(&form, "surface", "page");
+  QScrollArea* box = NewScrollBox(&form);
+  auto* body = new QWidget;
+  body->setMinimumHeight(2000);
+  box->setWidget(body);
+  box->setGeometry(0, 0, 346, 300);
+  form.resize(346, 300);
   form.show();
   QApplication::processEvents();
-  QScrollBar* bar = form.VertScrollBox->verticalScrollBar();
+  QScrollBar* bar = box->verticalScrollBar();
   ASSERT_TRUE(bar->isVisible());
   // Through the form: the bar's own grab would paint the default window behind it.
   const QImage image = form.grab(QRect(bar->mapTo(&form, QPoint(0, 0)), bar->size())).toImage();
