@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <mutex>
 
 #include "lib/Log.h"
 #include "lib/Types.h"
@@ -55,22 +56,34 @@ THosts TextArray(const nlohmann::json& value) {
 
 }  // namespace
 
+struct TNetCore::TLogTarget {
+  std::mutex Lock;
+  std::function<void(const std::string&)> Handler;
+
+  // The handler is copied out, so a slow one never holds up a replacement or another thread.
+  void Write(const std::string& line) {
+    std::function<void(const std::string&)> handler;
+    {
+      std::lock_guard guard(Lock);
+      handler = Handler;
+    }
+    if (handler)
+      handler(line);
+    else
+      NetLog(line);
+  }
+};
+
 TNetCore::TNetCore(TNetRating* netRating, TNetCoreSettings settings)
     : FSettings(std::move(settings)),
       FNetRating(netRating),
-      FOnLog(std::make_shared<std::function<void(const std::string&)>>()),
+      FOnLog(std::make_shared<TLogTarget>()),
       FConnectionTimer(std::make_unique<TTimer>(FSettings.ConnectionIntervalMs, true)),
       FAccumulatedTimer(std::make_unique<TTimer>(FSettings.AccumulatedIntervalMs, true)),
       FServer(std::make_unique<TTCPSocket>()),
       FClient(std::make_unique<TNodeSocket>()) {
   FClient->OS = kPlatformCode;
-  auto onLog = FOnLog;
-  auto socketLog = [onLog](const std::string& line) {
-    if (*onLog)
-      (*onLog)(line);
-    else
-      NetLog(line);
-  };
+  auto socketLog = [onLog = FOnLog](const std::string& line) { onLog->Write(line); };
   FClient->SetOnLog(socketLog);
   FClient->SetOnConnect([this](TTCPSocket&) { OnClientConnect(); });
   FClient->SetOnReceived([this](TTCPSocket&) { OnClientReceived(); });
@@ -94,14 +107,12 @@ TNetCore::~TNetCore() {
 }
 
 void TNetCore::SetOnLog(std::function<void(const std::string&)> onLog) {
-  *FOnLog = std::move(onLog);
+  std::lock_guard guard(FOnLog->Lock);
+  FOnLog->Handler = std::move(onLog);
 }
 
 void TNetCore::Log(const std::string& line) const {
-  if (*FOnLog)
-    (*FOnLog)(line);
-  else
-    NetLog(line);
+  FOnLog->Write(line);
 }
 
 void TNetCore::DoSwitchNetwork(const std::string& networkName, const nlohmann::json* jsConfig,
@@ -458,13 +469,7 @@ void TNetCore::OnServerAccept() {
   TNodeSocket* raw = client.get();
   const int64_t now = TUnixTime::Get().Data;
   raw->AcceptTime = now;
-  auto onLog = FOnLog;
-  raw->SetOnLog([onLog](const std::string& line) {
-    if (*onLog)
-      (*onLog)(line);
-    else
-      NetLog(line);
-  });
+  raw->SetOnLog([onLog = FOnLog](const std::string& line) { onLog->Write(line); });
   raw->SetOnReceived(
       [this, raw](TTCPSocket&) { ServerDispatch(raw->DataStream().ReadPackages(), raw); });
   raw->SetOnClose([this, raw](TTCPSocket&) {

@@ -126,6 +126,7 @@ void TNetExchange::DoSwitchNetwork(const std::string& networkName, const nlohman
   FWaitingTimes.clear();
   FShowRequestBlocks = true;
   FUseRequestPartBlocks = !lightMode;
+  FPartRequested = false;
 }
 
 void TNetExchange::DoAccumulatedTransactionsReceived(const TData& data) {
@@ -173,6 +174,17 @@ void TNetExchange::DoBlocksReceived(const TData& data) {
     Blockchain.Reindex();
   }
   if (!FUseRequestPartBlocks && FEvents) FEvents->BlocksReceived();
+}
+
+void TNetExchange::PartBlocksReceived(const TData& data) {
+  // A light node never asks for parts, and a node that follows its server has none coming: what
+  // a server sends unasked would be written into the ledger off the main thread.
+  if (FLightMode || !FUseRequestPartBlocks || !FPartRequested) {
+    NetLog("Unrequested part blocks dropped: " + std::to_string(data.size()));
+    return;
+  }
+  FPartRequested = false;
+  DoPartBlocksReceived(data);
 }
 
 void TNetExchange::DoPartBlocksReceived(const TData& data) {
@@ -274,6 +286,7 @@ void TNetExchange::SendBlockRequest(int64_t fromIndex) {
 }
 
 void TNetExchange::SendPartBlockRequest(int64_t fromIndex) {
+  FPartRequested = true;
   NetCore->RequestPartBlocks(fromIndex);
   if (FShowRequestBlocks) {
     if (FEvents) FEvents->ShowRequestBlockchain(fromIndex);

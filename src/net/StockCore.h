@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -63,8 +64,11 @@ class TStockCore {
   void SetSources(TValuesStorage* valuesStorage, TQueriesCore* queriesCore) {
     ValuesStorage = valuesStorage;
     QueriesCore = queriesCore;
+    ++FGeneration;
   }
 
+  // After the values store was opened on a network's folder: loads its table and fetches. A fetch
+  // that started before is dropped, so one network's answer never lands in another's folder.
   void Open();
   long double GetRate(const std::string& symbolFrom, const std::string& symbolTo);
   void SetCloudRatio(long double ratioBTC, long double ratioLTC, long double ratioETH,
@@ -73,10 +77,12 @@ class TStockCore {
   void Authorization();
   void DEXDisconnect();
 
-  // The daily timer's handler: starts a fetch of the main token's rate on a worker.
+  // The daily timer's handler: starts a fetch of the main token's rate on a worker; the answer
+  // is put into the table and the store on the main thread.
   void OnRateTimer();
   void OnDEXRateTimer();
-  // Waits for running fetches (tests and shutdown).
+  // Waits for running fetches (tests and shutdown); on the main thread also until their answers
+  // are in the table.
   void WaitForFetch();
 
   // The table as stored: one number per key, in the table's order.
@@ -91,7 +97,9 @@ class TStockCore {
   void Put(const std::string& key, long double value);
   void SaveRates();
   void LoadRates();
-  void Fetch();
+  // Worker: the main token's rate, none when the answer is not a success.
+  std::optional<long double> Fetch() const;
+  void ApplyFetched(int generation, std::optional<long double> course);
 
   TValuesStorage* ValuesStorage;
   TQueriesCore* QueriesCore;
@@ -102,6 +110,11 @@ class TStockCore {
   std::mutex FFetchLock;
   std::condition_variable FFetchEnded;
   int FFetching = 0;
+  // Main thread: the store's folder changes with each Open; answers not yet applied.
+  int FGeneration = 0;
+  int FUnapplied = 0;
+  // Tells late worker ends that this object is gone.
+  std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
   std::unique_ptr<TTimer> RateTimer;
   std::unique_ptr<TTimer> DEXRateTimer;
   TStockPairs FDexPairs;
