@@ -7,6 +7,10 @@ target_compile_options(norvex_options INTERFACE
 if(NORVEX_WERROR)
   target_compile_options(norvex_options INTERFACE -Werror)
 endif()
+# The layers whose locking is annotated (lib/ThreadSafety.h): built with clang (the fuzz preset),
+# a function that reads a chain without the ledger's monitor fails the build;
+# scripts/check-thread-safety runs the same analysis over a GCC build's units.
+set(NORVEX_THREAD_SAFETY_LAYERS blockchain queries)
 if(NORVEX_ASSERTS)
   target_compile_options(norvex_options INTERFACE -UNDEBUG)
 endif()
@@ -46,7 +50,11 @@ if(NORVEX_TSAN)
   target_compile_options(norvex_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # GCC 12 warns about std::atomic_thread_fence, which TSan does not model, inside libstdc++.
-    target_compile_options(norvex_options INTERFACE -Wno-tsan -Wno-maybe-uninitialized)
+    # Its bounds and size analysis misreads the instrumented libstdc++ containers (false
+    # -Warray-bounds and -Wstringop-overread/-overflow on vector and string copies of 2^64 - 11
+    # bytes); TSan builds only, the other presets keep the warnings.
+    target_compile_options(norvex_options INTERFACE -Wno-tsan -Wno-maybe-uninitialized
+                           -Wno-array-bounds -Wno-stringop-overread -Wno-stringop-overflow)
   endif()
   target_link_options(norvex_options INTERFACE -fsanitize=thread)
 endif()
@@ -127,11 +135,17 @@ function(norvex_unity_groups target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endfunction()
 
-# Layers see only themselves and the layers below them. Each layer gets an include folder in the
+# Layers see only themselves and the layers they use. Each layer gets an include folder in the
 # build tree, include/<layer>, holding one link per visible layer (include/blockchain/lib ->
-# src/lib, ...), so `#include "lib/X.h"` keeps its spelling while a header of a higher layer is
-# simply not there. NORVEX_LAYERS (the top-level CMakeLists.txt) gives the order.
+# src/lib, ...), so `#include "lib/X.h"` keeps its spelling while a header of a layer it does not
+# use is simply not there. A layer uses what its library links, directly or through the layers
+# it links (DEPS of norvex_library, target_link_libraries); NORVEX_LAYERS (the top-level
+# CMakeLists.txt) gives the order no link may go against.
 set(NORVEX_INCLUDE_ROOT "${PROJECT_BINARY_DIR}/include")
+
+# A layer may be held below its position: the screens use the seam to the core (app) and what it
+# uses, never the core or the services, storage and NFT layers beside it.
+set(NORVEX_LAYER_CEILING_ui app)
 
 # The position of a layer in NORVEX_LAYERS; a folder not listed there is no layer.
 function(norvex_layer_rank layer out)
@@ -142,18 +156,33 @@ function(norvex_layer_rank layer out)
   set(${out} ${rank} PARENT_SCOPE)
 endfunction()
 
-# Creates include/<layer> with links to the layer itself and every layer below it.
+# The layers the library of a layer links, directly or through the layers it links.
+function(norvex_layer_uses layer out)
+  set(result "")
+  set(pending norvex_${layer})
+  while(pending)
+    list(POP_FRONT pending target)
+    get_target_property(links ${target} LINK_LIBRARIES)
+    foreach(link IN LISTS links)
+      if(link MATCHES "^norvex_(.+)$" AND CMAKE_MATCH_1 IN_LIST NORVEX_LAYERS
+         AND NOT CMAKE_MATCH_1 IN_LIST result)
+        list(APPEND result ${CMAKE_MATCH_1})
+        list(APPEND pending ${link})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# Creates include/<layer> with links to the layer itself and every layer it uses.
 function(norvex_layer_includes layer)
-  norvex_layer_rank(${layer} rank)
+  norvex_layer_uses(${layer} uses)
   set(folder "${NORVEX_INCLUDE_ROOT}/${layer}")
   file(REMOVE_RECURSE "${folder}")
   file(MAKE_DIRECTORY "${folder}")
   foreach(visible IN LISTS NORVEX_LAYERS)
-    list(FIND NORVEX_LAYERS "${visible}" visibleRank)
-    if(visibleRank GREATER rank)
-      break()
-    endif()
-    if(IS_DIRECTORY "${PROJECT_SOURCE_DIR}/src/${visible}")
+    if((visible STREQUAL layer OR visible IN_LIST uses)
+       AND IS_DIRECTORY "${PROJECT_SOURCE_DIR}/src/${visible}")
       file(CREATE_LINK "${PROJECT_SOURCE_DIR}/src/${visible}" "${folder}/${visible}" SYMBOLIC)
     endif()
   endforeach()
@@ -162,15 +191,18 @@ endfunction()
 # norvex_library(<layer> SOURCES ... DEPS ...): the CMake library of one layer, norvex_<layer>,
 # called by src/<layer>/CMakeLists.txt. It sees include/<layer>, and so does every target that
 # links it (the layers above, the layer's tests, benchmarks and fuzz targets). DEPS may name
-# layers below it only; norvex_check_layers() checks every link once all layers are added.
+# layers below it only; norvex_check_layers() checks every link and makes the include folders
+# once all layers are added.
 # PCH names outside headers that most of the layer's units parse; they are compiled once for the
 # layer, and every source added to it later gets them too.
 function(norvex_library layer)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PCH" ${ARGN})
-  norvex_layer_includes(${layer})
   add_library(norvex_${layer} STATIC ${ARG_SOURCES})
   target_include_directories(norvex_${layer} PUBLIC "${NORVEX_INCLUDE_ROOT}/${layer}")
   target_link_libraries(norvex_${layer} PUBLIC norvex_options ${ARG_DEPS})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND layer IN_LIST NORVEX_THREAD_SAFETY_LAYERS)
+    target_compile_options(norvex_${layer} PRIVATE -Wthread-safety -Werror=thread-safety)
+  endif()
   norvex_unity(norvex_${layer})
   if(ARG_PCH)
     target_precompile_headers(norvex_${layer} PRIVATE ${ARG_PCH})
@@ -183,11 +215,24 @@ set(NORVEX_QT_WIDGETS_PCH
   <QApplication> <QBoxLayout> <QEvent> <QLabel> <QPainter> <QPointer> <QPushButton> <QString>
   <QTimer> <QWidget>)
 
-# Fails the configuration when a layer's library links a layer at or above its own.
+# Fails the configuration when a layer's library links a layer at or above its own, or one above
+# its ceiling; then makes every layer's include folder.
 function(norvex_check_layers)
   foreach(layer IN LISTS NORVEX_LAYERS)
     if(NOT TARGET norvex_${layer})
       continue()
+    endif()
+    if(DEFINED NORVEX_LAYER_CEILING_${layer})
+      set(ceiling ${NORVEX_LAYER_CEILING_${layer}})
+      norvex_layer_uses(${ceiling} allowed)
+      list(APPEND allowed ${ceiling})
+      norvex_layer_uses(${layer} uses)
+      foreach(used IN LISTS uses)
+        if(NOT used IN_LIST allowed)
+          message(FATAL_ERROR "norvex_${layer} uses norvex_${used}: it may use ${ceiling} and the "
+                              "layers ${ceiling} uses only")
+        endif()
+      endforeach()
     endif()
     norvex_layer_rank(${layer} rank)
     get_target_property(links norvex_${layer} LINK_LIBRARIES)
@@ -199,6 +244,7 @@ function(norvex_check_layers)
         endif()
       endif()
     endforeach()
+    norvex_layer_includes(${layer})
   endforeach()
 endfunction()
 
@@ -247,6 +293,12 @@ function(norvex_test name)
   norvex_test_suites(${name})
 endfunction()
 
+# The environment of every test run under ThreadSanitizer (the ASan options sit beside it). TSan
+# cannot see the synchronisation inside Qt and the other uninstrumented libraries, so what it
+# reports there is left out; what remains suppressed is listed with a reason in the file.
+set(NORVEX_TSAN_OPTIONS
+    "ignore_noninstrumented_modules=1:second_deadlock_stack=1:suppressions=${PROJECT_SOURCE_DIR}/tests/tsan-suppressions.txt")
+
 # norvex_test_suites(<target> [LABELS ...] [TIMEOUT <seconds per case>]): registers the
 # target's GoogleTest suites with CTest, one test (and one process) per suite, named after the
 # suite; the list is made after every link (cmake/NorvexTestSuites.cmake).
@@ -260,7 +312,9 @@ function(norvex_test_suites target)
     COMMAND "${CMAKE_COMMAND}" -D "TEST_EXECUTABLE=$<TARGET_FILE:${target}>"
             -D "TEST_WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}" -D "CTEST_FILE=${base}_suites.cmake"
             -D "TEST_LABELS=${ARG_LABELS}" -D "TEST_TIMEOUT=${ARG_TIMEOUT}"
-            -D "TEST_DISCOVERY_TIMEOUT=60" -P "${NORVEX_TEST_SUITES_SCRIPT}"
+            -D "TEST_DISCOVERY_TIMEOUT=60"
+            -D "TEST_TSAN_OPTIONS=${NORVEX_TSAN_OPTIONS}"
+            -P "${NORVEX_TEST_SUITES_SCRIPT}"
     VERBATIM)
   file(WRITE "${base}_include.cmake"
     "if(EXISTS \"${base}_suites.cmake\")\n"

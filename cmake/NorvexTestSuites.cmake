@@ -5,7 +5,7 @@
 # still selects a suite. No skip pattern is set: a suite with a skipped case and a failing one
 # must fail, so a skipped case shows in the log only.
 # In: TEST_EXECUTABLE, TEST_WORKING_DIR, CTEST_FILE, TEST_LABELS, TEST_TIMEOUT (per case,
-# multiplied by the suite's case count), TEST_DISCOVERY_TIMEOUT.
+# multiplied by the suite's case count), TEST_DISCOVERY_TIMEOUT, TEST_TSAN_OPTIONS.
 
 execute_process(
   COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests
@@ -42,7 +42,8 @@ foreach(suite IN LISTS suites)
   string(APPEND script
     "add_test([==[${suite}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==])\n"
     "set_tests_properties([==[${suite}]==] PROPERTIES WORKING_DIRECTORY [==[${TEST_WORKING_DIR}]==]"
-    " ENVIRONMENT [==[ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1]==]")
+    " ENVIRONMENT [==[ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1;"
+    "TSAN_OPTIONS=${TEST_TSAN_OPTIONS}]==]")
   if(TEST_LABELS)
     string(APPEND script " LABELS [==[${TEST_LABELS}]==]")
   endif()

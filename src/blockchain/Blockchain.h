@@ -78,7 +78,7 @@ class TBlockchain {
 
   const std::string& Network() const { return FNetwork; }
   // A failed recovery on the catch-up thread clears it: read under Monitor().
-  const std::string& DataPath() const {
+  const std::string& DataPath() const REQUIRES(FMonitor) {
     AssertHeld();
     return FDataPath;
   }
@@ -139,25 +139,30 @@ class TBlockchain {
   // Every chain's structure, then every token balance against the transfer history.
   void Validate();
 
-  TChain& ChainByDataName(std::string_view DataName) const;
-  TChain& ChainBy(std::string_view DataName) const { return ChainByDataName(DataName); }
-  TChain& ChainByID(int32_t ID) const;
-  const std::vector<std::unique_ptr<TChain>>& Chains() const {
+  TChain& ChainByDataName(std::string_view DataName) const REQUIRES(FMonitor);
+  TChain& ChainBy(std::string_view DataName) const REQUIRES(FMonitor) {
+    return ChainByDataName(DataName);
+  }
+  TChain& ChainByID(int32_t ID) const REQUIRES(FMonitor);
+  const std::vector<std::unique_ptr<TChain>>& Chains() const REQUIRES(FMonitor) {
     AssertHeld();
     return FChains;
   }
   // The chain of type C (include its header), valid between Open and Close; raises when the
   // ledger holds no chains.
   template <class C>
-  C& Chain() const {
+  C& Chain() const REQUIRES(FMonitor) {
     static_assert(kChainSlot<C> < kChainTable.size(), "not a chain of the ledger");
     return static_cast<C&>(ChainAt(kChainSlot<C>));
   }
-  TChain& ChainAt(size_t Slot) const;
+  TChain& ChainAt(size_t Slot) const REQUIRES(FMonitor);
 
-  TLedgerMonitor& Monitor() const { return FMonitor; }
+  TLedgerMonitor& Monitor() const RETURN_CAPABILITY(FMonitor) { return FMonitor; }
   // The calling thread holds Monitor() (checked by the chain accessors).
   bool HeldByThisThread() const { return FMonitor.HeldByThisThread(); }
+  // For code the analysis cannot follow into (a lambda run by a walk inside the caller's hold):
+  // asserts the hold at run time, and the analysis takes Monitor() as held after it.
+  void AssertMonitorHeld() const ASSERT_CAPABILITY(FMonitor) { AssertHeld(); }
 
  private:
   void AssertHeld() const {
@@ -180,32 +185,32 @@ class TBlockchain {
   // The batch's blocks are synced; only its replay stays due.
   void CommitBatch();
   // Replays the state from the recorded start, syncs it and removes the journal.
-  void FinishReplay();
+  void FinishReplay() REQUIRES(FMonitor);
   // Puts the files back as they were before the batch; when that fails, closes the ledger.
-  void UndoBatch(const std::string& Cause) noexcept;
+  void UndoBatch(const std::string& Cause) noexcept REQUIRES(FMonitor);
   // Empties every chain's cache when nothing of the batch reached a file; falls back on UndoBatch
   // when a chain cannot re-enter the mode.
-  void DropCaches(const std::string& Cause) noexcept;
+  void DropCaches(const std::string& Cause) noexcept REQUIRES(FMonitor);
   enum class TSyncState : uint8_t { Include, Leave };
   void SyncChainFiles(TSyncState State = TSyncState::Include);
   // The state files reach the disk and the journal goes back to a plain replay start.
   void SyncStateFiles();
   std::vector<std::string> StateFiles() const;
   // Records the state was built from were discarded: a rebuild from record 0 would lose them.
-  bool StateOutlivesItsRecords() const;
+  bool StateOutlivesItsRecords() const REQUIRES(FMonitor);
   // Cuts every file back to the journal's sizes and the state chains to record 0.
   void Recover(const std::vector<TJournalEntry>& Entries);
   // Recover with new chain objects and a full state rebuild (after a failure inside a batch,
   // whose chain objects no longer match their files).
-  void RecoverInPlace();
+  void RecoverInPlace() REQUIRES(FMonitor);
   void CloseAfterFailure(const std::string& Cause) noexcept;
   std::vector<int64_t> ReplayStart() const;
 
   // The ledger holds its chains (raises the reason it was closed otherwise).
   void RequireChains() const;
   void ResetRanges();
-  void MarkMasterRange(int64_t From, int64_t End, bool ToLastRecord);
-  void ReindexFrom(const std::vector<int64_t>& From);
+  void MarkMasterRange(int64_t From, int64_t End, bool ToLastRecord) REQUIRES(FMonitor);
+  void ReindexFrom(const std::vector<int64_t>& From) REQUIRES(FMonitor);
 
   std::string FNetwork;
   std::string FDataPath;

@@ -162,10 +162,12 @@ void TBlockchain::ReindexFrom(const std::vector<int64_t>& From) {
     if (Chain<TOwnedTokenChain>().Count() > Chain<TStateStakingChain>().Count())
       Chain<TStateStakingChain>().SetCount(Chain<TOwnedTokenChain>().Count());
     Replay(Chain<TStakingChain>(), from(Staking), [&](const auto& stake) {
+      AssertMonitorHeld();
       auto state = Chain<TStateStakingChain>().Get(stake.Data.TokenID);
       Chain<TStateStakingChain>().UpdateStaking(state, stake.Data.Amount, stake.ID);
     });
     Replay(Chain<TUnstakingChain>(), from(Unstaking), [&](const auto& unstake) {
+      AssertMonitorHeld();
       const auto stake = Chain<TStakingChain>().Get(unstake.Data.StakingBlock);
       auto state = Chain<TStateStakingChain>().Get(stake.Data.TokenID);
       Chain<TStateStakingChain>().UpdateUnstaking(state, stake.Data.Amount, unstake.ID);

@@ -1,25 +1,29 @@
 // TLedgerMonitor: the ledger's recursive mutex, which also knows the thread that holds it, so a
-// chain accessor can check that its caller holds it (see Blockchain.h).
+// chain accessor can check that its caller holds it (see Blockchain.h). It is a capability for
+// clang's thread-safety analysis (lib/ThreadSafety.h): the accessors require it, and
+// std::lock_guard over it is the scoped lock the analysis follows.
 #pragma once
 
 #include <atomic>
 #include <mutex>
 #include <thread>
 
+#include "lib/ThreadSafety.h"
+
 namespace norvex {
 
-class TLedgerMonitor {
+class CAPABILITY("mutex") TLedgerMonitor {
  public:
-  void lock() {
+  void lock() ACQUIRE() {
     FMutex.lock();
     Enter();
   }
-  bool try_lock() {
+  bool try_lock() TRY_ACQUIRE(true) {
     if (!FMutex.try_lock()) return false;
     Enter();
     return true;
   }
-  void unlock() {
+  void unlock() RELEASE() {
     if (--FDepth == 0) FOwner.store(std::thread::id(), std::memory_order_relaxed);
     FMutex.unlock();
   }
@@ -39,3 +43,20 @@ class TLedgerMonitor {
 };
 
 }  // namespace norvex
+
+// libstdc++'s lock_guard carries no thread-safety attributes: over the monitor it is this one,
+// the same scoped lock made visible to the analysis (`std::lock_guard lock(L.Monitor())` and
+// queries::TLedgerLock pick it).
+template <>
+class SCOPED_CAPABILITY std::lock_guard<norvex::TLedgerMonitor> {
+ public:
+  using mutex_type = norvex::TLedgerMonitor;
+  explicit lock_guard(mutex_type& monitor) ACQUIRE(monitor) : FMonitor(monitor) { FMonitor.lock(); }
+  lock_guard(mutex_type& monitor, std::adopt_lock_t) REQUIRES(monitor) : FMonitor(monitor) {}
+  ~lock_guard() RELEASE() { FMonitor.unlock(); }
+  lock_guard(const lock_guard&) = delete;
+  lock_guard& operator=(const lock_guard&) = delete;
+
+ private:
+  mutex_type& FMonitor;
+};

@@ -221,6 +221,9 @@ void TAppCore::Init() {
 
 void TAppCore::Shutdown() {
   FStarted = false;
+  // The main loop has ended: a worker's synchronous call (a socket's event, a name lookup's
+  // result) would otherwise run while the services it reaches are taken down.
+  ShutdownMainCalls();
   FAfterBlocksReceivedProc = nullptr;
   FNftForgeAfterUploadedProc = nullptr;
   FNftForgeConfirmationProc = nullptr;

@@ -13,55 +13,68 @@
 #include "blockchain/Token.h"
 #include "blockchain/Transfer.h"
 #include "core/AppCore.h"
+#include "net/MainThread.h"
 
 namespace norvex {
 
 void TAppCore::HookChains() {
   const std::lock_guard lock(FBlockchain->Monitor());
+  // A chain calls its hook on the thread that writes it, and the part catch-up writes on a
+  // worker; the core's fields and the screens belong to the main thread, so a hook from a worker
+  // runs there, later, on a copy of the block.
+  const auto onMain = [this](auto body) {
+    return [this, body](TChain&, const auto& Block) {
+      if (IsMainThread()) {
+        body(Block);
+        return;
+      }
+      PostToCore([body, Block] { body(Block); });
+    };
+  };
   const auto holdsToken = [this](int64_t TokenID) {
     return std::any_of(FBalances.begin(), FBalances.end(),
                        [&](const TBalance& balance) { return balance.TokenID == TokenID; });
   };
   FBlockchain->Chain<TTransferChain>().SetOnUpdateBlock(
-      [this, holdsToken](TChain&, const TDataBlock<TBlockTransfer>& Block) {
+      onMain([this, holdsToken](const TDataBlock<TBlockTransfer>& Block) {
         if (GetAccountID() == 0) return;
         if (holdsToken(Block.Data.Tkn[0].TokenID) || holdsToken(Block.Data.Tkn[1].TokenID)) {
           FBalancesLoaded = false;
           FTransactionsLoaded = false;
         }
-      });
+      }));
   FBlockchain->Chain<TAccountChain>().SetOnUpdateBlock(
       [](TChain&, const TDataBlock<TBlockAccount>&) {});
   FBlockchain->Chain<TOwnedTokenChain>().SetOnUpdateBlock(
-      [this](TChain&, const TDataBlock<TBlockOwnedToken>& Block) {
+      onMain([this](const TDataBlock<TBlockOwnedToken>& Block) {
         if (GetAccountID() != 0 && Block.Data.OwnerID == GetAccountID()) {
           FBalancesLoaded = false;
           FTransactionsLoaded = false;
         }
-      });
+      }));
   FBlockchain->Chain<TContractsResultChain>().SetOnUpdateBlock(
-      [this](TChain&, const TDataBlock<TBlockContractResult>& Block) {
+      onMain([this](const TDataBlock<TBlockContractResult>& Block) {
         if (GetAccountID() != 0 && Block.Data.AccountID == GetAccountID()) FPaymentsLoaded = false;
-      });
+      }));
   FBlockchain->Chain<TStakingChain>().SetOnUpdateBlock(
-      [this, holdsToken](TChain&, const TDataBlock<TBlockStaking>& Block) {
+      onMain([this, holdsToken](const TDataBlock<TBlockStaking>& Block) {
         if (holdsToken(Block.Data.TokenID)) {
           FStakingsLoaded = false;
           FBalancesLoaded = false;
         }
-      });
+      }));
   FBlockchain->Chain<TUnstakingChain>().SetOnUpdateBlock(
-      [this](TChain&, const TDataBlock<TBlockUnstaking>& Block) {
+      onMain([this](const TDataBlock<TBlockUnstaking>& Block) {
         if (std::any_of(FStakings.begin(), FStakings.end(), [&](const TStaking& stake) {
               return stake.ID == Block.Data.StakingBlock;
             })) {
           FStakingsLoaded = false;
           FBalancesLoaded = false;
         }
-      });
+      }));
   // The accounts' chains confirm a registration, a new address and an imported key.
   FBlockchain->Chain<TDetailAccountChain>().SetOnUpdateBlock(
-      [this](TChain&, const TDataBlock<TBlockDetailAccount>& Block) {
+      onMain([this](const TDataBlock<TBlockDetailAccount>& Block) {
         if (Block.Data.Email.ToString() != FAccountsCore->Candidate()) return;
         if (FAccountsCore->DoRegistrationLight(Block.Data) &&
             FWaitData.erase(TWaitItem::WaitRegistration) != 0) {
@@ -69,16 +82,16 @@ void TAppCore::HookChains() {
           UI->ShowCongrats();
           UI->WaitUnlock();
         }
-      });
+      }));
   FBlockchain->Chain<TAddressAccountChain>().SetOnUpdateBlock(
-      [this](TChain&, const TDataBlock<TBlockAddressAccount>& Block) {
+      onMain([this](const TDataBlock<TBlockAddressAccount>& Block) {
         if (GetAccountID() == 0 || Block.Data.AccountID != GetAccountID()) return;
         FAccountsCore->DoAddressAccountUpdate(Block.Data.Address.ToString());
         FBalancesLoaded = false;
-      });
+      }));
   // The candidate: the account whose key is being imported, not the signed-in one.
   FBlockchain->Chain<TKeysAccountChain>().SetOnUpdateBlock(
-      [this](TChain&, const TDataBlock<TBlockKeyAccount>& Block) {
+      onMain([this](const TDataBlock<TBlockKeyAccount>& Block) {
         if (Block.Data.AccountID != FAccountsCore->CandidateID() ||
             !FWaitData.contains(TWaitItem::WaitSetKey))
           return;
@@ -87,7 +100,7 @@ void TAppCore::HookChains() {
         UI->WaitCancel();
         UI->ShowImportKeySuccess();
         UI->WaitUnlock();
-      });
+      }));
 }
 
 }  // namespace norvex

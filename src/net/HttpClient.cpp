@@ -107,9 +107,15 @@ int OnProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_of
   auto& transfer = *static_cast<Transfer*>(user);
   const auto& progress = transfer.Options->OnProgress;
   if (!progress) return 0;
-  return progress(total > 0 ? static_cast<std::int64_t>(total) : -1, static_cast<std::int64_t>(now))
-             ? 0
-             : 1;
+  // No exception may cross the library's frames: a failing handler aborts the transfer.
+  try {
+    return progress(total > 0 ? static_cast<std::int64_t>(total) : -1,
+                    static_cast<std::int64_t>(now))
+               ? 0
+               : 1;
+  } catch (...) {
+    return 1;
+  }
 }
 
 template <typename T>

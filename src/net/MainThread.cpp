@@ -36,9 +36,10 @@ struct TDispatcher {
   ExceptionSink Sink;
 };
 
+// Never destroyed: a detached worker may still be inside Synchronize while the process exits.
 TDispatcher& Dispatcher() {
-  static TDispatcher dispatcher;
-  return dispatcher;
+  static TDispatcher* const dispatcher = new TDispatcher;
+  return *dispatcher;
 }
 
 void DeliverToSink(std::exception_ptr error) noexcept {
@@ -57,10 +58,36 @@ void DeliverToSink(std::exception_ptr error) noexcept {
   }
 }
 
+// Qt's event queue is not instrumented, so ThreadSanitizer cannot see that what a thread wrote
+// before posting a call is visible to the call: each hand-off is told to it by address.
+#if defined(__SANITIZE_THREAD__)
+#define NORVEX_TSAN_HANDOFF 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define NORVEX_TSAN_HANDOFF 1
+#endif
+#endif
+#ifdef NORVEX_TSAN_HANDOFF
+extern "C" void __tsan_acquire(void* address);
+extern "C" void __tsan_release(void* address);
+#endif
+
 bool PostRaw(std::function<void()> call) {
   QCoreApplication* app = QCoreApplication::instance();
   if (app == nullptr) return false;
+#ifdef NORVEX_TSAN_HANDOFF
+  auto handoff = std::make_shared<std::function<void()>>(std::move(call));
+  __tsan_release(handoff.get());
+  return QMetaObject::invokeMethod(
+      app,
+      [handoff] {
+        __tsan_acquire(handoff.get());
+        (*handoff)();
+      },
+      Qt::QueuedConnection);
+#else
   return QMetaObject::invokeMethod(app, std::move(call), Qt::QueuedConnection);
+#endif
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <mutex>
 #include <optional>
 
 #include "lib/Log.h"
@@ -65,23 +66,36 @@ THosts TextArray(const nlohmann::json& value) {
 
 }  // namespace
 
+struct TNetCore::TLogTarget {
+  std::mutex Lock;
+  std::function<void(const std::string&)> Handler;
+
+  // The handler is copied out, so a slow one never holds up a replacement or another thread.
+  void Write(const std::string& line) {
+    std::function<void(const std::string&)> handler;
+    {
+      std::lock_guard guard(Lock);
+      handler = Handler;
+    }
+    // Lines carry peers' texts; a handler gets them as the log file would.
+    if (handler)
+      handler(LogSafe(line));
+    else
+      NetLog(line);
+  }
+};
+
 TNetCore::TNetCore(TNetRating* netRating, TNetCoreSettings settings)
     : FSettings(std::move(settings)),
       FNetRating(netRating),
-      FOnLog(std::make_shared<std::function<void(const std::string&)>>()),
+      FOnLog(std::make_shared<TLogTarget>()),
       FConnectionTimer(std::make_unique<TTimer>(FSettings.ConnectionIntervalMs, true)),
       FAccumulatedTimer(std::make_unique<TTimer>(FSettings.AccumulatedIntervalMs, true)),
       FGuardTimer(std::make_unique<TTimer>(std::clamp(FSettings.UnidentifiedHoldMs / 4, 10, 1000))),
       FServer(std::make_unique<TTCPSocket>()),
       FClient(std::make_unique<TNodeSocket>()) {
   FClient->OS = kPlatformCode;
-  auto onLog = FOnLog;
-  auto socketLog = [onLog](const std::string& line) {
-    if (*onLog)
-      (*onLog)(line);
-    else
-      NetLog(line);
-  };
+  auto socketLog = [onLog = FOnLog](const std::string& line) { onLog->Write(line); };
   FClient->SetOnLog(socketLog);
   FClient->SetOnConnect([this](TTCPSocket&) { OnClientConnect(); });
   FClient->SetOnReceived([this](TTCPSocket&) { OnClientReceived(); });
@@ -108,15 +122,12 @@ TNetCore::~TNetCore() {
 }
 
 void TNetCore::SetOnLog(std::function<void(const std::string&)> onLog) {
-  *FOnLog = std::move(onLog);
+  std::lock_guard guard(FOnLog->Lock);
+  FOnLog->Handler = std::move(onLog);
 }
 
 void TNetCore::Log(const std::string& line) const {
-  // Lines carry peers' texts; the handler gets them as the log file would.
-  if (*FOnLog)
-    (*FOnLog)(LogSafe(line));
-  else
-    NetLog(line);
+  FOnLog->Write(line);
 }
 
 void TNetCore::DoSwitchNetwork(const std::string& networkName, const nlohmann::json* jsConfig,
@@ -544,13 +555,7 @@ void TNetCore::OnServerAccept() {
   raw->AcceptTime = now;
   raw->AcceptedAtMs = SteadyMs();
   raw->SetOnBuffered([this](TTCPSocket&) { KeepBudget(); });
-  auto onLog = FOnLog;
-  raw->SetOnLog([onLog](const std::string& line) {
-    if (*onLog)
-      (*onLog)(line);
-    else
-      NetLog(line);
-  });
+  raw->SetOnLog([onLog = FOnLog](const std::string& line) { onLog->Write(line); });
   raw->SetOnReceived(
       [this, raw](TTCPSocket&) { ServerDispatch(raw->DataStream().ReadPackages(), raw); });
   raw->SetOnClose([this, raw](TTCPSocket&) {

@@ -165,7 +165,9 @@ class TNetCore {
   TNetCoreSettings FSettings;
   TNetRating* FNetRating;
   INetCoreEvents* FEvents = nullptr;
-  std::shared_ptr<std::function<void(const std::string&)>> FOnLog;
+  // The handler socket threads call, replaced by SetOnLog on the main thread: kept behind a lock.
+  struct TLogTarget;
+  std::shared_ptr<TLogTarget> FOnLog;
 
   int32_t NET_VERSION = 0;
   std::string FHostAddress;

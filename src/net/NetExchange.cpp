@@ -192,6 +192,16 @@ void TNetExchange::DoBlocksReceived(const TData& data) {
   if (!FUseRequestPartBlocks && FEvents) FEvents->BlocksReceived();
 }
 
+void TNetExchange::PartBlocksReceived(const TData& data) {
+  // A light node never asks for parts, and a node that follows its server has none coming: what
+  // a server sends unasked would be written into the ledger off the main thread.
+  if (FLightMode || !FUseRequestPartBlocks || FPartRequestsOut == 0) {
+    NetLog("Unrequested part blocks dropped: " + std::to_string(data.size()));
+    return;
+  }
+  DoPartBlocksReceived(data);
+}
+
 void TNetExchange::DoPartBlocksReceived(const TData& data) {
   if (FPartRequestsOut > 0) --FPartRequestsOut;
   // A batch still in flight is left to end; the newer one replaces it in FThread, and the

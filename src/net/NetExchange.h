@@ -118,7 +118,8 @@ class TNetExchange : private INetCoreEvents {
     DoAccumulatedTransactionsReceived(data);
   }
   void BlocksReceived(const TData& data) override { DoBlocksReceived(data); }
-  void PartBlocksReceived(const TData& data) override { DoPartBlocksReceived(data); }
+  // Part data is applied on a worker: only an answer to this node's own request is taken.
+  void PartBlocksReceived(const TData& data) override;
   void RequestBlocks(int64_t masterIndex, std::vector<uint8_t>& blocksStream) override;
   void RequestPartBlocks(int64_t masterIndex, std::vector<uint8_t>& blocksStream) override;
   void Connected(bool active, const std::string& connectionText) override;

@@ -7,6 +7,7 @@
 #include "lib/Log.h"
 #include "lib/ValuesStorage.h"
 #include "net/LoopbackAddress.h"
+#include "net/MainThread.h"
 #include "net/WorkerThread.h"
 #include "queries/QueriesCore.h"
 #include "queries/QueriesTokens.h"
@@ -20,6 +21,8 @@ void StockLog(const std::string& text) {
 }
 
 constexpr uint8_t kFiatUSD = 1;
+// How long a wait for fetches serves the main loop for their answers to be applied.
+constexpr std::chrono::seconds kApplyWait{10};
 
 }  // namespace
 
@@ -39,12 +42,17 @@ TStockCore::TStockCore(TValuesStorage* valuesStorage, TQueriesCore* queriesCore,
 TStockCore::~TStockCore() {
   RateTimer.reset();
   DEXRateTimer.reset();
-  WaitForFetch();
+  // Only the workers are waited for: an answer arriving now is dropped, not saved.
+  std::unique_lock lock(FFetchLock);
+  FFetchEnded.wait(lock, [&] { return FFetching == 0; });
 }
 
 void TStockCore::WaitForFetch() {
-  std::unique_lock lock(FFetchLock);
-  FFetchEnded.wait(lock, [&] { return FFetching == 0; });
+  {
+    std::unique_lock lock(FFetchLock);
+    FFetchEnded.wait(lock, [&] { return FFetching == 0; });
+  }
+  if (IsMainThread()) ProcessEventsUntil([this] { return FUnapplied == 0; }, kApplyWait);
 }
 
 const long double* TStockCore::Find(const std::string& key) const {
@@ -87,6 +95,7 @@ void TStockCore::LoadRates() {
 }
 
 void TStockCore::Open() {
+  ++FGeneration;
   LoadRates();
   OnRateTimer();
 }
@@ -162,38 +171,51 @@ void TStockCore::OnRateTimer() {
     std::lock_guard lock(FFetchLock);
     ++FFetching;
   }
+  ++FUnapplied;
+  auto course = std::make_shared<std::optional<long double>>();
+  const int generation = FGeneration;
   // The worker takes its own copy: a network switch may change the address meanwhile.
   THttpOptions http = FSettings.Http;
   http.AllowHttp = http.AllowHttp || FAllowHttp;
-  TWorkerThread::Start([this, url = FSettings.RateURL, http] {
-    try {
-      Fetch(url, http);
-    } catch (...) {
-      // A failed fetch keeps the old rate; the status line is in the log.
-    }
-    std::lock_guard lock(FFetchLock);
-    --FFetching;
-    FFetchEnded.notify_all();
-  });
+  TWorkerThread::Start(
+      [this, course, url = FSettings.RateURL, http] {
+        try {
+          *course = Fetch(url, http);
+        } catch (...) {
+          // A failed fetch keeps the old rate; the status line is in the log.
+        }
+        std::lock_guard lock(FFetchLock);
+        --FFetching;
+        FFetchEnded.notify_all();
+      },
+      [this, alive = std::weak_ptr<bool>(FAlive), course, generation](std::exception_ptr) {
+        if (alive.expired()) return;
+        --FUnapplied;
+        ApplyFetched(generation, *course);
+      });
 }
 
-void TStockCore::Fetch(const std::string& url, const THttpOptions& http) {
+std::optional<long double> TStockCore::Fetch(const std::string& url, const THttpOptions& http) {
   StockLog("Get KOB course: " + url);
   THttpClient client(http);
   const THttpResponse response = client.Get(
       url, {{"Accept", "application/json"}, {"Cache-Control", "max-age=0"}, {"Node", "Import"}});
   StockLog(std::to_string(response.Status) + " " + response.StatusText);
-  if (response.Status != 200) return;
+  if (response.Status != 200) return std::nullopt;
   std::string body = response.Body;
   body.erase(
       std::remove_if(body.begin(), body.end(), [](char c) { return c == '\n' || c == '\r'; }),
       body.end());
   StockLog(body);
   const auto answer = ParsePlainJsonText(response.Body);
-  if (!answer.at("success").get<bool>()) return;
-  const long double course = static_cast<long double>(answer.at("course").get<double>());
+  if (!answer.at("success").get<bool>()) return std::nullopt;
+  return static_cast<long double>(answer.at("course").get<double>());
+}
+
+void TStockCore::ApplyFetched(int generation, std::optional<long double> course) {
+  if (!course || generation != FGeneration) return;
   std::lock_guard lock(FRatesLock);
-  Put("KOB/USD", course);
+  Put("KOB/USD", *course);
   SaveRates();
 }
 

@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -63,11 +64,14 @@ class TStockCore {
   void SetSources(TValuesStorage* valuesStorage, TQueriesCore* queriesCore) {
     ValuesStorage = valuesStorage;
     QueriesCore = queriesCore;
+    ++FGeneration;
   }
 
   // The rate address of the network about to be opened (empty: no fetch); the next fetch uses
   // it. Plain HTTP is used for a loopback address only.
   void SetRateURL(const std::string& rateURL);
+  // After the values store was opened on a network's folder: loads its table and fetches. A fetch
+  // that started before is dropped, so one network's answer never lands in another's folder.
   void Open();
   long double GetRate(const std::string& symbolFrom, const std::string& symbolTo);
   void SetCloudRatio(long double ratioBTC, long double ratioLTC, long double ratioETH,
@@ -76,10 +80,12 @@ class TStockCore {
   void Authorization();
   void DEXDisconnect();
 
-  // The daily timer's handler: starts a fetch of the main token's rate on a worker.
+  // The daily timer's handler: starts a fetch of the main token's rate on a worker; the answer
+  // is put into the table and the store on the main thread.
   void OnRateTimer();
   void OnDEXRateTimer();
-  // Waits for running fetches (tests and shutdown).
+  // Waits for running fetches (tests and shutdown); on the main thread also until their answers
+  // are in the table.
   void WaitForFetch();
 
   // The table as stored: one number per key, in the table's order.
@@ -94,7 +100,9 @@ class TStockCore {
   void Put(const std::string& key, long double value);
   void SaveRates();
   void LoadRates();
-  void Fetch(const std::string& url, const THttpOptions& http);
+  // Worker: the main token's rate, none when the answer is not a success.
+  static std::optional<long double> Fetch(const std::string& url, const THttpOptions& http);
+  void ApplyFetched(int generation, std::optional<long double> course);
 
   TValuesStorage* ValuesStorage;
   TQueriesCore* QueriesCore;
@@ -106,6 +114,11 @@ class TStockCore {
   std::mutex FFetchLock;
   std::condition_variable FFetchEnded;
   int FFetching = 0;
+  // Main thread: the store's folder changes with each Open; answers not yet applied.
+  int FGeneration = 0;
+  int FUnapplied = 0;
+  // Tells late worker ends that this object is gone.
+  std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
   std::unique_ptr<TTimer> RateTimer;
   std::unique_ptr<TTimer> DEXRateTimer;
   TStockPairs FDexPairs;

@@ -305,7 +305,7 @@ void TUpdateCore::DoGetUpdatesAsync(bool silent) {
   if (!AfterReadUpdatesProc) SilentUpdate = silent;
   auto manifest = std::make_shared<TManifest>();
   ++*FRunning;
-  std::weak_ptr<bool> alive = FAlive;
+  std::weak_ptr<std::atomic<bool>> alive = FAlive;
   TWorkerThread::Start([this, manifest] { *manifest = ReadUpdates(); },
                        [this, alive, manifest, running = FRunning](std::exception_ptr error) {
                          --*running;
@@ -340,29 +340,36 @@ void TUpdateCore::DoUpdateAsync() {
   FDownloadState.clear();
   FReceiveAbort = false;
   ++*FRunning;
-  std::weak_ptr<bool> alive = FAlive;
+  std::weak_ptr<std::atomic<bool>> alive = FAlive;
   const bool force = ForceUpdate;
   const bool silent = SilentUpdate;
-  TWorkerThread::Start([this, force, silent] { DownloadPackageFile(force, silent); },
-                       [this, alive, running = FRunning](std::exception_ptr error) {
-                         --*running;
-                         const auto living = alive.lock();
-                         if (!living || !*living) return;
-                         AfterUpdate(error);
-                       });
+  auto download = std::make_shared<TDownload>(
+      TDownload{URIPackage, FAvailableVersion, FAvailableSignature, std::string()});
+  TWorkerThread::Start(
+      [this, download, force, silent] { DownloadPackageFile(*download, force, silent); },
+      [this, alive, download, running = FRunning](std::exception_ptr error) {
+        --*running;
+        const auto living = alive.lock();
+        if (!living || !*living) return;
+        FDownload = std::move(*download);
+        if (!FDownload.Package.empty()) FDownloadPackage = FDownload.Package;
+        AfterUpdate(error);
+      });
 }
 
-void TUpdateCore::DownloadPackageFile(bool force, bool silent) {
-  UpdateLog("Download package: " + URIPackage);
-  const size_t slash = URIPackage.find_last_of('/');
-  const std::string name = slash == std::string::npos ? URIPackage : URIPackage.substr(slash + 1);
+void TUpdateCore::DownloadPackageFile(TDownload& download, bool force, bool silent) {
+  const std::string& uri = download.URI;
+  UpdateLog("Download package: " + uri);
+  const size_t slash = uri.find_last_of('/');
+  const std::string name = slash == std::string::npos ? uri : uri.substr(slash + 1);
   // The server's file name must stay inside the downloads folder.
   Require(!name.empty() && name != "." && name != ".." && name.find('\\') == std::string::npos,
           "package path is not defined");
-  FDownloadPackage = (fs::path(FDownloadsPath) / name).string();
+  const std::string package = (fs::path(FDownloadsPath) / name).string();
+  download.Package = package;
   THttpHeaders headers;
   int64_t written = 0;
-  if (!force && FileUnixTime(FDownloadPackage, written)) {
+  if (!force && FileUnixTime(package, written)) {
     const std::string date = HttpDate(written);
     headers.emplace_back("If-Modified-Since", date);
     UpdateLog("If-Modified-Since: " + date);
@@ -375,25 +382,30 @@ void TUpdateCore::DownloadPackageFile(bool force, bool silent) {
                                          credentials.size()),
                                false));
   THttpOptions options = settings.Http;
-  options.AllowHttp = options.AllowHttp || IsLoopbackHttpAddress(URIPackage);
+  options.AllowHttp = options.AllowHttp || IsLoopbackHttpAddress(uri);
   options.TotalTimeout = std::chrono::milliseconds(0);
-  std::weak_ptr<bool> alive = FAlive;
+  std::weak_ptr<std::atomic<bool>> alive = FAlive;
   options.OnProgress = [this, alive, silent](int64_t length, int64_t read) {
     const auto living = alive.lock();
     if (!living || !*living || FReceiveAbort) return false;
     if (!silent && read > 0) {
-      Synchronize([&] {
-        bool abort = FReceiveAbort;
-        if (FEvents) FEvents->DoReceiveUpdate(length, read, abort);
-        if (abort) FReceiveAbort = true;
-      });
+      try {
+        Synchronize([&] {
+          bool abort = FReceiveAbort;
+          if (FEvents) FEvents->DoReceiveUpdate(length, read, abort);
+          if (abort) FReceiveAbort = true;
+        });
+      } catch (const ECallCancelled&) {
+        // The program is ending: the download stops with it.
+        FReceiveAbort = true;
+      }
     }
     return !FReceiveAbort;
   };
   THttpClient client(options);
   THttpResponse response;
   try {
-    response = client.Get(URIPackage, headers);
+    response = client.Get(uri, headers);
   } catch (const EHttpAborted&) {
     if (FReceiveAbort) return;  // cancelled: nothing saved, nothing reported
     throw;
@@ -401,14 +413,14 @@ void TUpdateCore::DownloadPackageFile(bool force, bool silent) {
   if (response.Status == 304) return;
   Require(response.Status == 200, StatusFailure(response));
   if (FReceiveAbort) return;
-  const std::string temporary = FDownloadPackage + ".part";
+  const std::string temporary = package + ".part";
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     out.write(response.Body.data(), static_cast<std::streamsize>(response.Body.size()));
     out.close();
     if (!out) throw EInOutError("Cannot write file", temporary, errno);
   }
-  fs::rename(temporary, FDownloadPackage);
+  fs::rename(temporary, package);
 }
 
 void TUpdateCore::AfterUpdate(std::exception_ptr error) {
@@ -434,7 +446,7 @@ void TUpdateCore::InstallPackage() {
   if (!in) throw EInOutError("Cannot open file", FDownloadPackage, errno);
   const std::string package((std::istreambuf_iterator<char>(in)), {});
   in.close();
-  if (!VerifyPackage(Settings().PublisherKeyPem, FAvailableVersion, package, FAvailableSignature)) {
+  if (!VerifyPackage(Settings().PublisherKeyPem, FDownload.Version, package, FDownload.Signature)) {
     std::error_code ec;
     fs::remove(FDownloadPackage, ec);
     UpdateLog("Package signature check failed: " + FDownloadPackage);

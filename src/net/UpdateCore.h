@@ -107,12 +107,21 @@ class TUpdateCore {
     std::string Description;
     std::vector<uint8_t> Signature;
   };
+  // What a download works on, taken from the manifest when it starts: a manifest read while it
+  // runs changes neither the package it fetches nor the version its signature is checked for.
+  struct TDownload {
+    std::string URI;
+    std::string Version;
+    std::vector<uint8_t> Signature;
+    // Set by the worker: where the package was saved.
+    std::string Package;
+  };
   TManifest ReadUpdates() const;
   void ApplyManifest(const TManifest& manifest);
   void AfterReadUpdates(std::exception_ptr error);
   void ScheduleCheck();
   void DoUpdateAsync();
-  void DownloadPackageFile(bool force, bool silent);
+  void DownloadPackageFile(TDownload& download, bool force, bool silent);
   void AfterUpdate(std::exception_ptr error);
   void InstallPackage();
   void Report(std::exception_ptr error);
@@ -134,14 +143,15 @@ class TUpdateCore {
   std::string FLocalTempPath;
   std::string FDownloadState;
   std::string FDownloadPackage;
+  TDownload FDownload;
   std::string URIPackage;
   std::function<void()> AfterReadUpdatesProc;
   std::unique_ptr<TTimer> FCheckTimer;
   std::atomic<bool> FReceiveAbort{false};
   bool ForceUpdate = false;
   bool SilentUpdate = false;
-  // Tells late worker ends that this object is gone.
-  std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
+  // Tells late worker ends and the download's progress calls that this object is going.
+  std::shared_ptr<std::atomic<bool>> FAlive = std::make_shared<std::atomic<bool>>(true);
   // Reads and downloads whose end handler has not run yet.
   std::shared_ptr<std::atomic<int>> FRunning = std::make_shared<std::atomic<int>>(0);
 };

@@ -17,7 +17,8 @@ using queries::TSignInto;
 namespace {
 
 // The account's latest detail, address and key, each left empty when its state field is 0.
-TAccount Describe(TBlockchain& L, int64_t AccountID, const TBlockStateAccount& State) {
+TAccount Describe(TBlockchain& L, int64_t AccountID, const TBlockStateAccount& State)
+    REQUIRES(L.Monitor()) {
   TAccount account;
   account.AccountID = static_cast<int32_t>(AccountID);
   if (State.LastAccount != 0)
@@ -44,6 +45,7 @@ TAccount TQueriesAccount::GetByEmail(std::string_view Email) {
   auto guard = details.OpenDefer();
   TAccount result;
   queries::Walk(Blockchain.Chain<TStateAccountChain>(), [&](const auto& state, int64_t) {
+    Blockchain.AssertMonitorHeld();
     if (state.Data.LastAccount == 0) return false;
     const auto detail = details.Get(state.Data.LastAccount);
     if (!SameTextAscii(detail.Data.Email.ToString(), Email)) return false;
@@ -58,6 +60,7 @@ TAccount TQueriesAccount::GetByPublicKey(std::span<const uint8_t> PublicKey) {
   const TPublicKey key = TPublicKey::Create(PublicKey);
   TAccount result;
   queries::Walk(Blockchain.Chain<TKeysAccountChain>(), [&](const auto& record, int64_t) {
+    Blockchain.AssertMonitorHeld();
     if (!(record.Data.PublicKey == key)) return false;
     const auto state = Blockchain.Chain<TStateAccountChain>().Get(record.Data.AccountID).Data;
     // The number comes from the account's detail record, as every other lookup here gives it.

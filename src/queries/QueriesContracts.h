@@ -8,8 +8,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "blockchain/Blockchain.h"
 #include "blockchain/Contracts.h"
 #include "crypto/HashValues.h"
+#include "lib/ThreadSafety.h"
 #include "queries/ContractTypes.h"
 
 namespace norvex {
@@ -52,13 +54,15 @@ class TQueriesContracts {
   using TEditionList = std::unordered_map<int32_t, int64_t>;
   using TEditionCache = std::unordered_map<int64_t, TEditionList>;
 
-  void UpdateEditionCaches();
+  void UpdateEditionCaches() REQUIRES(Blockchain.Monitor());
   // Empties the lists when the last record read into them is no longer in the chain.
-  void DropStaleEditionLists();
-  int64_t EditionIndex(TEditionCache& Cache, int64_t ContractID, int32_t Edition, bool Required);
+  void DropStaleEditionLists() REQUIRES(Blockchain.Monitor());
+  int64_t EditionIndex(TEditionCache& Cache, int64_t ContractID, int32_t Edition, bool Required)
+      REQUIRES(Blockchain.Monitor());
   std::vector<TResultBlock> Editions(TEditionCache& Cache, const std::string& ContractURI,
-                                     int32_t Edition);
-  int64_t LastEditionIndex(TEditionCache& Cache, const std::string& ContractURI);
+                                     int32_t Edition) REQUIRES(Blockchain.Monitor());
+  int64_t LastEditionIndex(TEditionCache& Cache, const std::string& ContractURI)
+      REQUIRES(Blockchain.Monitor());
 
   // A cached contract with the hash of the record it came from: a record appended by a request
   // that was rolled back, or by a batch never applied, can be gone or replaced by another.
@@ -69,7 +73,7 @@ class TQueriesContracts {
   // The cached contract while its record is still in the chain; else the entry is dropped.
   template <class TKey>
   const queries::TContract* FindCached(std::unordered_map<TKey, TCachedContract>& Cache,
-                                       const TKey& Key);
+                                       const TKey& Key) REQUIRES(Blockchain.Monitor());
 
   TBlockchain& Blockchain;
   std::unordered_map<std::string, TCachedContract> CacheContractsByURI;

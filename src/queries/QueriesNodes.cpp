@@ -11,7 +11,7 @@ using queries::TNodeUpdate;
 
 namespace {
 
-TNodeUpdate Describe(TBlockchain& L, const TDataBlock<TBlockNode>& Node) {
+TNodeUpdate Describe(TBlockchain& L, const TDataBlock<TBlockNode>& Node) REQUIRES(L.Monitor()) {
   TNodeUpdate result;
   result.NodeID = Node.ID;
   result.InstallationDate = Node.TimeEvent;

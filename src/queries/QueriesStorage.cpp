@@ -23,7 +23,8 @@ bool IsNftFile(uint8_t Category) {
          Category == FILE_CATEGORY_NFT_COVER;
 }
 
-queries::TStorage Describe(TBlockchain& L, const TDataBlock<TBlockStorage>& Record) {
+queries::TStorage Describe(TBlockchain& L, const TDataBlock<TBlockStorage>& Record)
+    REQUIRES(L.Monitor()) {
   const auto state = L.Chain<TStoragesStateChain>().Get(Record.ID).Data;
   const auto settings = L.Chain<TStoragesSettingsChain>().Get(state.LastSettings).Data;
   queries::TStorage storage;
@@ -67,6 +68,7 @@ queries::TStorage TQueriesStorage::GetStorage(std::string_view Identity) {
   const TIdentity identity = TIdentity::FromString(Identity);
   queries::TStorage result;
   queries::Walk(Blockchain.Chain<TStoragesChain>(), [&](const auto& record, int64_t index) {
+    Blockchain.AssertMonitorHeld();
     if (index == 0 || !(record.Data.Identity == identity)) return false;
     result = Describe(Blockchain, record);
     return true;
@@ -81,6 +83,7 @@ std::vector<queries::TStorage> TQueriesStorage::GetStorages() {
   auto locates = Blockchain.Chain<TFilesLocateChain>().OpenDefer();
   TStaticArray<queries::TStorage> result(kStoragesStep);
   queries::Walk(Blockchain.Chain<TStoragesChain>(), [&](const auto& record, int64_t index) {
+    Blockchain.AssertMonitorHeld();
     if (index != 0) result.Add(Describe(Blockchain, record));
     return false;
   });

@@ -29,7 +29,7 @@ namespace {
 // Amounts of token detail prices carry 10 decimals whatever the token.
 constexpr uint8_t kDetailPriceDecimals = 10;
 
-TIco Describe(TBlockchain& L, const TDataBlock<TBlockIco>& Record) {
+TIco Describe(TBlockchain& L, const TDataBlock<TBlockIco>& Record) REQUIRES(L.Monitor()) {
   const TBlockIco& ico = Record.Data;
   TIco result;
   result.ID = Record.ID;
@@ -67,13 +67,14 @@ TToken Holding(const TDataBlock<TBlockOwnedToken>& Owned, const TDataBlock<TBloc
 
 // Tokens 1 .. last that Selected keeps, described in chain order.
 template <class F>
-TIcos Select(TBlockchain& L, F&& Selected) {
+TIcos Select(TBlockchain& L, F&& Selected) REQUIRES(L.Monitor()) {
   auto& icos = L.Chain<TIcoChain>();
   TIcos result;
   const int64_t count = icos.Count();
   if (count <= 1) return result;
   auto detailState = L.Chain<TStateIcoDetailChain>().OpenDefer();
   queries::ForEachInRange(icos, 1, count - 1, [&](const auto& record, int64_t) {
+    L.AssertMonitorHeld();
     if (Selected(record.Data)) result.push_back(Describe(L, record));
   });
   return result;

@@ -6,12 +6,15 @@
 #include <QTimer>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "CoreTestSupport.h"
 #include "app/AccountsCore.h"
 #include "app/AppRefs.h"
 #include "app/KeyFile.h"
 #include "app/LightNodeClient.h"
+#include "blockchain/Blockchain.h"
+#include "blockchain/Token.h"
 #include "core/AppCore.h"
 #include "crypto/Rsa.h"
 #include "lib/Encodings.h"
@@ -293,6 +296,37 @@ TEST_F(AppCoreLightTest, SignInWithoutAnAccountShowsWhy) {
     EXPECT_EQ(Ui->CallsOf("ShowMessage")[0], std::string("ShowMessage(\"") + c.Text + "\")");
     EXPECT_EQ(Core->GetAccountID(), 0);
   }
+}
+
+}  // namespace
+}  // namespace norvex
+
+namespace norvex {
+namespace {
+
+// The part catch-up writes the ledger on a worker, where the chains call their hooks: the core's
+// state changes on the main thread, never on the worker.
+TEST_F(AppCoreLightTest, ChainHookFromAWorkerRunsOnTheMainThread) {
+  AnswerSignIn(kAccount, PublicText(0));
+  Core->DoSignIntoLight("a@b.c", kPassword);
+  ASSERT_TRUE(WaitUntil([&] { return Core->GetAccountID() == kAccount; }));
+  TBlockchain& chains = *Core->Blockchain();
+  TOwnedTokenChain::TUpdateBlockNotifyEvent hook;
+  {
+    const std::lock_guard lock(chains.Monitor());
+    hook = chains.Chain<TOwnedTokenChain>().OnUpdateBlock();
+  }
+  ASSERT_TRUE(hook);
+  TDataBlock<TBlockOwnedToken> owned{};
+  owned.Data.OwnerID = static_cast<int32_t>(kAccount);
+  Core->SetBalancesLoaded(true);
+  std::thread worker([&] {
+    const std::lock_guard lock(chains.Monitor());
+    hook(chains.Chain<TOwnedTokenChain>(), owned);
+  });
+  worker.join();
+  EXPECT_TRUE(Core->GetBalancesLoaded());
+  EXPECT_TRUE(WaitUntil([&] { return !Core->GetBalancesLoaded(); }));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <filesystem>
+#include <future>
 #include <thread>
 
 #include "app/AppRefs.h"
@@ -150,6 +151,25 @@ TEST_F(AppCoreTest, HeadlessStartAndStopShowsWelcomeWithoutAChoice) {
   Core.reset();
   AppCore->Shutdown();
   EXPECT_EQ(AppCore, nullptr);
+}
+
+// The program's end: once the core shuts down, a worker's synchronous call (a socket's event, a
+// name lookup's result) is refused at once instead of running while the services are freed.
+TEST_F(AppCoreTest, ShutdownRefusesLaterSynchronousCalls) {
+  Core->Init();
+  AppCore->Shutdown();
+  auto call = std::async(std::launch::async, [] {
+    try {
+      Synchronize([] {});
+      return false;
+    } catch (const ECallCancelled&) {
+      return true;
+    }
+  });
+  const bool ended = call.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+  if (!ended) ShutdownMainCalls();  // lets the waiting call go before the test fails
+  EXPECT_TRUE(ended);
+  EXPECT_TRUE(call.get());
 }
 
 TEST_F(AppCoreTest, StartScreenFollowsTheSavedChoice) {

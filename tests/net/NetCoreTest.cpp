@@ -602,6 +602,41 @@ TEST_F(NetCoreTest, UnresolvedSeedsAreSkipped) {
   EXPECT_EQ(core.ServerHosts(), THosts{"127.0.0.3"});
 }
 
+// Socket threads log while the main thread replaces the handler: every line reaches one of the
+// handlers, and the replacement is no data race.
+TEST_F(NetCoreTest, LogHandlerReplacedWhileSocketThreadsLog) {
+  const uint16_t port = 25790;
+  Node node(port);
+  const json config = Config({"127.0.0.1"}, "127.0.0.1");
+  node.Core.DoSwitchNetwork("localnet", &config, false);
+  ASSERT_TRUE(node.Core.Listening());
+  LogLines other;
+  bool flip = false;
+  auto swapHandler = [&] {
+    node.Core.SetOnLog(flip ? node.Lines.Handler() : other.Handler());
+    flip = !flip;
+  };
+  auto terminated = [](const LogLines& lines) {
+    std::lock_guard guard(lines.Store->first);
+    return std::count_if(lines.Store->second.begin(), lines.Store->second.end(),
+                         [](const std::string& line) {
+                           return line.find("Receive loop is terminated") != std::string::npos;
+                         });
+  };
+  const auto before = terminated(node.Lines) + terminated(other);
+  constexpr int kPeers = 8;
+  for (int i = 0; i < kPeers; ++i) {
+    std::optional<NodePeer> peer = NodePeer::ConnectFrom("127.0.0.4", "127.0.0.1", port);
+    ASSERT_TRUE(peer->ExpectText(CHANGE_SERVER));
+    peer.reset();
+    // The accepted socket's receive thread logs its end while the handler keeps changing.
+    ASSERT_TRUE(WaitUntil([&] {
+      swapHandler();
+      return terminated(node.Lines) + terminated(other) > before + i;
+    }));
+  }
+}
+
 TEST_F(NetCoreTest, ListenFailureIsPanicCodeFour) {
   const uint16_t port = 25760;
   TTCPSocket blocker;

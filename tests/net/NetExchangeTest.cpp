@@ -22,6 +22,7 @@
 #include <fstream>
 #include "LedgerGenerator.h"
 #include "NetTestSupport.h"
+#include "NodePeer.h"
 #include "blockchain/Master.h"
 #include "blockchain/RawTransactionChain.h"
 #include "contracts/ContractCore.h"
@@ -225,6 +226,51 @@ TEST_F(NetExchangeTest, ClosingTheLedgerDuringACatchUpIsClean) {
   client.Ledger.Open("localnet", client.Dir / "data", nullptr, false);
   EXPECT_LT(client.MasterCount(), server.MasterCount());
   EXPECT_NO_THROW(client.Ledger.Validate());
+}
+
+// Part data a server sends unasked never reaches the ledger: a light node asks for none, and a
+// full node has not asked before its link is alive.
+TEST_F(NetExchangeTest, UnrequestedPartDataIsDropped) {
+  LedgerNode source;
+  TLedgerGenerator generator(23);
+  Generate(source.Ledger, generator, 500);
+  std::vector<uint8_t> part;
+  {
+    std::lock_guard lock(source.Ledger.Monitor());
+    std::ostringstream stream(std::ios::binary);
+    source.Ledger.GetPartBlocks(0, stream);
+    const std::string bytes = std::move(stream).str();
+    part.assign(bytes.begin(), bytes.end());
+  }
+  for (const bool light : {true, false}) {
+    SCOPED_TRACE(light ? "light" : "full");
+    const uint16_t port = light ? 25810 : 25811;
+    FakeServer server("127.0.0.2", port);
+    LedgerNode node;
+    node.Exchange =
+        std::make_unique<TNetExchange>(node.Ledger, *node.Engine, nullptr, Settings(port));
+    node.Exchange->SetEvents(&node.Events);
+    json config = json::object();
+    config["servers"] = {"127.0.0.2"};
+    config["net"] = {{"ip4", "127.0.0.1"}, {"server-enabled", false}};
+    node.Exchange->DoSwitchNetwork("localnet", &config, (node.Dir / "temp"), light);
+    auto accepted = server.Accept();
+    ASSERT_TRUE(accepted);
+    NodePeer& peer = *accepted;
+    const int64_t before = node.MasterCount();
+    if (light) {
+      peer.Send(CHANGE_SERVER, std::string("localnet.0 127.0.0.2"));
+      ASSERT_TRUE(peer.Expect(BIND_ACCOUNT));
+    }
+    // The roll's answer shows the node has dispatched what came before it.
+    peer.Send({{BLOCKS_PARTDATA, part}, {REQUEST_ROLL, StringToBytes("1")}});
+    ASSERT_TRUE(peer.Expect(RESPONSE_ROLL));
+    // A batch started for the data would be running, or its end would have changed the count
+    // (the count waits for the monitor a running batch holds).
+    EXPECT_FALSE(node.Exchange->CatchUpRunning());
+    EXPECT_EQ(node.MasterCount(), before);
+    EXPECT_TRUE(node.Events.Errors.empty());
+  }
 }
 
 // A part answer that arrives while an earlier one still waits replaces it; a stop must end both,

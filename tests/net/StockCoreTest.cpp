@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <future>
+
 #include "ContractLedger.h"
 #include "NetTestSupport.h"
 #include "lib/ValuesStorage.h"
@@ -126,6 +129,43 @@ TEST_F(StockCoreTest, FetchSetsTheMainTokenRateOnlyOnSuccess) {
   TStockCore reopened(&Store, nullptr);
   reopened.Open();
   EXPECT_EQ(static_cast<double>(reopened.GetRate("USD", "KOB")), 4);
+}
+
+// The store is re-pointed at another network's folder while a fetch is on its way: the late
+// answer is dropped, the new network keeps the answer fetched for it, the old folder gets none.
+TEST_F(StockCoreTest, FetchFromBeforeANetworkSwitchIsDropped) {
+  HttpStandIn server;
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::atomic<int> calls{0};
+  server.Set("/v1/course/kob", [&calls, released](const StandInRequest&) {
+    if (calls++ == 0) {
+      released.wait_for(std::chrono::seconds(10));
+      return StandInReply::Of(200, R"({"success":true,"course":0.25})");
+    }
+    return StandInReply::Of(200, R"({"success":true,"course":0.5})");
+  });
+  TStockSettings settings;
+  settings.RateURL = server.Url("/v1/course/kob");
+  settings.Http.AllowHttp = true;
+  TStockCore stock(&Store, nullptr, settings);
+  stock.OnRateTimer();
+  ASSERT_TRUE(WaitUntil([&] { return server.Requests("/v1/course/kob").size() == 1; }));
+  Store.Open(Dir / "other");
+  std::filesystem::create_directories(Dir / "other");
+  stock.Open();
+  ASSERT_TRUE(WaitUntil([&] { return static_cast<double>(stock.GetRate("KOB", "USD")) == 0.5; }));
+  release.set_value();
+  stock.WaitForFetch();
+  EXPECT_EQ(static_cast<double>(stock.GetRate("KOB", "USD")), 0.5);
+  TStockCore reopened(&Store, nullptr);
+  reopened.Open();
+  EXPECT_EQ(static_cast<double>(reopened.GetRate("KOB", "USD")), 0.5);
+  TValuesStorage oldStore;
+  oldStore.Open(Dir / "values");
+  TStockCore old(&oldStore, nullptr);
+  old.Open();
+  EXPECT_EQ(static_cast<double>(old.GetRate("KOB", "USD")), 0);
 }
 
 TEST_F(StockCoreTest, HourlyPullConnectsOnlyWhenNeededAndDisconnectsAfterTheAnswer) {

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <nlohmann/json.hpp>
 
 #include "NetTestSupport.h"
@@ -193,6 +194,38 @@ TEST_F(UpdateCoreTest, VerifiedPackageIsOpenedWithTheConfiguredCredentials) {
   EXPECT_EQ(request.Header("Authorization"), "Basic dXBkYXRlcjpzM2NyZXQ=");
   EXPECT_EQ(request.Header("If-Modified-Since"), "");
   EXPECT_EQ(core->CheckTimer().Interval(), 86400000);
+}
+
+// A manifest read while the package downloads offers the newer version but changes neither the
+// file being fetched nor the version its signature is checked for.
+TEST_F(UpdateCoreTest, ManifestReadDuringTheDownloadKeepsTheDownloadsVersion) {
+  Publish("1.3", Key.Sign("1.3", Package));
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  Server.Set("/pkg/norvex-1.3.tar", [this, released](const StandInRequest&) {
+    released.wait_for(std::chrono::seconds(10));
+    return StandInReply::Of(200, Package);
+  });
+  auto core = Make();
+  core->DoStartUpdate(false, false);
+  ASSERT_TRUE(WaitUntil([&] { return Server.Requests("/pkg/norvex-1.3.tar").size() == 1; }));
+  nlohmann::json newer = {
+      {"path", Server.Url("/pkg/norvex-1.4.tar")},
+      {"version", "1.4"},
+      {"timestamp", 1744018300},
+      {"signature", BytesToBase64(Key.Sign("1.4", "the 1.4 installer"), false)}};
+  Server.Set("/updates.json",
+             StandInReply::Of(200, nlohmann::json{{"linux-desktop-x64-main", newer}}.dump(),
+                              "application/json"));
+  core->DoGetUpdatesSync(false);
+  release.set_value();
+  ASSERT_TRUE(WaitUntil([&] { return core->WaitIdle(10ms) && core->CheckTimer().Enabled(); }));
+  const std::string file = (Downloads / "norvex-1.3.tar").string();
+  EXPECT_EQ(*Opened, std::vector<std::string>{file});
+  EXPECT_EQ(core->DownloadPackage(), file);
+  EXPECT_EQ(Events.Calls,
+            (std::vector<std::string>{"available 1.3", "available 1.4", "terminate", "cancel"}));
+  EXPECT_TRUE(Server.Requests("/pkg/norvex-1.4.tar").empty());
 }
 
 TEST_F(UpdateCoreTest, TamperedPackageNeverReachesTheOpenCall) {

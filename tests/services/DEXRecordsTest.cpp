@@ -1,4 +1,4 @@
-#include "services/DEXRecords.h"
+#include "app/DEXRecords.h"
 
 #include <gtest/gtest.h>
 

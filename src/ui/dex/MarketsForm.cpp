@@ -9,8 +9,8 @@
 #include <QVBoxLayout>
 
 #include "app/AppRefs.h"
+#include "app/DEXRecords.h"
 #include "lib/NumberFormat.h"
-#include "services/DEXRecords.h"
 #include "text/TextTable.h"
 #include "ui/style/Style.h"
 #include "ui/tokens/FeatureControls.h"
