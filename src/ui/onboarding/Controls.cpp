@@ -14,6 +14,7 @@
 #include "ui/base/BaseForm.h"
 #include "ui/style/Style.h"
 #include "ui/style/Tokens.h"
+#include "ui/util/FieldGuard.h"
 #include "ui/widgets/ArcFrame.h"
 
 namespace norvex::ui::onboarding {
@@ -201,6 +202,8 @@ QLineEdit* MakePinEdit(QWidget* Parent, const char* Name) {
   edit->setMinimumHeight(kButtonHeight);
   edit->setInputMethodHints(Qt::ImhDigitsOnly);
   edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,8}"), edit));
+  // A PIN shorter than 4 digits says so under the field as it is typed.
+  (new TFieldGuard(nullptr, edit))->Watch(edit, TFieldKind::PIN);
   return edit;
 }
 

@@ -7,7 +7,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -16,6 +15,9 @@
 #include <QTest>
 #include <QWidget>
 #include <filesystem>
+
+#include "ui/widgets/LinkLabel.h"
+#include "ui/widgets/MessageWindow.h"
 
 namespace norvex::test {
 namespace {
@@ -146,14 +148,12 @@ void TDesktopDriver::ActivateFirstWindow() {
 
 bool TDesktopDriver::Dismiss(const std::string& Part) {
   for (QWidget* window : QApplication::topLevelWidgets()) {
-    auto box = qobject_cast<QMessageBox*>(window);
-    if (box == nullptr || !box->isVisible() ||
-        box->text().toStdString().find(Part) == std::string::npos)
+    auto card = dynamic_cast<ui::TMessageForm*>(window);
+    if (card == nullptr || !card->isVisible() ||
+        card->Text1().TextLinks().DisplayText.find(Part) == std::string::npos)
       continue;
-    QAbstractButton* button = box->buttons().isEmpty() ? nullptr : box->buttons().front();
-    if (box->defaultButton() != nullptr) button = box->defaultButton();
-    if (button == nullptr) return false;
-    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    QPushButton& button = card->Button1();
+    QTest::mouseClick(&button, Qt::LeftButton, {}, button.rect().center());
     QTest::qWait(50);
     return true;
   }
@@ -163,8 +163,8 @@ bool TDesktopDriver::Dismiss(const std::string& Part) {
 std::string TDesktopDriver::Messages() {
   std::string out;
   for (QWidget* window : QApplication::topLevelWidgets())
-    if (auto box = qobject_cast<QMessageBox*>(window); box != nullptr && box->isVisible())
-      out += (out.empty() ? "" : " | ") + box->text().toStdString();
+    if (auto card = dynamic_cast<ui::TMessageForm*>(window); card != nullptr && card->isVisible())
+      out += (out.empty() ? "" : " | ") + card->Text1().TextLinks().DisplayText;
   return out;
 }
 

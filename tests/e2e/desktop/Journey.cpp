@@ -409,6 +409,26 @@ void StepForgeNft(TDesktopDriver& Driver, TJourneyContext& Context) {
                       std::to_string(static_cast<int>(share * 100)) + "% of its colour)");
 }
 
+// From the NFT grid after a forge, Back leads home: neither the congratulations nor the create
+// screen with its finished wait comes back on the way.
+void StepNftBackHome(TDesktopDriver& Driver, TJourneyContext&) {
+  constexpr int kMostPresses = 4;
+  for (int press = 0; press < kMostPresses; ++press) {
+    if (TDesktopDriver::Find("MainMenuForm") != nullptr) return;
+    for (const char* finished : {"NFTCongratulationsForm", "NFTCreateForm"})
+      if (TDesktopDriver::Find(finished) != nullptr) {
+        Driver.Shot("6-back-into-" + std::string(finished));
+        throw TStepFailed(std::string("Back led to ") + finished + " after the forge");
+      }
+    if (TDesktopDriver::Find("BackButton") == nullptr)
+      throw TStepFailed("no Back on the way home:\n" + TDesktopDriver::VisibleTree());
+    Driver.Click("BackButton");
+    TDesktopDriver::WaitFor([] { return TDesktopDriver::Find("MainMenuForm") != nullptr; }, 2s);
+  }
+  Driver.Expect("MainMenuForm", kScreenLimit);
+  Driver.Shot("6-home-after-nft");
+}
+
 struct TStep {
   const char* Name;
   void (*Run)(TDesktopDriver&, TJourneyContext&);
@@ -420,6 +440,7 @@ const TStep kSteps[] = {
     {"3-send-back", StepSendBack},
     {"4-dex", StepDEX},
     {"5-nft", StepForgeNft},
+    {"6-nft-back-home", StepNftBackHome},
 };
 
 }  // namespace
