@@ -27,6 +27,7 @@
 #include "ui/storage/StorageScreens.h"
 #include "ui/swap/SwapScreens.h"
 #include "ui/tokens/Register.h"
+#include "ui/util/FieldCheck.h"
 #include "ui/wallet/Register.h"
 
 namespace norvex {
@@ -98,6 +99,13 @@ int RunDesktop(int argc, char** argv, const TDesktopHooks& Hooks) {
   if (Hooks.Settings) Hooks.Settings(settings);
   auto core = std::make_shared<TAppCore>(std::move(settings));
   AppCore = core;
+  // The transfer screens ask the ledger whether a recipient names an account.
+  ui::SetAccountLookup([weak = std::weak_ptr<TAppCore>(core)](const std::string& Recipient) {
+    const auto held = weak.lock();
+    const std::optional<bool> named = held ? held->NamesAccount(Recipient) : std::nullopt;
+    if (!named) return ui::TAccountKnown::Unknown;
+    return *named ? ui::TAccountKnown::Yes : ui::TAccountKnown::No;
+  });
   auto shell = std::make_shared<ui::TUICore>();
   UI = shell;
   RegisterEveryScreen(*shell);

@@ -284,6 +284,9 @@ class TAppCore : public IAppCore {
   queries::TIcos GetOwnedIco() override;
   queries::TIco GetIco(int32_t IcoID) override;
   int64_t GetAccountID() override;
+  // Whether a typed recipient (account ID or address) names an account in the local ledger;
+  // nothing in light mode, where the ledger is not on this machine.
+  std::optional<bool> NamesAccount(const std::string& Recipient);
   std::string GetAppVersion() override;
   TDateTime GetAppDate() override;
   bool IsConnected() override;

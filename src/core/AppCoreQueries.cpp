@@ -12,6 +12,7 @@
 #include "app/ImportTokenCore.h"
 #include "app/StakingCore.h"
 #include "app/TransactionCore.h"
+#include "core/AccountIDText.h"
 #include "core/AppCore.h"
 #include "core/CoreTexts.h"
 #include "crypto/HashValues.h"
@@ -139,6 +140,14 @@ std::string TAppCore::GetCloudTokenName(const std::string& Symbol) {
 std::string TAppCore::FormatAmount(const std::string& Symbol, bool WithSymbol, long double Amount) {
   RequireStarted();
   return AmountText(FQueriesCore->Tokens().GetBySymbol(Symbol), Symbol, WithSymbol, Amount);
+}
+
+std::optional<bool> TAppCore::NamesAccount(const std::string& Recipient) {
+  if (FNodeMode || Recipient.empty()) return std::nullopt;
+  int64_t id = 0;
+  if (ParseAccountID(Recipient, id))
+    return id > 0 && FQueriesCore->Account().Get(id).AccountID != 0;
+  return FQueriesCore->Account().GetByAddress(Recipient) != 0;
 }
 
 std::string TAppCore::FormatCloudAmount(const std::string& Symbol, bool WithSymbol,

@@ -98,6 +98,15 @@ INSTANTIATE_TEST_SUITE_P(
                         0},
         TNavigationCase{"NeverRememberedScreenIsSkipped", {"A", "E", "B", "back"}, {"A"}, "", 0},
         TNavigationCase{"ReshowKeepsTheStack", {"A", "B", "B"}, {"B"}, "A", 0},
+        // A finished NFT's congratulations lead forward to the NFT grid already passed: Back
+        // from there goes on home, not into the finished steps.
+        TNavigationCase{
+            "ForwardToAPassedScreenReturnsToIt", {"A", "B", "C", "D", "B"}, {"B"}, "A", 0},
+        TNavigationCase{"BackFromAScreenReturnedToSkipsTheStepsSince",
+                        {"A", "B", "C", "D", "B", "back"},
+                        {"A"},
+                        "",
+                        0},
         TNavigationCase{
             "DropMidStackCutsTheStackAtIt", {"A", "B", "C", "D", "drop B"}, {"D"}, "A", 0}),
     [](const ::testing::TestParamInfo<TNavigationCase>& Info) { return Info.param.Name; });

@@ -2,18 +2,30 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTextDocument>
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
 
 #include "text/TextLanguage.h"
 #include "ui/resources/Fonts.h"
+#include "ui/style/FocusRing.h"
 #include "ui/style/Style.h"
+#include "ui/style/Tokens.h"
 
 namespace norvex::ui::test {
 
@@ -85,9 +97,199 @@ void LintButton(const QAbstractButton& Button, std::vector<std::string>& Problem
   if (text.contains(QChar(0x2026)) && !Button.property(kElidesProperty).toBool())
     Problems.push_back(name + ": caption elided");
   const int needed = PlainTextWidth(Button, QString(text).remove(QLatin1Char('&')));
-  if (needed > Button.contentsRect().width())
+  // A push button's caption has the room its style leaves inside the padding.
+  int room = Button.contentsRect().width();
+  if (const auto* push = qobject_cast<const QPushButton*>(&Button)) {
+    QStyleOptionButton option;
+    option.initFrom(push);
+    option.text = push->text();
+    option.features = push->isFlat() ? QStyleOptionButton::Flat : QStyleOptionButton::None;
+    room = std::min(
+        room, push->style()->subElementRect(QStyle::SE_PushButtonContents, &option, push).width());
+  }
+  if (needed > room)
     Problems.push_back(name + ": caption cut (needs " + std::to_string(needed) + " px, has " +
-                       std::to_string(Button.contentsRect().width()) + ")");
+                       std::to_string(room) + ")");
+}
+
+// Under another widget (an overlay, a dialog over the screen): nothing of it shows there.
+bool Covered(const QWidget& Root, const QWidget& Widget) {
+  const QPoint center = Widget.mapTo(&Root, Widget.rect().center());
+  const QWidget* top = Root.childAt(center);
+  return top && top != &Widget && !Widget.isAncestorOf(top) && !top->isAncestorOf(&Widget);
+}
+
+// WCAG relative luminance and contrast.
+double Luminance(const QColor& Color) {
+  auto channel = [](double C) {
+    C /= 255.0;
+    return C <= 0.03928 ? C / 12.92 : std::pow((C + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(Color.red()) + 0.7152 * channel(Color.green()) +
+         0.0722 * channel(Color.blue());
+}
+
+double Contrast(const QColor& A, const QColor& B) {
+  const double a = Luminance(A);
+  const double b = Luminance(B);
+  return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+// What a pixel looks like on screen: transparent parts show the window's own fill.
+QColor Composite(QRgb Pixel, const QColor& Under) {
+  const int alpha = qAlpha(Pixel);
+  if (alpha == 255) return QColor(qRed(Pixel), qGreen(Pixel), qBlue(Pixel));
+  // Premultiplied: the channels already carry the alpha.
+  auto mix = [&](int Channel, int Base) {
+    return std::min(255, Channel + Base * (255 - alpha) / 255);
+  };
+  return QColor(mix(qRed(Pixel), Under.red()), mix(qGreen(Pixel), Under.green()),
+                mix(qBlue(Pixel), Under.blue()));
+}
+
+// The colour most of a box's pixels have: the text's background.
+QColor Behind(const QImage& Image, const QRect& Box, const QColor& Under) {
+  std::map<QRgb, int> counts;
+  const QRect area = Box.intersected(Image.rect());
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(Image.constScanLine(y));
+    for (int x = area.left(); x <= area.right(); ++x) ++counts[Composite(line[x], Under).rgb()];
+  }
+  QRgb most = Under.rgb();
+  int best = -1;
+  for (const auto& [rgb, count] : counts)
+    if (count > best) {
+      best = count;
+      most = rgb;
+    }
+  return QColor::fromRgb(most);
+}
+
+// Text, as the guide sets it: 4.5:1 for body text, 3:1 from 18 px; the inactive text3 captions
+// of 11 px and more are the guide's one stated exception (3:1).
+void LintContrast(const QWidget& Root, const QImage& Image, int Scale,
+                  std::vector<std::string>& Problems) {
+  // Every screen and frame of the program sits on the page.
+  const QColor under = TokenColor(tok::color::page);
+  const QColor text3 = TokenColor(tok::color::text3);
+  for (const QWidget* widget : Root.findChildren<QWidget*>()) {
+    if (!widget->isVisibleTo(&Root) || !widget->isEnabled() || IsQtInternal(*widget)) continue;
+    QString text;
+    if (const auto* label = qobject_cast<const QLabel*>(widget))
+      text = label->text();
+    else if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+      text = button->text();
+    else if (const auto* edit = qobject_cast<const QLineEdit*>(widget))
+      text = edit->text();
+    if (text.trimmed().isEmpty()) continue;
+    const QRect box(widget->mapTo(&Root, QPoint(0, 0)), widget->size());
+    if (!Root.rect().intersects(box) || box.width() < 2 || box.height() < 2 ||
+        Covered(Root, *widget))
+      continue;
+    const QColor color = widget->palette().color(QPalette::Active, widget->foregroundRole());
+    if (color.alpha() == 0) continue;
+    const QColor behind = Behind(Image, QRect(box.topLeft() * Scale, box.size() * Scale), under);
+    const int pixels = widget->font().pixelSize() > 0
+                           ? widget->font().pixelSize()
+                           : static_cast<int>(widget->font().pointSizeF() * 96 / 72);
+    double wanted = pixels >= 18 ? 3.0 : 4.5;
+    if (color.rgb() == text3.rgb() && pixels >= 11) wanted = 3.0;
+    const double ratio = Contrast(color, behind);
+    if (ratio + 0.005 < wanted)
+      Problems.push_back(NameOf(*widget) + ": contrast " + std::to_string(ratio).substr(0, 4) +
+                         ":1 (" + color.name().toStdString() + " on " +
+                         behind.name().toStdString() + "), needs " +
+                         std::to_string(wanted).substr(0, 3));
+  }
+}
+
+// The widget classes the stylesheet names (type selectors).
+const std::set<std::string>& StyledClasses() {
+  static const std::set<std::string> classes = [] {
+    std::set<std::string> out;
+    QFile file(":/style/app.qss");
+    if (!file.open(QIODevice::ReadOnly)) return out;
+    const QString text =
+        QString::fromUtf8(file.readAll())
+            .remove(QRegularExpression(QStringLiteral("/\\*.*?\\*/"),
+                                       QRegularExpression::DotMatchesEverythingOption))
+            .remove(QRegularExpression(QStringLiteral("\\{[^}]*\\}")));
+    QRegularExpression type(QStringLiteral("(?:^|[\\s,>])(Q[A-Za-z]+)"));
+    for (auto match = type.globalMatch(text); match.hasNext();)
+      out.insert(match.next().captured(1).toStdString());
+    return out;
+  }();
+  return classes;
+}
+
+// Containers draw nothing of their own; every other Qt class the screens show needs a rule,
+// else it shows Qt's stock look through the dark theme.
+bool IsContainer(const std::string& Class) {
+  static const std::set<std::string> containers = {"QWidget", "QFrame", "QStackedWidget", "QDialog",
+                                                   "QMainWindow", "QSvgWidget", "QGraphicsView",
+                                                   "QRubberBand", "QSizeGrip", "QFocusFrame",
+                                                   // Abstract: a class made from it paints itself.
+                                                   "QAbstractButton"};
+  return containers.contains(Class);
+}
+
+void LintStock(const QWidget& Root, std::vector<std::string>& Problems) {
+  std::set<std::string> reported;
+  for (const QWidget* widget : Root.findChildren<QWidget*>()) {
+    if (!widget->isVisibleTo(&Root) || IsQtInternal(*widget)) continue;
+    // The nearest Qt class of the widget, and whether it or a Qt base has a rule.
+    std::string stock;
+    bool styled = false;
+    for (const QMetaObject* meta = widget->metaObject(); meta; meta = meta->superClass()) {
+      const std::string name = meta->className();
+      if (name.size() < 2 || name[0] != 'Q' || !std::isupper(static_cast<unsigned char>(name[1])))
+        continue;
+      // Every class is a QWidget, which the stylesheet names for its surfaces: that says
+      // nothing of the class's own look.
+      if (name == "QWidget") break;
+      if (stock.empty()) stock = name;
+      if (StyledClasses().contains(name)) styled = true;
+    }
+    if (stock.empty() || IsContainer(stock) || styled || reported.contains(stock)) continue;
+    reported.insert(stock);
+    Problems.push_back(NameOf(*widget) + ": stock " + stock + " (no rule in the stylesheet)");
+  }
+}
+
+// Every control Tab reaches shows the focus ring: the pixels around it change.
+void LintFocus(QWidget& Root, const QImage& Image, int Scale, std::vector<std::string>& Problems) {
+  Root.activateWindow();
+  QApplication::setActiveWindow(&Root);
+  QCoreApplication::processEvents();
+  for (QWidget* widget : Root.findChildren<QWidget*>()) {
+    if (!widget->isVisibleTo(&Root) || !widget->isEnabled() || IsQtInternal(*widget) ||
+        !(widget->focusPolicy() & Qt::TabFocus) || widget->focusProxy())
+      continue;
+    const QRect box(widget->mapTo(&Root, QPoint(0, 0)), widget->size());
+    if (!Root.rect().contains(box.center()) || Covered(Root, *widget)) continue;
+    // Focus already there sends nothing: it comes anew, as Tab brings it.
+    widget->clearFocus();
+    widget->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    if (TFocusRing::Target() != widget) {
+      Problems.push_back(NameOf(*widget) + ": no focus ring on Tab");
+      continue;
+    }
+    // The ring lies just outside the control: compare that band before and after.
+    const QRect band = box.adjusted(-4, -4, 4, 4).intersected(Root.rect());
+    QImage after(band.size() * Scale, QImage::Format_ARGB32_Premultiplied);
+    after.setDevicePixelRatio(Scale);
+    after.fill(Qt::transparent);
+    Root.render(&after, QPoint(), QRegion(band));
+    const QImage before = Image.copy(QRect(band.topLeft() * Scale, band.size() * Scale));
+    bool changed = false;
+    for (int y = 0; y < after.height() && !changed; ++y)
+      for (int x = 0; x < after.width() && !changed; ++x)
+        changed = after.pixel(x, y) != before.pixel(x, y);
+    if (!changed) Problems.push_back(NameOf(*widget) + ": focus ring not visible on Tab");
+    widget->clearFocus();
+    QCoreApplication::processEvents();
+  }
 }
 
 // Layouts and posted events (deferred deletes, queued relayouts) settle before the picture.
@@ -115,7 +317,9 @@ std::vector<std::string> LintShot(const QWidget& Root,
   std::vector<std::string> problems;
   const int rootWidth = Root.width();
   for (const QWidget* widget : Root.findChildren<QWidget*>()) {
-    if (!widget->isVisibleTo(&Root) || IsQtInternal(*widget)) continue;
+    if (!widget->isVisibleTo(&Root) || IsQtInternal(*widget) ||
+        widget->objectName() == QLatin1String("FocusRing"))
+      continue;
     const QRect box(widget->mapTo(&Root, QPoint(0, 0)), widget->size());
     // Entirely outside is parked (a drawer waiting to slide in); partly outside is cut.
     if (box.left() < rootWidth && box.right() >= rootWidth)
@@ -136,6 +340,20 @@ std::vector<std::string> LintShot(const QWidget& Root,
     if (Root.objectName() != wanted && !Root.findChild<QObject*>(wanted))
       problems.push_back(name + ": missing");
   }
+  return problems;
+}
+
+bool LookEnforced(const std::string& Family) {
+  for (const char* family : kLookEnforced)
+    if (Family == family) return true;
+  return false;
+}
+
+std::vector<std::string> LintLook(QWidget& Root, const QImage& Image, int Scale) {
+  std::vector<std::string> problems;
+  LintContrast(Root, Image, Scale, problems);
+  LintStock(Root, problems);
+  LintFocus(Root, Image, Scale, problems);
   return problems;
 }
 
@@ -166,6 +384,18 @@ TShotResult TakeShot(QWidget& Widget, const std::string& Family, const std::stri
     result.Problems.push_back("picture not written: " + result.Path);
   for (std::string& problem : LintShot(Widget, RequiredNames))
     result.Problems.push_back(std::move(problem));
+  result.Look = LintLook(Widget, image, Scale);
+  if (LookEnforced(Family)) {
+    for (const std::string& problem : result.Look) result.Problems.push_back(problem);
+  } else if (!result.Look.empty()) {
+    // Not yet held to it: what it finds goes beside the pictures for review.
+    QFile notes(folder + QStringLiteral("/look-lint.txt"));
+    if (notes.open(QIODevice::Append | QIODevice::Text))
+      for (const std::string& problem : result.Look)
+        notes.write(QString::fromStdString(Screen + "-" + State + "-" + Lang + "@" +
+                                           std::to_string(Scale) + "x " + problem + "\n")
+                        .toUtf8());
+  }
   return result;
 }
 

@@ -1,6 +1,8 @@
 // Renders a screen the way a reviewer looks at it (346 wide, scale 1 and 2, each language) into
 // <build>/shots/<family>/, and lints what a picture cannot show a test: texts cut or elided, a
-// child hanging past the right edge, a button too small to hit, a named component missing.
+// child hanging past the right edge, a button too small to hit, a named component missing; and
+// the look: text under 4.5:1 contrast against the pixels behind it (3:1 from 18 px), a Qt class
+// the stylesheet has no rule for, a control Tab reaches without a visible focus ring.
 #pragma once
 
 #include <functional>
@@ -8,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class QImage;
 class QWidget;
 
 namespace norvex::ui::test {
@@ -35,9 +38,16 @@ class TShotLanguage {
   int FSaved;
 };
 
+// The families whose shots fail on a look problem; the others write theirs to
+// shots/<family>/look-lint.txt until their screens are brought up to it.
+inline constexpr const char* kLookEnforced[] = {"widgets", "wallet",     "nft",
+                                                "tokens",  "onboarding", "chart"};
+bool LookEnforced(const std::string& Family);
+
 struct TShotResult {
   std::string Path;                   // the PNG written
   std::vector<std::string> Problems;  // "<objectName or class>: <what>", empty when clean
+  std::vector<std::string> Look;      // the look's problems alone
 };
 
 // Shows Widget at kShotWidth × Height (unless it already has a width of its own to keep: pass
@@ -48,6 +58,9 @@ TShotResult TakeShot(QWidget& Widget, const std::string& Family, const std::stri
                      const std::string& State, const std::string& Lang, int Scale,
                      const std::vector<std::string>& RequiredNames = {}, int Height = kShotHeight,
                      int Width = kShotWidth);
+
+// The look's lint on a widget already laid out and its picture at Scale (it moves the focus).
+std::vector<std::string> LintLook(QWidget& Root, const QImage& Image, int Scale);
 
 // The lint alone, on a widget already laid out.
 std::vector<std::string> LintShot(const QWidget& Root,

@@ -6,12 +6,15 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QSlider>
 #include <QVBoxLayout>
 #include <memory>
 
 #include "ShotSupport.h"
 #include "text/TextLanguage.h"
 #include "ui/resources/Fonts.h"
+#include "ui/style/Style.h"
+#include "ui/style/Tokens.h"
 
 namespace norvex::ui::test {
 namespace {
@@ -111,7 +114,56 @@ TEST(ShotLint, ScreensAreBuiltInTheProgramsFont) {
       "lint", "Screen", "font");
   QApplication::setFont(before);
   ASSERT_FALSE(families.empty());
-  EXPECT_EQ(families.front(), kBundledFamily);
+  EXPECT_EQ(families.front(), kFiguresFamily);
+}
+
+// The look: dim text on the bar, a stock-styled control, a control whose focus ring cannot show.
+TEST(ShotLint, FindsTheLooksFaults) {
+  LoadAppStyle();
+  struct TCase {
+    const char* What;
+    const char* TextColor;  // the label's colour token, on the bar
+    bool StockSlider;
+    const char* Expected;  // nullptr: clean
+  } cases[] = {
+      {"white on the bar", tok::color::text, false, nullptr},
+      {"text2 on the bar", tok::color::text2, false, nullptr},
+      {"text3 on the bar", tok::color::text3, false, "Caption: contrast"},
+      {"a stock slider", tok::color::text, true, "QSlider (no rule in the stylesheet)"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    QWidget root;
+    root.setObjectName("Root");
+    root.setAttribute(Qt::WA_StyledBackground);
+    Style::set(&root, "surface", "bar");
+    auto* caption = new QLabel("Wallets", &root);
+    caption->setObjectName("Caption");
+    caption->setStyleSheet("color: " + QString::fromStdString(TokenValue(c.TextColor)) +
+                           "; font-size: 13px;");
+    caption->setGeometry(20, 20, 200, 30);
+    auto* button = new QPushButton("OK", &root);
+    button->setObjectName("Ok");
+    button->setGeometry(20, 80, 120, 44);
+    Style::set(button, "variant", "primary");
+    if (c.StockSlider) (new QSlider(Qt::Horizontal, &root))->setGeometry(20, 140, 200, 30);
+    const TShotResult shot = TakeShot(root, "lint", "Look", "case", "en", 1);
+    if (!c.Expected)
+      EXPECT_THAT(shot.Look, IsEmpty());
+    else
+      EXPECT_THAT(shot.Look, ElementsAre(HasSubstr(c.Expected)));
+  }
+  // A button filling a box of its own size still shows its ring: the ring goes up a level.
+  QWidget root;
+  root.setAttribute(Qt::WA_StyledBackground);
+  Style::set(&root, "surface", "page");
+  auto* row = new QWidget(&root);
+  row->setGeometry(20, 20, 200, 44);
+  auto* filling = new QPushButton("Send", row);
+  filling->setObjectName("Filling");
+  filling->setGeometry(0, 0, 200, 44);
+  Style::set(filling, "variant", "primary");
+  EXPECT_THAT(TakeShot(root, "lint", "Look", "ring", "en", 2).Look, IsEmpty());
 }
 
 }  // namespace

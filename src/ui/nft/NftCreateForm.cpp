@@ -28,6 +28,7 @@
 #include "ui/style/Style.h"
 #include "ui/tokens/FeatureControls.h"
 #include "ui/util/Controls.h"
+#include "ui/util/FieldGuard.h"
 #include "ui/util/Graphics.h"
 #include "ui/util/PrivateFiles.h"
 
@@ -45,6 +46,8 @@ constexpr int kMemoHeight = 150;
 constexpr int kCreateAddressTailLess = 20;
 constexpr int kPayForMintingTailLess = 25;
 constexpr int kStepCount = 3;
+// The limit of the royalty in percent, as the caption under the field states it.
+constexpr long double kMaxRoyalty = 10;
 
 std::string Text(const QLineEdit* Edit) {
   return Edit->text().toStdString();
@@ -284,6 +287,13 @@ void TNFTCreateForm::MakeStep2(QWidget* Page) {
   FRoyalty = Edit(royalty, "RoyaltyEdit", GetText(928) + ": 5");
   FRoyalty->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9.,]*"), FRoyalty));
   royaltyColumn->addWidget(FRoyalty);
+  // The caption under it states the limit: at most 10 %.
+  auto* royaltyGuard = new TFieldGuard(nullptr, FRoyalty);
+  royaltyGuard->Watch(FRoyalty, TFieldKind::Royalty, [] {
+    TFieldRules rules;
+    rules.Most = kMaxRoyalty;
+    return rules;
+  });
   auto* royaltyText = Caption(royalty, "RoyaltyText", 920);
   Style::set(royaltyText, "tone", "text2");
   royaltyColumn->addWidget(royaltyText);
@@ -297,6 +307,7 @@ void TNFTCreateForm::MakeStep2(QWidget* Page) {
   FTokenNumber->setValidator(
       new QRegularExpressionValidator(QRegularExpression("[0-9]*"), FTokenNumber));
   numberColumn->addWidget(FTokenNumber);
+  (new TFieldGuard(nullptr, FTokenNumber))->Watch(FTokenNumber, TFieldKind::Integer);
   switchesColumn->addWidget(FNumberLayout);
   column->addWidget(switches);
   FNext1 = CreateButton(Page, "NextRectangle1", "NextText1", 7, "primary");
@@ -662,6 +673,8 @@ void TNFTCreateForm::showEvent(QShowEvent* Event) {
 
 void TNFTCreateForm::closeEvent(QCloseEvent* Event) {
   if (focusWidget()) focusWidget()->clearFocus();
+  // Left for another screen (the congratulations after the forge): its wait has ended.
+  HideBusy();
   FPreview = QImage();
   TBaseForm::closeEvent(Event);
 }

@@ -15,6 +15,7 @@
 #include "ui/frames/BackButton.h"
 #include "ui/style/Style.h"
 #include "ui/style/Tokens.h"
+#include "ui/util/FieldGuard.h"
 #include "ui/widgets/ArcFrame.h"
 
 namespace norvex::ui::onboarding {
@@ -209,6 +210,8 @@ QLineEdit* MakePinEdit(QWidget* Parent, const char* Name) {
   edit->setMinimumHeight(kButtonHeight);
   edit->setInputMethodHints(Qt::ImhDigitsOnly);
   edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,8}"), edit));
+  // A PIN shorter than 4 digits says so under the field as it is typed.
+  (new TFieldGuard(nullptr, edit))->Watch(edit, TFieldKind::PIN);
   return edit;
 }
 

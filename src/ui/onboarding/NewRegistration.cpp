@@ -13,6 +13,7 @@
 #include "ui/onboarding/Controls.h"
 #include "ui/onboarding/LinkText.h"
 #include "ui/onboarding/Safely.h"
+#include "ui/util/FieldGuard.h"
 
 namespace norvex::ui::onboarding {
 namespace {
@@ -95,6 +96,11 @@ TNewRegistration::TNewRegistration() {
   bottom->setObjectName("BottomLayout");
   layout->addWidget(bottom);
   layout->addStretch();
+  // The e-mail and the referrer show what is wrong as they are typed; the create button keeps
+  // its own checks and messages.
+  auto* guard = new TFieldGuard(nullptr, this);
+  guard->Watch(FName, TFieldKind::Email);
+  guard->Watch(FReferrer, TFieldKind::Account);
   setTabOrder(FName, FPassword);
   setTabOrder(FPassword, FRepeat);
   setTabOrder(FRepeat, FReferrer);

@@ -8,6 +8,8 @@ namespace norvex::ui {
 
 // The family every control uses unless it sets its own.
 inline constexpr const char* kBundledFamily = "Inter";
+// Inter with tabular figures (scripts/make-tabular-font): Regular to Bold.
+inline constexpr const char* kFiguresFamily = "Inter Tabular";
 
 // Registers the bundled fonts once, maps FamilyName and "Lucida Grande" to them and makes
 // FamilyName the application's default family. Later calls only change the default family.

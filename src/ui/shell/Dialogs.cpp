@@ -1,43 +1,65 @@
 #include "ui/shell/Dialogs.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
 #include <QGuiApplication>
-#include <QInputDialog>
-#include <QMessageBox>
+#include <QLineEdit>
 
+#include "text/TextTable.h"
 #include "ui/widgets/MessageWindow.h"
 #include "ui/widgets/ToastWindow.h"
 
 namespace norvex::ui {
 namespace {
 
-QMessageBox::Icon IconOf(TDialogKind Kind) {
+const char* KindName(TDialogKind Kind) {
   switch (Kind) {
     case TDialogKind::Warning:
-      return QMessageBox::Warning;
+      return "warning";
     case TDialogKind::Error:
-      return QMessageBox::Critical;
+      return "error";
     case TDialogKind::Information:
       break;
   }
-  return QMessageBox::Information;
+  return "information";
+}
+
+constexpr int kCancelText = 282;
+
+// Qt's own dialog, themed by the stylesheet and as wide as the program's window, over it.
+QFileDialog* NewFileDialog(QWidget* Parent, const QString& Caption, const QString& Start) {
+  auto* dialog = new QFileDialog(Parent, Caption, Start);
+  dialog->setOption(QFileDialog::DontUseNativeDialog);
+  dialog->setViewMode(QFileDialog::List);
+  dialog->setObjectName(QStringLiteral("FileDialog"));
+  if (Parent) {
+    const QWidget* window = Parent->window();
+    dialog->resize(window->width(), window->height() * 3 / 4);
+  }
+  return dialog;
+}
+
+std::optional<std::string> RunFileDialog(QFileDialog* Dialog) {
+  std::optional<std::string> chosen;
+  if (Dialog->exec() == QDialog::Accepted && !Dialog->selectedFiles().isEmpty())
+    chosen = Dialog->selectedFiles().constFirst().toStdString();
+  delete Dialog;
+  return chosen;
 }
 
 class TWidgetDialogs : public IDialogs {
  public:
   void Message(QWidget* Parent, TDialogKind Kind, TDialogButtons Buttons, const std::string& Text,
                std::function<void(TDialogAnswer)> Done) override {
-    auto* box = new QMessageBox(IconOf(Kind), "Norvex", QString::fromStdString(Text),
-                                QMessageBox::Ok, Parent);
-    if (Buttons == TDialogButtons::OKCancel) box->addButton(QMessageBox::Cancel);
-    box->setDefaultButton(QMessageBox::Ok);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(box, &QMessageBox::finished, box, [box, Done = std::move(Done)](int) {
-      const bool ok = box->clickedButton() == box->button(QMessageBox::Ok);
-      if (Done) Done(ok ? TDialogAnswer::OK : TDialogAnswer::Cancel);
-    });
-    box->open();
+    auto* card = new TMessageForm(Parent);
+    card->SetKind(KindName(Kind));
+    if (Buttons == TDialogButtons::OKCancel)
+      card->AddCancel(QString::fromStdString(GetText(kCancelText)));
+    card->OnAnswer = [Done = std::move(Done)](bool Ok) {
+      if (Done) Done(Ok ? TDialogAnswer::OK : TDialogAnswer::Cancel);
+    };
+    card->ShowMessage(Text, {});
   }
 
   void MessageWithLinks(QWidget* Parent, const std::string& Text,
@@ -47,22 +69,19 @@ class TWidgetDialogs : public IDialogs {
 
   void QueryText(QWidget* Parent, const std::string& Caption, bool Masked,
                  std::function<void(const std::string&)> Done) override {
-    auto* input = new QInputDialog(Parent);
-    input->setWindowTitle("Norvex");
-    input->setLabelText(QString::fromStdString(Caption));
-    input->setTextEchoMode(Masked ? QLineEdit::Password : QLineEdit::Normal);
-    input->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(input, &QInputDialog::textValueSelected, input,
-                     [Done = std::move(Done)](const QString& Text) {
-                       if (Done) Done(Text.toStdString());
-                     });
-    input->open();
+    auto* card = new TMessageForm(Parent);
+    QLineEdit& input = card->AddInput(Masked);
+    card->AddCancel(QString::fromStdString(GetText(kCancelText)));
+    card->OnAnswer = [&input, Done = std::move(Done)](bool Ok) {
+      if (Ok && Done) Done(input.text().toStdString());
+    };
+    card->ShowMessage(Caption, {});
   }
 
   std::optional<std::string> OpenFile(QWidget* Parent) override {
-    const QString name = QFileDialog::getOpenFileName(Parent);
-    if (name.isEmpty()) return std::nullopt;
-    return name.toStdString();
+    QFileDialog* dialog = NewFileDialog(Parent, {}, {});
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    return RunFileDialog(dialog);
   }
 
   std::optional<std::string> SaveFile(QWidget* Parent, const std::string& InitialDir,
@@ -71,17 +90,18 @@ class TWidgetDialogs : public IDialogs {
     if (!FileName.empty())
       start = start.isEmpty() ? QString::fromStdString(FileName)
                               : start + "/" + QString::fromStdString(FileName);
-    const QString name = QFileDialog::getSaveFileName(Parent, {}, start);
-    if (name.isEmpty()) return std::nullopt;
-    return name.toStdString();
+    QFileDialog* dialog = NewFileDialog(Parent, {}, start);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    return RunFileDialog(dialog);
   }
 
   std::optional<std::string> SelectFolder(QWidget* Parent, const std::string& Caption,
                                           const std::string& InitialDir) override {
-    const QString name = QFileDialog::getExistingDirectory(Parent, QString::fromStdString(Caption),
-                                                           QString::fromStdString(InitialDir));
-    if (name.isEmpty()) return std::nullopt;
-    return name.toStdString();
+    QFileDialog* dialog =
+        NewFileDialog(Parent, QString::fromStdString(Caption), QString::fromStdString(InitialDir));
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    return RunFileDialog(dialog);
   }
 
   void ShareText(const std::string& Text) override { CopyToClipboard(Text); }

@@ -233,6 +233,12 @@ void TUICore::FormBeforeShown(QWidget* Form) {
     if (QWidget* focused = previous->focusWidget()) focused->clearFocus();
   if (FEnableBackward && previous && Tag(previous) != kNeverRememberedTag)
     FBackwardStack.emplace_back(previous);
+  // Going forward to a screen already passed is a return to it: the steps taken since (a
+  // finished NFT's create and congratulations screens) are not steps back from it any more.
+  if (FEnableBackward) {
+    const auto again = std::find(FBackwardStack.begin(), FBackwardStack.end(), Form);
+    if (again != FBackwardStack.end()) FBackwardStack.erase(again, FBackwardStack.end());
+  }
   // The new form becomes main before the old one closes: closing the main form ends the run.
   FMainForm = Form;
   if (previous) {

@@ -3,11 +3,14 @@
 #include <QApplication>
 #include <QColor>
 #include <QFile>
+#include <QPalette>
 #include <QStyle>
 #include <QWidget>
 #include <map>
 
 #include "lib/Types.h"
+#include "ui/style/FocusRing.h"
+#include "ui/style/Tokens.h"
 
 namespace norvex::ui {
 namespace {
@@ -34,8 +37,27 @@ const std::map<std::string, std::string>& Tokens() {
       {"radius.s", "5"},
       {"radius.m", "10"},
       {"radius.l", "20"},
+      {"space.2xs", "2"},
+      {"space.xs", "4"},
       {"space.s", "8"},
+      {"space.sm", "10"},
+      {"space.m", "12"},
       {"space.l", "16"},
+      {"space.2xl", "24"},
+      {"space.3xl", "32"},
+      {"space.4xl", "40"},
+      // Control states.
+      {"color.cardHover", "#38294B"},
+      {"color.fieldHover", "#4A3D5E"},
+      {"color.accentHover", "#2976E9"},
+      {"color.accentPressed", "#0E58C4"},
+      {"color.error", "#FA4D55"},
+      {"color.focusOnLight", "#1167E7"},
+      {"color.placeholder", "#A1AEC0"},
+      {"size.focusRing", "2"},
+      {"size.focusOffset", "2"},
+      {"size.scrollBar", "6"},
+      {"font.figures", "Inter Tabular"},
       {"type.body", "14"},
       {"type.label", "13"},
       {"type.button", "16"},
@@ -177,7 +199,18 @@ void LoadAppStyle() {
   if (loaded || !qApp) return;
   QFile file(":/style/app.qss");
   if (!file.open(QIODevice::ReadOnly)) return;
+  // The palette roles a stylesheet cannot reach: placeholders, links and selections.
+  QPalette palette = QApplication::palette();
+  palette.setColor(QPalette::PlaceholderText, TokenColor(tok::color::placeholder));
+  palette.setColor(QPalette::Link, TokenColor(tok::color::link));
+  palette.setColor(QPalette::LinkVisited, TokenColor(tok::color::link));
+  palette.setColor(QPalette::Highlight, TokenColor(tok::color::accent));
+  palette.setColor(QPalette::HighlightedText, TokenColor(tok::color::text));
+  palette.setColor(QPalette::ToolTipBase, TokenColor(tok::color::light));
+  palette.setColor(QPalette::ToolTipText, TokenColor(tok::color::onLight));
+  QApplication::setPalette(palette);
   qApp->setStyleSheet(QString::fromStdString(ExpandStyleSheet(file.readAll().toStdString())));
+  TFocusRing::Install();
   loaded = true;
 }
 

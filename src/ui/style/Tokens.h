@@ -29,9 +29,17 @@ inline constexpr const char* m = "radius.m";
 inline constexpr const char* l = "radius.l";
 }  // namespace radius
 
+// The one spacing scale: every inset, gap and padding is one of these.
 namespace space {
-inline constexpr const char* s = "space.s";
-inline constexpr const char* l = "space.l";
+inline constexpr const char* xxs = "space.2xs";  // 2
+inline constexpr const char* xs = "space.xs";    // 4
+inline constexpr const char* s = "space.s";      // 8: label to field
+inline constexpr const char* sm = "space.sm";    // 10: bar padding
+inline constexpr const char* m = "space.m";      // 12: field padding, card gap
+inline constexpr const char* l = "space.l";      // 16: card padding
+inline constexpr const char* xxl = "space.2xl";  // 24: section gap
+inline constexpr const char* xxxl = "space.3xl";
+inline constexpr const char* xxxxl = "space.4xl";
 }  // namespace space
 
 namespace type {
@@ -39,6 +47,26 @@ inline constexpr const char* body = "type.body";
 inline constexpr const char* label = "type.label";
 inline constexpr const char* button = "type.button";
 }  // namespace type
+
+// Control states: hover, press, error and the keyboard focus ring on light surfaces.
+namespace color {
+inline constexpr const char* cardHover = "color.cardHover";
+inline constexpr const char* fieldHover = "color.fieldHover";
+inline constexpr const char* accentHover = "color.accentHover";
+inline constexpr const char* accentPressed = "color.accentPressed";
+inline constexpr const char* error = "color.error";
+inline constexpr const char* focusOnLight = "color.focusOnLight";
+inline constexpr const char* placeholder = "color.placeholder";
+}  // namespace color
+namespace size {
+inline constexpr const char* focusRing = "size.focusRing";
+inline constexpr const char* focusOffset = "size.focusOffset";
+inline constexpr const char* scrollBar = "size.scrollBar";
+}  // namespace size
+// The face for figures (amounts, prices, rates, times, counters).
+namespace font {
+inline constexpr const char* figures = "font.figures";
+}  // namespace font
 
 // Widgets, animations and resources.
 namespace color {

@@ -1,5 +1,6 @@
 #include "ui/wallet/TransferFrames.h"
 
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 #include "ui/frames/ClosedBarFrame.h"
 #include "ui/style/Style.h"
 #include "ui/style/Tokens.h"
+#include "ui/util/FieldGuard.h"
 #include "ui/wallet/WalletLogic.h"
 #include "ui/wallet/WalletWidgets.h"
 
@@ -28,6 +30,24 @@ QLineEdit* NewEdit(QWidget* Parent, const char* Name) {
   auto* edit = new QLineEdit(Parent);
   edit->setObjectName(Name);
   return edit;
+}
+
+// The field's text stops short of the control at its right end.
+void KeepClear(QLineEdit* Edit, QWidget* Control) {
+  const int gap = std::stoi(TokenValue(tok::space::xs));
+  Edit->setTextMargins(0, 0, Control->sizeHint().width() + gap, 0);
+}
+
+// Control at the field's right end, the field's text kept clear of it.
+void PutInside(QLineEdit* Edit, QWidget* Control) {
+  auto* row = new QHBoxLayout(Edit);
+  const int gap = std::stoi(TokenValue(tok::space::xs));
+  row->setContentsMargins(0, 0, gap, 0);
+  row->setSpacing(0);
+  row->addStretch(1);
+  row->addWidget(Control, 0, Qt::AlignVCenter);
+  Control->setParent(Edit);
+  KeepClear(Edit, Control);
 }
 
 }  // namespace
@@ -68,7 +88,9 @@ TWalletsTransfer::TWalletsTransfer(QWidget* Parent) : TWalletPanel(Parent) {
   MaxLabel->setText(QStringLiteral("MAX"));
   MaxLabel->setFlat(true);
   amountRow->layout()->addWidget(AmountEdit);
-  amountRow->layout()->addWidget(MaxLabel);
+  // "MAX" and the fee's ticker sit inside their fields' right ends, so the three fields share
+  // one width.
+  PutInside(AmountEdit, MaxLabel);
   Label2 = NewLabel(account, "Label2");
   FeeLayout = NewBox(account, "FeeLayout", true);
   FeeLabel = NewLabel(FeeLayout, "FeeLabel", Text(357));
@@ -76,7 +98,7 @@ TWalletsTransfer::TWalletsTransfer(QWidget* Parent) : TWalletPanel(Parent) {
   FeeEdit = NewEdit(feeRow, "FeeEdit");
   Label1 = NewLabel(feeRow, "Label1");
   feeRow->layout()->addWidget(FeeEdit);
-  feeRow->layout()->addWidget(Label1);
+  PutInside(FeeEdit, Label1);
   Label3 = NewLabel(FeeLayout, "Label3");
   FeeLayout->layout()->addWidget(FeeLabel);
   FeeLayout->layout()->addWidget(feeRow);
@@ -111,11 +133,33 @@ TWalletsTransfer::TWalletsTransfer(QWidget* Parent) : TWalletPanel(Parent) {
   column->addStretch();
   VertScrollBox->setWidget(main);
 
+  // The checks as typed: the recipient's form, the amount against the token's decimals and the
+  // balance, the fee a number; the transfer button waits for all three.
+  FGuard = new TFieldGuard(TransferRectangle, this);
+  FGuard->Watch(EnterAddressEdit, TFieldKind::Account, {}, addressRow);
+  FGuard->Watch(
+      AmountEdit, TFieldKind::Amount,
+      [this] {
+        TFieldRules rules;
+        rules.Decimals = Decimals();
+        if (FBalanceKnown) rules.Most = FBalance;
+        return rules;
+      },
+      amountRow);
+  FGuard->Watch(
+      FeeEdit, TFieldKind::Amount,
+      [this] {
+        TFieldRules rules;
+        rules.Decimals = Decimals();
+        rules.ZeroAllowed = true;
+        return rules;
+      },
+      feeRow);
   QObject::connect(AmountEdit, &QLineEdit::textChanged, [this] { AmountEditChange(); });
   QObject::connect(FeeEdit, &QLineEdit::textChanged, [this] { FeeEditChange(); });
   // Enter in the amount is the transfer button.
   QObject::connect(AmountEdit, &QLineEdit::returnPressed, [this] {
-    if (OnTransfer) OnTransfer();
+    if (OnTransfer && EntriesRight()) OnTransfer();
   });
   QObject::connect(MaxLabel, &QPushButton::clicked, [this] {
     if (OnMax) OnMax();
@@ -143,10 +187,13 @@ void TWalletsTransfer::SetSymbol(const std::string& Symbol, const std::string& C
   FCommissionSymbol = CommissionSymbol;
   FIsCloud = IsCloud;
   Label1->setText(Qs(CommissionSymbol));
+  KeepClear(FeeEdit, Label1);
   FeeLayout->setVisible(!CommissionSymbol.empty());
   Label3->setVisible(Symbol != CommissionSymbol);
   TransferLabel->setText(Text(211) + " " + Qs(Symbol));
+  FBalanceKnown = false;
   UpdateAmountLabel();
+  FGuard->Recheck();
 }
 
 void TWalletsTransfer::SetCommissionValue(const std::string& Symbol, long double Value) {
@@ -162,8 +209,26 @@ void TWalletsTransfer::SetCommissionValue(const std::string& Symbol, long double
 
 void TWalletsTransfer::SetBalance(const std::string& Symbol, long double Amount) {
   const QString line = Text(354) + " " + Qs(Format(Amount, true, Symbol));
-  if (Symbol == FSymbol) Label2->setText(line);
+  if (Symbol == FSymbol) {
+    Label2->setText(line);
+    FBalance = Amount;
+    FBalanceKnown = true;
+    FGuard->Recheck();
+  }
   if (!FCommissionSymbol.empty() && Symbol == FCommissionSymbol) Label3->setText(line);
+}
+
+int TWalletsTransfer::Decimals() const {
+  // A ninth shows as many ones as the token has decimals.
+  constexpr long double kProbe = 1.0L / 9;
+  const std::string text = Format(kProbe, false, FSymbol);
+  const size_t one = text.find('1');
+  if (text.empty()) return 8;
+  return one == std::string::npos ? 0 : static_cast<int>(text.size() - one);
+}
+
+bool TWalletsTransfer::EntriesRight() const {
+  return FGuard->AllRight();
 }
 
 long double TWalletsTransfer::GetCommission() const {
@@ -178,11 +243,14 @@ void TWalletsTransfer::SetAmountValue(long double Value) {
 }
 
 void TWalletsTransfer::UpdateAmountLabel() {
-  AmountToTransferLabel->setText(Qs(Format(FAmountValue, true, FSymbol)));
+  // A wrong amount (negative, too long, over the balance) is not what will be sent: it shows 0.
+  const bool right = FGuard ? FGuard->Verdict(AmountEdit).Ok : FAmountValue > 0;
+  AmountToTransferLabel->setText(Breakable(Format(right ? FAmountValue : 0, true, FSymbol)));
 }
 
 void TWalletsTransfer::AmountEditChange() {
   FAmountValue = ParseFloatDef(Ss(AmountEdit->text()), 0);
+  if (FGuard && !FGuard->Verdict(AmountEdit).Ok) FAmountValue = 0;
   UpdateAmountLabel();
 }
 
@@ -282,7 +350,8 @@ void TConfirmTransferFrame::StartConfirm(QWidget* Form, const std::string& Symbo
   setGeometry(Form->rect());
   const auto core = AppCore;
   const std::string amount = core ? core->FormatAmount(Symbol, false, Amount) : std::string();
-  ConfirmationLabel->setText(Qs(GetTextFmt(1010, {amount, Symbol, Ss(Breakable(Address))})));
+  ConfirmationLabel->setText(
+      Qs(GetTextFmt(1010, {Ss(Breakable(amount)), Symbol, Ss(Breakable(Address))})));
   ConfirmRectangle->setEnabled(true);
   show();
   raise();

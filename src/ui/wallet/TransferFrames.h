@@ -16,6 +16,7 @@ class QScrollArea;
 
 namespace norvex::ui {
 
+class TFieldGuard;
 class TSymbolPicture;
 
 class TWalletsTransfer : public TWalletPanel {
@@ -39,6 +40,11 @@ class TWalletsTransfer : public TWalletPanel {
   bool Waiting() const { return FWaiting; }
   // Empties both entries.
   void ClearEntries();
+  // Every entry passes its check (the transfer button is enabled exactly then).
+  bool EntriesRight() const;
+  TFieldGuard& Guard() { return *FGuard; }
+  // Digits after the point the token takes, from the core's formatting.
+  int Decimals() const;
 
   // The dormant scanner: camera frames, or still images, arrive here; every 4th is decoded,
   // one at a time.
@@ -77,6 +83,9 @@ class TWalletsTransfer : public TWalletPanel {
   void AmountEditChange();
   void FeeEditChange();
 
+  TFieldGuard* FGuard = nullptr;
+  bool FBalanceKnown = false;
+  long double FBalance = 0;
   bool FIsCloud = false;
   std::string FSymbol;
   std::string FCommissionSymbol;

@@ -17,6 +17,7 @@
 #include "ui/resources/SymbolResource.h"
 #include "ui/style/Style.h"
 #include "ui/style/Tokens.h"
+#include "ui/util/FieldCheck.h"
 #include "ui/wallet/WalletLogic.h"
 
 namespace norvex::ui {
@@ -195,7 +196,27 @@ void TWalletFormBase::MaxClick() {
 }
 
 void TWalletFormBase::TransferClick() {
-  if (!TransferOpen() || !CanConfirm()) return;
+  if (!TransferOpen() || !CanConfirm() || !Transfer->EntriesRight()) return;
+  // A network recipient no account has: the tokens would go nowhere anyone can reach, so the
+  // user says so explicitly before the usual confirmation.
+  TFieldRules ledger;
+  ledger.Accounts = AccountLookup();
+  if (!FCloud && CheckRecipient(Transfer->Address(), ledger) == TAccountKnown::No) {
+    const QPointer<TWalletFormBase> self(this);
+    if (auto ui = norvex::UI)
+      ui->ShowMessageOKCancel(
+          FieldText(TFieldText::UnknownRecipient, Transfer->Address()),
+          [self](bool Ok) {
+            if (Ok && self) self->StartConfirm();
+          },
+          false);
+    return;
+  }
+  StartConfirm();
+}
+
+void TWalletFormBase::StartConfirm() {
+  if (!TransferOpen()) return;
   if (!FConfirm) {
     FConfirm = new TConfirmTransferFrame(this);
     FConfirm->OnConfirm = [this](const TConfirmedTransfer& Confirmed) {

@@ -41,6 +41,8 @@ class TWalletFormBase : public TBaseForm, public IBusyScreen {
   void CloseMultiView();
   void CopyAddress();
   void TransferClick();
+  // The confirmation of what the transfer panel holds.
+  void StartConfirm();
   bool DepositOpen() const;
   bool TransferOpen() const;
   // The Back key while the drawer shows: a field with the focus lets it go first.

@@ -9,7 +9,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -19,6 +18,9 @@
 #include <QWidget>
 #include <filesystem>
 #include <vector>
+
+#include "ui/widgets/LinkLabel.h"
+#include "ui/widgets/MessageWindow.h"
 
 namespace norvex::test {
 namespace {
@@ -162,7 +164,7 @@ std::vector<QDialog*> MessageWindows() {
 }
 
 std::string MessageText(QDialog& Dialog) {
-  if (auto box = qobject_cast<QMessageBox*>(&Dialog)) return box->text().toStdString();
+  if (auto card = dynamic_cast<ui::TMessageForm*>(&Dialog)) return card->Text1().TextLinks().DisplayText;
   std::string text;
   for (QLabel* label : Dialog.findChildren<QLabel*>())
     if (label->isVisible() && !label->text().isEmpty())
@@ -175,10 +177,9 @@ std::string MessageText(QDialog& Dialog) {
 bool TDesktopDriver::Dismiss(const std::string& Part) {
   for (QDialog* dialog : MessageWindows()) {
     if (MessageText(*dialog).find(Part) == std::string::npos) continue;
-    QAbstractButton* button = nullptr;
-    if (auto box = qobject_cast<QMessageBox*>(dialog)) {
-      if (!box->buttons().isEmpty()) button = box->buttons().front();
-      if (box->defaultButton() != nullptr) button = box->defaultButton();
+    QPushButton* button = nullptr;
+    if (auto card = dynamic_cast<ui::TMessageForm*>(dialog)) {
+      button = &card->Button1();
     } else {
       for (QPushButton* push : dialog->findChildren<QPushButton*>())
         if (push->isVisible() && (button == nullptr || push->isDefault())) button = push;

@@ -429,7 +429,7 @@ void StepLockUnlock(TDesktopDriver& Driver, TJourneyContext& Context) {
   if (!core) throw TStepFailed("no core");
   core->DoLockScreen();
   Driver.Expect("LockScreenForm", kScreenLimit);
-  Driver.Shot("6-locked");
+  Driver.Shot("7-locked");
   auto* password =
       qobject_cast<QLineEdit*>(&Driver.Expect("LockScreenForm/PasswordEdit", kScreenLimit));
   if (password == nullptr) throw TStepFailed("the lock screen's password is no text field");
@@ -437,7 +437,7 @@ void StepLockUnlock(TDesktopDriver& Driver, TJourneyContext& Context) {
   Driver.Click("LockScreenForm/StartWorkRectangle");
   if (!TDesktopDriver::WaitFor([] { return !TDesktopDriver::Messages().empty(); }, kScreenLimit))
     throw TStepFailed("a wrong password was taken without a word");
-  Driver.Shot("6-wrong-password");
+  Driver.Shot("7-wrong-password");
   TDesktopDriver::Dismiss("");
   if (TDesktopDriver::Find("LockScreenForm") == nullptr)
     throw TStepFailed("a wrong password unlocked the screen");
@@ -477,7 +477,7 @@ void StepStake(TDesktopDriver& Driver, TJourneyContext& Context) {
   if (term == nullptr) throw TStepFailed("the stake's term is no text field");
   term->clear();
   Driver.Type("StakingCreateForm/StakingPeriodEdit", "1");
-  Driver.Shot("7-new-stake");
+  Driver.Shot("8-new-stake");
   Driver.Click("StakingCreateForm/StartWorkRectangle");
   if (!TDesktopDriver::Messages().empty())
     throw TStepFailed("the stake was refused: " + TDesktopDriver::Messages());
@@ -505,6 +505,26 @@ void StepStake(TDesktopDriver& Driver, TJourneyContext& Context) {
     throw TStepFailed("the stake ends \"" + shown + "\", not on " + end);
 }
 
+// From the NFT grid after a forge, Back leads home: neither the congratulations nor the create
+// screen with its finished wait comes back on the way.
+void StepNftBackHome(TDesktopDriver& Driver, TJourneyContext&) {
+  constexpr int kMostPresses = 4;
+  for (int press = 0; press < kMostPresses; ++press) {
+    if (TDesktopDriver::Find("MainMenuForm") != nullptr) return;
+    for (const char* finished : {"NFTCongratulationsForm", "NFTCreateForm"})
+      if (TDesktopDriver::Find(finished) != nullptr) {
+        Driver.Shot("6-back-into-" + std::string(finished));
+        throw TStepFailed(std::string("Back led to ") + finished + " after the forge");
+      }
+    if (TDesktopDriver::Find("BackButton") == nullptr)
+      throw TStepFailed("no Back on the way home:\n" + TDesktopDriver::VisibleTree());
+    Driver.Click("BackButton");
+    TDesktopDriver::WaitFor([] { return TDesktopDriver::Find("MainMenuForm") != nullptr; }, 2s);
+  }
+  Driver.Expect("MainMenuForm", kScreenLimit);
+  Driver.Shot("6-home-after-nft");
+}
+
 struct TStep {
   const char* Name;
   void (*Run)(TDesktopDriver&, TJourneyContext&);
@@ -522,8 +542,9 @@ const std::vector<TStep>& Steps() {
       {"3-send-back", StepSendBack, {}},
       {"4-dex", StepDEX, {}},
       {"5-nft", StepForgeNft, {}},
-      {"6-lock", StepLockUnlock, {}},
-      {"7-stake", StepStake, {}},
+      {"6-nft-back-home", StepNftBackHome, {}},
+      {"7-lock", StepLockUnlock, {}},
+      {"8-stake", StepStake, {}},
   };
   return steps;
 }

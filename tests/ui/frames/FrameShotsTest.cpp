@@ -32,7 +32,7 @@ class FrameShotsTest : public FramesTest {
 TEST_F(FrameShotsTest, DrawnInTheProgramsFont) {
   QLabel label(QStringLiteral("Ajustes"));
   Expect(TakeShot(label, "frames", "Font", "label", "en", 1).Problems);
-  EXPECT_EQ(QFontInfo(label.font()).family().toStdString(), kBundledFamily);
+  EXPECT_EQ(QFontInfo(label.font()).family().toStdString(), kFiguresFamily);
 }
 
 TEST_F(FrameShotsTest, TabBar) {

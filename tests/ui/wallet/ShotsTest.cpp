@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <map>
 
 #include "WalletFixture.h"
 #include "ui/ShotSupport.h"
@@ -42,10 +43,22 @@ TEST_F(ShotsTest, WalletWithTransferPanelAndConfirmation) {
       form->DoUpdateLastTransactions(History());
       form->resize(346, 720);
       form->show();
+      // The wrong entries the panel refuses as they are typed.
+      const std::map<std::string, std::pair<std::string, std::string>> wrong = {
+          {"transfer-letters", {kAddress, "12abc"}},
+          {"transfer-negative", {kAddress, "-5"}},
+          {"transfer-decimals", {kAddress, "1.23456"}},
+          {"transfer-large", {kAddress, "99999999999999999999999"}},
+          {"transfer-address", {"TJCn KsPa", "1000"}},
+      };
       if (State == "transfer" || State == "confirm") {
         form->TransferLayoutClick();
         form->Transfer->EnterAddressEdit->setText(QString::fromStdString(kAddress));
         form->Transfer->AmountEdit->setText("1000");
+      } else if (const auto entry = wrong.find(State); entry != wrong.end()) {
+        form->TransferLayoutClick();
+        form->Transfer->EnterAddressEdit->setText(QString::fromStdString(entry->second.first));
+        form->Transfer->AmountEdit->setText(QString::fromStdString(entry->second.second));
       }
       if (State == "confirm") form->TransferClick();
       if (State == "deposit" || State == "deposit-none") form->DepositLayoutClick();
@@ -57,6 +70,11 @@ TEST_F(ShotsTest, WalletWithTransferPanelAndConfirmation) {
       {"main", {"AccountBalanceValueLabel", "DepositRectangle", "TransferRectangle", "BackButton"}},
       {"transfer", {"ClosedBar", "EmblemImage", "MaxLabel", "TransferLabel"}},
       {"confirm", {"ConfirmationLabel", "ConfirmRectangle", "CancelRectangle"}},
+      {"transfer-letters", {"AmountEditError", "TransferLabel"}},
+      {"transfer-negative", {"AmountEditError", "TransferLabel"}},
+      {"transfer-decimals", {"AmountEditError", "TransferLabel"}},
+      {"transfer-large", {"AmountEditError", "TransferLabel"}},
+      {"transfer-address", {"EnterAddressEditError", "TransferLabel"}},
       {"deposit", {"QRcodeImageRectangle", "CopyAddressRectangle", "AttentionDescriptionLabel"}},
       {"deposit-none", {"EmblemImage", "AddressValueLabel"}},
   };

@@ -9,6 +9,9 @@
 #include "WalletFixture.h"
 #include "text/TextTable.h"
 #include "ui/style/Style.h"
+#include "ui/style/Tokens.h"
+#include "ui/util/FieldCheck.h"
+#include "ui/util/FieldGuard.h"
 #include "ui/wallet/WalletForms.h"
 
 namespace norvex::ui {
@@ -48,6 +51,91 @@ TEST_F(WalletFormTest, TransferNeedsAnAddressAndAnAmountAboveZero) {
     EXPECT_TRUE(!form.ConfirmFrame() || !form.ConfirmFrame()->Shown());
   }
   EXPECT_TRUE(Core->Of("DoTransfer").empty());
+}
+
+// Wrong entries show their error under the field and hold the transfer button; the amount
+// line never shows a negative or over-long figure.
+TEST_F(WalletFormTest, WrongEntriesShowTheirErrorAndHoldTheButton) {
+  TWalletForm form;
+  form.SetSymbol("KOB");
+  Open(form);
+  form.SetWallet("KOB", "NXmine", "100", 100);
+  TWalletsTransfer& panel = *form.Transfer;
+  struct TCase {
+    const char* Address;
+    const char* Amount;
+    std::string AmountError;  // empty: none
+    std::string AddressError;
+  } cases[] = {
+      {"NXaddr", "12abc", FieldText(TFieldText::DigitsOnly), ""},
+      {"NXaddr", "-5", GetText(418), ""},
+      {"NXaddr", "1.234", FieldText(TFieldText::AtMostDecimals, "2"), ""},
+      {"NXaddr", "99999999999999999999999", GetText(417), ""},
+      {"NXaddr", "100.01", GetText(417), ""},
+      {"NX addr", "5", "", GetText(1002)},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Address) + "|" + c.Amount);
+    panel.EnterAddressEdit->setText(c.Address);
+    panel.AmountEdit->setText(c.Amount);
+    EXPECT_FALSE(panel.TransferRectangle->isEnabled());
+    QLabel* amountError = panel.Guard().ErrorLabel(panel.AmountEdit);
+    QLabel* addressError = panel.Guard().ErrorLabel(panel.EnterAddressEdit);
+    EXPECT_EQ(amountError->isVisibleTo(&form), !c.AmountError.empty());
+    EXPECT_EQ(amountError->text().toStdString(), c.AmountError);
+    if (!c.AmountError.empty()) {
+      EXPECT_EQ(amountError->palette().color(QPalette::WindowText), TokenColor(tok::color::error));
+    }
+    EXPECT_EQ(addressError->text().toStdString(), c.AddressError);
+    EXPECT_FALSE(panel.AmountToTransferLabel->text().contains('-'));
+    EXPECT_LT(panel.AmountToTransferLabel->text().size(), 30);
+    panel.TransferRectangle->click();
+    EXPECT_TRUE(!form.ConfirmFrame() || !form.ConfirmFrame()->Shown());
+  }
+  panel.EnterAddressEdit->setText("NXaddr");
+  panel.AmountEdit->setText("5");
+  EXPECT_TRUE(panel.TransferRectangle->isEnabled());
+  EXPECT_TRUE(panel.Guard().ErrorLabel(panel.AmountEdit)->isHidden());
+}
+
+// A well-formed recipient that no account has: the user is told what follows and must say yes
+// before the usual confirmation; a recipient the ledger cannot judge goes straight on.
+TEST_F(WalletFormTest, RecipientWithoutAnAccountAsksFirst) {
+  SetAccountLookup([](const std::string& Recipient) {
+    if (Recipient == "NXknown") return TAccountKnown::Yes;
+    if (Recipient == "NXlater") return TAccountKnown::Unknown;
+    return TAccountKnown::No;
+  });
+  struct TCase {
+    const char* Address;
+    bool Answer;
+    bool Asked;
+    bool Confirming;
+  } cases[] = {
+      {"NXknown", true, false, true},
+      {"NXlater", true, false, true},
+      {"NXnobody", false, true, false},
+      {"NXnobody", true, true, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Address) + (c.Answer ? " yes" : " no"));
+    TWalletForm form;
+    form.SetSymbol("KOB");
+    Open(form);
+    Ui->Clear();
+    Ui->OKCancelAnswer = c.Answer;
+    form.Transfer->EnterAddressEdit->setText(c.Address);
+    form.Transfer->AmountEdit->setText("5");
+    form.Transfer->TransferRectangle->click();
+    const auto asked = Ui->CallsOf("ShowMessageOKCancel");
+    ASSERT_EQ(asked.size(), c.Asked ? 1u : 0u);
+    if (c.Asked) {
+      EXPECT_NE(asked.front().find(c.Address), std::string::npos) << asked.front();
+    }
+    EXPECT_EQ(form.ConfirmFrame() && form.ConfirmFrame()->Shown(), c.Confirming);
+  }
+  SetAccountLookup({});
+  EXPECT_TRUE(Core->Of("DoTransfer").empty()) << "nothing goes before the confirmation";
 }
 
 TEST_F(WalletFormTest, OneConfirmationSendsOnceExactlyWhatItShowed) {

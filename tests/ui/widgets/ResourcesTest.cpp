@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QRawFont>
 
@@ -196,24 +197,38 @@ TEST(SymbolResource, FollowsTheSymbolTable) {
   }
 }
 
-TEST(Fonts, TheStoredFamiliesResolveToTheBundledOne) {
+// The stored names resolve to the tabular face: Inter with even figures, so every amount, time
+// and counter lines up; it covers the four languages' letters at every weight the screens use.
+TEST(Fonts, TheStoredFamiliesResolveToTheTabularFace) {
   InstallPlatformFont("Acrom");
   ASSERT_TRUE(BundledFontsLoaded());
   EXPECT_EQ(GetDefaultFontFamilyName(), "Acrom");
   for (const char* family : {"Acrom", "Lucida Grande"}) {
     SCOPED_TRACE(family);
     QFont font(QString::fromLatin1(family));
-    EXPECT_EQ(QFontInfo(font).family(), QStringLiteral("Inter"));
+    EXPECT_EQ(QFontInfo(font).family(), QString::fromLatin1(kFiguresFamily));
   }
-  EXPECT_EQ(QFontInfo(QApplication::font()).family(), QStringLiteral("Inter"));
-  for (int weight : {QFont::Normal, QFont::Medium, QFont::DemiBold, QFont::Bold}) {
-    QFont font(QStringLiteral("Inter"));
-    font.setWeight(QFont::Weight(weight));
-    const QRawFont raw = QRawFont::fromFont(font);
-    SCOPED_TRACE(weight);
-    for (QChar c : QStringLiteral("ЖğışÇ₽₺€ñ"))
-      EXPECT_TRUE(raw.supportsCharacter(c)) << QString(c).toStdString();
-  }
+  EXPECT_EQ(QFontInfo(QApplication::font()).family(), QString::fromLatin1(kFiguresFamily));
+  for (const char* family : {kBundledFamily, kFiguresFamily})
+    for (int weight : {QFont::Normal, QFont::Medium, QFont::DemiBold, QFont::Bold}) {
+      QFont font(QString::fromLatin1(family));
+      font.setWeight(QFont::Weight(weight));
+      font.setPixelSize(16);
+      const QRawFont raw = QRawFont::fromFont(font);
+      SCOPED_TRACE(std::string(family) + " " + std::to_string(weight));
+      EXPECT_EQ(QFontInfo(font).weight(), weight) << "a face of its own, not a synthesised one";
+      for (QChar c : QStringLiteral("ЖğışÇ₽₺€ñ"))
+        EXPECT_TRUE(raw.supportsCharacter(c)) << QString(c).toStdString();
+      const QFontMetricsF metrics(font);
+      const qreal one = metrics.horizontalAdvance(QStringLiteral("1"));
+      const qreal zero = metrics.horizontalAdvance(QStringLiteral("0"));
+      if (QLatin1String(family) == QLatin1String(kFiguresFamily)) {
+        for (QChar digit : QStringLiteral("0123456789"))
+          EXPECT_DOUBLE_EQ(metrics.horizontalAdvance(digit), zero) << QString(digit).toStdString();
+      } else {
+        EXPECT_LT(one, zero) << "Inter's own figures are proportional";
+      }
+    }
 }
 
 }  // namespace

@@ -105,6 +105,61 @@ TEST_F(ShotsTest, MessageWindowShowsItsWholeText) {
   EXPECT_THAT(problems, IsEmpty());
 }
 
+// The one message card in its three uses: an error, a question, an input prompt. Its text is
+// dark on the light card and its buttons meet the contrast and size the lint asks.
+TEST_F(ShotsTest, MessageCardInEachUse) {
+  struct TUse {
+    const char* State;
+    const char* Kind;
+    bool Cancel;
+    bool Input;
+    int Text;
+  } uses[] = {
+      {"error", "error", false, false, 546},      // wrong e-mail
+      {"question", "warning", true, false, 953},  // delete the NFT?
+      {"input", "information", true, true, 347},  // the PIN to decrypt the key
+  };
+  std::vector<std::string> problems;
+  for (const TUse& use : uses)
+    for (const char* lang : test::kShotLanguages)
+      for (int scale : test::kShotScales) {
+        test::TShotLanguage language(lang);
+        QPointer<TMessageForm> form = new TMessageForm;
+        form->SetKind(use.Kind);
+        if (use.Cancel) form->AddCancel(QString::fromStdString(GetText(282)));
+        if (use.Input) form->AddInput(true);
+        form->ShowMessage(GetText(use.Text), {});
+        const QSize size = form->size();
+        std::vector<std::string> names{"Mark", "Text1", "Button1"};
+        if (use.Cancel) names.push_back("Button2");
+        if (use.Input) names.push_back("Edit1");
+        const test::TShotResult shot =
+            test::TakeShot(*form, "widgets", "MessageCard", use.State, lang, scale, names,
+                           size.height(), size.width());
+        for (const std::string& p : shot.Problems)
+          problems.push_back(std::string(use.State) + " " + lang + " " + p);
+        delete form;
+      }
+  EXPECT_THAT(problems, IsEmpty());
+}
+
+// OK answers true, Cancel and a close answer false, each once.
+TEST_F(ShotsTest, MessageCardAnswersOnce) {
+  for (int how = 0; how < 3; ++how) {
+    QPointer<TMessageForm> form = new TMessageForm;
+    form->AddCancel(QStringLiteral("Cancel"));
+    std::vector<bool> answers;
+    form->OnAnswer = [&](bool Ok) { answers.push_back(Ok); };
+    form->ShowMessage("Send anyway?", {});
+    if (how == 0) form->Button1().click();
+    if (how == 1) form->Button2()->click();
+    if (how == 2) form->close();
+    EXPECT_EQ(answers, std::vector<bool>{how == 0}) << how;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form.isNull()) << how;
+  }
+}
+
 TEST_F(ShotsTest, ToastFitsItsText) {
   TSteppedAnimationDriver clock;
   std::vector<std::string> problems;
