@@ -154,8 +154,8 @@ class HostilePeerTest : public ::testing::Test {
     // node really holds.
     const char* asan = std::getenv("ASAN_OPTIONS");
     FOldAsan = asan ? std::optional<std::string>(asan) : std::nullopt;
-    ::setenv("ASAN_OPTIONS", ((asan ? std::string(asan) + ":" : "") + "quarantine_size_mb=4").c_str(),
-             1);
+    ::setenv("ASAN_OPTIONS",
+             ((asan ? std::string(asan) + ":" : "") + "quarantine_size_mb=4").c_str(), 1);
   }
   void TearDown() override {
     if (FOldAsan)
@@ -250,8 +250,8 @@ TEST_F(HostilePeerTest, TheNodeKeepsServingWithinItsBoundsAndRunsOn) {
   const std::string forged = "1\r\n[01.01.2020 00:00:00.000] Server disabled\r\n";
   {
     TPeer liar("127.0.0.5", "127.0.0.2", Port);
-    for (const int32_t typ : {CLIENT_INFO, BIND_ACCOUNT, ACCEPT_SERVER, RESPONSE_ROLL,
-                              REMOTE_COMMAND, NET_SERVERS})
+    for (const int32_t typ :
+         {CLIENT_INFO, BIND_ACCOUNT, ACCEPT_SERVER, RESPONSE_ROLL, REMOTE_COMMAND, NET_SERVERS})
       liar.Send(typ, forged);
     liar.Send(ECHO, "done");
     EXPECT_TRUE(liar.Expect(ECHO, 10s));

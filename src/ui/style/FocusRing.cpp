@@ -93,8 +93,9 @@ bool TFocusRing::eventFilter(QObject* Watched, QEvent* Event) {
     case QEvent::Move:
     case QEvent::Resize:
       // The control, or a box between it and the ring's host (a scrolled list), moved.
-      if (FTarget && FRing && (widget == FTarget || (widget->isAncestorOf(FTarget) &&
-                                                     FRing->parentWidget()->isAncestorOf(widget))))
+      if (FTarget && FRing &&
+          (widget == FTarget ||
+           (widget->isAncestorOf(FTarget) && FRing->parentWidget()->isAncestorOf(widget))))
         Place();
       break;
     case QEvent::Hide:

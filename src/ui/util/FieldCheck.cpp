@@ -100,8 +100,8 @@ TFieldVerdict CheckNumber(const std::string& Text, const TFieldRules& Rules, boo
     verdict.Value = std::numeric_limits<long double>::infinity();
     return verdict;
   }
-  const long double value = std::stold((whole.empty() ? "0" : whole) + "." +
-                                       (fraction.empty() ? "0" : fraction));
+  const long double value =
+      std::stold((whole.empty() ? "0" : whole) + "." + (fraction.empty() ? "0" : fraction));
   if (value == 0 && !Rules.ZeroAllowed) return Wrong(GetText(kWrongAmount));
   TFieldVerdict verdict;
   verdict.Value = value;
@@ -140,9 +140,10 @@ TFieldVerdict CheckEmail(const std::string& Text) {
   const std::string text = Trim(Text);
   if (text.empty()) return {};
   const size_t at = text.find('@');
-  const bool ok = at != std::string::npos && at > 0 && text.find('@', at + 1) == std::string::npos &&
-                  text.find(' ') == std::string::npos && text.find('.', at + 2) != std::string::npos &&
-                  text.back() != '.';
+  const bool ok = at != std::string::npos && at > 0 &&
+                  text.find('@', at + 1) == std::string::npos &&
+                  text.find(' ') == std::string::npos &&
+                  text.find('.', at + 2) != std::string::npos && text.back() != '.';
   if (!ok) return Wrong(GetText(kWrongEmail));
   TFieldVerdict verdict;
   verdict.Ok = true;

@@ -18,10 +18,10 @@ enum class TAccountKnown { Yes, No, Unknown };
 using TAccountLookup = std::function<TAccountKnown(const std::string&)>;
 
 struct TFieldRules {
-  int Decimals = 8;                      // amount and royalty: digits after the point
-  std::optional<long double> Most;       // the balance, the stated limit, the largest number
-  bool ZeroAllowed = false;              // 0 is a value (a fee, a count)
-  TAccountLookup Accounts;               // recipient: asked only by CheckRecipient
+  int Decimals = 8;                 // amount and royalty: digits after the point
+  std::optional<long double> Most;  // the balance, the stated limit, the largest number
+  bool ZeroAllowed = false;         // 0 is a value (a fee, a count)
+  TAccountLookup Accounts;          // recipient: asked only by CheckRecipient
 };
 
 struct TFieldVerdict {

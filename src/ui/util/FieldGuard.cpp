@@ -1,8 +1,8 @@
 #include "ui/util/FieldGuard.h"
 
 #include <QBoxLayout>
-#include <QLabel>
 #include <QEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QVariant>

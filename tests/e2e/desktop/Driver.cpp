@@ -164,7 +164,8 @@ std::vector<QDialog*> MessageWindows() {
 }
 
 std::string MessageText(QDialog& Dialog) {
-  if (auto card = dynamic_cast<ui::TMessageForm*>(&Dialog)) return card->Text1().TextLinks().DisplayText;
+  if (auto card = dynamic_cast<ui::TMessageForm*>(&Dialog))
+    return card->Text1().TextLinks().DisplayText;
   std::string text;
   for (QLabel* label : Dialog.findChildren<QLabel*>())
     if (label->isVisible() && !label->text().isEmpty())
