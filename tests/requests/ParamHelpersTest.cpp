@@ -179,7 +179,8 @@ TEST(TryParamToUnixTimeTest, SecondsOrIso8601) {
       // Years the time writer gives far moments are no ISO 8601 text from outside.
       {"12345-01-01T00:00:00Z", false, 0},
       {"-0001-01-01T00:00:00Z", false, 0},
-      {"0000-01-01T00:00:00Z", true, -62167219200},
+      {"0000-01-01T00:00:00Z", false, 0},
+      {"0001-01-01T00:00:00Z", true, -62135596800},
       {"9999-12-31T23:59:59Z", true, 253402300799},
   };
   for (const Case& c : cases) {
