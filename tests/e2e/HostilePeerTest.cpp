@@ -268,7 +268,9 @@ TEST_F(HostilePeerTest, TheNodeKeepsServingWithinItsBoundsAndRunsOn) {
 
   std::sort(answers.begin(), answers.end());
   EXPECT_LT(answers[answers.size() / 2], 100ms) << "median ECHO answer";
-  EXPECT_LT(answers.back(), 1s) << "slowest ECHO answer";
+  // The slowest answer only has to stay clear of the seconds a main-thread inflation took: a loaded
+  // two-core machine under the sanitizers can hold any one answer back for over a second.
+  EXPECT_LT(answers.back(), 2500ms) << "slowest ECHO answer";
   std::this_thread::sleep_for(500ms);
   EXPECT_TRUE(B.Running());
   EXPECT_FALSE(B.Ask("masters").empty()) << "the node stopped\n" << B.Stderr();
