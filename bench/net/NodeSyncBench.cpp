@@ -4,12 +4,9 @@
 // measured in the same run.
 //
 // NORVEX_SYNC_RECORDS sets the number of master records (default 1000000).
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,122 +19,32 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "LedgerGenerator.h"
-#include "blockchain/Blockchain.h"
-#include "blockchain/Master.h"
-#include "blockchain/PartFiles.h"
-#include "contracts/ContractCore.h"
+#include "SyncNode.h"
 #include "net/MainThread.h"
-#include "net/NetExchange.h"
-#include "queries/QueriesCore.h"
 
 extern char** environ;
 
 namespace norvex {
 namespace {
 
+using bench::AllParts;
+using bench::LoopbackCopy;
+using bench::TSyncNode;
+
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr uint16_t kPort = 25911;
 
-struct Node {
-  explicit Node(const fs::path& folder) {
-    ledger.Open("localnet", folder.string(), nullptr, false);
-    queries = std::make_unique<TQueriesCore>(ledger);
-    engine = std::make_unique<TContractCore>(ledger, *queries);
-  }
-  ~Node() {
-    exchange.reset();
-    ledger.Close();
-  }
-  void Join(const std::string& ip4, bool server) {
-    TNetExchangeSettings settings;
-    settings.NetCore.SeedHosts.clear();
-    settings.NetCore.Port = kPort;
-    settings.NetCore.ConnectionIntervalMs = 20;
-    exchange = std::make_unique<TNetExchange>(ledger, *engine, nullptr, settings);
-    nlohmann::json config = {{"servers", {"127.0.0.1"}},
-                             {"net", {{"ip4", ip4}, {"server-enabled", server}}}};
-    std::string dataPath;
-    {
-      const std::lock_guard chainsLock(ledger.Monitor());
-      dataPath = ledger.DataPath();
-    }
-    exchange->DoSwitchNetwork("localnet", &config, dataPath + ".temp", false);
-  }
-  int64_t Count() {
-    const std::lock_guard lock(ledger.Monitor());
-    return ledger.Chain<TMasterChain>().Count();
-  }
-
-  TBlockchain ledger;
-  std::unique_ptr<TQueriesCore> queries;
-  std::unique_ptr<TContractCore> engine;
-  std::unique_ptr<TNetExchange> exchange;
-};
-
-// Every part the client asks for, as the server answers it.
-std::string AllParts(TBlockchain& ledger, int64_t count) {
-  std::string bytes;
-  for (int64_t from = 0; from < count;) {
-    std::ostringstream part(std::ios::binary);
-    ledger.GetPartBlocks(from, part);
-    bytes += std::move(part).str();
-    from = GetPartBounds(count, from).To + 1;
-  }
-  return bytes;
-}
-
-// Seconds to copy the bytes through one loopback TCP connection.
-double LoopbackCopy(const std::string& bytes) {
-  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  ::listen(listener, 1);
-  ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
-  const auto start = Clock::now();
-  std::thread sender([&] {
-    const int out = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (::connect(out, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-      size_t sent = 0;
-      while (sent < bytes.size()) {
-        const ssize_t n = ::send(out, bytes.data() + sent, bytes.size() - sent, 0);
-        if (n <= 0) break;
-        sent += static_cast<size_t>(n);
-      }
-    }
-    ::close(out);
-  });
-  const int in = ::accept(listener, nullptr, nullptr);
-  std::vector<char> buffer(1 << 16);
-  size_t received = 0;
-  while (received < bytes.size()) {
-    const ssize_t n = ::recv(in, buffer.data(), buffer.size(), 0);
-    if (n <= 0) break;
-    received += static_cast<size_t>(n);
-  }
-  sender.join();
-  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  ::close(in);
-  ::close(listener);
-  return seconds;
-}
-
 // Node A: serves its ledger until its standard input closes.
 int Serve(const fs::path& folder) {
   RegisterContracts();
-  Node server(folder);
-  server.Join("127.0.0.1", true);
+  TSyncNode server(folder);
+  server.Join(kPort, "127.0.0.1", true);
   ProcessEventsUntil(
       [] {
         pollfd in{STDIN_FILENO, POLLIN, 0};
@@ -177,12 +84,8 @@ int Run() {
   int64_t target = 0;
   std::string parts;
   {
-    Node source(root / "server");
-    test::TLedgerGenerator generator(2026);
-    source.ledger.SetCachedUpdates(true);
-    generator.ExecuteTransfers(source.ledger, transfers);
-    source.ledger.ApplyUpdates();
-    source.ledger.SetCachedUpdates(false);
+    TSyncNode source(root / "server");
+    source.Generate(transfers);
     target = source.Count();
     parts = AllParts(source.ledger, target);
   }
@@ -195,7 +98,7 @@ int Run() {
 
   int result = 0;
   {
-    Node client(root / "client");
+    TSyncNode client(root / "client");
     // The main thread's timer: the longest time between two of its ticks, beyond its interval.
     QTimer ticks;
     ticks.setTimerType(Qt::PreciseTimer);
@@ -211,7 +114,7 @@ int Run() {
     const auto start = Clock::now();
     last = start;
     ticks.start();
-    client.Join("127.0.0.2", false);
+    client.Join(kPort, "127.0.0.2", false);
     const bool done = ProcessEventsUntil(
         [&] { return !client.exchange->UseRequestPartBlocks() && client.Count() == target; },
         std::chrono::minutes(20));
