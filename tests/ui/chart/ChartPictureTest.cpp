@@ -43,11 +43,11 @@ struct TPictureChart {
     for (int i = 0; i < 300; ++i) {
       const double open = 10 + (i * 7 % 13) * 0.3;
       const double close = 10 + (i * 5 % 11) * 0.3;
-      candles.push_back({double(i), std::min(open, close) - 0.2, std::max(open, close) + 0.2,
-                         open, close});
-      bars.push_back({double(i), 1.0 + i % 9,
-                      close > open ? TxxChartCandleStickTrend::Bullish
-                                   : TxxChartCandleStickTrend::Bearish});
+      candles.push_back(
+          {double(i), std::min(open, close) - 0.2, std::max(open, close) + 0.2, open, close});
+      bars.push_back(
+          {double(i), 1.0 + i % 9,
+           close > open ? TxxChartCandleStickTrend::Bullish : TxxChartCandleStickTrend::Bearish});
       Area->AddPoint({double(i), 10 + (i % 17) * 0.2});
     }
     Candles->SetPoints(candles);
@@ -106,7 +106,10 @@ TEST(ChartPicture, EveryChangeOfWhatItShowsDrawsItAnew) {
     std::function<void(TPictureChart&)> Make;
     int Scale = 1;
   } cases[] = {
-      {"a new candle", [](TPictureChart& C) { C.Candles->AddPoint({300, 9, 12, 10, 11}); }},
+      {"a new candle",
+       [](TPictureChart& C) {
+         C.Candles->AddPoint({300, 9, 12, 10, 11});
+       }},
       {"points replaced",
        [](TPictureChart& C) {
          C.Area->SetPoints(std::vector<TxxChartDataPoint>{{0, 10}, {150, 12}, {299, 11}});
@@ -115,9 +118,11 @@ TEST(ChartPicture, EveryChangeOfWhatItShowsDrawsItAnew) {
       {"another scale", [](TPictureChart&) {}, 2},
       {"another background (theme)",
        [](TPictureChart& C) { C.Chart.SetBackground(kPictureOtherBackground); }},
-      {"an axis colour (a plain field)", [](TPictureChart& C) { C.Chart.AxisY().Color = 0xFFFF00FF; }},
+      {"an axis colour (a plain field)",
+       [](TPictureChart& C) { C.Chart.AxisY().Color = 0xFFFF00FF; }},
       {"an area colour (a plain field)", [](TPictureChart& C) { C.Area->AreaColor = 0x80FF0000; }},
-      {"candle colours, laid out", [](TPictureChart& C) {
+      {"candle colours, laid out",
+       [](TPictureChart& C) {
          C.Candles->BullishColor = 0xFFFFFFFF;
          C.Chart.Layout();
        }},
