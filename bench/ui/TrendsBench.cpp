@@ -106,9 +106,15 @@ void BM_TrendsDepthNewBook(benchmark::State& State) {
   }
 }
 
-void BM_TrendsCandles(benchmark::State& State) { RunRepaint(State, kCandles, false); }
-void BM_TrendsDepth(benchmark::State& State) { RunRepaint(State, kCandles, true); }
-void BM_TrendsEmpty(benchmark::State& State) { RunRepaint(State, 0, false); }
+void BM_TrendsCandles(benchmark::State& State) {
+  RunRepaint(State, kCandles, false);
+}
+void BM_TrendsDepth(benchmark::State& State) {
+  RunRepaint(State, kCandles, true);
+}
+void BM_TrendsEmpty(benchmark::State& State) {
+  RunRepaint(State, 0, false);
+}
 
 BENCHMARK(BM_TrendsCandles)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TrendsDepth)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -129,17 +135,20 @@ int main(int argc, char** argv) {
   const auto empty = reporter.Time("BM_TrendsEmpty/real_time");
   const auto newBook = reporter.Time("BM_TrendsDepthNewBook/real_time");
   if (candles)
-    std::printf("trends repaint with %d candles at %dx%d scale %d (lower is better, budget %.0f): "
-                "%.3f ms\n",
-                kCandles, kWidth, kHeight, kScale, kFrameBudgetMs, *candles);
+    std::printf(
+        "trends repaint with %d candles at %dx%d scale %d (lower is better, budget %.0f): "
+        "%.3f ms\n",
+        kCandles, kWidth, kHeight, kScale, kFrameBudgetMs, *candles);
   if (depth)
-    std::printf("trends repaint of the depth view at %dx%d scale %d (lower is better, budget "
-                "%.0f): %.3f ms\n",
-                kWidth, kHeight, kScale, kFrameBudgetMs, *depth);
+    std::printf(
+        "trends repaint of the depth view at %dx%d scale %d (lower is better, budget "
+        "%.0f): %.3f ms\n",
+        kWidth, kHeight, kScale, kFrameBudgetMs, *depth);
   if (newBook)
-    std::printf("trends book update and repaint of the depth view, %d lines a side (lower is "
-                "better, budget %.0f): %.3f ms\n",
-                kBookLines, kFrameBudgetMs, *newBook);
+    std::printf(
+        "trends book update and repaint of the depth view, %d lines a side (lower is "
+        "better, budget %.0f): %.3f ms\n",
+        kBookLines, kFrameBudgetMs, *newBook);
   if (candles && empty && *empty > 0)
     norvex::bench::PrintRatio("trends_repaint", "candles_1000", "no_candles",
                               norvex::bench::TBetter::Lower, *candles / *empty);
