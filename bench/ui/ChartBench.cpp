@@ -42,6 +42,7 @@ void SetUp(TTrendsChart& Trends) {
   font.setPixelSize(9);
   chart.SetPadding(QMarginsF(5, 5, 5, 5));
   chart.SetSize(QSizeF(kWidth, kHeight));
+  chart.SetBackground(kBackground);
   const auto bracket = chart.UpdateBracket();
   chart.AxisX().SetDataType(TxxChartDataType::Time);
   chart.AxisX().AllowScale = true;

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QTime>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -568,6 +569,48 @@ void TxxChartCustomAxis::Draw(QPainter& Canvas) const {
     Canvas.setPen(pen);
     Canvas.drawLine(SnapLine(QLineF(tick.GridLineRect.topLeft(), tick.GridLineRect.bottomRight()),
                              GridLineThickness, ratio));
+  }
+}
+
+void TxxChartCustomAxis::AppendPictureKey(std::vector<uint64_t>& Numbers,
+                                          std::vector<QString>& Texts) const {
+  const auto number = [&](double Value) { Numbers.push_back(std::bit_cast<uint64_t>(Value)); };
+  const auto rect = [&](const QRectF& Rect) {
+    number(Rect.left());
+    number(Rect.top());
+    number(Rect.width());
+    number(Rect.height());
+  };
+  Numbers.push_back(FVisible);
+  Numbers.push_back(Color);
+  number(Thickness);
+  number(TickThickness);
+  Numbers.push_back(GridLineColor);
+  number(GridLineThickness);
+  rect(FLineRect);
+  Texts.push_back(FFont.key());
+  Numbers.push_back(FTicks.size());
+  for (const auto& owned : FTicks) {
+    const TxxChartAxisTick& tick = *owned;
+    Numbers.push_back(tick.TickVisible);
+    if (tick.TickVisible) {
+      Numbers.push_back(static_cast<uint64_t>(tick.TickStyle));
+      Numbers.push_back(tick.TickColor);
+      rect(tick.TickRect);
+    }
+    Numbers.push_back(tick.TextVisible);
+    if (tick.TextVisible) {
+      Numbers.push_back(tick.TextColor);
+      number(tick.TextOrigin.x());
+      number(tick.TextOrigin.y());
+      Texts.push_back(tick.TextLayout.text());
+    }
+    Numbers.push_back(tick.GridLineVisible);
+    if (tick.GridLineVisible) {
+      Numbers.push_back(tick.GridLineColor);
+      Numbers.push_back(static_cast<uint64_t>(tick.GridLineStrokeDash));
+      rect(tick.GridLineRect);
+    }
   }
 }
 

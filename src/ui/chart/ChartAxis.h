@@ -139,6 +139,8 @@ class TxxChartCustomAxis {
   void UpdateBounds(const QRectF& Rect, bool& Changed);
   void Calculate(const QRectF& DiagramArea);
   void Draw(QPainter& Canvas) const;
+  // What Draw reads, for the chart's kept picture: numbers (doubles by their bits) and texts.
+  void AppendPictureKey(std::vector<uint64_t>& Numbers, std::vector<QString>& Texts) const;
 
   void Changed();
 

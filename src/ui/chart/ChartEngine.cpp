@@ -2,7 +2,9 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <bit>
 #include <cassert>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -77,6 +79,12 @@ void TxxChartEngine::SetDevicePixelRatio(double Ratio) {
   Changed();
 }
 
+void TxxChartEngine::SetBackground(TAlphaColor Color) {
+  if (FBackground == Color) return;
+  FBackground = Color;
+  if (OnRepaint && FUpdateCount == 0 && !FDestroying) OnRepaint();
+}
+
 void TxxChartEngine::EndUpdate() {
   assert(FUpdateCount > 0);
   if (--FUpdateCount == 0) Changed();
@@ -115,7 +123,9 @@ void TxxChartEngine::PaintAxes(QPainter& Canvas) const {
   for (int i = 0; i < 4; ++i) Axes(i)->Draw(Canvas);
 }
 
-void TxxChartEngine::Paint(QPainter& Canvas) const {
+void TxxChartEngine::PaintLayers(QPainter& Canvas) const {
+  if ((FBackground >> 24) == 0xFF)
+    Canvas.fillRect(QRectF(QPointF(0, 0), FSize), QColor::fromRgba(FBackground));
   PaintAxes(Canvas);
   if (!FDiagramArea.isValid()) return;
   Canvas.save();
@@ -123,6 +133,70 @@ void TxxChartEngine::Paint(QPainter& Canvas) const {
   for (const auto& series : FSeries)
     if (series->Visible()) series->Draw(Canvas);
   Canvas.restore();
+}
+
+TxxChartEngine::TPictureKey TxxChartEngine::PictureKey(const QPainter& Canvas,
+                                                       double PixelRatio) const {
+  TPictureKey key;
+  auto& n = key.Numbers;
+  const auto number = [&](double Value) { n.push_back(std::bit_cast<uint64_t>(Value)); };
+  const auto rect = [&](const QRectF& Rect) {
+    number(Rect.left());
+    number(Rect.top());
+    number(Rect.width());
+    number(Rect.height());
+  };
+  n.push_back(FBackground);
+  n.push_back(static_cast<uint64_t>(Canvas.renderHints().toInt()));
+  number(PixelRatio);
+  number(FSize.width());
+  number(FSize.height());
+  rect(FDiagramArea);
+  for (int i = 0; i < 4; ++i) Axes(i)->AppendPictureKey(key.Numbers, key.Texts);
+  for (const auto& series : FSeries) {
+    n.push_back(reinterpret_cast<uintptr_t>(series.get()));
+    n.push_back(series->Visible());
+    if (series->Visible()) series->AppendPictureKey(key.Numbers);
+  }
+  return key;
+}
+
+void TxxChartEngine::Paint(QPainter& Canvas) const {
+  const double ratio = CanvasPixelRatio(Canvas);
+  // The kept picture is put back pixel for pixel only where drawing it anew would land on the
+  // same device pixels from the same opaque start: whole device pixels per unit, no transform,
+  // clip, opacity or blending of the caller's.
+  const bool keep = (FBackground >> 24) == 0xFF && ratio == std::floor(ratio) && ratio >= 1 &&
+                    Canvas.worldTransform().isIdentity() && !Canvas.hasClipping() &&
+                    Canvas.opacity() == 1 &&
+                    Canvas.compositionMode() == QPainter::CompositionMode_SourceOver &&
+                    FSize.width() > 0 && FSize.height() > 0;
+  if (!keep) {
+    PaintLayers(Canvas);
+    return;
+  }
+  TPictureKey key = PictureKey(Canvas, ratio);
+  if (FPicture.isNull() || !(key == FPictureKey)) {
+    const QSize pixels(static_cast<int>(std::ceil(FSize.width() * ratio)),
+                       static_cast<int>(std::ceil(FSize.height() * ratio)));
+    if (FPicture.size() != pixels || FPicture.devicePixelRatio() != ratio) {
+      FPicture = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+      FPicture.setDevicePixelRatio(ratio);
+    }
+    // Whatever the size leaves past its last whole pixel keeps the canvas's own colour.
+    FPicture.fill(Qt::transparent);
+    {
+      QPainter picture(&FPicture);
+      picture.setRenderHints(Canvas.renderHints());
+      picture.setFont(Canvas.font());
+      picture.setPen(Canvas.pen());
+      picture.setBrush(Canvas.brush());
+      PaintLayers(picture);
+    }
+    FPictureKey = std::move(key);
+    ++FPictureCount;
+  }
+  Canvas.drawImage(QPointF(0, 0), FPicture);
 }
 
 bool TxxChartEngine::HotTracking() const {

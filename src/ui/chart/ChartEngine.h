@@ -3,6 +3,7 @@
 // outermost bracket lays out once and asks for one repaint.
 #pragma once
 
+#include <QImage>
 #include <QMarginsF>
 #include <QPointF>
 #include <QRectF>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "ui/chart/ChartAxis.h"
+#include "ui/chart/ChartTypes.h"
 
 class QPainter;
 
@@ -53,6 +55,13 @@ class TxxChartEngine {
   double DevicePixelRatio() const { return FDevicePixelRatio; }
   void SetDevicePixelRatio(double Ratio);
   const QRectF& DiagramArea() const { return FDiagramArea; }
+  // An opaque colour the chart fills its whole size with before it draws; 0 (the default) leaves
+  // the canvas as it is. With one set the chart keeps its last picture and puts it back while
+  // nothing it shows has changed, so a repaint of an unchanged chart is one image copy.
+  TAlphaColor Background() const { return FBackground; }
+  void SetBackground(TAlphaColor Color);
+  // Pictures drawn anew since the chart was made (each paint without a kept picture counts).
+  int PictureCount() const { return FPictureCount; }
 
   void BeginUpdate() { ++FUpdateCount; }
   void EndUpdate();
@@ -97,6 +106,14 @@ class TxxChartEngine {
  private:
   void AdoptSeries(std::unique_ptr<TxxChartCustomSeries> Series);
   TxxChartCustomAxis* Axes(int Index) const;
+  void PaintLayers(QPainter& Canvas) const;
+  // Everything a paint reads, as numbers and texts: equal keys paint equal pixels.
+  struct TPictureKey {
+    std::vector<uint64_t> Numbers;
+    std::vector<QString> Texts;
+    bool operator==(const TPictureKey&) const = default;
+  };
+  TPictureKey PictureKey(const QPainter& Canvas, double PixelRatio) const;
 
   std::unique_ptr<TxxChartAxisX> FAxisX;
   std::unique_ptr<TxxChartAxisY> FAxisY;
@@ -109,6 +126,10 @@ class TxxChartEngine {
   QSizeF FSize;
   QMarginsF FPadding;
   double FDevicePixelRatio = 1;
+  TAlphaColor FBackground = 0;
+  mutable QImage FPicture;
+  mutable TPictureKey FPictureKey;
+  mutable int FPictureCount = 0;
   int FUpdateCount = 0;
   int FLayoutCount = 0;
   bool FDestroying = false;

@@ -44,6 +44,11 @@ class TxxChartCustomSeries {
   // Called by the chart's layout once the axes are calculated.
   virtual void CalculateCanvasPoints() = 0;
   virtual void Draw(QPainter& Canvas) const = 0;
+  // What Draw reads beyond the canvas, for the chart's kept picture: the geometry's version and
+  // the plain fields a paint takes as they are.
+  virtual void AppendPictureKey(std::vector<uint64_t>& Numbers) const {
+    Numbers.push_back(FGeometryVersion);
+  }
 
  protected:
   virtual void DoDeletePoint(int AIndex) = 0;

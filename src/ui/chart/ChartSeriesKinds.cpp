@@ -75,6 +75,11 @@ void TxxChartCandleSeries::CollectFills(const TRectFiller& filler) const {
 }
 
 void TxxChartLineSeries::CalculateCanvasPoints() {
+  CalculateLinePoints();
+}
+
+bool TxxChartLineSeries::CalculateLinePoints() {
+  if (Reuse(GeometryKey(0, 0, 0))) return false;
   FCanvasPoints.clear();
   FCanvasPoints.reserve(FDataPoints.size());
   // A point without a place (a scale wider than a number holds) is left out: the painter
@@ -84,6 +89,12 @@ void TxxChartLineSeries::CalculateCanvasPoints() {
                          FAxisY->DataValueToCanvasValue(point.Value));
     if (std::isfinite(canvas.x()) && std::isfinite(canvas.y())) FCanvasPoints.push_back(canvas);
   }
+  return true;
+}
+
+void TxxChartLineSeries::AppendPictureKey(std::vector<uint64_t>& Numbers) const {
+  TxxChartCustomSeries::AppendPictureKey(Numbers);
+  Numbers.push_back(Color);
 }
 
 void TxxChartLineSeries::DrawLine(QPainter& Canvas) const {
@@ -104,7 +115,7 @@ void TxxChartLineSeries::Draw(QPainter& Canvas) const {
 }
 
 void TxxChatAreaSeries::CalculateCanvasPoints() {
-  TxxChartLineSeries::CalculateCanvasPoints();
+  if (!CalculateLinePoints()) return;
   FPoligon.clear();
   if (FCanvasPoints.empty()) return;
   const double base = FAxisY->DataValueToCanvasValue(FAxisY->StartPoint());
@@ -113,6 +124,11 @@ void TxxChatAreaSeries::CalculateCanvasPoints() {
   FPoligon.append(QPointF(FCanvasPoints.front().x(), base));
   for (const QPointF& point : FCanvasPoints) FPoligon.append(point);
   FPoligon.append(QPointF(FCanvasPoints.back().x(), base));
+}
+
+void TxxChatAreaSeries::AppendPictureKey(std::vector<uint64_t>& Numbers) const {
+  TxxChartLineSeries::AppendPictureKey(Numbers);
+  Numbers.push_back(AreaColor);
 }
 
 void TxxChatAreaSeries::Draw(QPainter& Canvas) const {

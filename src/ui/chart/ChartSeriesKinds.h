@@ -70,9 +70,12 @@ class TxxChartLineSeries : public TxxChartSeriesOf<TxxChartDataPoint> {
   const std::vector<QPointF>& CanvasPoints() const { return FCanvasPoints; }
   void CalculateCanvasPoints() override;
   void Draw(QPainter& Canvas) const override;
+  void AppendPictureKey(std::vector<uint64_t>& Numbers) const override;
 
  protected:
   void DrawLine(QPainter& Canvas) const;
+  // The polyline's points anew; false when the last layout's still hold.
+  bool CalculateLinePoints();
   std::vector<QPointF> FCanvasPoints;
 };
 
@@ -84,6 +87,7 @@ class TxxChatAreaSeries : public TxxChartLineSeries {
   const QPolygonF& Poligon() const { return FPoligon; }
   void CalculateCanvasPoints() override;
   void Draw(QPainter& Canvas) const override;
+  void AppendPictureKey(std::vector<uint64_t>& Numbers) const override;
 
  private:
   QPolygonF FPoligon;

@@ -289,6 +289,8 @@ void TDEXTrendsForm::MakeCharts() {
     const auto bracket = FChartControlCandles->UpdateBracket();
     auto& chart = FChartControlCandles->Chart();
     chart.SetPadding(QMarginsF(kChartPadding, kChartPadding, kChartPadding, kChartPadding));
+    // The page's own colour: the chart then keeps its picture between repaints.
+    chart.SetBackground(TrendsColor(tok::color::page));
     auto& x = FChartControlCandles->AxisX();
     x.SetDataType(chart::TxxChartDataType::Time);
     x.AllowScale = true;
@@ -332,6 +334,7 @@ void TDEXTrendsForm::MakeCharts() {
     const auto bracket = FChartControlVolumes->UpdateBracket();
     FChartControlVolumes->Chart().SetPadding(
         QMarginsF(kChartPadding, kChartPadding, kChartPadding, kChartPadding));
+    FChartControlVolumes->Chart().SetBackground(TrendsColor(tok::color::page));
     auto& x = FChartControlVolumes->AxisX();
     x.SetDataType(chart::TxxChartDataType::Float);
     x.SetStep(1);

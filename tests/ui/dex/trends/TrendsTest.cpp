@@ -145,6 +145,25 @@ TEST_F(TrendsTest, CandlesTakeOnlyThoseTheAnswerCarries) {
   EXPECT_EQ(Form->Bars()->GetPointCount(), 0);
 }
 
+// The charts fill their background to keep their pictures: it must be the colour the page shows
+// under them, or the screen would change where a chart stands.
+TEST_F(TrendsTest, ChartBackgroundsAreThePageUnderThem) {
+  ShowPair();
+  Form->SetCandles("A/K", 0, 0, 30, MakeCandles(31));
+  Form->resize(375, 720);
+  for (const bool depth : {false, true}) {
+    if (depth) Form->lblDepthClick();
+    const QImage kept = Form->grab().toImage();
+    const chart::TAlphaColor background = Form->CandleChart()->Chart().Background();
+    EXPECT_EQ(background >> 24, 0xFFu);
+    for (auto* control : {Form->CandleChart(), Form->DepthChart()})
+      control->Chart().SetBackground(0);
+    EXPECT_EQ(Form->grab().toImage(), kept) << (depth ? "depth" : "candles");
+    for (auto* control : {Form->CandleChart(), Form->DepthChart()})
+      control->Chart().SetBackground(background);
+  }
+}
+
 // A server that lists its candles oldest first, or shuffled, still gets a chart in time order
 // whose live update replaces the newest candle.
 TEST_F(TrendsTest, CandlesOutOfOrderAreShownInTimeOrder) {
