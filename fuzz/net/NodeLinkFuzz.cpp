@@ -59,7 +59,9 @@ struct TEvents : INetCoreEvents {
   void BlocksReceived(const TData& data) override { Check(data); }
   void PartBlocksReceived(const TData& data) override { Check(data); }
   void RequestBlocks(int64_t, std::vector<uint8_t>& stream) override { stream.assign(3, 'b'); }
-  void RequestPartBlocks(int64_t, std::vector<uint8_t>& stream) override { stream.assign(2000, 'p'); }
+  void RequestPartBlocks(int64_t, std::vector<uint8_t>& stream) override {
+    stream.assign(2000, 'p');
+  }
   void Connected(bool, const std::string&) override {}
   void Alive() override {}
   void Command(const std::string&) override {}
@@ -142,7 +144,9 @@ void WriteSeeds(const std::string& folder) {
       {"client-blocks", 0, 0, Body({{BLOCKS_DATA, text("abc")}})},
       {"client-zip", 0, 0, Body({{BLOCKS_ZIPDATA, ZipBlockData(big)}})},
       {"client-mixed", 0, 1,
-       Body({{BLOCKS_DATA, text("a")}, {BLOCKS_ZIPDATA, ZipBlockData(big)}, {BLOCKS_DATA, text("c")}})},
+       Body({{BLOCKS_DATA, text("a")},
+             {BLOCKS_ZIPDATA, ZipBlockData(big)},
+             {BLOCKS_DATA, text("c")}})},
       {"client-parts", 0, 0,
        Body({{BLOCKS_PARTDATA, text("p")}, {BLOCKS_ZIPPARTDATA, ZipBlockData(big)}})},
       {"client-set-server", 0, 0, Body({{SET_SERVER, text("127.0.0.1")}})},

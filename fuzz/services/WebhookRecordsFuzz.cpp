@@ -31,8 +31,8 @@ constexpr size_t kContractCount = sizeof(kContracts) / sizeof(kContracts[0]);
 
 void WriteSeeds(const std::string& folder) {
   // Each contract with each record kind, the numbers and amounts of a plain game.
-  const uint8_t kinds[] = {kLotteryStart, kLotteryStop, kLotteryJackpot, kLotteryWinTicket,
-                           kLotteryTicket, 1};
+  const uint8_t kinds[] = {kLotteryStart,     kLotteryStop,   kLotteryJackpot,
+                           kLotteryWinTicket, kLotteryTicket, 1};
   for (size_t contract = 0; contract < kContractCount; ++contract)
     for (const uint8_t kind : kinds) {
       TResultBlock record{};
@@ -40,8 +40,7 @@ void WriteSeeds(const std::string& folder) {
       record.Data.ContractID = 3;
       record.Data.AccountID = 7;
       record.Data.ResultData.Data[0] = kind;
-      for (size_t i = 1; i < 16; ++i)
-        record.Data.ResultData.Data[i] = static_cast<uint8_t>(i % 10);
+      for (size_t i = 1; i < 16; ++i) record.Data.ResultData.Data[i] = static_cast<uint8_t>(i % 10);
       std::ofstream out(folder + "/" + std::to_string(contract) + "-" + std::to_string(kind),
                         std::ios::binary);
       out.put(static_cast<char>(contract));

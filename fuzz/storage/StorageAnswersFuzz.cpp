@@ -1,11 +1,12 @@
-// The download and upload clients against storages that answer each of their requests with the
-// input's messages (a stand-in on loopback): whatever comes back, a client ends; the download
-// writes nothing past the file and names a file in the download folder only when its bytes are
-// the ledger's; the upload deletes its local copy only when it ends in success.
+// The download, upload and synchronisation clients against storages that answer each of their
+// requests with the input's messages (a stand-in on loopback): whatever comes back, a client
+// ends; the download writes nothing past the file and names a file in the download folder only
+// when its bytes are the ledger's; the upload deletes its local copy only when it ends in
+// success; the synchronisation stores only the parts the ledger assigns, at most a block long.
 //
-// Input: byte 0 picks the client (even: download, odd: upload), then messages of [length,
-// 2 bytes LE][body], sent one per request; once they are used up the storage closes the
-// connection.
+// Input: byte 0 picks the client (% 3: download, upload, synchronisation), then messages of
+// [length, 2 bytes LE][body], sent one per request; once they are used up the storage closes
+// the connection.
 //
 // With NORVEX_FUZZ_SEEDS set to a folder, the start writes the seed corpus there.
 #include <QCoreApplication>
@@ -20,7 +21,9 @@
 #include <string>
 #include <vector>
 
+#include "blockchain/DistributedStorage.h"
 #include "crypto/HashValues.h"
+#include "lib/Folder.h"
 #include "lib/Log.h"
 #include "lib/Types.h"
 #include "net/MainThread.h"
@@ -30,6 +33,7 @@
 #include "storage/StorageEvents.h"
 #include "storage/StorageQueries.h"
 #include "storage/StorageTypes.h"
+#include "storage/SyncStorageSystem.h"
 #include "storage/UploadClient.h"
 
 namespace {
@@ -39,6 +43,7 @@ namespace fs = std::filesystem;
 
 constexpr int32_t kStorage = 11;
 constexpr int32_t kSecond = 12;  // the second copy's storage, on the same stand-in
+constexpr int32_t kSynced = 13;  // a storage without an end point that synchronises its parts
 constexpr int32_t kFile = 7;
 constexpr int64_t kBlock = 16;
 
@@ -142,7 +147,20 @@ class TLedger : public IStorageQueries {
     if (fileID != kFile) throw ERequireException("storage: wrong FileID");
     return FFile;
   }
-  std::vector<queries::TStorageBlock> GetStorageBlocks(int32_t) override { return {}; }
+  // Every part of the file is assigned to the synchronising storage too.
+  std::vector<queries::TStorageBlock> GetStorageBlocks(int32_t storageID) override {
+    std::vector<queries::TStorageBlock> blocks;
+    if (storageID == kSynced)
+      for (int32_t part = 0; part < FFile.BlocksCount(); ++part) blocks.push_back({kFile, part});
+    return blocks;
+  }
+  queries::TStorage Synced() const {
+    queries::TStorage storage;
+    storage.StorageID = kSynced;
+    storage.Identity = "storage-13";
+    storage.SizeKb = 64;
+    return storage;
+  }
 
  private:
   std::vector<queries::TStorage> FStorages;
@@ -240,10 +258,12 @@ void WriteSeeds(const std::string& folder) {
   };
   const std::vector<std::pair<const char*, std::vector<std::vector<uint8_t>>>> seeds = {
       {"whole-file",
-       {Message(kPackagePartData, Part(kFile, 0, 16)), Message(kPackagePartData, Part(kFile, 1, 16)),
+       {Message(kPackagePartData, Part(kFile, 0, 16)),
+        Message(kPackagePartData, Part(kFile, 1, 16)),
         Message(kPackagePartData, Part(kFile, 2, 16))}},
       {"short-last-part",
-       {Message(kPackagePartData, Part(kFile, 0, 16)), Message(kPackagePartData, Part(kFile, 1, 16)),
+       {Message(kPackagePartData, Part(kFile, 0, 16)),
+        Message(kPackagePartData, Part(kFile, 1, 16)),
         Message(kPackagePartData, Part(kFile, 2, 8))}},
       {"not-found", {Message(kPackagePartNotFound, missing)}},
       {"wrong-part", {Message(kPackagePartData, Part(kFile, 2, 16))}},
@@ -263,6 +283,15 @@ void WriteSeeds(const std::string& folder) {
   };
   for (const auto& [name, answers] : seeds) write(std::string("download-") + name, 0, answers);
   for (const auto& [name, answers] : uploads) write(name, 1, answers);
+  write(
+      "sync-every-part", 2,
+      {Message(kPackagePartData, Part(kFile, 0, 16)), Message(kPackagePartData, Part(kFile, 1, 16)),
+       Message(kPackagePartData, Part(kFile, 2, 8))});
+  write("sync-not-found", 2,
+        {Message(kPackagePartNotFound,
+                 RecordBytes(TDataResponse{0, kStorage, kFile, 0, 0, {0, 0, 0}}))});
+  write("sync-wrong-part", 2, {Message(kPackagePartData, Part(kFile, 1, 16))});
+  write("sync-empty-part", 2, {Message(kPackagePartData, Part(kFile, 0, 0))});
 }
 
 // Runs the main loop until the client ended; a client waiting on a silent storage sees it hang
@@ -292,7 +321,8 @@ void Download(TWorld& world) {
   // Only the ledger's file is ever named, only with the ledger's bytes, and nothing else (no
   // part-written file) is left in the folder.
   for (const auto& entry : fs::directory_iterator(downloads)) {
-    if (entry.path().string() != ends.Name) Fail("left in the download folder: " + entry.path().string());
+    if (entry.path().string() != ends.Name)
+      Fail("left in the download folder: " + entry.path().string());
     std::ifstream in(entry.path(), std::ios::binary);
     const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
     if (bytes != Content()) Fail("downloaded file differs from the ledger's");
@@ -320,6 +350,32 @@ void Upload(TWorld& world) {
     Fail(ends.Uploaded ? "uploaded, local copy kept" : "not uploaded, local copy deleted");
 }
 
+void Synchronise(TWorld& world) {
+  const fs::path folder = world.Folder / "synced";
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  TDistributedStorage store(folder.string());
+  store.Allocate(64);
+  WaitFileAllocations();
+  TStorageSettings settings;
+  settings.SyncFirstPassMs = 3600000;
+  settings.SyncPassMs = 7200000;
+  {
+    TSyncStorageSystem sync(world.Ledger.Synced(), world.Ledger, store, settings);
+    sync.Pass();
+    // The pass ends by arming the timer for the next one.
+    WaitEnd(world,
+            [&] { return sync.TimerEnabled() && sync.TimerInterval() == settings.SyncPassMs; });
+  }
+  for (const TStorageBlock& block : store.GetBlockDescriptors()) {
+    if (block.FileId != kFile || block.BlockIndex < 0 || block.BlockIndex >= 3)
+      Fail("synchronised a part the ledger does not assign");
+    const std::vector<uint8_t> bytes = store.Get(block.FileId, block.BlockIndex);
+    if (bytes.empty() || static_cast<int64_t>(bytes.size()) > kBlock)
+      Fail("synchronised part of " + std::to_string(bytes.size()) + " bytes");
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -344,9 +400,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   TWorld& world = World();
   world.Storage.Reset(Answers(data, size));
-  if (data[0] % 2 == 0)
-    Download(world);
-  else
-    Upload(world);
+  switch (data[0] % 3) {
+    case 0:
+      Download(world);
+      break;
+    case 1:
+      Upload(world);
+      break;
+    default:
+      Synchronise(world);
+      break;
+  }
   return 0;
 }
