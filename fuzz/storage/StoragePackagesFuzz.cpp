@@ -47,6 +47,10 @@ struct TStorageFuzzAccess {
     }
   }
   static void Close(TWhiteStorage& node, TStreamSocket& client) { node.Closed(client); }
+  static void CloseAll(TWhiteStorage& node) {
+    while (!node.Connections.empty()) node.Closed(*node.Connections.back().Socket);
+    if (!node.ActiveConnections.empty() || !node.GrayConnections.empty()) std::abort();
+  }
   static void Receive(TGrayStorage& node, const TPackages& packages) {
     for (const TPackage& package : packages) {
       if (package.typ == kPackageStoreData)
@@ -176,7 +180,11 @@ std::vector<TStep> Steps(const uint8_t* data, size_t size) {
 
 void RunWhite(const std::vector<TStep>& steps) {
   TWorld& world = World();
-  TWhiteStorage node("storage-1", world.Ledger, *world.WhiteStore, world.Settings);
+  // One node for every input (listening per input would cost most of the time); each input
+  // starts without connections, as after they all closed.
+  static TWhiteStorage& node =
+      *new TWhiteStorage("storage-1", world.Ledger, *world.WhiteStore, world.Settings);
+  TStorageFuzzAccess::CloseAll(node);
   TStreamSocket* connections[3] = {};
   for (const TStep& step : steps) {
     const int slot = step.Op % 3;

@@ -60,13 +60,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (data[0] % 2 == 0) {
     if (rest.size() > 512) return 0;
     const TQRMatrix matrix = EncodeQR(rest);
-    if (matrix.Black.size() != static_cast<size_t>(matrix.Rows) * matrix.Columns) std::abort();
+    if (matrix.Black.size() !=
+        static_cast<size_t>(matrix.Rows) * static_cast<size_t>(matrix.Columns))
+      std::abort();
     const QImage image = GenerateQRCode(rest);
     if (AddressLike(rest) && DecodeQR(image) != rest) std::abort();
     return 0;
   }
-  const QImage image = QImage::fromData(
-      QByteArray::fromRawData(rest.data(), static_cast<qsizetype>(rest.size())));
+  const QImage image =
+      QImage::fromData(QByteArray::fromRawData(rest.data(), static_cast<qsizetype>(rest.size())));
   // Huge images are the decoders' concern; the scanner gets camera frames.
   if (image.width() > 2000 || image.height() > 2000) return 0;
   (void)ReadQR(image);

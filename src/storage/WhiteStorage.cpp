@@ -228,12 +228,13 @@ void TWhiteStorage::Closed(TStreamSocket& client) {
   std::erase_if(ActiveConnections, [&](const auto& entry) {
     return entry.second.Client == &client || entry.second.Gray == &client;
   });
-  if (grayID <= 0) {
+  // Every number it announced goes with it: a connection may announce several (or 0), and a
+  // request for any of them must not be relayed to a freed socket.
+  const size_t announced =
+      std::erase_if(GrayConnections, [&](const auto& entry) { return entry.second == &client; });
+  if (announced == 0 && grayID <= 0) {
     StorageLog("Disconnect Client");
   } else {
-    if (auto gray = GrayConnections.find(grayID);
-        gray != GrayConnections.end() && gray->second == &client)
-      GrayConnections.erase(gray);
     std::vector<std::unique_ptr<TStreamSocket>> dropped;
     for (auto it = Connections.begin(); it != Connections.end();) {
       if (it->WaitsOn == &client) {
