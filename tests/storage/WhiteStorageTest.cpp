@@ -220,5 +220,28 @@ TEST_F(WhiteStorageTest, AConnectionThatLeavesTakesEveryNumberItAnnounced) {
   }
 }
 
+// A client dropped because the gray storage it waited on left may be a gray storage itself:
+// its number goes too, and the clients waiting on it are dropped in turn.
+TEST_F(WhiteStorageTest, AGrayStorageDroppedWithItsGrayTakesItsOwnWaitersAlong) {
+  auto first = std::make_unique<PackageClient>(EndPoint());
+  PackageClient second(EndPoint()), waiting(EndPoint()), later(EndPoint());
+  ASSERT_TRUE(first->WaitConnected() && second.WaitConnected() && waiting.WaitConnected() &&
+              later.WaitConnected());
+  const int32_t firstID = 40, secondID = 41;
+  first->Socket.SendPackage(&firstID, 4, kPackageGrayHello);
+  second.Socket.SendPackage(&secondID, 4, kPackageGrayHello);
+  ASSERT_TRUE(WaitUntil([&] { return white->Node->GrayCount() == 2; }));
+  second.Socket.SendPackage(Request(firstID, 5, 0), kPackageRequestData);
+  ASSERT_TRUE(first->WaitPackages(1));
+  waiting.Socket.SendPackage(Request(secondID, 5, 1), kPackageRequestData);
+  ASSERT_TRUE(second.WaitPackages(1));
+  first.reset();
+  ASSERT_TRUE(WaitUntil([&] { return second.Closes == 1 && waiting.Closes == 1; }));
+  EXPECT_EQ(white->Node->GrayCount(), 0u);
+  later.Socket.SendPackage(Request(secondID, 5, 1), kPackageRequestData);
+  ASSERT_TRUE(later.WaitPackages(1));
+  EXPECT_EQ(later.Received[0].typ, kPackagePartNotFound);
+}
+
 }  // namespace
 }  // namespace norvex::test
