@@ -77,12 +77,7 @@ TImportTokenBalance ReadBalance(const TImportTokenSettings& settings, const std:
   const THttpResponse response =
       PostForm(settings, url, {{"api_key", settings.ApiKey}, {"token", token}});
   Require(response.Status == 200, response.Body);
-  const nlohmann::json answer = ParsePlainJsonText(response.Body);
-  TImportTokenBalance balance;
-  balance.PersBalance = answer.at("balance_personal").get<long double>();
-  balance.ParthBalance = answer.at("balance_partner").get<long double>();
-  balance.TotalBalance = answer.at("balance_total").get<long double>();
-  return balance;
+  return TImportTokenCore::ParseBalance(response.Body);
 }
 
 // What a sign-in on the worker found.
@@ -112,19 +107,13 @@ void TImportTokenCore::Auth(const std::string& Identity, const std::string& Pass
       [settings, authUrl, balanceUrl, fields, answer] {
         const THttpResponse response = PostForm(settings, authUrl, fields);
         RequireOk(response);
-        const nlohmann::json reply = ParsePlainJsonText(response.Body);
-        if (reply.at("success").get<bool>()) {
-          answer->Token = reply.at("token").get<std::string>();
-          answer->Balance = ReadBalance(settings, balanceUrl, answer->Token);
-          return;
-        }
-        const std::string error = Text(reply, "error");
-        if (error == "is_2fa") {
+        const std::optional<std::string> token = ParseAuth(response.Body);
+        if (!token) {
           answer->SecondFactor = true;
           return;
         }
-        const std::string message = Text(reply, "message");
-        throw Exception(message.empty() ? error : message);
+        answer->Token = *token;
+        answer->Balance = ReadBalance(settings, balanceUrl, answer->Token);
       },
       [self = std::weak_ptr<TImportTokenCore*>(FSelf), answer, run](std::exception_ptr error) {
         const auto owner = self.lock();
@@ -142,6 +131,29 @@ void TImportTokenCore::Auth(const std::string& Identity, const std::string& Pass
           core.UI.ShowImportPWZ3();
         }
       });
+}
+
+std::optional<std::string> TImportTokenCore::ParseAuth(const std::string& Body) {
+  const nlohmann::json reply = ParsePlainJsonText(Body);
+  if (reply.at("success").get<bool>()) return reply.at("token").get<std::string>();
+  const std::string error = Text(reply, "error");
+  if (error == "is_2fa") return std::nullopt;
+  const std::string message = Text(reply, "message");
+  throw Exception(message.empty() ? error : message);
+}
+
+TImportTokenBalance TImportTokenCore::ParseBalance(const std::string& Body) {
+  const nlohmann::json answer = ParsePlainJsonText(Body);
+  TImportTokenBalance balance;
+  balance.PersBalance = answer.at("balance_personal").get<long double>();
+  balance.ParthBalance = answer.at("balance_partner").get<long double>();
+  balance.TotalBalance = answer.at("balance_total").get<long double>();
+  return balance;
+}
+
+void TImportTokenCore::ParseImport(const std::string& Body) {
+  const nlohmann::json answer = ParsePlainJsonText(Body);
+  if (!answer.at("success").get<bool>()) throw Exception(Text(answer, "message"));
 }
 
 void TImportTokenCore::Auth2fa(const std::string& Code) {
@@ -170,8 +182,7 @@ void TImportTokenCore::StartImport() {
       [settings, url, fields] {
         const THttpResponse response = PostForm(settings, url, fields);
         RequireOk(response);
-        const nlohmann::json answer = ParsePlainJsonText(response.Body);
-        if (!answer.at("success").get<bool>()) throw Exception(Text(answer, "message"));
+        ParseImport(response.Body);
       },
       [self = std::weak_ptr<TImportTokenCore*>(FSelf)](std::exception_ptr error) {
         const auto owner = self.lock();

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,6 +51,12 @@ class TImportTokenCore {
   const std::string& BalancePath() const { return cBalancepath; }
   const std::string& ImportPath() const { return cImportpath; }
   const std::string& TokenKey() const { return FTokenKey; }
+
+  // The service's answers. A sign-in gives its token, none when a second factor is asked for;
+  // a refusal raises its message, as do the balance and the import when not a success.
+  static std::optional<std::string> ParseAuth(const std::string& Body);
+  static TImportTokenBalance ParseBalance(const std::string& Body);
+  static void ParseImport(const std::string& Body);
 
  private:
   using TFields = std::vector<std::pair<std::string, std::string>>;

@@ -230,7 +230,10 @@ void TNetCore::SetConnected(bool active) {
 void TNetCore::ConnectTo(const std::string& address, bool service) {
   if (!service) Log("Client Connecting to Server: " + address);
   FClientAlive = false;
-  FClient->Connect(address, FSettings.Port);
+  if (FSettings.ConnectClient)
+    FSettings.ConnectClient(address);
+  else
+    FClient->Connect(address, FSettings.Port);
 }
 
 bool TNetCore::ConnectToService() {

@@ -67,6 +67,9 @@ struct TNetCoreSettings {
   std::size_t PendingBudget = std::size_t{64} << 20;
   std::size_t MaxClients = 256;
   int UnidentifiedHoldMs = 30000;
+  // Opens the own client connection to an address; empty: the socket connects to it on Port. A
+  // harness that must not reach other machines records the attempt instead.
+  std::function<void(const std::string& address)> ConnectClient;
 };
 
 // The node's own address from a network's configuration ("net"."ip4"); empty when not set.
@@ -125,6 +128,8 @@ class TNetCore {
   void SelectServer();
 
  private:
+  // The fuzz harness of the link's handlers calls them without sockets.
+  friend struct TNetCoreFuzzAccess;
   struct TDelivery;
   void Log(const std::string& line) const;
   void ReadConfig(const nlohmann::json* jsConfig);

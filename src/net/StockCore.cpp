@@ -207,7 +207,11 @@ std::optional<long double> TStockCore::Fetch(const std::string& url, const THttp
       std::remove_if(body.begin(), body.end(), [](char c) { return c == '\n' || c == '\r'; }),
       body.end());
   StockLog(body);
-  const auto answer = ParsePlainJsonText(response.Body);
+  return ParseRate(response.Body);
+}
+
+std::optional<long double> TStockCore::ParseRate(const std::string& body) {
+  const auto answer = ParsePlainJsonText(body);
   if (!answer.at("success").get<bool>()) return std::nullopt;
   return static_cast<long double>(answer.at("course").get<double>());
 }

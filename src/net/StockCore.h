@@ -93,6 +93,10 @@ class TStockCore {
   bool DEXTimerEnabled() const { return DEXRateTimer->Enabled(); }
   bool DEXConnect() const { return FDEXConnect; }
 
+  // The rate service's answer: the main token's rate, none when it is not a success; raises the
+  // JSON reader's errors on any other text.
+  static std::optional<long double> ParseRate(const std::string& body);
+
  private:
   using TRates = std::vector<std::pair<std::string, long double>>;
   // Under FRatesLock.

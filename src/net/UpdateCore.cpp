@@ -226,10 +226,15 @@ TUpdateCore::TManifest TUpdateCore::ReadUpdates() const {
   THttpClient client(options);
   const THttpResponse response = client.Get(settings.ManifestURL);
   Require(response.Status == 200, StatusFailure(response));
-  const auto manifest = ParsePlainJsonText(response.Body);
-  const auto package = manifest.find(settings.PackageName);
+  return ParseManifest(response.Body, settings.PackageName);
+}
+
+TUpdateCore::TManifest TUpdateCore::ParseManifest(const std::string& body,
+                                                  const std::string& packageName) {
+  const auto manifest = ParsePlainJsonText(body);
+  const auto package = manifest.find(packageName);
   Require(package != manifest.end() && package->is_object(),
-          "unknown package \"" + settings.PackageName + "\"");
+          "unknown package \"" + packageName + "\"");
   TManifest result;
   const auto path = package->find("path");
   Require(path != package->end() && path->is_string(), "package path is not defined");

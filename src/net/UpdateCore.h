@@ -99,7 +99,7 @@ class TUpdateCore {
   // Waits, running main-thread events, until no read or download runs.
   bool WaitIdle(std::chrono::milliseconds timeout);
 
- private:
+  // One package's entry of the update server's manifest.
   struct TManifest {
     std::string Path;
     std::string Version;
@@ -107,6 +107,10 @@ class TUpdateCore {
     std::string Description;
     std::vector<uint8_t> Signature;
   };
+  // The entry of packageName in the manifest's text; raises when it is missing or incomplete.
+  static TManifest ParseManifest(const std::string& body, const std::string& packageName);
+
+ private:
   // What a download works on, taken from the manifest when it starts: a manifest read while it
   // runs changes neither the package it fetches nor the version its signature is checked for.
   struct TDownload {

@@ -33,6 +33,8 @@ class TGrayStorage {
   int ReconnectInterval() const { return ConnectionTimer.Interval(); }
 
  private:
+  // The fuzz harness of the storage packages calls the readers without sockets.
+  friend struct TStorageFuzzAccess;
   void Received();
   void Save(const TPackage& package);
   void Read(const TPackage& package);

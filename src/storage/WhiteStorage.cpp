@@ -220,43 +220,43 @@ void TWhiteStorage::RouteBack(TStreamSocket& from, const TPackage& package) {
 }
 
 void TWhiteStorage::Closed(TStreamSocket& client) {
-  auto self = std::find_if(Connections.begin(), Connections.end(),
-                           [&](const TConnection& c) { return c.Socket.get() == &client; });
-  if (self == Connections.end()) return;
-  const int32_t grayID = self->GrayID;
-  // Forget every relay this connection takes part in, so no answer reaches a freed socket.
-  std::erase_if(ActiveConnections, [&](const auto& entry) {
-    return entry.second.Client == &client || entry.second.Gray == &client;
-  });
-  if (grayID <= 0) {
-    StorageLog("Disconnect Client");
-  } else {
-    if (auto gray = GrayConnections.find(grayID);
-        gray != GrayConnections.end() && gray->second == &client)
-      GrayConnections.erase(gray);
-    std::vector<std::unique_ptr<TStreamSocket>> dropped;
-    for (auto it = Connections.begin(); it != Connections.end();) {
-      if (it->WaitsOn == &client) {
-        StorageLog("Drop connection active Client " + it->Socket->RemoteAddress());
-        TStreamSocket* waiting = it->Socket.get();
-        std::erase_if(ActiveConnections,
-                      [&](const auto& entry) { return entry.second.Client == waiting; });
-        dropped.push_back(std::move(it->Socket));
-        it = Connections.erase(it);
-      } else {
-        ++it;
-      }
+  if (!Find(client)) return;
+  // A gray storage that leaves takes the clients waiting on it along; one of those may itself
+  // be a gray storage others wait on, so they leave in turn.
+  std::vector<std::unique_ptr<TStreamSocket>> dropped;
+  std::unique_ptr<TStreamSocket> self;
+  std::vector<TStreamSocket*> leaving{&client};
+  while (!leaving.empty()) {
+    TStreamSocket* socket = leaving.back();
+    leaving.pop_back();
+    auto it = std::find_if(Connections.begin(), Connections.end(),
+                           [&](const TConnection& c) { return c.Socket.get() == socket; });
+    if (it == Connections.end()) continue;
+    const int32_t grayID = it->GrayID;
+    // Forget every relay this connection takes part in, so no answer reaches a freed socket.
+    std::erase_if(ActiveConnections, [&](const auto& entry) {
+      return entry.second.Client == socket || entry.second.Gray == socket;
+    });
+    // Every number it announced goes with it: a connection may announce several (or 0), and a
+    // request for any of them must not be relayed to a freed socket.
+    const size_t announced =
+        std::erase_if(GrayConnections, [&](const auto& entry) { return entry.second == socket; });
+    if (announced == 0 && grayID <= 0) {
+      StorageLog("Disconnect Client");
+    } else {
+      for (const TConnection& connection : Connections)
+        if (connection.WaitsOn == socket) {
+          StorageLog("Drop connection active Client " + connection.Socket->RemoteAddress());
+          leaving.push_back(connection.Socket.get());
+        }
+      StorageLog("Disconnect GrayStorage: " + WhiteNum(grayID) +
+                 " (Count=" + WhiteNum(static_cast<int64_t>(GrayConnections.size())) + ")");
     }
-    StorageLog("Disconnect GrayStorage: " + WhiteNum(grayID) +
-               " (Count=" + WhiteNum(static_cast<int64_t>(GrayConnections.size())) + ")");
-    dropped.clear();
+    (socket == &client ? self : dropped.emplace_back()) = std::move(it->Socket);
+    Connections.erase(it);
   }
-  auto it = std::find_if(Connections.begin(), Connections.end(),
-                         [&](const TConnection& c) { return c.Socket.get() == &client; });
-  if (it == Connections.end()) return;
-  // Freeing a socket inside its own close event is allowed by the socket layer.
-  std::unique_ptr<TStreamSocket> socket = std::move(it->Socket);
-  Connections.erase(it);
+  dropped.clear();
+  // Freeing a socket inside its own close event is allowed by the socket layer; self goes last.
 }
 
 }  // namespace norvex

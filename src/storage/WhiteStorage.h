@@ -33,6 +33,8 @@ class TWhiteStorage {
   size_t GrayCount() const { return GrayConnections.size(); }
 
  private:
+  // The fuzz harness of the storage packages calls the readers without sockets.
+  friend struct TStorageFuzzAccess;
   struct TConnection {
     std::unique_ptr<TStreamSocket> Socket;
     int32_t GrayID = 0;                // set by its 650

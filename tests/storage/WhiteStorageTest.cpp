@@ -196,5 +196,52 @@ TEST_F(WhiteStorageTest, AGrayStorageThatLeavesTakesDownOnlyTheClientsWaitingOnI
   EXPECT_EQ(other.Closes, 0);
 }
 
+// A connection may announce several numbers, or 0: when it leaves, a request for any of them is
+// answered "not found" instead of being relayed to the freed connection.
+TEST_F(WhiteStorageTest, AConnectionThatLeavesTakesEveryNumberItAnnounced) {
+  const std::vector<std::vector<int32_t>> cases = {{40, 41}, {0}, {42, 42, 0}};
+  for (const auto& numbers : cases) {
+    auto gray = std::make_unique<PackageClient>(EndPoint());
+    ASSERT_TRUE(gray->WaitConnected());
+    for (const int32_t id : numbers) gray->Socket.SendPackage(&id, 4, kPackageGrayHello);
+    PackageClient client(EndPoint());
+    ASSERT_TRUE(client.WaitConnected());
+    const int32_t last = numbers.back();
+    client.Socket.SendPackage(&last, 4, kPackageFindGray);
+    ASSERT_TRUE(client.WaitPackages(1));
+    ASSERT_EQ(*ReadRecord<int32_t>(client.Received[0].obj), 1);
+    gray.reset();
+    ASSERT_TRUE(WaitUntil([&] { return white->Node->GrayCount() == 0; }));
+    for (const int32_t id : numbers)
+      client.Socket.SendPackage(Request(id, 5, 0), kPackageRequestData);
+    ASSERT_TRUE(client.WaitPackages(1 + numbers.size()));
+    for (size_t i = 1; i <= numbers.size(); ++i)
+      EXPECT_EQ(client.Received[i].typ, kPackagePartNotFound) << numbers[0] << " " << i;
+  }
+}
+
+// A client dropped because the gray storage it waited on left may be a gray storage itself:
+// its number goes too, and the clients waiting on it are dropped in turn.
+TEST_F(WhiteStorageTest, AGrayStorageDroppedWithItsGrayTakesItsOwnWaitersAlong) {
+  auto first = std::make_unique<PackageClient>(EndPoint());
+  PackageClient second(EndPoint()), waiting(EndPoint()), later(EndPoint());
+  ASSERT_TRUE(first->WaitConnected() && second.WaitConnected() && waiting.WaitConnected() &&
+              later.WaitConnected());
+  const int32_t firstID = 40, secondID = 41;
+  first->Socket.SendPackage(&firstID, 4, kPackageGrayHello);
+  second.Socket.SendPackage(&secondID, 4, kPackageGrayHello);
+  ASSERT_TRUE(WaitUntil([&] { return white->Node->GrayCount() == 2; }));
+  second.Socket.SendPackage(Request(firstID, 5, 0), kPackageRequestData);
+  ASSERT_TRUE(first->WaitPackages(1));
+  waiting.Socket.SendPackage(Request(secondID, 5, 1), kPackageRequestData);
+  ASSERT_TRUE(second.WaitPackages(1));
+  first.reset();
+  ASSERT_TRUE(WaitUntil([&] { return second.Closes == 1 && waiting.Closes == 1; }));
+  EXPECT_EQ(white->Node->GrayCount(), 0u);
+  later.Socket.SendPackage(Request(secondID, 5, 1), kPackageRequestData);
+  ASSERT_TRUE(later.WaitPackages(1));
+  EXPECT_EQ(later.Received[0].typ, kPackagePartNotFound);
+}
+
 }  // namespace
 }  // namespace norvex::test
