@@ -54,8 +54,9 @@ norvex::TDexCandles MakeCandles(int Count) {
 norvex::TDexOrderBook MakeBook(int Lines) {
   norvex::TDexOrderBook book;
   for (int i = 0; i < Lines; ++i) {
-    book.Buy.push_back({99.5L - i * 0.01L, 1.0L + i % 7});
-    book.Sell.push_back({100.5L + i * 0.01L, 1.0L + i % 5});
+    // Buys from the best price down, sells from the best price up, as a server sends them.
+    book.Buy.push_back({.Amount = 1.0L + i % 7, .Price = 99.5L - i * 0.01L});
+    book.Sell.push_back({.Amount = 1.0L + i % 5, .Price = 100.5L + i * 0.01L});
   }
   return book;
 }

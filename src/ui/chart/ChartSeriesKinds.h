@@ -2,6 +2,7 @@
 // trend.
 #pragma once
 
+#include <QImage>
 #include <QPointF>
 #include <QPolygonF>
 #include <QRectF>
@@ -76,7 +77,38 @@ class TxxChartLineSeries : public TxxChartSeriesOf<TxxChartDataPoint> {
   void DrawLine(QPainter& Canvas) const;
   // The polyline's points anew; false when the last layout's still hold.
   bool CalculateLinePoints();
+
+  // With more points than the device pixel columns they span, the polyline fills each column
+  // from its highest to its lowest place there: it is drawn as that band per column, since the
+  // painter would spend a full-height edge per point on it (a book of hundreds of lines).
+  struct TColumnBand {
+    double Top = 0, Bottom = 0;
+  };
+  struct TColumns {
+    uint64_t Geometry = 0;
+    double PixelRatio = 0;
+    double Half = 0;    // the pen's half width the bands reach
+    int64_t First = 0;  // the device pixel column of Bands[0]
+    std::vector<TColumnBand> Bands;
+    bool Dense = false;
+    // The last picture of the bands and what it was drawn with.
+    mutable QImage Image;
+    mutable QPointF Origin;
+    mutable double ImageHalf = 0, Base = 0;
+    mutable TAlphaColor Line = 0, Area = 0;
+  };
+  // The bands at the canvas's ratio, or none with Dense false when the points are spread out.
+  const TColumns& Columns(const QPainter& Canvas) const;
+  // The bands in the line's colour, widened by Half, over the area from them to Base in Area's
+  // colour (no area with Base NaN).
+  void DrawColumns(QPainter& Canvas, const TColumns& Columns, double Half, TAlphaColor Area,
+                   double Base) const;
+  static double HalfPen(const QPainter& Canvas, double PixelRatio);
+
   std::vector<QPointF> FCanvasPoints;
+
+ private:
+  mutable TColumns FColumns;
 };
 
 class TxxChatAreaSeries : public TxxChartLineSeries {

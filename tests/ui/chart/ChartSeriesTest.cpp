@@ -4,10 +4,14 @@
 
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <iterator>
 #include <limits>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "ui/chart/ChartEngine.h"
 #include "ui/chart/ChartPaint.h"
@@ -444,6 +448,73 @@ TEST_F(ChartSeries, PaintMatchesFillingEveryItemInOrder) {
       EXPECT_TRUE(Render(chart, size, ratio) == RenderEveryItem(chart, ratio));
     }
   }
+}
+
+// The painter's own drawing of an area series: its polygon under its polyline, as the chart
+// leaves the canvas after the axes (a thin solid pen with flat ends), clipped to the diagram.
+void PaintAreaShape(const TxxChartEngine& Chart, const TxxChatAreaSeries& Area, QImage& Image) {
+  QPainter painter(&Image);
+  painter.setClipRect(SnapRect(Chart.DiagramArea(), Image.devicePixelRatio()));
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor::fromRgba(Area.AreaColor));
+  painter.drawPolygon(Area.Poligon());
+  QPen pen(QColor::fromRgba(Area.Color), 1);
+  pen.setCapStyle(Qt::FlatCap);
+  painter.setPen(pen);
+  painter.drawPolyline(Area.CanvasPoints().data(), static_cast<int>(Area.CanvasPoints().size()));
+}
+
+// Pixels whose colour is off by more than a quarter of a channel's range.
+int FarPixels(const QImage& A, const QImage& B) {
+  int far = 0;
+  for (int y = 0; y < A.height(); ++y)
+    for (int x = 0; x < A.width(); ++x) {
+      const QRgb a = A.pixel(x, y), b = B.pixel(x, y);
+      const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                              std::abs(qBlue(a) - qBlue(b))});
+      far += d > 64;
+    }
+  return far;
+}
+
+// An area series of a few points is the painter's own shape, pixel for pixel; one with more
+// points than pixel columns (a deep order book) is drawn per column and must still look the same.
+TEST_F(ChartSeries, AreaPixelsMatchThePaintersShape) {
+  struct Case {
+    const char* Name;
+    int Points;
+    bool Exact;
+  };
+  const Case cases[] = {{"few points", 12, true}, {"more points than columns", 1500, false}};
+  for (const Case& c : cases)
+    for (const double ratio : {1.0, 2.0}) {
+      SCOPED_TRACE(std::string(c.Name) + " at " + std::to_string(ratio));
+      TxxChartEngine chart;
+      chart.SetDevicePixelRatio(ratio);
+      chart.SetPadding(QMarginsF(5, 5, 5, 5));
+      chart.SetSize(QSizeF(240, 160));
+      auto* area = chart.AddSeries<TxxChatAreaSeries>();
+      std::vector<TxxChartDataPoint> points;
+      for (int i = 0; i < c.Points; ++i) points.push_back({100.0 + i, 1.0 + i % 7});
+      area->SetPoints(points);
+      const QSize size = chart.Size().toSize();
+      // The same chart without the series' colours, then the shape drawn over it.
+      QImage expected = Render(chart, size, ratio);
+      area->Color = 0xFF0D6BF1;
+      area->AreaColor = 0x220D6BF1;
+      PaintAreaShape(chart, *area, expected);
+      const QImage drawn = Render(chart, size, ratio);
+      if (c.Exact) {
+        EXPECT_TRUE(drawn == expected);
+      } else {
+        const QRectF diagram = chart.DiagramArea();
+        const int pixels = static_cast<int>(diagram.width() * diagram.height() * ratio * ratio);
+        // Only the band's antialiased ends and the joins' tips may come out otherwise; a column
+        // short of the stroke's reach leaves a gap the height of the chart.
+        EXPECT_LE(FarPixels(drawn, expected), pixels / 50);
+      }
+    }
 }
 
 }  // namespace
