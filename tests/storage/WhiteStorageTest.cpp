@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "StorageFixture.h"
 
 namespace norvex::test {
@@ -204,6 +206,9 @@ TEST_F(WhiteStorageTest, AConnectionThatLeavesTakesEveryNumberItAnnounced) {
     auto gray = std::make_unique<PackageClient>(EndPoint());
     ASSERT_TRUE(gray->WaitConnected());
     for (const int32_t id : numbers) gray->Socket.SendPackage(&id, 4, kPackageGrayHello);
+    // The hellos come on another connection than the question: wait until all are read.
+    const size_t distinct = std::set<int32_t>(numbers.begin(), numbers.end()).size();
+    ASSERT_TRUE(WaitUntil([&] { return white->Node->GrayCount() == distinct; }));
     PackageClient client(EndPoint());
     ASSERT_TRUE(client.WaitConnected());
     const int32_t last = numbers.back();
