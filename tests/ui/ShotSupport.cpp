@@ -1,7 +1,9 @@
 #include "ShotSupport.h"
 
+#include <QAbstractAnimation>
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QAnimationGroup>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -22,6 +24,7 @@
 #include <set>
 
 #include "text/TextLanguage.h"
+#include "ui/frames/Glide.h"
 #include "ui/resources/Fonts.h"
 #include "ui/style/FocusRing.h"
 #include "ui/style/Style.h"
@@ -63,6 +66,12 @@ bool InViewport(const QWidget& Widget) {
   if (!parent) return false;
   const auto* area = qobject_cast<const QAbstractScrollArea*>(parent->parentWidget());
   return area && area->viewport() == parent;
+}
+
+// Partly out of its parent on any side: that part is not drawn. Wholly out is parked.
+bool PartlyOutside(const QWidget& Widget, const QWidget& Parent) {
+  const QRect box = Widget.geometry();
+  return box.intersects(Parent.rect()) && !Parent.rect().contains(box);
 }
 
 void LintLabel(const QLabel& Label, std::vector<std::string>& Problems) {
@@ -147,22 +156,68 @@ QColor Composite(QRgb Pixel, const QColor& Under) {
                 mix(qBlue(Pixel), Under.blue()));
 }
 
-// The colour most of a box's pixels have: the text's background.
-QColor Behind(const QImage& Image, const QRect& Box, const QColor& Under) {
-  std::map<QRgb, int> counts;
+// The colour behind a text in its box. Where the text's own colour shows (its ink), the text is
+// read against the band just outside the ink's extent, clear of the letters' edge pixels: the
+// colour most of the band has, or, where none has a fair share (a gradient, one colour per
+// column), the band's middle by luminance, so a gradient counts by the part around the text.
+// Without such a band (a box tight round its text), the commonest colour of the box that is not
+// ink. With no ink to be found, or more ink than text covers (the colour is the ground's: an icon
+// button's text not drawn, on a card of that colour), the colour most of the box has; all ink is
+// text on its own colour.
+QColor Behind(const QImage& Image, const QRect& Box, const QColor& Under, const QColor& Ink,
+              int Scale) {
   const QRect area = Box.intersected(Image.rect());
-  for (int y = area.top(); y <= area.bottom(); ++y) {
-    const auto* line = reinterpret_cast<const QRgb*>(Image.constScanLine(y));
-    for (int x = area.left(); x <= area.right(); ++x) ++counts[Composite(line[x], Under).rgb()];
-  }
-  QRgb most = Under.rgb();
-  int best = -1;
-  for (const auto& [rgb, count] : counts)
-    if (count > best) {
-      best = count;
-      most = rgb;
+  auto mostOf = [](const std::map<QRgb, int>& Counts, QRgb Fallback, int* Share = nullptr) {
+    QRgb most = Fallback;
+    int best = -1;
+    for (const auto& [rgb, count] : Counts)
+      if (count > best) {
+        best = count;
+        most = rgb;
+      }
+    if (Share) *Share = best;
+    return most;
+  };
+  auto pixelAt = [&](int X, int Y) {
+    return Composite(reinterpret_cast<const QRgb*>(Image.constScanLine(Y))[X], Under);
+  };
+  std::map<QRgb, int> counts;
+  QRect inkBox;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) {
+      const QRgb pixel = pixelAt(x, y).rgb();
+      ++counts[pixel];
+      if (pixel == Ink.rgb()) inkBox |= QRect(x, y, 1, 1);
     }
-  return QColor::fromRgb(most);
+  const auto inkCount = counts.find(Ink.rgb());
+  const int ink = inkCount == counts.end() ? 0 : inkCount->second;
+  if (ink == 0 || 2 * ink >= area.width() * area.height())
+    return QColor::fromRgb(mostOf(counts, Under.rgb()));
+  const QRect inner = inkBox.adjusted(-Scale, -Scale, Scale, Scale);
+  const QRect outer = inkBox.adjusted(-4 * Scale, -4 * Scale, 4 * Scale, 4 * Scale) & area;
+  std::vector<QColor> band;
+  std::map<QRgb, int> bandCounts;
+  for (int y = outer.top(); y <= outer.bottom(); ++y)
+    for (int x = outer.left(); x <= outer.right(); ++x) {
+      if (inner.contains(x, y)) continue;
+      const QColor pixel = pixelAt(x, y);
+      if (pixel.rgb() == Ink.rgb()) continue;
+      band.push_back(pixel);
+      ++bandCounts[pixel.rgb()];
+    }
+  if (band.empty()) {
+    counts.erase(Ink.rgb());
+    return QColor::fromRgb(mostOf(counts, Under.rgb()));
+  }
+  int share = 0;
+  const QRgb most = mostOf(bandCounts, Under.rgb(), &share);
+  // A plain ground has a fair share of the band; a gradient shares it out over its columns.
+  constexpr int kPlainShare = 8;
+  if (share * kPlainShare >= static_cast<int>(band.size())) return QColor::fromRgb(most);
+  auto middle = band.begin() + static_cast<std::ptrdiff_t>(band.size() / 2);
+  std::nth_element(band.begin(), middle, band.end(),
+                   [](const QColor& A, const QColor& B) { return Luminance(A) < Luminance(B); });
+  return *middle;
 }
 
 // Text, as the guide sets it: 4.5:1 for body text, 3:1 from 18 px; the inactive text3 captions
@@ -188,7 +243,8 @@ void LintContrast(const QWidget& Root, const QImage& Image, int Scale,
       continue;
     const QColor color = widget->palette().color(QPalette::Active, widget->foregroundRole());
     if (color.alpha() == 0) continue;
-    const QColor behind = Behind(Image, QRect(box.topLeft() * Scale, box.size() * Scale), under);
+    const QColor behind =
+        Behind(Image, QRect(box.topLeft() * Scale, box.size() * Scale), under, color, Scale);
     const int pixels = widget->font().pixelSize() > 0
                            ? widget->font().pixelSize()
                            : static_cast<int>(widget->font().pointSizeF() * 96 / 72);
@@ -256,6 +312,16 @@ void LintStock(const QWidget& Root, std::vector<std::string>& Problems) {
   }
 }
 
+// Renders Root's Region into Image, which it first fills with the page: a screen part shot alone
+// (a frame, the host of an overlay) sits on the page in the program, not on Qt's stock grey; a
+// root with a surface of its own draws that.
+void RenderOnPage(QWidget& Root, QImage& Image, const QRegion& Region = QRegion()) {
+  Image.fill(TokenColor(tok::color::page));
+  QWidget::RenderFlags flags = QWidget::DrawChildren;
+  if (Root.testAttribute(Qt::WA_StyledBackground)) flags |= QWidget::DrawWindowBackground;
+  Root.render(&Image, QPoint(), Region, flags);
+}
+
 // Every control Tab reaches shows the focus ring: the pixels around it change.
 void LintFocus(QWidget& Root, const QImage& Image, int Scale, std::vector<std::string>& Problems) {
   Root.activateWindow();
@@ -279,8 +345,7 @@ void LintFocus(QWidget& Root, const QImage& Image, int Scale, std::vector<std::s
     const QRect band = box.adjusted(-4, -4, 4, 4).intersected(Root.rect());
     QImage after(band.size() * Scale, QImage::Format_ARGB32_Premultiplied);
     after.setDevicePixelRatio(Scale);
-    after.fill(Qt::transparent);
-    Root.render(&after, QPoint(), QRegion(band));
+    RenderOnPage(Root, after, QRegion(band));
     const QImage before = Image.copy(QRect(band.topLeft() * Scale, band.size() * Scale));
     bool changed = false;
     for (int y = 0; y < after.height() && !changed; ++y)
@@ -295,6 +360,14 @@ void LintFocus(QWidget& Root, const QImage& Image, int Scale, std::vector<std::s
 // Layouts and posted events (deferred deletes, queued relayouts) settle before the picture.
 void Settle(QWidget& Widget) {
   for (int round = 0; round < 3; ++round) {
+    // Fades and slides done: the screen as it rests. Qt's own animations run on real time, which
+    // a loaded machine stretches; a looping one (a spinner) has no end and keeps its frame.
+    TGlide::FinishAll();
+    for (QAbstractAnimation* animation : Widget.findChildren<QAbstractAnimation*>())
+      if (!animation->group() && animation->state() == QAbstractAnimation::Running &&
+          animation->totalDuration() >= 0)
+        animation->setCurrentTime(
+            animation->direction() == QAbstractAnimation::Forward ? animation->totalDuration() : 0);
     for (QLayout* layout : Widget.findChildren<QLayout*>()) layout->activate();
     if (Widget.layout()) Widget.layout()->activate();
     QCoreApplication::sendPostedEvents();
@@ -327,8 +400,7 @@ std::vector<std::string> LintShot(const QWidget& Root,
                          std::to_string(box.right() + 1) + " of " + std::to_string(rootWidth) +
                          ")");
     else if (const QWidget* parent = widget->parentWidget();
-             parent && parent != &Root && !InViewport(*widget) && widget->x() < parent->width() &&
-             widget->geometry().right() >= parent->width())
+             parent && parent != &Root && !InViewport(*widget) && PartlyOutside(*widget, *parent))
       problems.push_back(NameOf(*widget) + ": cut by " + NameOf(*parent));
     if (const auto* label = qobject_cast<const QLabel*>(widget))
       LintLabel(*label, problems);
@@ -341,12 +413,6 @@ std::vector<std::string> LintShot(const QWidget& Root,
       problems.push_back(name + ": missing");
   }
   return problems;
-}
-
-bool LookEnforced(const std::string& Family) {
-  for (const char* family : kLookEnforced)
-    if (Family == family) return true;
-  return false;
 }
 
 std::vector<std::string> LintLook(QWidget& Root, const QImage& Image, int Scale) {
@@ -370,8 +436,7 @@ TShotResult TakeShot(QWidget& Widget, const std::string& Family, const std::stri
 
   QImage image(QSize(Width, Height) * Scale, QImage::Format_ARGB32_Premultiplied);
   image.setDevicePixelRatio(Scale);
-  image.fill(Qt::transparent);
-  Widget.render(&image);
+  RenderOnPage(Widget, image);
 
   const QString folder = QStringLiteral(NORVEX_SHOTS_DIR "/") + QString::fromStdString(Family);
   QDir().mkpath(folder);
@@ -385,17 +450,7 @@ TShotResult TakeShot(QWidget& Widget, const std::string& Family, const std::stri
   for (std::string& problem : LintShot(Widget, RequiredNames))
     result.Problems.push_back(std::move(problem));
   result.Look = LintLook(Widget, image, Scale);
-  if (LookEnforced(Family)) {
-    for (const std::string& problem : result.Look) result.Problems.push_back(problem);
-  } else if (!result.Look.empty()) {
-    // Not yet held to it: what it finds goes beside the pictures for review.
-    QFile notes(folder + QStringLiteral("/look-lint.txt"));
-    if (notes.open(QIODevice::Append | QIODevice::Text))
-      for (const std::string& problem : result.Look)
-        notes.write(QString::fromStdString(Screen + "-" + State + "-" + Lang + "@" +
-                                           std::to_string(Scale) + "x " + problem + "\n")
-                        .toUtf8());
-  }
+  for (const std::string& problem : result.Look) result.Problems.push_back(problem);
   return result;
 }
 

@@ -38,16 +38,10 @@ class TShotLanguage {
   int FSaved;
 };
 
-// The families whose shots fail on a look problem; the others write theirs to
-// shots/<family>/look-lint.txt until their screens are brought up to it.
-inline constexpr const char* kLookEnforced[] = {"widgets", "wallet",     "nft",
-                                                "tokens",  "onboarding", "chart"};
-bool LookEnforced(const std::string& Family);
-
 struct TShotResult {
   std::string Path;                   // the PNG written
   std::vector<std::string> Problems;  // "<objectName or class>: <what>", empty when clean
-  std::vector<std::string> Look;      // the look's problems alone
+  std::vector<std::string> Look;      // the look's problems alone (also in Problems)
 };
 
 // Shows Widget at kShotWidth × Height (unless it already has a width of its own to keep: pass

@@ -12,6 +12,7 @@
 
 #include "ShotSupport.h"
 #include "text/TextLanguage.h"
+#include "ui/frames/Glide.h"
 #include "ui/resources/Fonts.h"
 #include "ui/style/Style.h"
 #include "ui/style/Tokens.h"
@@ -23,16 +24,21 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
+// A sound look (white on the page, a primary button), so that each case shows only its fault.
 std::unique_ptr<QWidget> Screen(const QString& LabelText, QSize ButtonSize, bool Wrap = false) {
   auto root = std::make_unique<QWidget>();
   root->setObjectName("Root");
+  root->setAttribute(Qt::WA_StyledBackground);
+  Style::set(root.get(), "surface", "page");
   auto* label = new QLabel(LabelText, root.get());
   label->setObjectName("Title");
   label->setWordWrap(Wrap);
   label->setGeometry(10, 10, 120, 20);
+  Style::set(label, "surface", "page");
   auto* button = new QPushButton("OK", root.get());
   button->setObjectName("Ok");
   button->setGeometry(QRect(QPoint(10, 40), ButtonSize));
+  Style::set(button, "variant", "primary");
   return root;
 }
 
@@ -75,6 +81,37 @@ TEST(ShotLint, PartlyPastTheRightEdgeIsCutButParkedIsNot) {
   EXPECT_THAT(shot.Problems, ElementsAre(HasSubstr("Wide: past the right edge")));
 }
 
+// Past its parent on any side is cut, not only on the right: a knob half out of its track at the
+// start, a caption hanging under its row.
+TEST(ShotLint, PartlyOutsideItsParentOnAnySideIsCut) {
+  const struct {
+    const char* What;
+    QRect Child;
+    bool Cut;
+  } cases[] = {
+      {"inside", {10, 10, 40, 20}, false},
+      {"past the left side", {-10, 10, 40, 20}, true},
+      {"past the bottom", {10, 50, 40, 20}, true},
+      {"past the top", {10, -5, 40, 20}, true},
+      {"wholly out (parked)", {0, 80, 40, 20}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    auto root = Screen("Short", {60, 44});
+    auto* row = new QWidget(root.get());
+    row->setObjectName("Row");
+    row->setGeometry(20, 200, 200, 60);
+    auto* child = new QWidget(row);
+    child->setObjectName("Child");
+    child->setGeometry(c.Child);
+    const auto problems = LintShot(*root, {});
+    if (c.Cut)
+      EXPECT_THAT(problems, ElementsAre(HasSubstr("Child: cut by Row")));
+    else
+      EXPECT_THAT(problems, IsEmpty());
+  }
+}
+
 TEST(ShotLint, WrappedTextNeedsItsHeight) {
   auto root =
       Screen(QString(80, QChar('w')).replace(QString(8, QChar('w')), "wwwwwww "), {60, 44}, true);
@@ -90,7 +127,9 @@ TEST(ShotLint, EveryLanguageAtEveryScaleAndTheLanguageRestored) {
         seen.push_back(GetLanguage());
         auto root = std::make_unique<QWidget>();
         auto* layout = new QVBoxLayout(root.get());
-        layout->addWidget(new QLabel("Fits"));
+        auto* label = new QLabel("Fits");
+        Style::set(label, "surface", "page");
+        layout->addWidget(label);
         return root;
       },
       "lint", "Screen", "languages");
@@ -164,6 +203,55 @@ TEST(ShotLint, FindsTheLooksFaults) {
   filling->setGeometry(0, 0, 200, 44);
   Style::set(filling, "variant", "primary");
   EXPECT_THAT(TakeShot(root, "lint", "Look", "ring", "en", 2).Look, IsEmpty());
+}
+
+// A caption on a gradient is read against the colours under its letters, whichever column of the
+// gradient is most frequent in its box; white on a gradient that ends in white still fails.
+TEST(ShotLint, TextOnAGradientIsJudgedByWhatIsUnderIt) {
+  LoadAppStyle();
+  const struct {
+    const char* What;
+    const char* Gradient;
+    bool Readable;
+  } cases[] = {
+      {"white on the blue-violet gradient", "stop: 0 #445FFF, stop: 1 #9242FF", true},
+      {"white on a white-ending gradient", "stop: 0 #E0E0E0, stop: 1 #FFFFFF", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    QWidget root;
+    root.setAttribute(Qt::WA_StyledBackground);
+    Style::set(&root, "surface", "page");
+    auto* band = new QWidget(&root);
+    band->setAttribute(Qt::WA_StyledBackground);
+    band->setStyleSheet(QString("background: qlineargradient(x1: 0, y1: 0, x2: 1, y2: 0, %1);")
+                            .arg(QLatin1String(c.Gradient)));
+    band->setGeometry(20, 20, 300, 44);
+    auto* caption = new QLabel("Confirm selling", band);
+    caption->setObjectName("Caption");
+    caption->setAlignment(Qt::AlignCenter);
+    caption->setStyleSheet("color: #FFFFFF; font-size: 16px; background: transparent;");
+    caption->setGeometry(0, 0, 300, 44);
+    const auto look = TakeShot(root, "lint", "Look", "gradient", "en", 1).Look;
+    if (c.Readable)
+      EXPECT_THAT(look, IsEmpty());
+    else
+      EXPECT_THAT(look, ElementsAre(HasSubstr("Caption: contrast")));
+  }
+}
+
+// A shot shows the screen at rest: a fade still running when it is taken has landed.
+TEST(ShotLint, MotionsEndBeforeThePicture) {
+  QWidget root;
+  root.setAttribute(Qt::WA_StyledBackground);
+  Style::set(&root, "surface", "page");
+  TGlide fade;
+  double opacity = 0;
+  fade.OnStep([&](double Value) { opacity = Value; });
+  fade.Start(0, 1, 10000);
+  TakeShot(root, "lint", "Look", "rest", "en", 1);
+  EXPECT_FALSE(fade.IsRunning());
+  EXPECT_EQ(opacity, 1);
 }
 
 }  // namespace

@@ -48,6 +48,8 @@ TNetworkInitForm::TNetworkInitForm(std::function<TDateTime()> Now, QWidget* Pare
   back->setObjectName("Rectangle8");
   back->setFlat(true);
   auto* backLayout = new QHBoxLayout(back);
+  // The caption takes the whole button: the default margins left it narrower than "Back".
+  backLayout->setContentsMargins(0, 0, 0, 0);
   auto* backLabel = new QLabel("Back", back);
   backLabel->setObjectName("BackLabel");
   backLabel->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
 
 #include "app/AppRefs.h"
 #include "text/TextTable.h"
@@ -94,6 +95,11 @@ void TBackButton::mouseReleaseEvent(QMouseEvent* Event) {
   if (Event->button() != Qt::LeftButton) return;
   FPress->Reset();
   if (rect().contains(Event->position().toPoint())) FrameClick();
+}
+
+void TBackButton::resizeEvent(QResizeEvent* Event) {
+  QWidget::resizeEvent(Event);
+  if (FPress) FPress->OnChange();
 }
 
 void TBackButton::keyPressEvent(QKeyEvent* Event) {

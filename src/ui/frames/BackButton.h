@@ -30,6 +30,8 @@ class TBackButton : public QWidget {
   void mousePressEvent(QMouseEvent* Event) override;
   void mouseReleaseEvent(QMouseEvent* Event) override;
   void keyPressEvent(QKeyEvent* Event) override;
+  // A bar that sets its own height lays the chevron and the caption out anew, centred in it.
+  void resizeEvent(QResizeEvent* Event) override;
 
  private:
   void FrameClick();

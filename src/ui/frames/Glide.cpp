@@ -77,4 +77,14 @@ void TGlide::StepAll() {
     if (Running().count(glide)) glide->Step();
 }
 
+void TGlide::FinishAll() {
+  // A finish may start the next glide (a fade that opens a slide): a few rounds settle a chain.
+  constexpr int kRounds = 8;
+  for (int round = 0; round < kRounds && !Running().empty(); ++round) {
+    const std::set<TGlide*> running = Running();
+    for (TGlide* glide : running)
+      if (Running().count(glide)) glide->Finish();
+  }
+}
+
 }  // namespace norvex::ui

@@ -33,6 +33,9 @@ class TGlide {
 
   // Steps every running glide (tests, after moving the fake clock).
   static void StepAll();
+  // Lands every running glide on its target at once, with its finish (a picture of a screen at
+  // rest).
+  static void FinishAll();
   static constexpr int kTickMs = 8;
 
  private:

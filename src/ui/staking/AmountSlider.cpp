@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <algorithm>
 #include <cmath>
 
 #include "ui/staking/StakingLogic.h"
@@ -39,8 +40,9 @@ void TAmountSlider::Place() {
                       std::max(0, width() - static_cast<int>(kTrackRightGap) - left), kTrackHeight);
   FFill->setGeometry(0, mid - kTrackHeight / 2, static_cast<int>(std::lround(FFillWidth)),
                      kTrackHeight);
-  // The knob sits at the end of the fill.
-  const int knobX = static_cast<int>(std::lround(FFillWidth)) - kKnobSide / 2;
+  // The knob sits at the end of the fill, whole inside the slider at either end.
+  const int knobX = std::clamp(static_cast<int>(std::lround(FFillWidth)) - kKnobSide / 2, 0,
+                               std::max(0, width() - kKnobSide));
   FKnob->setGeometry(knobX, mid - kKnobSide / 2, kKnobSide, kKnobSide);
 }
 

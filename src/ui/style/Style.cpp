@@ -138,6 +138,10 @@ const std::map<std::string, std::string>& Tokens() {
       {"color.dexGradientFrom", "#445FFF"},
       {"color.dexGradientTo", "#DF25FF"},
       {"size.dexTabBar", "75"},
+      // Rising and falling figures as text on the dark surfaces: the stated fills read under
+      // 4.5:1 there, so text takes the lighter blue and the error red of the same meaning.
+      {"color.upText", "#66C2F1"},
+      {"color.downText", "#FA4D55"},
 
       // Swap screens: the help pop-up's corners.
       {"radius.swapHelp", "8"},

@@ -171,6 +171,9 @@ inline constexpr const char* dexHeader = "color.dexHeader";
 inline constexpr const char* dexViolet = "color.dexViolet";
 inline constexpr const char* dexGradientFrom = "color.dexGradientFrom";
 inline constexpr const char* dexGradientTo = "color.dexGradientTo";
+// Rising and falling figures as text on the dark surfaces.
+inline constexpr const char* upText = "color.upText";
+inline constexpr const char* downText = "color.downText";
 }  // namespace color
 namespace size {
 inline constexpr const char* dexTabBar = "size.dexTabBar";

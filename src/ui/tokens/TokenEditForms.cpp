@@ -95,6 +95,7 @@ TTokenEditForm::TTokenEditForm(bool Create, QWidget* Parent) : TBaseForm(Parent)
   FImage = MakeLabel(imageLayout, "Image2", false);
   FImage->setFixedSize(kPictureSide, kPictureSide);
   FImage->setGraphicsEffect(new QGraphicsOpacityEffect(FImage));
+  FImage->graphicsEffect()->setEnabled(false);
   FSpinner = new TArcFrame(FImage);
   FSpinner->setObjectName("Circle");
   FSpinner->setGeometry((kPictureSide - kSpinnerSide) / 2, (kPictureSide - kSpinnerSide) / 2,
@@ -212,8 +213,11 @@ void TTokenEditForm::RefreshPicture() {
 
 void TTokenEditForm::SetWaiting(bool Value) {
   FWaiting = Value;
-  static_cast<QGraphicsOpacityEffect*>(FImage->graphicsEffect())
-      ->setOpacity(Value ? kWaitingOpacity : 1.0);
+  auto* dim = static_cast<QGraphicsOpacityEffect*>(FImage->graphicsEffect());
+  dim->setOpacity(Value ? kWaitingOpacity : 1.0);
+  // Only a dimmed picture goes through the effect: rendered whole into a picture, the effect drew
+  // the picture away from its place, over the fields below.
+  dim->setEnabled(Value);
   FSpinner->setVisible(Value);
   FSpinner->SetWaiting(Value);
 }

@@ -2,6 +2,7 @@
 // component present.
 #include "NodeFixture.h"
 #include "ui/ShotSupport.h"
+#include "ui/bootstrap/NetworkInitForm.h"
 #include "ui/import/ImportForms.h"
 #include "ui/node/NodeFilesForm.h"
 #include "ui/node/NodeScreens.h"
@@ -107,6 +108,15 @@ TEST_F(NodeShotsTest, EveryLanguageFits) {
     EXPECT_EQ(ShotAllLanguages(c.Make, "node", c.Screen, c.State, c.Names),
               std::vector<std::string>{});
   }
+}
+
+// The hidden panel that brings up a new network: not translated, but shown in the same window.
+TEST_F(NodeShotsTest, NetworkInitPanel) {
+  EXPECT_EQ(
+      ShotAllLanguages([] { return std::make_unique<TNetworkInitForm>([] { return 46086.5; }); },
+                       "bootstrap", "NetworkInit", "start",
+                       {"Rectangle8", "lblRepl", "VertScrollBox", "Button4"}),
+      std::vector<std::string>{});
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -10,6 +12,7 @@
 #include "ui/ShotSupport.h"
 #include "ui/anim/SteppedDriver.h"
 #include "ui/resources/Fonts.h"
+#include "ui/style/FocusRing.h"
 #include "ui/style/Style.h"
 #include "ui/widgets/LinkLabel.h"
 #include "ui/widgets/MessageWindow.h"
@@ -187,6 +190,75 @@ TEST_F(ShotsTest, ToastFitsItsText) {
       EXPECT_EQ(QColor(whole.pixel(toast.geometry().center().x(), toast.y() + 2)),
                 QColor(0xFF, 0xD7, 0x00))
           << "rendered";
+    }
+  EXPECT_THAT(problems, IsEmpty());
+}
+
+// A column of figures as the screens set them: right-aligned in the program's face, whose digits
+// all have one width, so the places line up.
+TEST_F(ShotsTest, FiguresLineUpInAColumn) {
+  const char* figures[] = {"1 111.11", "8 888.88", "10 000.01", "123 456 789.1234", "0.00012345"};
+  std::vector<std::string> problems;
+  std::vector<int> ends;
+  for (const char* lang : test::kShotLanguages)
+    for (int scale : test::kShotScales) {
+      test::TShotLanguage language(lang);
+      QWidget page;
+      page.setProperty("surface", "page");
+      page.setAttribute(Qt::WA_StyledBackground);
+      auto* layout = new QVBoxLayout(&page);
+      layout->setContentsMargins(kPageSide, kPageSide, kPageSide, kPageSide);
+      std::vector<QLabel*> rows;
+      for (const char* figure : figures) {
+        auto* row = new QLabel(QString::fromLatin1(figure), &page);
+        row->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        Style::set(row, "surface", "page");
+        layout->addWidget(row);
+        rows.push_back(row);
+      }
+      layout->addStretch(1);
+      const test::TShotResult shot =
+          test::TakeShot(page, "widgets", "Figures", "column", lang, scale);
+      for (const std::string& p : shot.Problems) problems.push_back(lang + (" " + p));
+      // Equal digit widths: "1 111.11" and "8 888.88" take the same room.
+      EXPECT_EQ(rows[0]->fontMetrics().horizontalAdvance(rows[0]->text()),
+                rows[1]->fontMetrics().horizontalAdvance(rows[1]->text()))
+          << lang;
+    }
+  EXPECT_THAT(problems, IsEmpty());
+}
+
+// A control focused by Tab shows the ring (the lint Tabs to it and compares); beside the shot at
+// rest goes a picture of it focused, for review.
+TEST_F(ShotsTest, TabFocusShowsTheRing) {
+  std::vector<std::string> problems;
+  for (const char* lang : test::kShotLanguages)
+    for (int scale : test::kShotScales) {
+      test::TShotLanguage language(lang);
+      QWidget page;
+      page.setProperty("surface", "page");
+      page.setAttribute(Qt::WA_StyledBackground);
+      auto* layout = new QVBoxLayout(&page);
+      layout->setContentsMargins(kPageSide, kPageSide, kPageSide, kPageSide);
+      auto* button = new QPushButton(QStringLiteral("Continue"), &page);
+      button->setObjectName("FocusedButton");
+      button->setMinimumHeight(test::kMinHit + 4);  // the guide's 44 px button
+      Style::set(button, "variant", "primary");
+      layout->addWidget(button);
+      layout->addStretch(1);
+      const test::TShotResult shot =
+          test::TakeShot(page, "widgets", "FocusRing", "rest", lang, scale, {"FocusedButton"});
+      for (const std::string& p : shot.Problems) problems.push_back(lang + (" " + p));
+      // Focus already there sends nothing: it comes anew, as Tab brings it.
+      button->clearFocus();
+      button->setFocus(Qt::TabFocusReason);
+      QCoreApplication::processEvents();
+      EXPECT_EQ(TFocusRing::Target(), button) << lang;
+      QImage focused(page.size() * scale, QImage::Format_ARGB32_Premultiplied);
+      focused.setDevicePixelRatio(scale);
+      page.render(&focused);
+      const QString path = QString::fromStdString(shot.Path).replace("-rest-", "-tab-");
+      EXPECT_TRUE(focused.save(path)) << path.toStdString();
     }
   EXPECT_THAT(problems, IsEmpty());
 }
