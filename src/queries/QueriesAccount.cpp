@@ -108,6 +108,17 @@ bool TQueriesAccount::IsValidPassword(int64_t AccountID, std::string_view Passwo
   return detail.PasswordHash == hashOf(Utf16ToUtf8(std::u16string_view(wide).substr(0, 16)));
 }
 
+std::string TQueriesAccount::GetPasswordHash(int64_t AccountID) {
+  TLedgerLock lock(Blockchain.Monitor());
+  TDynamicBlock<TBlockStateAccount> state{};
+  if (AccountID <= 0 || !Blockchain.Chain<TStateAccountChain>().TryGet(AccountID, state) ||
+      state.Data.LastAccount == 0)
+    return {};
+  const auto detail = Blockchain.Chain<TDetailAccountChain>().Get(state.Data.LastAccount).Data;
+  if (detail.PasswordHash != TBlockHash{}) return detail.PasswordHash.ToString();
+  return detail.PasswordText.ToString();
+}
+
 std::vector<uint8_t> TQueriesAccount::GetPublicKey(int32_t AccountID) {
   TLedgerLock lock(Blockchain.Monitor());
   const auto state = Blockchain.Chain<TStateAccountChain>().Get(AccountID).Data;
