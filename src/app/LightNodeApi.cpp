@@ -49,15 +49,16 @@ int64_t AccountParam(const std::map<std::string, std::string>& Params) {
 int64_t ResolveAccount(TQueriesCore& Q, const std::string& Text) {
   int64_t number = 0;
   if (ParseNumber(Text, number))
-    return number > 0 && number <= INT32_MAX && Q.Account().Get(number).AccountID != 0 ? number
-                                                                                        : 0;
+    return number <= INT32_MAX && Q.Account().Exists(number) ? number : 0;
   if (Text.empty()) return 0;
   return Q.Account().GetByAddress(Text);
 }
 
 json AccountJson(TQueriesCore& Q, const queries::TAccount& Account) {
-  json answer = {{"account", Account.AccountID}, {"address", ""},
-                 {"passhash", ""},               {"key", ""},
+  json answer = {{"account", Account.AccountID},
+                 {"address", ""},
+                 {"passhash", ""},
+                 {"key", ""},
                  {"email", Account.Email}};
   if (Account.AccountID == 0) return answer;
   answer["address"] = Account.Address;
@@ -104,8 +105,8 @@ json CoinGameData(TQueriesCore& Q, const std::map<std::string, std::string>& Par
       symbol == "TEV" ? "system://coin.tev" : "system://coin.games", false);
   int64_t maxBet = 0;
   if (contract.ID != 0)
-    maxBet = static_cast<int64_t>(
-        std::trunc(Q.Tokens().GetToken(contract.OwnerID, symbol).Amount / 40));
+    maxBet =
+        static_cast<int64_t>(std::trunc(Q.Tokens().GetToken(contract.OwnerID, symbol).Amount / 40));
   return {{"coingamemaxbet", maxBet}, {"coingamecontractid", contract.ID}};
 }
 
@@ -156,8 +157,7 @@ json StakingsData(TQueriesCore& Q, int64_t Account) {
   THeadlessUI silent;
   silent.KeepCalls = false;
   TStakingCore staking(Q.Blockchain(), Q, silent);
-  if (Account > 0 && Account <= INT32_MAX && Q.Account().Get(Account).AccountID != 0)
-    staking.SetAccount(Account);
+  if (Account <= INT32_MAX && Q.Account().Exists(Account)) staking.SetAccount(Account);
   json items = json::array();
   for (const TStaking& s : staking.Stakings())
     items.push_back({{"id", s.ID},

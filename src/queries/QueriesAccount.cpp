@@ -39,6 +39,11 @@ TAccount TQueriesAccount::Get(int64_t AccountID) {
   return Describe(Blockchain, AccountID, state.Data);
 }
 
+bool TQueriesAccount::Exists(int64_t AccountID) {
+  TLedgerLock lock(Blockchain.Monitor());
+  return AccountID > 0 && AccountID < Blockchain.Chain<TAccountChain>().Count();
+}
+
 TAccount TQueriesAccount::GetByEmail(std::string_view Email) {
   TLedgerLock lock(Blockchain.Monitor());
   auto& details = Blockchain.Chain<TDetailAccountChain>();

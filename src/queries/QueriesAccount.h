@@ -19,7 +19,9 @@ class TQueriesAccount {
  public:
   explicit TQueriesAccount(TBlockchain& Blockchain) : Blockchain(Blockchain) {}
 
+  // Raises the chain's read error for an account that does not exist.
   queries::TAccount Get(int64_t AccountID);
+  bool Exists(int64_t AccountID);
   // The first account whose latest detail carries Email, ignoring ASCII case.
   queries::TAccount GetByEmail(std::string_view Email);
   // The account of the first key record equal to PublicKey (old keys too), with its current key.
