@@ -4,6 +4,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "app/ContractsResultCore.h"
 #include "app/HeadlessUI.h"
 #include "app/StakingCore.h"
 #include "lib/Encodings.h"
@@ -144,10 +145,34 @@ json Balances(TQueriesCore& Q, int64_t Account) {
   return {{"balances", std::move(balances)}};
 }
 
-// The payment contract the light node addresses its answers to. Payment records themselves are
-// gathered by the contract results of a signed-in full node and are not served.
-json PaymentsData(TQueriesCore& Q, int64_t) {
-  return {{"payments", json::array()},
+// The account's payments as a full node shows them to the account itself: the contract results
+// service run for it, with screens that hear nothing; and the payment contract the light node
+// addresses its answers to.
+json PaymentsData(TQueriesCore& Q, IAppCore& Core, int64_t Account) {
+  THeadlessUI silent;
+  silent.KeepCalls = false;
+  TContractsResultCore results(Q.Blockchain(), Q, Core, silent);
+  if (Account <= INT32_MAX && Q.Account().Exists(Account)) results.SetAccount(Account);
+  results.DoUpdatePayments();
+  json payments = json::array();
+  for (const TPayment& p : results.Payments())
+    payments.push_back({{"id", p.ID},
+                        {"paymentidentity", p.PaymentIdentity},
+                        {"status", static_cast<int>(p.Status)},
+                        {"statustext", p.StatusText},
+                        {"contractid", p.ContractID},
+                        {"invoice", p.Invoice},
+                        {"detail", p.Detail},
+                        {"sellerid", p.SellerID},
+                        {"amount", static_cast<double>(p.Amount)},
+                        {"currencysymbol", p.CurrencySymbol},
+                        {"paymentdate", p.PaymentDate},
+                        {"changedate", p.ChangeDate},
+                        {"paymentcontractid", p.PaymentContractID},
+                        {"paymentcontractName", p.PaymentContractName},
+                        {"waiting", p.Waiting},
+                        {"canpay", p.CanPay}});
+  return {{"payments", std::move(payments)},
           {"contractpaymentsuriid", Q.Contracts().GetContract("system://payments", false).ID}};
 }
 
@@ -193,7 +218,7 @@ json AccountAnswer(TQueriesCore& Q, const std::string& Who,
 
 }  // namespace
 
-TLightApiAnswer LightNodeAnswer(TQueriesCore& Queries, const std::string& Path,
+TLightApiAnswer LightNodeAnswer(TQueriesCore& Queries, IAppCore& Core, const std::string& Path,
                                 const std::map<std::string, std::string>& Params) {
   static const std::string kAccount = "/api/account/";
   try {
@@ -209,7 +234,7 @@ TLightApiAnswer LightNodeAnswer(TQueriesCore& Queries, const std::string& Path,
     else if (Path == "/api/lightnode/coingamedata")
       answer = CoinGameData(Queries, Params);
     else if (Path == "/api/lightnode/paymentsdata")
-      answer = PaymentsData(Queries, AccountParam(Params));
+      answer = PaymentsData(Queries, Core, AccountParam(Params));
     else if (Path == "/api/lightnode/stakingsdata")
       answer = StakingsData(Queries, AccountParam(Params));
     else if (Path.starts_with(kAccount) && Path.size() > kAccount.size() &&

@@ -8,6 +8,7 @@
 
 namespace norvex {
 
+class IAppCore;
 class TQueriesCore;
 
 struct TLightApiAnswer {
@@ -20,8 +21,8 @@ constexpr std::size_t kMaxLightApiParam = 512;
 
 // Path without its query; Params the decoded query parameters. An unknown path answers 404, a
 // missing or malformed parameter 400; an unknown account answers account 0 (no holdings, no
-// transfers), never an error.
-TLightApiAnswer LightNodeAnswer(TQueriesCore& Queries, const std::string& Path,
+// transfers), never an error. Core is the full node's own, whose mode the payments service asks.
+TLightApiAnswer LightNodeAnswer(TQueriesCore& Queries, IAppCore& Core, const std::string& Path,
                                 const std::map<std::string, std::string>& Params);
 
 }  // namespace norvex

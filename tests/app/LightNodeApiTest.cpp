@@ -8,7 +8,10 @@
 
 #include "app/AppTestSupport.h"
 #include "app/LightNodeClient.h"
+#include "app/NullAppCore.h"
+#include "blockchain/Contracts.h"
 #include "blockchain/Transfer.h"
+#include "contracts/PaymentTypes.h"
 #include "lib/Encodings.h"
 
 namespace norvex::test {
@@ -48,7 +51,7 @@ class LightNodeApiTest : public LedgerTest {
     return id;
   }
   std::string Body(const std::string& Path, const TParams& Params) {
-    const TLightApiAnswer answer = LightNodeAnswer(Q, Path, Params);
+    const TLightApiAnswer answer = LightNodeAnswer(Q, Core, Path, Params);
     EXPECT_EQ(answer.Status, 200) << Path << ": " << answer.Body;
     return answer.Body;
   }
@@ -56,6 +59,7 @@ class LightNodeApiTest : public LedgerTest {
   int64_t Alice = 0, Bob = 0, Kob = 0, AliceKob = 0, BobKob = 0, Mint = 0, ToBob = 0;
   std::map<int64_t, TAmount> Balance;
   std::map<int64_t, int64_t> Last;
+  TNullAppCore Core;
 };
 
 TEST_F(LightNodeApiTest, AccountByEmailOrKeyCarriesWhatTheSignInChecks) {
@@ -118,8 +122,8 @@ TEST_F(LightNodeApiTest, UnknownAccountsAnswerAccountZeroNotAnError) {
 TEST_F(LightNodeApiTest, BalancesHistoryAndTransferTargetOfAnAccount) {
   // By number, as the wallet asks, and by address.
   for (const std::string& who : {std::to_string(Alice), std::string("ALICE-ADDR")}) {
-    const TBalances balances =
-        TLightNodeClient::ParseBalances(Body(std::string("/api/account/") + who, {{"type", "balance"}}));
+    const TBalances balances = TLightNodeClient::ParseBalances(
+        Body(std::string("/api/account/") + who, {{"type", "balance"}}));
     ASSERT_EQ(balances.size(), 1u) << who;
     EXPECT_EQ(balances[0].Symbol, "KOB");
     EXPECT_EQ(balances[0].Amount, 700.0L);
@@ -159,7 +163,53 @@ TEST_F(LightNodeApiTest, ListAnswersReadAsTheClientExpects) {
                                       coin);
   EXPECT_EQ(coin.MaxBet, 0) << "no coin game in this ledger";
   EXPECT_EQ(coin.ContractID, 0);
-  EXPECT_EQ(LightNodeAnswer(Q, "/api/v", {}).Status, 200);
+  EXPECT_EQ(LightNodeAnswer(Q, Core, "/api/v", {}).Status, 200);
+}
+
+// The payments and the coin game's limit as the account's own full node would find them.
+TEST_F(LightNodeApiTest, PaymentsAndCoinGameOfALedgerThatHasThem) {
+  const int64_t payments = T.AddContract(Bob, "Payments", "system://payments");
+  const int64_t shop = T.AddContract(Bob, "Shop", "user://shop");
+  const int64_t coin = T.AddContract(Alice, "Coin", "system://coin.games");
+  {
+    const std::lock_guard chainsLock(T.L.Monitor());
+    TPaymentData p{};
+    p.DataType = 154;
+    p.Invoice = 77;
+    p.Amount = 25000000000;  // 2.5 with 10 decimals
+    p.Currency = TCurrency::FromString("KOB");
+    p.ContractID = shop;
+    auto r = TContractsResultChain::NewBlock();
+    r.Status = 1;
+    r.TimeEvent.Data = 1700000000;
+    r.Data.ContractID = payments;
+    r.Data.AccountID = Alice;
+    r.Data.Identity = TIdentity::FromString("pay-1");
+    r.Data.ResultData = p.ToResultData();
+    T.L.Chain<TContractsResultChain>().Add(r);
+    T.L.Chain<TMasterChain>().AddBlock(T.L.Chain<TContractsResultChain>().ID(), r);
+  }
+  T.Reindex();
+  const auto [rows, contract] = TLightNodeClient::ParsePayments(
+      Body("/api/lightnode/paymentsdata", {{"account", std::to_string(Alice)}}));
+  EXPECT_EQ(contract, payments);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].PaymentIdentity, "pay-1");
+  EXPECT_EQ(rows[0].Status, TPaymentStatus::UNPAID);
+  EXPECT_EQ(rows[0].Amount, 2.5L);
+  EXPECT_EQ(rows[0].CurrencySymbol, "KOB");
+  EXPECT_EQ(rows[0].PaymentContractName, "Shop");
+  EXPECT_EQ(rows[0].SellerID, Bob);
+  EXPECT_TRUE(rows[0].CanPay);
+  EXPECT_TRUE(TLightNodeClient::ParsePayments(
+                  Body("/api/lightnode/paymentsdata", {{"account", std::to_string(Bob)}}))
+                  .first.empty());
+
+  TLightCoinData game;
+  TLightNodeClient::ParseCoinGameData(Body("/api/lightnode/coingamedata", {{"symbol", "KOB"}}),
+                                      game);
+  EXPECT_EQ(game.ContractID, coin);
+  EXPECT_EQ(game.MaxBet, 17) << "a 40th of the bank's 700 KOB";
 }
 
 TEST_F(LightNodeApiTest, RequestsItDoesNotServeAreRefused) {
@@ -182,7 +232,7 @@ TEST_F(LightNodeApiTest, RequestsItDoesNotServeAreRefused) {
       {"/api/lightnode/tokendata", {{"symbol", "KOB"}}, 400},
   };
   for (const auto& row : rows)
-    EXPECT_EQ(LightNodeAnswer(Q, row.Path, row.Params).Status, row.Status) << row.Path;
+    EXPECT_EQ(LightNodeAnswer(Q, Core, row.Path, row.Params).Status, row.Status) << row.Path;
 }
 
 }  // namespace

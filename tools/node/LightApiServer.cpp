@@ -39,7 +39,7 @@ TLightApiServer::TLightApiServer(TAppCore& Core)
         // A light node keeps no ledger of its own to answer from.
         if (ledger == nullptr || !ledger->Opened() || FCore.GetNodeMode()) return;
         TQueriesCore queries(*ledger);
-        answer = LightNodeAnswer(queries, Request.path, params);
+        answer = LightNodeAnswer(queries, FCore, Request.path, params);
       });
     } catch (const ECallCancelled&) {
       answer = {503, R"({"error":"shutting down"})"};
