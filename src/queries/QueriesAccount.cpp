@@ -39,6 +39,11 @@ TAccount TQueriesAccount::Get(int64_t AccountID) {
   return Describe(Blockchain, AccountID, state.Data);
 }
 
+bool TQueriesAccount::Exists(int64_t AccountID) {
+  TLedgerLock lock(Blockchain.Monitor());
+  return AccountID > 0 && AccountID < Blockchain.Chain<TAccountChain>().Count();
+}
+
 TAccount TQueriesAccount::GetByEmail(std::string_view Email) {
   TLedgerLock lock(Blockchain.Monitor());
   auto& details = Blockchain.Chain<TDetailAccountChain>();
@@ -106,6 +111,17 @@ bool TQueriesAccount::IsValidPassword(int64_t AccountID, std::string_view Passwo
   const std::u16string wide = Utf8ToUtf16(Password);
   if (wide.size() <= 16) return false;  // the same text as the full password above
   return detail.PasswordHash == hashOf(Utf16ToUtf8(std::u16string_view(wide).substr(0, 16)));
+}
+
+std::string TQueriesAccount::GetPasswordHash(int64_t AccountID) {
+  TLedgerLock lock(Blockchain.Monitor());
+  TDynamicBlock<TBlockStateAccount> state{};
+  if (AccountID <= 0 || !Blockchain.Chain<TStateAccountChain>().TryGet(AccountID, state) ||
+      state.Data.LastAccount == 0)
+    return {};
+  const auto detail = Blockchain.Chain<TDetailAccountChain>().Get(state.Data.LastAccount).Data;
+  if (detail.PasswordHash != TBlockHash{}) return detail.PasswordHash.ToString();
+  return detail.PasswordText.ToString();
 }
 
 std::vector<uint8_t> TQueriesAccount::GetPublicKey(int32_t AccountID) {

@@ -19,7 +19,9 @@ class TQueriesAccount {
  public:
   explicit TQueriesAccount(TBlockchain& Blockchain) : Blockchain(Blockchain) {}
 
+  // Raises the chain's read error for an account that does not exist.
   queries::TAccount Get(int64_t AccountID);
+  bool Exists(int64_t AccountID);
   // The first account whose latest detail carries Email, ignoring ASCII case.
   queries::TAccount GetByEmail(std::string_view Email);
   // The account of the first key record equal to PublicKey (old keys too), with its current key.
@@ -27,6 +29,9 @@ class TQueriesAccount {
   // Only each account's latest sign-in record counts; one dropped by a discard counts as none.
   queries::TSignInto GetSignInto(std::string_view UserRandomKey);
   bool IsValidPassword(int64_t AccountID, std::string_view Password);
+  // The password as the ledger keeps it: the hash as 64 lower-case hex digits, or the plain text
+  // of an account registered with one; empty for an unknown account.
+  std::string GetPasswordHash(int64_t AccountID);
   // All 200 key bytes; empty when the account has no key.
   std::vector<uint8_t> GetPublicKey(int32_t AccountID);
   // The all-zero address for an unknown account.

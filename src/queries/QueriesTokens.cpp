@@ -4,6 +4,7 @@
 
 #include "blockchain/Blockchain.h"
 #include "blockchain/Ico.h"
+#include "blockchain/StakingChains.h"
 #include "blockchain/Token.h"
 #include "queries/ChainReads.h"
 
@@ -179,6 +180,18 @@ queries::TTokens TQueriesTokens::GetTokensBy(int32_t AccountID) {
     return false;
   });
   return result;
+}
+
+long double TQueriesTokens::GetStaked(int64_t TokenID) {
+  TLedgerLock lock(Blockchain.Monitor());
+  TDataBlock<TBlockOwnedToken> owned{};
+  TDynamicBlock<TBlockStateStaking> staking{};
+  if (TokenID <= 0 || !Blockchain.Chain<TOwnedTokenChain>().TryGet(TokenID, owned) ||
+      !Blockchain.Chain<TStateStakingChain>().TryGet(TokenID, staking))
+    return 0;
+  TDataBlock<TBlockIco> ico{};
+  if (!Blockchain.Chain<TIcoChain>().TryGet(owned.Data.IcoID, ico)) return 0;
+  return ico.Data.ToAmountFloat(staking.Data.Amount);
 }
 
 queries::THolders TQueriesTokens::GetHolders(std::string_view Symbol) {

@@ -34,6 +34,8 @@ class TQueriesTokens {
   queries::TToken GetToken(int64_t AccountID, std::string_view Symbol);
   // Every holding of the account; AccountID 0 lists every holding.
   queries::TTokens GetTokensBy(int32_t AccountID);
+  // The part of the holding bound in stakes, in whole tokens; 0 for an unknown holding.
+  long double GetStaked(int64_t TokenID);
   // Every holding of the token but its creator's, zero amounts included.
   queries::THolders GetHolders(std::string_view Symbol);
 

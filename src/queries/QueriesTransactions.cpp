@@ -3,7 +3,9 @@
 #include <map>
 #include <unordered_map>
 
+#include "blockchain/Account.h"
 #include "blockchain/Blockchain.h"
+#include "blockchain/Ico.h"
 #include "blockchain/Token.h"
 #include "blockchain/Transfer.h"
 #include "queries/ChainReads.h"
@@ -30,6 +32,63 @@ queries::TAccountsTransactions TQueriesTransactions::GetTransactionsCount(int64_
   result.reserve(perAccount.size());
   for (const auto& [account, count] : perAccount) result.push_back({account, count});
   return result;
+}
+
+namespace {
+
+std::string CurrentAddress(TBlockchain& L, int64_t AccountID) REQUIRES(L.Monitor()) {
+  TDynamicBlock<TBlockStateAccount> state{};
+  if (AccountID <= 0 || !L.Chain<TStateAccountChain>().TryGet(AccountID, state) ||
+      state.Data.LastAddress == 0)
+    return {};
+  TDataBlock<TBlockAddressAccount> address{};
+  if (!L.Chain<TAddressAccountChain>().TryGet(state.Data.LastAddress, address)) return {};
+  return address.Data.Address.ToString();
+}
+
+}  // namespace
+
+queries::THoldingTransfers TQueriesTransactions::GetHoldingTransfers(int64_t TokenID,
+                                                                     std::size_t Limit) {
+  queries::TLedgerLock lock(Blockchain.Monitor());
+  queries::THoldingTransfers rows;
+  auto& holdings = Blockchain.Chain<TOwnedTokenChain>();
+  TDataBlock<TBlockOwnedToken> holding{};
+  TDynamicBlock<TBlockStateToken> state{};
+  TDataBlock<TBlockIco> ico{};
+  if (TokenID <= 0 || !holdings.TryGet(TokenID, holding) ||
+      !Blockchain.Chain<TStateTokenChain>().TryGet(TokenID, state) ||
+      !Blockchain.Chain<TIcoChain>().TryGet(holding.Data.IcoID, ico))
+    return rows;
+  auto& transfers = Blockchain.Chain<TTransferChain>();
+  // Each transfer links to the holding's transfer before it on the side the holding stood on.
+  for (int64_t block = state.Data.LastBlock; block > 0 && rows.size() < Limit;) {
+    TDataBlock<TBlockTransfer> transfer{};
+    if (!transfers.TryGet(block, transfer)) break;
+    const auto& tkn = transfer.Data.Tkn;
+    queries::THoldingTransfer row;
+    const long double amount = ico.Data.ToAmountFloat(transfer.Data.Delta);
+    int64_t other = 0;
+    if (tkn[1].TokenID == TokenID) {
+      other = tkn[0].TokenID;
+      row.Amount = amount;
+      block = tkn[1].LastBlock;
+    } else if (tkn[0].TokenID == TokenID) {
+      other = tkn[1].TokenID;
+      row.Amount = -amount;
+      block = tkn[0].LastBlock;
+    } else {
+      break;  // a link that does not name the holding ends its list
+    }
+    row.TransferID = transfer.ID;
+    row.Time = transfer.TimeEvent;
+    TDataBlock<TBlockOwnedToken> party{};
+    if (other > 0 && holdings.TryGet(other, party))
+      row.Address = CurrentAddress(Blockchain, party.Data.OwnerID);
+    row.Hash = transfer.PreviousHash.ToString();
+    rows.push_back(std::move(row));
+  }
+  return rows;
 }
 
 }  // namespace norvex

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include <httplib.h>
 #include "LocalServices.h"
 #include "NodeProcess.h"
 #include "net/NetStream.h"
@@ -111,12 +112,14 @@ class LocalNetTest : public ::testing::Test {
   // One node: its network folder with the "config" every node of the test shares but for its
   // own address, and the process that is not started yet.
   // Extra: more members of the config, each followed by a comma.
+  // ExtraArgs: more options of the node program.
   std::unique_ptr<TNodeProcess> MakeNode(const std::string& Name, const std::string& Address,
-                                         const std::string& Extra = "") {
-    auto node = std::make_unique<TNodeProcess>(
-        NORVEX_NODE_BINARY, Dir / Name,
-        std::vector<std::string>{"--port", std::to_string(Port), "--storage-port",
-                                 std::to_string(test::FreeLoopbackPort()), "--loopback-services"});
+                                         const std::string& Extra = "",
+                                         const std::vector<std::string>& ExtraArgs = {}) {
+    std::vector<std::string> args{"--port", std::to_string(Port), "--storage-port",
+                                  std::to_string(test::FreeLoopbackPort()), "--loopback-services"};
+    args.insert(args.end(), ExtraArgs.begin(), ExtraArgs.end());
+    auto node = std::make_unique<TNodeProcess>(NORVEX_NODE_BINARY, Dir / Name, std::move(args));
     const std::string net = node->NetworkPath("localnet");
     fs::create_directories(net);
     const std::string config = "{" + Extra + R"("servers":["127.0.0.1"],"net":{"ip4":")" + Address +
@@ -374,6 +377,85 @@ TEST_F(LocalNetTest, FarBehindTakesTheSnapshotThenTheRest) {
     ASSERT_TRUE(filesC.contains(name)) << name;
     EXPECT_TRUE(filesC.at(name) == bytes) << name << " differs";
   }
+}
+
+// A node in light mode keeps no ledger of its own: it signs in, reads its balance and history
+// from node A's light API (A's ledger is the only one that saw the transfer it was sent while it
+// was away) and sends a transfer that A executes.
+TEST_F(LocalNetTest, LightNodeSignsInReadsItsAccountAndSendsATransferThroughA) {
+  const uint16_t api = test::FreeLoopbackPort();
+  auto A = MakeNode("a", "127.0.0.1", "", {"--light-api-port", std::to_string(api)});
+  auto B = MakeNode("b", "127.0.0.2",
+                    R"("lightnode":{"hosts":["127.0.0.1"],"port":)" + std::to_string(api) + "},");
+  A->Start();
+  Bootstrap(*A);
+  const int64_t bootstrapped = AskNumber(*A, "masters");
+
+  // The account and its key file come from a full run of B; then B leaves.
+  B->Start();
+  Ask(*B, "switch localnet");
+  AskNumber(*B, "wait-masters " + std::to_string(bootstrapped) + " 60");
+  const int64_t user = AskNumber(*B, "register user@localnet.test user-pass");
+  ASSERT_GT(user, 1);
+  EXPECT_EQ(B->Stop(), 0);
+  AskNumber(*A, "transfer KOB " + std::to_string(user) + " 1000");
+
+  // What the API answers a stranger: an unknown account is account 0, not an error; a request it
+  // does not serve or cannot read is refused.
+  {
+    httplib::Client client("127.0.0.1", api);
+    client.set_read_timeout(10, 0);
+    const auto unknown = client.Get("/api/lightnode/accountdata?email=nobody%40localnet.test");
+    ASSERT_TRUE(unknown);
+    EXPECT_EQ(unknown->status, 200);
+    EXPECT_NE(unknown->body.find(R"("account":0)"), std::string::npos) << unknown->body;
+    const auto known = client.Get("/api/lightnode/accountdata?email=user%40localnet.test");
+    ASSERT_TRUE(known);
+    EXPECT_NE(known->body.find(R"("account":)" + std::to_string(user)), std::string::npos)
+        << known->body;
+    EXPECT_EQ(known->body.find("user-pass"), std::string::npos) << known->body;
+    for (const auto& [path, status] : std::vector<std::pair<std::string, int>>{
+             {"/api/lightnode/unknown", 404},
+             {"/api/lightnode/paymentsdata?account=x1", 400},
+             {"/api/account/1?type=everything", 400},
+             {"/api/lightnode/tokendata?symbol=" + std::string(600, 'K') + "&address=1", 400}}) {
+      const auto answer = client.Get(path);
+      ASSERT_TRUE(answer) << path;
+      EXPECT_EQ(answer->status, status) << path << ": " << answer->body;
+    }
+    const auto posted = client.Post("/api/lightnode/tokendata", "{}", "application/json");
+    ASSERT_TRUE(posted);
+    EXPECT_NE(posted->status, 200);
+  }
+
+  // B comes back in light mode.
+  B->Start();
+  Ask(*B, "mode light");
+  Ask(*B, "switch localnet");
+  EXPECT_EQ(AskNumber(*B, "signin user@localnet.test user-pass"), user) << B->Stderr();
+  Ask(*B, "refresh");
+  EXPECT_EQ(Ask(*B, "balance KOB"), "KOB 1000.2");
+  EXPECT_TRUE(Ask(*B, "history").starts_with("ok 2 1000 KOB")) << B->Stderr();
+
+  // A's ledger moves the 250 and the fee from the user to account 1, which owns the token.
+  const auto amountOf = [&](const std::string& Account) {
+    const std::string text = Ask(*A, "balance-of " + Account + " KOB");
+    return text.starts_with("KOB ") ? std::stod(text.substr(4)) : -1.0;
+  };
+  const double rootBefore = amountOf("1");
+  EXPECT_EQ(Ask(*B, "transfer KOB 1 250"), "ok sent") << B->Stderr();
+  for (int i = 0; i < 150 && amountOf("1") == rootBefore; ++i) std::this_thread::sleep_for(200ms);
+  const double gained = amountOf("1") - rootBefore;
+  EXPECT_NEAR(gained, 1000.2 - amountOf(std::to_string(user)), 1e-6);
+  EXPECT_GE(gained, 250);
+  EXPECT_LT(gained, 260);
+  Ask(*B, "refresh");
+  EXPECT_EQ(Ask(*B, "balance KOB"), Ask(*A, "balance-of " + std::to_string(user) + " KOB"));
+  const std::string history = Ask(*B, "history");
+  EXPECT_TRUE(history.starts_with("ok ") && history.find(" -250 KOB ") != std::string::npos)
+      << history;
+  EXPECT_EQ(B->Stop(), 0);
+  EXPECT_EQ(A->Stop(), 0);
 }
 
 // A ledger whose crash recovery fails at start-up is offered for deletion; with yes its files go

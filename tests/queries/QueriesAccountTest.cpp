@@ -109,6 +109,20 @@ TEST_F(QueriesAccountTest, PasswordRules) {
     EXPECT_EQ(Q.IsValidPassword(c.Account, c.Password), c.Valid) << c.Account << " " << c.Password;
 }
 
+// What a full node hands a light node for its sign-in: the stored hash, never a password it was
+// not given; nothing for a number that is no account.
+TEST_F(QueriesAccountTest, PasswordHashAsTheLedgerKeepsIt) {
+  EXPECT_EQ(Q.GetPasswordHash(Alice), TBlockHash::Create("secret", 6).ToString());
+  EXPECT_EQ(Q.GetPasswordHash(Texted), TBlockHash::Create("other", 5).ToString());
+  const int64_t count = Empty + 2;  // Coded is the last account
+  for (const int64_t none : {int64_t{0}, int64_t{-1}, count, count + 100}) {
+    EXPECT_EQ(Q.GetPasswordHash(none), "") << none;
+    EXPECT_FALSE(Q.Exists(none)) << none;
+  }
+  EXPECT_TRUE(Q.Exists(1));
+  EXPECT_TRUE(Q.Exists(Coded));
+}
+
 TEST_F(QueriesAccountTest, SignIntoReadsOnlyTheLatestRecordOfEachAccount) {
   const struct {
     std::string Key;

@@ -19,6 +19,7 @@
 #include "core/AppCore.h"
 #include "core/LoopbackServices.h"
 #include "net/MainThread.h"
+#include "node/LightApiServer.h"
 #include "node/NodeScript.h"
 
 namespace {
@@ -33,7 +34,9 @@ extern "C" void OnStopSignal(int) {
 
 const char* kUsage =
     "usage: norvex-node [--port N] [--storage-port N] [--loopback-services] [--script FILE]\n"
-    "                   [COMMAND...]\n"
+    "                   [--light-api-port N [--light-api-host ADDRESS]] [COMMAND...]\n"
+    "--light-api-port serves light nodes over HTTP from this node's ledger, on ADDRESS\n"
+    "(127.0.0.1 when not given).\n"
     "Commands run in order: the arguments (one command each), then the script file, or the\n"
     "standard input when neither is given. One answer line each; \"failed\" when it failed.\n"
     "  switch <network>            wait-connected [s]          wait-masters <count> [s]\n"
@@ -43,6 +46,7 @@ const char* kUsage =
     "  addcontract <name> <uri>    note <text> [hashtags]      transfer <symbol> <to> <amount>\n"
     "  balance <symbol>            balance-of <account> <symbol>\n"
     "  storage <name> <size-kb>    (the node's own storage, on its address and storage port)\n"
+    "  mode light|full             (before the switch)         refresh  history\n"
     "  account  masters  echo <text>  sleep <ms>  timeout <s>  confirm yes|no\n"
     "  on-error exit|continue      quit\n";
 
@@ -54,6 +58,8 @@ int main(int argc, char** argv) {
   TAppCoreSettings settings;
   std::vector<std::string> commands;
   std::string scriptFile;
+  std::string lightApiHost = "127.0.0.1";
+  uint16_t lightApiPort = 0;
   try {
     for (int i = 1; i < argc; ++i) {
       const std::string arg = argv[i];
@@ -62,6 +68,10 @@ int main(int argc, char** argv) {
         settings.NetCore.Port = PortArg(arg, argv[++i]);
       } else if (arg == "--storage-port" && hasValue) {
         settings.Storage.WhitePort = PortArg(arg, argv[++i]);
+      } else if (arg == "--light-api-port" && hasValue) {
+        lightApiPort = PortArg(arg, argv[++i]);
+      } else if (arg == "--light-api-host" && hasValue) {
+        lightApiHost = argv[++i];
       } else if (arg == "--script" && hasValue) {
         scriptFile = argv[++i];
       } else if (arg == "--loopback-services") {
@@ -97,8 +107,10 @@ int main(int argc, char** argv) {
   stopWatch.start(100);
 
   int exitCode = 0;
+  TLightApiServer lightApi(*core);
   try {
     core->Init();
+    if (lightApiPort != 0) lightApi.Start(lightApiHost, lightApiPort);
   } catch (const std::exception& e) {
     std::cerr << "error: " << e.what() << std::endl;
     exitCode = 1;
@@ -134,7 +146,10 @@ int main(int argc, char** argv) {
     exitCode = script.ExitCode();
   }
   Script = nullptr;
+  // The listener's answers wait for the main thread: they are refused from here on, and only
+  // then is the listener stopped.
   core->Shutdown();
+  lightApi.Stop();
   AppCore.reset();
   core.reset();
   UI.reset();

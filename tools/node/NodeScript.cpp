@@ -122,6 +122,9 @@ void TNodeScript::Watch(const std::string& Name, const std::string& Args) {
     FExitCode = 2;
   }
   if (Name == "ShowCongrats") FCongrats = true;
+  if (Name == "DoUpdateLastTransactions") ++FLightHistories;
+  if (Name == "SetWalletBalance") ++FLightBalances;
+  if (Name == "ShowMessageOKCancel") ++FQuestions;
   if (Name == "SetWaitingAvailableDownload") FSnapshotOffered = Args == "true";
 }
 
@@ -236,6 +239,22 @@ void TNodeScript::Send(const std::function<void()>& Operation) {
   FOut << "ok " << Masters() << std::endl;
 }
 
+void TNodeScript::SendLight(const std::function<void()>& Operation) {
+  const std::size_t questions = FQuestions;
+  const std::size_t errors = FErrors.size();
+  Operation();
+  const auto sent = [&] {
+    TNetCore* link = FCore.NodeLink();
+    return FQuestions > questions && (link == nullptr || link->QueuedTransactionData().empty());
+  };
+  if (!WaitFor(sent, FTimeout)) {
+    if (FErrors.size() != errors) throw std::runtime_error(FErrors.back());
+    throw std::runtime_error("no answer of the full node within " +
+                             std::to_string(FTimeout.count()) + " ms");
+  }
+  FOut << "ok sent" << std::endl;
+}
+
 void TNodeScript::Execute(const std::vector<std::string>& W) {
   const std::string& command = W[0];
   if (command == "quit") {
@@ -331,6 +350,37 @@ void TNodeScript::Execute(const std::vector<std::string>& W) {
     if (!WaitFor([&] { return FCore.GetAccountID() != 0; }, FTimeout))
       throw std::runtime_error(FErrors.empty() ? "not signed in" : FErrors.back());
     FOut << "ok " << FCore.GetAccountID() << std::endl;
+  } else if (command == "mode") {
+    Expect(W, 1, 1, "mode light|full");
+    if (W[1] != "light" && W[1] != "full") throw std::invalid_argument("usage: mode light|full");
+    FCore.SetNodeMode(W[1] == "light");
+    FOut << "ok " << W[1] << std::endl;
+  } else if (command == "refresh") {
+    // Light mode: the balances and the history asked of the full node again, both answers
+    // awaited (an account without holdings has no balance to answer with).
+    Expect(W, 0, 0, "refresh");
+    if (!FCore.GetNodeMode()) throw std::runtime_error("not in light mode");
+    FCore.CheckLoggedIn();
+    const std::size_t histories = FLightHistories, balances = FLightBalances;
+    const std::string account = std::to_string(FCore.GetAccountID());
+    FCore.RequestLightBalances(account);
+    FCore.RequestLightTransactions(account);
+    if (!WaitFor([&] { return FLightHistories > histories && FLightBalances > balances; },
+                 FTimeout))
+      throw std::runtime_error("no answer of the full node");
+    FOut << "ok" << std::endl;
+  } else if (command == "history") {
+    // The rows the wallet shows: their number, then the newest one.
+    Expect(W, 0, 0, "history");
+    FCore.CheckLoggedIn();
+    const TTransactions rows = FCore.GetTransactions();
+    FOut << "ok " << rows.size();
+    const auto newest = std::max_element(
+        rows.begin(), rows.end(),
+        [](const TTransaction& a, const TTransaction& b) { return a.Date < b.Date; });
+    if (newest != rows.end())
+      FOut << " " << AmountText(newest->Amount) << " " << newest->Token << " " << newest->Address;
+    FOut << std::endl;
   } else if (command == "account") {
     Expect(W, 0, 0, "account");
     FOut << FCore.GetAccountID() << std::endl;
@@ -377,7 +427,10 @@ void TNodeScript::Execute(const std::vector<std::string>& W) {
     Send([&] { FCore.DoAddStorage(W[1], ToInt(W[2])); });
   } else if (command == "transfer") {
     Expect(W, 3, 3, "transfer <symbol> <to> <amount>");
-    Send([&] { FCore.DoTransfer(W[1], W[2], ToAmount(W[3])); });
+    if (FCore.GetNodeMode())
+      SendLight([&] { FCore.DoTransfer(W[1], W[2], ToAmount(W[3])); });
+    else
+      Send([&] { FCore.DoTransfer(W[1], W[2], ToAmount(W[3])); });
   } else {
     throw std::invalid_argument("unknown command");
   }

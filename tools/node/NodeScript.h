@@ -50,6 +50,9 @@ class TNodeScript {
   bool WaitFor(const std::function<bool()>& Done, std::chrono::milliseconds Limit);
   // Runs an operation that sends one request and waits until new master blocks arrived.
   void Send(const std::function<void()>& Operation);
+  // Light mode: the transfer is looked up by the full node, confirmed and sent; nothing of it
+  // lands in this node's ledger.
+  void SendLight(const std::function<void()>& Operation);
   int64_t Masters();
   void Watch(const std::string& Name, const std::string& Args);
 
@@ -70,6 +73,10 @@ class TNodeScript {
   bool FSnapshotOffered = false;
   int64_t FMasters = 0;
   bool FPanicked = false;
+  // Light mode: the answers and questions seen so far.
+  std::size_t FLightHistories = 0;
+  std::size_t FLightBalances = 0;
+  std::size_t FQuestions = 0;
 };
 
 }  // namespace norvex
