@@ -24,12 +24,24 @@ int64_t CountOf(TBlockchain& L) {
 
 }  // namespace
 
-int64_t TQueriesLedger::GetMasterCount() { return CountOf<TMasterChain>(Blockchain); }
-int64_t TQueriesLedger::GetAccountCount() { return CountOf<TAccountChain>(Blockchain); }
-int64_t TQueriesLedger::GetTokenCount() { return CountOf<TIcoChain>(Blockchain); }
-int64_t TQueriesLedger::GetTokenDetailCount() { return CountOf<TIcoDetailChain>(Blockchain); }
-int64_t TQueriesLedger::GetContractCount() { return CountOf<TContractsChain>(Blockchain); }
-int64_t TQueriesLedger::GetNftItemCount() { return CountOf<TNftItemsChain>(Blockchain); }
+int64_t TQueriesLedger::GetMasterCount() {
+  return CountOf<TMasterChain>(Blockchain);
+}
+int64_t TQueriesLedger::GetAccountCount() {
+  return CountOf<TAccountChain>(Blockchain);
+}
+int64_t TQueriesLedger::GetTokenCount() {
+  return CountOf<TIcoChain>(Blockchain);
+}
+int64_t TQueriesLedger::GetTokenDetailCount() {
+  return CountOf<TIcoDetailChain>(Blockchain);
+}
+int64_t TQueriesLedger::GetContractCount() {
+  return CountOf<TContractsChain>(Blockchain);
+}
+int64_t TQueriesLedger::GetNftItemCount() {
+  return CountOf<TNftItemsChain>(Blockchain);
+}
 
 queries::TLedgerChanges TQueriesLedger::GetChanges(int64_t From, int64_t Span) {
   queries::TLedgerLock lock(Blockchain.Monitor());
