@@ -6,8 +6,7 @@
 
 namespace norvex {
 
-queries::TRewardDistribution TQueriesStaking::GetLastDistribution(int64_t TokenID,
-                                                                  int64_t SeenID) {
+queries::TRewardDistribution TQueriesStaking::GetLastDistribution(int64_t TokenID, int64_t SeenID) {
   queries::TLedgerLock lock(Blockchain.Monitor());
   auto& rewards = Blockchain.Chain<TRewardChain>();
   queries::TRewardDistribution result;
