@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "blockchain/NftTypes.h"
 #include "lib/UnixTime.h"
+#include "queries/NftTypes.h"
 
 namespace norvex {
 
@@ -118,31 +118,35 @@ using TNftsMarket = std::vector<TNftMarket>;
 // Flags of an item view from its current condition. Sending and deleting (burning) are open in
 // the same conditions in which the contract lets the owner change hands.
 constexpr bool NftCanSend(bool Owned, uint8_t Condition) {
-  return Owned && (Condition == CONDITION_CODE_NONE || Condition == CONDITION_CODE_AVAILABLE ||
-                   Condition == CONDITION_CODE_REJECTED || Condition == CONDITION_CODE_SOLD ||
-                   Condition == CONDITION_CODE_CANCELLED);
+  return Owned && (Condition == queries::CONDITION_CODE_NONE ||
+                   Condition == queries::CONDITION_CODE_AVAILABLE ||
+                   Condition == queries::CONDITION_CODE_REJECTED ||
+                   Condition == queries::CONDITION_CODE_SOLD ||
+                   Condition == queries::CONDITION_CODE_CANCELLED);
 }
 constexpr bool NftCanDelete(bool Owned, uint8_t Condition) {
   return NftCanSend(Owned, Condition);
 }
 constexpr bool NftCanAvailable(bool Owned, uint8_t Condition) {
-  return Owned && (Condition == CONDITION_CODE_NONE || Condition == CONDITION_CODE_REJECTED ||
-                   Condition == CONDITION_CODE_CANCELLED);
+  return Owned && (Condition == queries::CONDITION_CODE_NONE ||
+                   Condition == queries::CONDITION_CODE_REJECTED ||
+                   Condition == queries::CONDITION_CODE_CANCELLED);
 }
 // A marketplace is involved; whoever owns the item.
 constexpr bool NftCanGoToMarketplace(uint8_t Condition) {
-  return Condition != CONDITION_CODE_NONE && Condition != CONDITION_CODE_AVAILABLE;
+  return Condition != queries::CONDITION_CODE_NONE &&
+         Condition != queries::CONDITION_CODE_AVAILABLE;
 }
 
 // Sets the condition flags of a market view.
 inline void SetNftMarketCondition(TNftMarket& Market, uint8_t Condition) {
-  Market.IsAvailabe = Condition == CONDITION_CODE_AVAILABLE;
-  Market.IsRequest = Condition == CONDITION_CODE_REQUEST;
-  Market.IsRejected = Condition == CONDITION_CODE_REJECTED;
-  Market.IsApproved = Condition == CONDITION_CODE_APPROVED;
-  Market.IsSale = Condition == CONDITION_CODE_SALE;
-  Market.IsSold = Condition == CONDITION_CODE_SOLD;
-  Market.IsCancelled = Condition == CONDITION_CODE_CANCELLED;
+  Market.IsAvailabe = Condition == queries::CONDITION_CODE_AVAILABLE;
+  Market.IsRequest = Condition == queries::CONDITION_CODE_REQUEST;
+  Market.IsRejected = Condition == queries::CONDITION_CODE_REJECTED;
+  Market.IsApproved = Condition == queries::CONDITION_CODE_APPROVED;
+  Market.IsSale = Condition == queries::CONDITION_CODE_SALE;
+  Market.IsSold = Condition == queries::CONDITION_CODE_SOLD;
+  Market.IsCancelled = Condition == queries::CONDITION_CODE_CANCELLED;
 }
 
 }  // namespace norvex

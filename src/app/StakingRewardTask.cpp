@@ -5,11 +5,10 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 
-#include "blockchain/Blockchain.h"
-#include "blockchain/RewardChain.h"
 #include "lib/Log.h"
 #include "net/Timer.h"
 #include "queries/QueriesCore.h"
+#include "queries/QueriesStaking.h"
 #include "queries/QueriesTokens.h"
 
 namespace norvex {
@@ -96,18 +95,13 @@ void TStakingRewardTask::SetAccount(int64_t AccountID) {
 
 void TStakingRewardTask::UpdateTimer() {
   if (!FTaskEnable || TokenID == 0) return;
-  bool found = false;
   int64_t age = 0;
-  {
-    std::lock_guard lock(Blockchain.Monitor());
-    auto& rewards = Blockchain.Chain<TRewardChain>();
-    if (LastRewardID >= rewards.GetCount() - 1) return;
-    TDataBlock<TBlockReward> reward{};
-    found = rewards.FindLastDistribution(TokenID, reward);
-    if (found) {
-      LastRewardID = reward.ID;
-      age = Now().Data - reward.TimeEvent.Data;
-    }
+  const auto reward = TQueriesStaking(Blockchain).GetLastDistribution(TokenID, LastRewardID);
+  if (!reward.Newer) return;
+  const bool found = reward.Found;
+  if (found) {
+    LastRewardID = reward.ID;
+    age = Now().Data - reward.TimeEvent.Data;
   }
   if (TimerRestart->Enabled()) {
     if (found && age < FPeriod) TimerRestart->SetEnabled(false);

@@ -5,13 +5,9 @@
 #include "app/ContractsResultCore.h"
 #include "app/StakingCore.h"
 #include "app/StakingRewardTask.h"
-#include "blockchain/Blockchain.h"
-#include "blockchain/Contracts.h"
-#include "blockchain/Ico.h"
 #include "core/AppCore.h"
 #include "net/MainThread.h"
 #include "nft/NftCore.h"
-#include "queries/ChainReads.h"
 #include "queries/QueriesCore.h"
 #include "services/DEXNode.h"
 #include "storage/StorageCore.h"
@@ -65,10 +61,8 @@ void TAppCore::BlocksReceived() {
     UI->DoSetAccountAddress(address);
   });
   step([this] {
-    const auto [icoDetails, icos] = queries::UnderLedgerLock(*FBlockchain, [&] {
-      return std::pair{FBlockchain->Chain<TIcoDetailChain>().Count(),
-                       FBlockchain->Chain<TIcoChain>().Count()};
-    });
+    const int64_t icoDetails = FQueriesCore->Ledger().GetTokenDetailCount();
+    const int64_t icos = FQueriesCore->Ledger().GetTokenCount();
     if (icoDetails == IcoDetailChainCount && icos == IcoChainCount) return;
     IcoDetailChainCount = icoDetails;
     IcoChainCount = icos;
@@ -76,8 +70,7 @@ void TAppCore::BlocksReceived() {
     UI->DoTokensChange();
   });
   step([this] {
-    const int64_t contracts = queries::UnderLedgerLock(
-        *FBlockchain, [&] { return FBlockchain->Chain<TContractsChain>().Count(); });
+    const int64_t contracts = FQueriesCore->Ledger().GetContractCount();
     if (contracts == ContractsChainCount) return;
     ContractsChainCount = contracts;
     UI->DoContractsChange();

@@ -11,10 +11,6 @@
 
 #include "app/AppRefs.h"
 #include "app/TransactionCore.h"
-#include "blockchain/Account.h"
-#include "blockchain/Blockchain.h"
-#include "blockchain/NftChains.h"
-#include "blockchain/NftItemChains.h"
 #include "contracts/ContractNftPayments.h"
 #include "contracts/ServicePrices.h"
 #include "core/AccountIDText.h"
@@ -26,7 +22,6 @@
 #include "lib/TextChecks.h"
 #include "lib/Types.h"
 #include "nft/NftCore.h"
-#include "queries/ChainReads.h"
 #include "queries/QueriesAccount.h"
 #include "queries/QueriesContracts.h"
 #include "queries/QueriesCore.h"
@@ -171,9 +166,7 @@ void TAppCore::DoNftForge(const std::string& Name, const std::string& Descriptio
     const queries::TFileItem item =
         FQueriesCore->Storage().GetFileItem(static_cast<int32_t>(DataFileID));
     Require(item.OwnerID == GetAccountID(), "file not owned");
-    const TBoolean unused = queries::UnderLedgerLock(*FBlockchain, [&] {
-      return FBlockchain->Chain<TNftChain>().CheckAlreadyUsedDataFile(DataFileID);
-    });
+    const TBoolean unused = FQueriesCore->Nft().CheckAlreadyUsedDataFile(DataFileID);
     Require(unused.Valid, unused.ErrorMessage, unused.ErrorCode);
     forge->DataSize = item.FileSize;
   } else {
@@ -310,8 +303,7 @@ void TAppCore::DoNftTransfer(int64_t ItemID, const std::string& Recipient) {
   if (!ParseAccountID(Recipient, recipient))
     recipient = FQueriesCore->Account().GetByAddress(Recipient);
   // An item sent to an account that does not exist is lost for good.
-  const int64_t accounts = queries::UnderLedgerLock(
-      *FBlockchain, [&] { return FBlockchain->Chain<TAccountChain>().GetCount(); });
+  const int64_t accounts = FQueriesCore->Ledger().GetAccountCount();
   Require(recipient > 0 && recipient < accounts, "unknown account");
   SendTransaction(FTransactionCore->GetRequestNftTransfer(
       SignedInID(), static_cast<int32_t>(ItemID), static_cast<int32_t>(recipient)));
@@ -322,8 +314,7 @@ void TAppCore::DoNftAddBid(int64_t ItemID, int64_t Number, const std::string& Cu
                            const std::string& AuctionPeriod, const std::string& Ref) {
   RequireStarted();
   CheckLoggedIn();
-  const int64_t items = queries::UnderLedgerLock(
-      *FBlockchain, [&] { return FBlockchain->Chain<TNftItemsChain>().GetCount(); });
+  const int64_t items = FQueriesCore->Ledger().GetNftItemCount();
   Require(ItemID >= 0 && ItemID < items, "nft not found");
   const std::string currency = Upper(Currency);
   Require(currency == "USDH" || currency == "PWZ", "invalid value 'currency'");
@@ -338,27 +329,28 @@ void TAppCore::SendNftState(int64_t ItemID, uint8_t StateCode) {
 
 void TAppCore::DoNftSetAvailable(int64_t ItemID, bool Available) {
   RequireStarted();
-  SendNftState(ItemID, Available ? CONDITION_CODE_AVAILABLE : CONDITION_CODE_NONE);
+  SendNftState(ItemID,
+               Available ? queries::CONDITION_CODE_AVAILABLE : queries::CONDITION_CODE_NONE);
 }
 
 void TAppCore::DoNftApprove(int64_t ItemID) {
   RequireStarted();
-  SendNftState(ItemID, CONDITION_CODE_APPROVED);
+  SendNftState(ItemID, queries::CONDITION_CODE_APPROVED);
 }
 
 void TAppCore::DoNftReject(int64_t ItemID) {
   RequireStarted();
-  SendNftState(ItemID, CONDITION_CODE_REJECTED);
+  SendNftState(ItemID, queries::CONDITION_CODE_REJECTED);
 }
 
 void TAppCore::DoNftSetSale(int64_t ItemID) {
   RequireStarted();
-  SendNftState(ItemID, CONDITION_CODE_SALE);
+  SendNftState(ItemID, queries::CONDITION_CODE_SALE);
 }
 
 void TAppCore::DoNftCancel(int64_t ItemID) {
   RequireStarted();
-  SendNftState(ItemID, CONDITION_CODE_CANCELLED);
+  SendNftState(ItemID, queries::CONDITION_CODE_CANCELLED);
 }
 
 void TAppCore::DoNftBuy(int32_t Invoice, int64_t ItemID, const std::string& AddressTo,

@@ -10,13 +10,13 @@
 #include <typeinfo>
 
 #include "blockchain/Blockchain.h"
-#include "blockchain/Master.h"
 #include "blockchain/PartFiles.h"
 #include "contracts/ContractCore.h"
 #include "lib/Log.h"
 #include "net/LoopbackAddress.h"
 #include "net/MainThread.h"
 #include "net/WorkerThread.h"
+#include "queries/QueriesLedger.h"
 #include "requests/RequestSign.h"
 
 namespace norvex {
@@ -113,8 +113,7 @@ void TNetExchange::HandleException(std::exception_ptr error) {
 }
 
 int64_t TNetExchange::MasterCount() const {
-  std::lock_guard lock(Blockchain.Monitor());
-  return Blockchain.Chain<TMasterChain>().Count();
+  return TQueriesLedger(Blockchain).GetMasterCount();
 }
 
 void TNetExchange::DoSwitchNetwork(const std::string& networkName, const nlohmann::json* jsConfig,

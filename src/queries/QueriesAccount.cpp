@@ -156,4 +156,16 @@ int32_t TQueriesAccount::GetByAddress(std::string_view AccountAddress) {
   return result;
 }
 
+std::optional<std::string> TQueriesAccount::GetDetailPasswordHash(int64_t DetailID) {
+  TLedgerLock lock(Blockchain.Monitor());
+  auto& details = Blockchain.Chain<TDetailAccountChain>();
+  const auto open = details.OpenDefer();
+  const int64_t count = details.GetCount();
+  for (int64_t i = 0; i < count; ++i) {
+    const auto detail = details.Get(i);
+    if (detail.ID == DetailID) return detail.Data.PasswordHash.ToString();
+  }
+  return std::nullopt;
+}
+
 }  // namespace norvex

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -39,6 +40,9 @@ class TQueriesAccount {
   // The account whose current address is this text (tried through the address code first),
   // else the account of the first address record equal to it; 0 for none.
   int32_t GetByAddress(std::string_view AccountAddress);
+  // The stored password hash (64 lower-case hex digits) of the account-detail record numbered
+  // DetailID; none when there is no such record.
+  std::optional<std::string> GetDetailPasswordHash(int64_t DetailID);
 
  private:
   TBlockchain& Blockchain;

@@ -12,7 +12,9 @@ TQueriesCore::TQueriesCore(TBlockchain& Blockchain)
       FTransactions(std::make_unique<TQueriesTransactions>(Blockchain)),
       FTokens(std::make_unique<TQueriesTokens>(Blockchain)),
       FContracts(std::make_unique<TQueriesContracts>(Blockchain)),
-      FDevice(std::make_unique<TQueriesDevice>()) {}
+      FDevice(std::make_unique<TQueriesDevice>()),
+      FLedger(std::make_unique<TQueriesLedger>(Blockchain)),
+      FNft(std::make_unique<TQueriesNft>(Blockchain)) {}
 
 TQueriesCore::~TQueriesCore() {
   FAccount.reset();
@@ -22,6 +24,8 @@ TQueriesCore::~TQueriesCore() {
   FTokens.reset();
   FContracts.reset();
   FDevice.reset();
+  FLedger.reset();
+  FNft.reset();
 }
 
 void TQueriesCore::DoSwitchNetwork(const std::string& NetworkName, const nlohmann::json* jsConfig) {

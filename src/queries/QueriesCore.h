@@ -12,6 +12,8 @@
 #include "queries/QueriesAccount.h"
 #include "queries/QueriesContracts.h"
 #include "queries/QueriesDevice.h"
+#include "queries/QueriesLedger.h"
+#include "queries/QueriesNft.h"
 #include "queries/QueriesNodes.h"
 #include "queries/QueriesStorage.h"
 #include "queries/QueriesTokens.h"
@@ -44,6 +46,8 @@ class TQueriesCore {
   TQueriesTokens& Tokens() const { return *FTokens; }
   TQueriesContracts& Contracts() const { return *FContracts; }
   TQueriesDevice& Device() const { return *FDevice; }
+  TQueriesLedger& Ledger() const { return *FLedger; }
+  TQueriesNft& Nft() const { return *FNft; }
 
  private:
   TBlockchain& FBlockchain;
@@ -55,6 +59,8 @@ class TQueriesCore {
   std::unique_ptr<TQueriesTokens> FTokens;
   std::unique_ptr<TQueriesContracts> FContracts;
   std::unique_ptr<TQueriesDevice> FDevice;
+  std::unique_ptr<TQueriesLedger> FLedger;
+  std::unique_ptr<TQueriesNft> FNft;
 };
 
 }  // namespace norvex

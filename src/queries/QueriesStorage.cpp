@@ -1,6 +1,7 @@
 #include "queries/QueriesStorage.h"
 
 #include "blockchain/Blockchain.h"
+#include "blockchain/FileChains.h"
 #include "blockchain/StorageChains.h"
 #include "lib/Types.h"
 #include "queries/ChainReads.h"
@@ -9,6 +10,12 @@
 namespace norvex {
 
 using queries::TLedgerLock;
+
+static_assert(queries::FILE_CATEGORY_NONE == FILE_CATEGORY_NONE &&
+              queries::FILE_CATEGORY_IMAGE == FILE_CATEGORY_IMAGE &&
+              queries::FILE_CATEGORY_MUSIC == FILE_CATEGORY_MUSIC &&
+              queries::FILE_CATEGORY_VIDEO == FILE_CATEGORY_VIDEO &&
+              queries::FILE_CATEGORY_DOC == FILE_CATEGORY_DOC);
 
 namespace {
 

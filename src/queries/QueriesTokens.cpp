@@ -214,4 +214,19 @@ queries::THolders TQueriesTokens::GetHolders(std::string_view Symbol) {
   return result;
 }
 
+std::optional<queries::TTokenSupply> TQueriesTokens::FindOwnedToken(int64_t OwnerID,
+                                                                    const std::string& Symbol) {
+  queries::TLedgerLock lock(Blockchain.Monitor());
+  auto& icos = Blockchain.Chain<TIcoChain>();
+  const auto open = icos.OpenDefer();
+  const int64_t count = icos.GetCount();
+  for (int64_t i = 0; i < count; ++i) {
+    const auto ico = icos.Get(i);
+    if (ico.Data.OwnerID == OwnerID && ico.Data.Symbol.ToString() == Symbol)
+      return queries::TTokenSupply{ico.ID, ico.Data.TotalSupply, ico.Data.Decimals,
+                                   ico.Data.RegDate};
+  }
+  return std::nullopt;
+}
+
 }  // namespace norvex

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -23,6 +24,8 @@ class TQueriesTokens {
 
   queries::TIco GetIco(int32_t IcoID);
   queries::TIcos GetOwnedIco(int32_t AccountID);
+  // The first token definition of OwnerID whose symbol equals Symbol exactly; none otherwise.
+  std::optional<queries::TTokenSupply> FindOwnedToken(int64_t OwnerID, const std::string& Symbol);
   // Cached by the exact text asked for, misses included, until ResetCache.
   queries::TIco GetBySymbol(const std::string& Symbol);
   // The outside-coin row of exactly this key; the empty description otherwise.

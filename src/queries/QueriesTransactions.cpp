@@ -91,4 +91,48 @@ queries::THoldingTransfers TQueriesTransactions::GetHoldingTransfers(int64_t Tok
   return rows;
 }
 
+int64_t TQueriesTransactions::GetTransferCount() {
+  queries::TLedgerLock lock(Blockchain.Monitor());
+  return Blockchain.Chain<TTransferChain>().Count();
+}
+
+queries::TTransferItems TQueriesTransactions::GetTransfers(int64_t From) {
+  queries::TLedgerLock lock(Blockchain.Monitor());
+  auto& transfers = Blockchain.Chain<TTransferChain>();
+  auto& owned = Blockchain.Chain<TOwnedTokenChain>();
+  auto& icos = Blockchain.Chain<TIcoChain>();
+  const int64_t count = transfers.Count();
+  queries::TTransferItems result;
+  if (From >= count) return result;
+  auto ownedOpen = owned.OpenDefer();
+  auto icosOpen = icos.OpenDefer();
+  queries::ForEachInRange(transfers, From, count - 1, [&](const auto& transfer, int64_t) {
+    const int64_t sender = transfer.Data.Tkn[0].TokenID;
+    const int64_t receiver = transfer.Data.Tkn[1].TokenID;
+    const auto to = owned.Get(receiver).Data;
+    const auto fromHolding = sender != 0 ? owned.Get(sender).Data : to;
+    const auto ico = icos.Get(fromHolding.IcoID).Data;
+    result.push_back({transfer.ID, ico.Symbol.ToString(), ico.ToAmountFloat(transfer.Data.Delta),
+                      sender != 0 ? fromHolding.OwnerID : 0, to.OwnerID});
+  });
+  return result;
+}
+
+void TQueriesTransactions::ReadTransfers(
+    int64_t From, int64_t Count,
+    const std::function<void(int64_t, const queries::TTransferHoldings&)>& Visit) {
+  queries::TLedgerLock lock(Blockchain.Monitor());
+  auto& transfers = Blockchain.Chain<TTransferChain>();
+  auto& holdings = Blockchain.Chain<TOwnedTokenChain>();
+  const auto transfersOpen = transfers.OpenDefer();
+  const auto holdingsOpen = holdings.OpenDefer();
+  for (int64_t i = From; i < Count; ++i) {
+    const auto transfer = transfers.Get(i);
+    const auto sender = holdings.Get(transfer.Data.Tkn[0].TokenID);
+    const auto receiver = holdings.Get(transfer.Data.Tkn[1].TokenID);
+    Visit(i, {transfer.Data.Delta, transfer.Data.Tkn[0].TokenID, transfer.Data.Tkn[1].TokenID,
+              sender.Data.OwnerID, sender.Data.IcoID, receiver.Data.OwnerID, receiver.Data.IcoID});
+  }
+}
+
 }  // namespace norvex

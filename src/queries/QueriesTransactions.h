@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,24 @@ struct THoldingTransfer {
 };
 using THoldingTransfers = std::vector<THoldingTransfer>;
 
+// One transfer with its token and the accounts of its two holdings.
+struct TTransferItem {
+  int64_t ID = 0;
+  std::string Symbol;
+  long double Amount = 0;
+  int64_t AccountFrom = 0;  // 0 for a mint
+  int64_t AccountTo = 0;
+};
+using TTransferItems = std::vector<TTransferItem>;
+
+// One transfer as stored, with the owner and token of its two holdings.
+struct TTransferHoldings {
+  uint64_t Amount = 0;  // smallest units
+  int64_t FromHolding = 0, ToHolding = 0;
+  int32_t FromOwner = 0, FromIco = 0;
+  int32_t ToOwner = 0, ToIco = 0;
+};
+
 }  // namespace queries
 
 class TQueriesTransactions {
@@ -43,6 +62,15 @@ class TQueriesTransactions {
   queries::TAccountsTransactions GetTransactionsCount(int64_t StartIndex, int64_t& ViewCount);
   // The holding's transfers, newest first, at most Limit; none for an unknown holding.
   queries::THoldingTransfers GetHoldingTransfers(int64_t TokenID, std::size_t Limit);
+  // Records of the transfer chain, record 0 included.
+  int64_t GetTransferCount();
+  // The transfers from From to the last, in chain order; a mint (no debited holding) names the
+  // receiver's token and account 0 as its sender.
+  queries::TTransferItems GetTransfers(int64_t From);
+  // Visit(Index, Transfer) for the transfers From to Count - 1 in one opened pass, under the
+  // ledger's monitor.
+  void ReadTransfers(int64_t From, int64_t Count,
+                     const std::function<void(int64_t, const queries::TTransferHoldings&)>& Visit);
 
  private:
   TBlockchain& Blockchain;

@@ -6,14 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "blockchain/FileChains.h"
 #include "lib/UnixTime.h"
 
 namespace norvex::queries {
 
-// The stored category byte: FILE_CATEGORY_NONE .. FILE_CATEGORY_DOC (FileChains.h); other
-// values occur (10 to 12 for the files of an NFT).
+// The stored category byte; other values occur (10 to 12 for the files of an NFT). The same
+// numbers as the file chain's, which QueriesStorage.cpp checks.
 using TFileCategory = uint8_t;
+inline constexpr TFileCategory FILE_CATEGORY_NONE = 0;
+inline constexpr TFileCategory FILE_CATEGORY_IMAGE = 1;
+inline constexpr TFileCategory FILE_CATEGORY_MUSIC = 2;
+inline constexpr TFileCategory FILE_CATEGORY_VIDEO = 3;
+inline constexpr TFileCategory FILE_CATEGORY_DOC = 4;
 
 struct TStorage {
   int32_t StorageID = 0;  // 0: not found

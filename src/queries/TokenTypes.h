@@ -8,6 +8,7 @@
 
 #include "crypto/TokenCodes.h"
 #include "lib/Amount.h"
+#include "lib/UnixTime.h"
 
 namespace norvex::queries {
 
@@ -29,6 +30,14 @@ struct TIco {
 using TIcos = std::vector<TIco>;
 
 // One holding of a token.
+// A token definition's supply figures as stored.
+struct TTokenSupply {
+  int64_t ID = 0;
+  TAmount TotalSupply = 0;  // smallest units
+  uint8_t Decimals = 0;
+  TUnixTime RegDate;
+};
+
 struct TToken {
   int64_t TokenID = 0;  // the holding's record number
   int64_t AccountID = 0;

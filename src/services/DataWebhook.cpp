@@ -4,12 +4,9 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 
-#include "blockchain/Blockchain.h"
-#include "blockchain/Chain.h"
-#include "blockchain/ChainSerializer.h"
-#include "blockchain/Master.h"
 #include "lib/Log.h"
 #include "lib/ValuesStorage.h"
+#include "queries/QueriesLedger.h"
 
 namespace norvex {
 
@@ -42,10 +39,7 @@ void TDataWebhook::DoSwitchNetwork(const std::string&, const nlohmann::ordered_j
   FWebhook.clear();
   FWebhook = FValuesStorage.GetValue<std::string>(kWebhookKey);
   FMasterIndex = FValuesStorage.GetValue<int64_t>(kIndexKey);
-  if (FMasterIndex == 0) {
-    std::lock_guard lock(FBlockchain.Monitor());
-    FMasterIndex = FBlockchain.Chain<TMasterChain>().Count();
-  }
+  if (FMasterIndex == 0) FMasterIndex = TQueriesLedger(FBlockchain).GetMasterCount();
   if (!FWebhook.empty())
     Log(kDataCategory, "Use Webhook: " + WebhookLogUrl(FWebhook) +
                            " (index=" + std::to_string(FMasterIndex) + ")");
@@ -62,19 +56,13 @@ void TDataWebhook::SetWebhook(const std::string& Url, int64_t MasterIndex) {
   DoWebhook();
 }
 
-std::string TDataWebhook::BuildBatch(TBlockchain& Blockchain, int64_t From, int64_t To) {
-  std::lock_guard lock(Blockchain.Monitor());
-  Blockchain.PrepareGetPartBlocks(From, To);
-  TJson document = TJson::object();
-  TJson& changes = document["changes"] = TJson::array();
-  for (const auto& chain : Blockchain.Chains()) {
-    if (!chain->Distributed() || !chain->ExistRangeData()) continue;
-    TJson& target = AddJSONObject(changes);
-    SerializeChain(*chain, target);
+std::string TDataWebhook::BuildBatch(TJson Changes) {
+  for (TJson& target : Changes)
     for (TJson& record : target["data"])
       for (const char* key : kSecretKeys) record.erase(key);
-  }
-  if (changes.empty()) return {};
+  if (Changes.empty()) return {};
+  TJson document = TJson::object();
+  document["changes"] = std::move(Changes);
   return WebhookJsonText(document);
 }
 
@@ -82,11 +70,10 @@ void TDataWebhook::DoWebhook() {
   if (FWebhook.empty() || FDelivery.Running()) return;
   std::string content;
   {
-    std::lock_guard lock(FBlockchain.Monitor());
-    FReadMasterIndex =
-        std::min(FMasterIndex + kBatchSpan, FBlockchain.Chain<TMasterChain>().Count() - 1);
+    auto changes = TQueriesLedger(FBlockchain).GetChanges(FMasterIndex, kBatchSpan);
+    FReadMasterIndex = changes.To;
     if (FReadMasterIndex < FMasterIndex) return;
-    content = BuildBatch(FBlockchain, FMasterIndex, FReadMasterIndex);
+    content = BuildBatch(std::move(changes.Changes));
   }
   if (content.empty()) return;
   Log(kDataCategory, "Send changes (index=" + std::to_string(FMasterIndex) + "-" +

@@ -38,9 +38,9 @@ class TDataWebhook {
   int64_t MasterIndex() const { return FMasterIndex; }
   bool Running() const { return FDelivery.Running(); }
 
-  // The batch document of the master blocks From .. To: {"changes":[...]}, or empty when no
-  // distributed chain changed. Secrets of account details are left out.
-  static std::string BuildBatch(TBlockchain& Blockchain, int64_t From, int64_t To);
+  // The batch document of the changes of a run of master blocks: {"changes":[...]}, or empty
+  // when no distributed chain changed. Secrets of account details are left out.
+  static std::string BuildBatch(TJson Changes);
 
  private:
   void Stop();

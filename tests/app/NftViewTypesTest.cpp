@@ -14,10 +14,14 @@ struct FlagCase {
 // every condition past AVAILABLE, whoever owns the item.
 TEST(NftViewFlags, FollowTheConditionForOwnerAndOthers) {
   const FlagCase cases[] = {
-      {CONDITION_CODE_NONE, true, true, false},     {CONDITION_CODE_AVAILABLE, true, false, false},
-      {CONDITION_CODE_REQUEST, false, false, true}, {CONDITION_CODE_APPROVED, false, false, true},
-      {CONDITION_CODE_REJECTED, true, true, true},  {CONDITION_CODE_SALE, false, false, true},
-      {CONDITION_CODE_SOLD, true, false, true},     {CONDITION_CODE_CANCELLED, true, true, true},
+      {queries::CONDITION_CODE_NONE, true, true, false},
+      {queries::CONDITION_CODE_AVAILABLE, true, false, false},
+      {queries::CONDITION_CODE_REQUEST, false, false, true},
+      {queries::CONDITION_CODE_APPROVED, false, false, true},
+      {queries::CONDITION_CODE_REJECTED, true, true, true},
+      {queries::CONDITION_CODE_SALE, false, false, true},
+      {queries::CONDITION_CODE_SOLD, true, false, true},
+      {queries::CONDITION_CODE_CANCELLED, true, true, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.Condition));
@@ -32,7 +36,8 @@ TEST(NftViewFlags, FollowTheConditionForOwnerAndOthers) {
 }
 
 TEST(NftViewFlags, MarketConditionSetsExactlyOneFlag) {
-  for (uint8_t code = CONDITION_CODE_AVAILABLE; code <= CONDITION_CODE_CANCELLED; ++code) {
+  for (uint8_t code = queries::CONDITION_CODE_AVAILABLE; code <= queries::CONDITION_CODE_CANCELLED;
+       ++code) {
     TNftMarket market;
     market.IsSold = true;  // a stale flag from an earlier build must not survive
     SetNftMarketCondition(market, code);
@@ -43,7 +48,7 @@ TEST(NftViewFlags, MarketConditionSetsExactlyOneFlag) {
     EXPECT_EQ(set, 1) << static_cast<int>(code);
   }
   TNftMarket market;
-  SetNftMarketCondition(market, CONDITION_CODE_SALE);
+  SetNftMarketCondition(market, queries::CONDITION_CODE_SALE);
   EXPECT_TRUE(market.IsSale);
 }
 

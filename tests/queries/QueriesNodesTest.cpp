@@ -1,3 +1,4 @@
+#include "queries/QueriesLedger.h"
 #include "queries/QueriesNodes.h"
 #include "queries/QueriesTransactions.h"
 
@@ -109,6 +110,48 @@ TEST_F(QueriesTransactionsTest, SlicesCoverLongChains) {
   ASSERT_EQ(counts.size(), 1u);
   EXPECT_EQ(counts[0].AccountID, 3);
   EXPECT_EQ(counts[0].Count, 2500);
+}
+
+// The transfer list the cloud exchange is told of and the pass the DEX feed reads: a mint names
+// the receiver's token and no sender; a transfer its sending holding's token and owner.
+TEST_F(QueriesTransactionsTest, TransfersWithTheirHoldings) {
+  const int64_t kob = T.AddToken(1, "KOB", TTokenType::Coin, 2, 100000);
+  const int64_t usd = T.AddToken(1, "USD", TTokenType::Token, 0, 1000);
+  const int64_t start = Q.GetTransferCount();
+  const int64_t aKob = T.AddHolding(7, kob, 250);  // a mint
+  const int64_t bKob = T.AddHolding(8, kob, 0);
+  const int64_t aUsd = T.AddHolding(7, usd, 9);
+  const int64_t sent = T.Transfer(aKob, bKob, 150);
+  EXPECT_EQ(Q.GetTransferCount(), sent + 1);
+  EXPECT_EQ(TQueriesLedger(T.L).GetMasterCount() > sent, true);
+
+  const auto items = Q.GetTransfers(start);
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items[0].Symbol, "KOB");
+  EXPECT_EQ(items[0].Amount, 2.5L);
+  EXPECT_EQ(items[0].AccountFrom, 0);
+  EXPECT_EQ(items[0].AccountTo, 7);
+  EXPECT_EQ(items[1].Symbol, "USD");
+  EXPECT_EQ(items[2].ID, sent);
+  EXPECT_EQ(items[2].Amount, 1.5L);
+  EXPECT_EQ(items[2].AccountFrom, 7);
+  EXPECT_EQ(items[2].AccountTo, 8);
+  EXPECT_TRUE(Q.GetTransfers(sent + 1).empty());
+
+  std::vector<std::pair<int64_t, queries::TTransferHoldings>> seen;
+  Q.ReadTransfers(sent, sent + 1, [&](int64_t index, const queries::TTransferHoldings& transfer) {
+    seen.emplace_back(index, transfer);
+  });
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].first, sent);
+  EXPECT_EQ(seen[0].second.Amount, 150u);
+  EXPECT_EQ(seen[0].second.FromHolding, aKob);
+  EXPECT_EQ(seen[0].second.ToHolding, bKob);
+  EXPECT_EQ(seen[0].second.FromOwner, 7);
+  EXPECT_EQ(seen[0].second.ToOwner, 8);
+  EXPECT_EQ(seen[0].second.FromIco, kob);
+  EXPECT_EQ(seen[0].second.ToIco, kob);
+  (void)aUsd;
 }
 
 }  // namespace

@@ -12,7 +12,6 @@
 #include <QVBoxLayout>
 
 #include "app/AppRefs.h"
-#include "blockchain/FileChains.h"
 #include "ui/base/BaseForm.h"
 #include "ui/base/GlideGuard.h"
 #include "ui/frames/BackButton.h"
@@ -270,7 +269,7 @@ TImportPrivateKeyForm::TImportPrivateKeyForm() {
   connect(FPin, &QLineEdit::returnPressed, this, [this] { Import(); });
   connect(FLoad, &QPushButton::clicked, this, [this] {
     if (Scrolling()) return;
-    if (auto ui = UI) ui->ShowOpenFile(FILE_CATEGORY_NONE, kKeyFileTarget);
+    if (auto ui = UI) ui->ShowOpenFile(queries::FILE_CATEGORY_NONE, kKeyFileTarget);
   });
   // Emptying the key empties the PIN too.
   connect(FMemo, &QPlainTextEdit::textChanged, this, [this] {

@@ -18,7 +18,7 @@ struct TFileRow {
   int32_t FileID = 0;  // the row's tag
   std::string FileName;
   int64_t FileSize = 0;
-  queries::TFileCategory Category = FILE_CATEGORY_NONE;
+  queries::TFileCategory Category = queries::FILE_CATEGORY_NONE;
   TDateTime CreationTime = 0;
   // Size and creation time as shown; written when the row is first painted, since a long list
   // shows only a few of its rows.

@@ -189,11 +189,11 @@ TStorageExplorerForm::TStorageExplorerForm(QWidget* Parent) : TBaseForm(Parent) 
   FActions = new TStorageFileActionsFrame(this);
   FActions->hide();
   FActions->ClosedBar()->BackButton()->OnClick = [this] { CloseMultiView(); };
-  FActions->ImageFrame()->OnClick = [this] { ChooseUpload(FILE_CATEGORY_IMAGE); };
-  FActions->FileFrame()->OnClick = [this] { ChooseUpload(FILE_CATEGORY_NONE); };
-  FActions->DocFrame()->OnClick = [this] { ChooseUpload(FILE_CATEGORY_DOC); };
-  FActions->VideoFrame()->OnClick = [this] { ChooseUpload(FILE_CATEGORY_VIDEO); };
-  FActions->MusicFrame()->OnClick = [this] { ChooseUpload(FILE_CATEGORY_MUSIC); };
+  FActions->ImageFrame()->OnClick = [this] { ChooseUpload(queries::FILE_CATEGORY_IMAGE); };
+  FActions->FileFrame()->OnClick = [this] { ChooseUpload(queries::FILE_CATEGORY_NONE); };
+  FActions->DocFrame()->OnClick = [this] { ChooseUpload(queries::FILE_CATEGORY_DOC); };
+  FActions->VideoFrame()->OnClick = [this] { ChooseUpload(queries::FILE_CATEGORY_VIDEO); };
+  FActions->MusicFrame()->OnClick = [this] { ChooseUpload(queries::FILE_CATEGORY_MUSIC); };
   FPicker = new TPickerViewFrame(this);
   FPicker->setObjectName("PickerFrame");
 
@@ -284,7 +284,7 @@ void TStorageExplorerForm::ChooseUpload(queries::TFileCategory Category) {
   FOpenFileCategory = Category;
   auto ui = norvex::UI;
   if (!ui) return;
-  if (Category == FILE_CATEGORY_IMAGE)
+  if (Category == queries::FILE_CATEGORY_IMAGE)
     ui->ShowOpenPhoto(kUploadTarget);
   else
     ui->ShowOpenFile(Category, kUploadTarget);
@@ -335,7 +335,7 @@ TStorageFolderForm::TStorageFolderForm(QWidget* Parent) : TBaseForm(Parent) {
   tabBar->SetActiveTab(0);
   tabBar->OnCreate = [this] { CreateClick(); };
   layout->addWidget(tabBar);
-  SetFiles({}, FILE_CATEGORY_NONE);
+  SetFiles({}, queries::FILE_CATEGORY_NONE);
 }
 
 void TStorageFolderForm::SetFiles(const std::vector<queries::TFileItem>& Files,
@@ -377,7 +377,7 @@ void TStorageFolderForm::DoSelectFile(const std::string& FileName, int32_t Targe
 void TStorageFolderForm::CreateClick() {
   auto ui = norvex::UI;
   if (!ui) return;
-  if (FCategory == FILE_CATEGORY_IMAGE)
+  if (FCategory == queries::FILE_CATEGORY_IMAGE)
     ui->ShowOpenPhoto(kUploadTarget);
   else
     ui->ShowOpenFile(FCategory, kUploadTarget);

@@ -79,7 +79,7 @@ class TStorageExplorerForm : public TBaseForm,
   void FillDevice();
 
   std::vector<queries::TFileItem> FFiles;
-  queries::TFileCategory FOpenFileCategory = FILE_CATEGORY_NONE;
+  queries::TFileCategory FOpenFileCategory = queries::FILE_CATEGORY_NONE;
   TQueuedRebuild FRebuild;
   bool FDeviceStale = true;
 
@@ -118,7 +118,7 @@ class TStorageFolderForm : public TBaseForm, public ISelectFileScreen, public IS
   void CreateFilesItems();
 
   std::vector<queries::TFileItem> FFiles;
-  queries::TFileCategory FCategory = FILE_CATEGORY_NONE;
+  queries::TFileCategory FCategory = queries::FILE_CATEGORY_NONE;
   TQueuedRebuild FRebuild;
   QLabel* FTitle;
   QLabel* FPath;

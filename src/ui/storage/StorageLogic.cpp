@@ -105,28 +105,28 @@ std::string FolderIconStyle(TFolderCategory Category) {
 queries::TFileCategory FolderFileCategory(TFolderCategory Category) {
   switch (Category) {
     case TFolderCategory::Images:
-      return FILE_CATEGORY_IMAGE;
+      return queries::FILE_CATEGORY_IMAGE;
     case TFolderCategory::Music:
-      return FILE_CATEGORY_MUSIC;
+      return queries::FILE_CATEGORY_MUSIC;
     case TFolderCategory::Video:
-      return FILE_CATEGORY_VIDEO;
+      return queries::FILE_CATEGORY_VIDEO;
     case TFolderCategory::Docs:
-      return FILE_CATEGORY_DOC;
+      return queries::FILE_CATEGORY_DOC;
     case TFolderCategory::Others:
       break;
   }
-  return FILE_CATEGORY_NONE;
+  return queries::FILE_CATEGORY_NONE;
 }
 
 int32_t FolderTitleText(queries::TFileCategory Category) {
   switch (Category) {
-    case FILE_CATEGORY_IMAGE:
+    case queries::FILE_CATEGORY_IMAGE:
       return 673;
-    case FILE_CATEGORY_MUSIC:
+    case queries::FILE_CATEGORY_MUSIC:
       return 677;
-    case FILE_CATEGORY_VIDEO:
+    case queries::FILE_CATEGORY_VIDEO:
       return 676;
-    case FILE_CATEGORY_DOC:
+    case queries::FILE_CATEGORY_DOC:
       return 674;
     default:
       return 675;
@@ -135,13 +135,13 @@ int32_t FolderTitleText(queries::TFileCategory Category) {
 
 std::string LargeIconStyle(queries::TFileCategory Category) {
   switch (Category) {
-    case FILE_CATEGORY_IMAGE:
+    case queries::FILE_CATEGORY_IMAGE:
       return "imagefilelarge";
-    case FILE_CATEGORY_MUSIC:
+    case queries::FILE_CATEGORY_MUSIC:
       return "musicfilelarge";
-    case FILE_CATEGORY_VIDEO:
+    case queries::FILE_CATEGORY_VIDEO:
       return "videofilelarge";
-    case FILE_CATEGORY_DOC:
+    case queries::FILE_CATEGORY_DOC:
       return "docfilelarge";
     default:
       return "otherfilelarge";

@@ -44,13 +44,13 @@ struct TCategoryTexts {
 
 TCategoryTexts CategoryTexts(queries::TFileCategory Category) {
   switch (Category) {
-    case FILE_CATEGORY_IMAGE:
+    case queries::FILE_CATEGORY_IMAGE:
       return {678, 688};
-    case FILE_CATEGORY_MUSIC:
+    case queries::FILE_CATEGORY_MUSIC:
       return {682, 692};
-    case FILE_CATEGORY_VIDEO:
+    case queries::FILE_CATEGORY_VIDEO:
       return {681, 691};
-    case FILE_CATEGORY_DOC:
+    case queries::FILE_CATEGORY_DOC:
       return {679, 689};
     default:
       return {680, 690};
@@ -189,7 +189,7 @@ TStorageUploadForm::TStorageUploadForm(QWidget* Parent) : TBaseForm(Parent) {
     if (auto ui = norvex::UI) ui->ShowToastMessage(kCantCancel);
   });
   FExecute->hide();
-  ShowAddFile({}, FILE_CATEGORY_NONE);
+  ShowAddFile({}, queries::FILE_CATEGORY_NONE);
 }
 
 TStorageUploadForm::~TStorageUploadForm() = default;

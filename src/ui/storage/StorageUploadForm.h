@@ -88,7 +88,7 @@ class TStorageUploadForm : public TBaseForm, public IBusyScreen, public IStorage
   void SetProgress(int64_t Size, int64_t Position);
 
   std::string FFileName;
-  queries::TFileCategory FFileCategory = FILE_CATEGORY_NONE;
+  queries::TFileCategory FFileCategory = queries::FILE_CATEGORY_NONE;
   std::string FFileIdentity;
   int64_t FFileID = kNoFileID;
   TExecuteFrame* FExecute;

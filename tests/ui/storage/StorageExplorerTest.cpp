@@ -35,9 +35,9 @@ class StorageExplorerTest : public StorageTest {
   }
 
   static std::vector<queries::TFileItem> Sample() {
-    return {MakeFile(1, "report.doc", 1, FILE_CATEGORY_DOC),
-            MakeFile(2, "prepare.txt", 2048, FILE_CATEGORY_DOC),
-            MakeFile(3, "photo.jpg", 4096, FILE_CATEGORY_IMAGE)};
+    return {MakeFile(1, "report.doc", 1, queries::FILE_CATEGORY_DOC),
+            MakeFile(2, "prepare.txt", 2048, queries::FILE_CATEGORY_DOC),
+            MakeFile(3, "photo.jpg", 4096, queries::FILE_CATEGORY_IMAGE)};
   }
 };
 
@@ -110,14 +110,14 @@ TEST_F(StorageExplorerTest, ARowClickOpensTheFile) {
 
 TEST_F(StorageExplorerTest, OnlyTheScreensOwnTargetsOpenTheUpload) {
   TStorageExplorerForm* form = Open(Sample());
-  form->ChooseUpload(FILE_CATEGORY_MUSIC);
+  form->ChooseUpload(queries::FILE_CATEGORY_MUSIC);
   form->DoSelectFile("/tmp/x.mp3", 210);
   form->DoSelectFile("/tmp/x.mp3", 0);
   EXPECT_EQ(Shell->Screen(TScreen::StorageUpload), nullptr);
   form->DoSelectFile("/tmp/x.mp3", 200);
   EXPECT_NE(Shell->Screen(TScreen::StorageUpload), nullptr);
 
-  Shell->ShowStorageFolder(Sample(), FILE_CATEGORY_IMAGE);
+  Shell->ShowStorageFolder(Sample(), queries::FILE_CATEGORY_IMAGE);
   auto* folder = Screen<TStorageFolderForm>(TScreen::StorageFolder);
   Shell->DropForm(TScreen::StorageUpload, true);
   folder->DoSelectFile("/tmp/y.png", 200);
@@ -132,7 +132,7 @@ TEST_F(StorageExplorerTest, FolderListsItsCategoryAndFolderClickOpensIt) {
   auto* folder = Screen<TStorageFolderForm>(TScreen::StorageFolder);
   ASSERT_NE(folder, nullptr);
   Settle();
-  EXPECT_EQ(folder->Category(), FILE_CATEGORY_DOC);
+  EXPECT_EQ(folder->Category(), queries::FILE_CATEGORY_DOC);
   EXPECT_THAT(Names(folder->FilesList()), ElementsAre("prepare.txt", "report.doc"));
   EXPECT_EQ(Text(folder, "Label3"), GetText(672) + "/" + GetText(674));
   EXPECT_EQ(Text(folder, "FilesCountLabel"), FormatFilesCount(2));

@@ -21,7 +21,7 @@ class StorageFileTest : public StorageTest {
 
   // A file whose copy lies where the core keeps downloads, and the core's list naming it.
   queries::TFileItem Downloaded() {
-    queries::TFileItem item = MakeFile(5, "report.txt", 10, FILE_CATEGORY_DOC);
+    queries::TFileItem item = MakeFile(5, "report.txt", 10, queries::FILE_CATEGORY_DOC);
     item.LocalFilePath = (Dir.Path() / "report.txt").string();
     std::ofstream(item.LocalFilePath) << "0123456789";
     ON_CALL(*Core, GetFiles()).WillByDefault(Return(std::vector<queries::TFileItem>{item}));
@@ -39,7 +39,7 @@ class StorageFileTest : public StorageTest {
 };
 
 TEST_F(StorageFileTest, WithoutACopyTheButtonDownloadsWithThePassword) {
-  TStorageFileForm* form = Open(MakeFile(5, "report.txt", 10, FILE_CATEGORY_DOC));
+  TStorageFileForm* form = Open(MakeFile(5, "report.txt", 10, queries::FILE_CATEGORY_DOC));
   EXPECT_EQ(Text(form, "lblOpenWith"), GetText(251));
   EXPECT_TRUE(Child<QWidget>(form, "Panel2")->isHidden());
   EXPECT_EQ(Text(form, "Label3"), GetText(672) + "/" + GetText(674));
@@ -73,7 +73,7 @@ TEST_F(StorageFileTest, HoldDecidesBetweenOpenAndDelete) {
 TEST_F(StorageFileTest, APathOutsideTheDownloadFolderIsNotDeleted) {
   Downloaded();
   norvex::test::TempDir elsewhere;
-  queries::TFileItem item = MakeFile(5, "report.txt", 10, FILE_CATEGORY_DOC);
+  queries::TFileItem item = MakeFile(5, "report.txt", 10, queries::FILE_CATEGORY_DOC);
   item.LocalFilePath = (elsewhere.Path() / "precious.txt").string();
   std::ofstream(item.LocalFilePath) << "keep";
   TStorageFileForm* form = Open(item);
@@ -86,7 +86,7 @@ TEST_F(StorageFileTest, AFileALinkInTheDownloadFolderPointsAtIsNotDeleted) {
   norvex::test::TempDir elsewhere;
   const std::filesystem::path precious = elsewhere.Path() / "precious.txt";
   std::ofstream(precious) << "keep";
-  queries::TFileItem listed = MakeFile(5, "report.txt", 10, FILE_CATEGORY_DOC);
+  queries::TFileItem listed = MakeFile(5, "report.txt", 10, queries::FILE_CATEGORY_DOC);
   listed.LocalFilePath = (Dir.Path() / "report.txt").string();
   std::filesystem::create_symlink(precious, listed.LocalFilePath);
   ON_CALL(*Core, GetFiles()).WillByDefault(Return(std::vector<queries::TFileItem>{listed}));

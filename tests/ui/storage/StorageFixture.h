@@ -57,7 +57,7 @@ inline std::string StorageTest::Text(QWidget* Form, const char* Name) {
 }
 
 inline queries::TFileItem MakeFile(int32_t ID, const std::string& Name, int64_t Size,
-                                   queries::TFileCategory Category = FILE_CATEGORY_NONE) {
+                                   queries::TFileCategory Category = queries::FILE_CATEGORY_NONE) {
   queries::TFileItem file;
   file.FileID = ID;
   file.FileName = Name;

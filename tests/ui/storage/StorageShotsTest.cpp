@@ -36,9 +36,9 @@ class StorageShotsTest : public StorageTest {
 
   static std::vector<queries::TFileItem> Files() {
     return {MakeFile(1, "a very long file name that needs more than one line.docx", 123456789,
-                     FILE_CATEGORY_DOC),
-            MakeFile(2, "photo.jpg", 2048, FILE_CATEGORY_IMAGE),
-            MakeFile(3, "song.mp3", 4096000, FILE_CATEGORY_MUSIC)};
+                     queries::FILE_CATEGORY_DOC),
+            MakeFile(2, "photo.jpg", 2048, queries::FILE_CATEGORY_IMAGE),
+            MakeFile(3, "song.mp3", 4096000, queries::FILE_CATEGORY_MUSIC)};
   }
 };
 
@@ -70,7 +70,7 @@ TEST_F(StorageShotsTest, Upload) {
                   [] {
                     auto form = std::make_unique<TStorageUploadForm>();
                     form->ShowAddFile("/nonexistent/a rather long document name.docx",
-                                      FILE_CATEGORY_DOC);
+                                      queries::FILE_CATEGORY_DOC);
                     return form;
                   },
                   "storage", "StorageUpload", "document",
@@ -123,7 +123,7 @@ TEST_F(StorageShotsTest, ExplorerAndFolder) {
   EXPECT_THAT(ShotAllLanguages(
                   [] {
                     auto form = std::make_unique<TStorageFolderForm>();
-                    form->SetFiles(Files(), FILE_CATEGORY_DOC);
+                    form->SetFiles(Files(), queries::FILE_CATEGORY_DOC);
                     return form;
                   },
                   "storage", "StorageFolder", "docs",

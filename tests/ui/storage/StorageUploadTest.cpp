@@ -30,8 +30,8 @@ class StorageUploadTest : public StorageTest {
   TStorageUploadForm* Started() {
     const std::string path = (Dir.Path() / "notes.txt").string();
     std::ofstream(path) << "notes";
-    TStorageUploadForm* form = Open(path, FILE_CATEGORY_DOC);
-    EXPECT_CALL(*Core, DoAddFile(path, "", "", "secret", FILE_CATEGORY_DOC, _))
+    TStorageUploadForm* form = Open(path, queries::FILE_CATEGORY_DOC);
+    EXPECT_CALL(*Core, DoAddFile(path, "", "", "secret", queries::FILE_CATEGORY_DOC, _))
         .WillOnce(SetArgReferee<5>(std::string("id-1")));
     Child<QLineEdit>(form, "Edit2")->setText("secret");
     Click(form->findChild<QWidget*>("StartRPayRectangle"));
@@ -44,7 +44,7 @@ class StorageUploadTest : public StorageTest {
 };
 
 TEST_F(StorageUploadTest, ThePasswordIsNotKeptOnceTheScreenIsHidden) {
-  TStorageUploadForm* form = Open((Dir.Path() / "notes.txt").string(), FILE_CATEGORY_DOC);
+  TStorageUploadForm* form = Open((Dir.Path() / "notes.txt").string(), queries::FILE_CATEGORY_DOC);
   form->show();
   ASSERT_TRUE(form->isVisible());
   Child<QLineEdit>(form, "Edit2")->setText("secret");
@@ -126,11 +126,11 @@ TEST_F(StorageUploadTest, PicturePreviewOrCategoryIcon) {
     bool Picture;
     int Heading;
     const char* Icon;
-  } cases[] = {{picture, FILE_CATEGORY_IMAGE, true, 678, "imagefilelarge"},
-               {text, FILE_CATEGORY_IMAGE, false, 678, "imagefilelarge"},
-               {huge, FILE_CATEGORY_IMAGE, false, 678, "imagefilelarge"},
-               {text, FILE_CATEGORY_MUSIC, false, 682, "musicfilelarge"},
-               {text, FILE_CATEGORY_NONE, false, 680, "otherfilelarge"}};
+  } cases[] = {{picture, queries::FILE_CATEGORY_IMAGE, true, 678, "imagefilelarge"},
+               {text, queries::FILE_CATEGORY_IMAGE, false, 678, "imagefilelarge"},
+               {huge, queries::FILE_CATEGORY_IMAGE, false, 678, "imagefilelarge"},
+               {text, queries::FILE_CATEGORY_MUSIC, false, 682, "musicfilelarge"},
+               {text, queries::FILE_CATEGORY_NONE, false, 680, "otherfilelarge"}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Path);
     TStorageUploadForm* form = Open(c.Path, c.Category);
@@ -145,7 +145,7 @@ TEST_F(StorageUploadTest, PicturePreviewOrCategoryIcon) {
 TEST_F(StorageUploadTest, TapOnThePreviewOpensTheFile) {
   const std::string path = (Dir.Path() / "a.txt").string();
   std::ofstream(path) << "a";
-  TStorageUploadForm* form = Open(path, FILE_CATEGORY_DOC);
+  TStorageUploadForm* form = Open(path, queries::FILE_CATEGORY_DOC);
   Click(Child<QWidget>(form, "Circle3"));
   EXPECT_EQ(Opened, std::vector<std::string>{path});
 }
