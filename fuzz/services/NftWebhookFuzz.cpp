@@ -73,7 +73,8 @@ struct TTemplate {
   TNftWebhook Hook{T.L, Queries, Store};
   int64_t Shop = 0, Rival = 0, Buyer = 0, Seller = 0, PaymentsID = 0, ShopContract = 0;
   int64_t SellerTransfer = 0;
-  std::array<int64_t, kPickCount> Counts{};
+  // The five chains' counts and the master chain's, as the template has them.
+  std::array<int64_t, kPickCount + 1> Counts{};
 
   template <class C>
   C& Chain() {
@@ -131,17 +132,17 @@ struct TTemplate {
     }
   }
 
-  std::array<int64_t, kPickCount> CountNow() {
+  std::array<int64_t, kPickCount + 1> CountNow() {
     const std::lock_guard chainsLock(T.L.Monitor());
     return {Chain<TNftConditionsChain>().Count(), Chain<TNftBidsChain>().Count(),
-            Chain<TNftOwnerChain>().Count(), Chain<TContractsResultChain>().Count(),
-            Chain<TPaymentsChain>().Count()};
+            Chain<TNftOwnerChain>().Count(),      Chain<TContractsResultChain>().Count(),
+            Chain<TPaymentsChain>().Count(),      Chain<TMasterChain>().Count()};
   }
 
   // The sale of the webhook's tests, as records: two bids, three conditions, an invoice and its
   // settlement, two royalties (the second pointing at the settlement) and two owners. Appended
   // from the given next indexes; returns the input that appends them.
-  std::string Sale(std::array<int64_t, kPickCount> Next) {
+  std::string Sale(std::array<int64_t, kPickCount + 1> Next) {
     std::string input;
     const auto bid = [&](int64_t Dealer, uint64_t Number) {
       TBlockDataNftBid b{};
@@ -242,8 +243,8 @@ struct TTemplate {
     AppendAll(reinterpret_cast<const uint8_t*>(sale.data()), sale.size());
     // Every change from the first record on is read.
     const std::string suffix = "_" + std::to_string(Shop);
-    for (const char* key : {"nft_change_index", "nft_payments_index", "nft_transfers_index",
-                            "nft_owned_index"})
+    for (const char* key :
+         {"nft_change_index", "nft_payments_index", "nft_transfers_index", "nft_owned_index"})
       Store.SetValue(key + suffix, int64_t{1});
     Hook.SetAccount(Shop);
     T.L.SetCachedUpdates(true);
@@ -288,7 +289,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Anything raised here escapes and is a finding: the template holds both contracts.
   const TNftWebhook::TChanges changes = t.Hook.Build();
   t.T.L.RollbackTransaction();
-  if (changes.Empty) std::abort();  // the template's sale is always in the set
+  if (changes.Empty) std::abort();             // the template's sale is always in the set
   if (t.CountNow() != t.Counts) std::abort();  // the next input must start from the template
   return 0;
 }
