@@ -20,6 +20,7 @@
 #include "blockchain/ChainStream.h"
 #include "blockchain/LedgerJournal.h"
 #include "lib/Types.h"
+#include "queries/QueriesLedger.h"
 #include "services/DataWebhook.h"
 
 namespace {
@@ -125,7 +126,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       ledger.Reindex();
       // The data webhook reads what arrived into its batch document.
       const int64_t after = MasterCount(ledger);
-      if (after > before) (void)norvex::TDataWebhook::BuildBatch(ledger, before, after - 1);
+      if (after > before)
+        (void)norvex::TDataWebhook::BuildBatch(
+            norvex::TQueriesLedger(ledger).GetChanges(before, after - 1 - before).Changes);
     } catch (const norvex::Exception&) {
       if (read) ledger.Reindex();
       if (norvex::TLedgerJournal(path).Exists()) std::abort();
