@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/AppRefs.h"
+#include "text/TextIds.h"
 #include "text/TextTable.h"
 #include "ui/frames/ScrollViewFrame.h"
 #include "ui/frames/StackViewFrame.h"
@@ -111,7 +112,7 @@ TContractCreateForm::TContractCreateForm(QWidget* Parent) : TBaseForm(Parent) {
   const TScreenBody body = MakeScreenBody(this, layout, "VertScrollBox");
   SetControlledScrollBox(body.Box);
   auto* title = MakeLabel(body.Content, "lblApplications");
-  title->setText(Q(GetText(992)));
+  title->setText(Q(GetText(Text::CreatePaymentContract)));
   Style::set(title, "type", "title");
   body.Column->addWidget(title);
   FContractName = AddField(body.Content, body.Column, "Label1", 982, "Edit1", 984, "Label3", 983);
@@ -122,7 +123,7 @@ TContractCreateForm::TContractCreateForm(QWidget* Parent) : TBaseForm(Parent) {
   auto* backColumn = new QVBoxLayout(back);
   backColumn->setContentsMargins(0, 0, 0, 0);
   FCreate = new TCaptionButton("StartHPayRectangle", "StartHPayLabel", back);
-  FCreate->SetCaption(GetText(991));
+  FCreate->SetCaption(GetText(Text::CreateContract));
   FCreate->setFocusPolicy(Qt::StrongFocus);
   Style::set(FCreate, "variant", "primary");
   backColumn->addWidget(FCreate);

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/AppRefs.h"
+#include "text/TextIds.h"
 #include "text/TextTable.h"
 #include "ui/frames/BackButton.h"
 #include "ui/frames/ToolButton.h"
@@ -21,7 +22,6 @@ namespace {
 constexpr double kCommonSecondsPerDay = 86400.0;
 // Julian day of 1899-12-30, day 0 of the date-time values.
 constexpr qint64 kCommonEpochJulianDay = 2415019;
-constexpr int kTextMarkets = 757, kTextTokens = 795, kTextOrders = 317, kTextWallets = 107;
 }  // namespace
 
 TDateTime DexLocalNow() {
@@ -111,10 +111,10 @@ TDEXTabBarFrame::TDEXTabBarFrame(TTab Current, QWidget* Parent) : QWidget(Parent
     const char* Label;
     int Text;
   };
-  static constexpr TCell kCells[] = {{"MarketsLayout", "lblMarkets", kTextMarkets},
-                                     {"TokensLayout", "lblTokens", kTextTokens},
-                                     {"OrdersLayout", "lblOrders", kTextOrders},
-                                     {"WalletsLayout", "lblWallets", kTextWallets}};
+  static constexpr TCell kCells[] = {{"MarketsLayout", "lblMarkets", Text::Markets},
+                                     {"TokensLayout", "lblTokens", Text::MyTokens},
+                                     {"OrdersLayout", "lblOrders", Text::Orders},
+                                     {"WalletsLayout", "lblWallets", Text::Wallets107}};
   for (int i = 0; i < 4; ++i) {
     auto* tab = new TCaptionButton(kCells[i].Layout, kCells[i].Label, this);
     tab->SetCaption(GetText(kCells[i].Text));

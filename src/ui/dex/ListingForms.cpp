@@ -9,6 +9,7 @@
 #include "app/AppRefs.h"
 #include "lib/Desktop.h"
 #include "lib/NumberFormat.h"
+#include "text/TextIds.h"
 #include "text/TextTable.h"
 #include "ui/frames/BackButton.h"
 #include "ui/style/Style.h"
@@ -20,7 +21,6 @@ namespace norvex::ui {
 
 namespace {
 constexpr uint8_t kListingDigits = 10;
-constexpr int kTextContinue = 225;
 
 QLabel* AddTitle(QWidget* Parent, QVBoxLayout* Column, const char* Name, int Text,
                  const char* Type) {
@@ -109,12 +109,12 @@ TDEXTermsAndRulesForm::TDEXTermsAndRulesForm(QWidget* Parent)
   AddTitle(how, howColumn, "HowLabel", 805, "subhead");
   AddTitle(how, howColumn, "BasicLabel", 806, "body");
   auto* read = new TCaptionButton("ReadRectangle", "ReadInfoLabel", how);
-  read->SetCaption(GetText(807));
+  read->SetCaption(GetText(Text::ReadInfo));
   Style::set(read, "variant", "secondary");
   howColumn->addWidget(read);
   FColumn->addWidget(how);
   FColumn->addStretch(1);
-  auto* next = AddContinue(FContent, FColumn, kTextContinue);
+  auto* next = AddContinue(FContent, FColumn, Text::Continue);
   connect(read, &QPushButton::clicked, [] { OpenURL(GetTextSites().Site); });
   connect(next, &QPushButton::clicked, [this] { ContinueRectangleClick(); });
 }
@@ -174,7 +174,7 @@ void TDEXCreatePairItemFrame::SetIcoAndCounter(const queries::TIco& AIco,
 
 void TDEXCreatePairItemFrame::SetCounterStatus(int32_t Status) {
   FStatus = Status;
-  FRating->setText(Q(GetText(Status == 1 ? 819 : 820)));
+  FRating->setText(Q(GetText(Status == Text::Yes ? Text::Popular : Text::Standart)));
   Style::set(FRating, "tone", Status == 1 ? "yellow" : "text3");
 }
 
@@ -187,7 +187,7 @@ TDEXCreatePairsForm::TDEXCreatePairsForm(QWidget* Parent)
   AddTitle(FContent, FColumn, "CreatePairsLabel", 816, "title");
   AddTitle(FContent, FColumn, "SuggestedText", 821, "subhead");
   FPairsColumn = AddPairsColumn(FContent, FColumn, FPairs);
-  auto* next = AddContinue(FContent, FColumn, kTextContinue);
+  auto* next = AddContinue(FContent, FColumn, Text::Continue);
   connect(next, &QPushButton::clicked, [this] { ContinueRectangleClick(); });
 }
 
@@ -257,7 +257,7 @@ TDEXSelectedPairs::TDEXSelectedPairs(QWidget* Parent)
   AddTitle(FContent, FColumn, "SelectedPairsLabel", 817, "title");
   AddTitle(FContent, FColumn, "CheckBeforeLabel", 818, "body");
   FPairsColumn = AddPairsColumn(FContent, FColumn, FPairs);
-  auto* next = AddContinue(FContent, FColumn, kTextContinue);
+  auto* next = AddContinue(FContent, FColumn, Text::Continue);
   connect(next, &QPushButton::clicked, [this] { ContinueRectangleClick(); });
 }
 
@@ -325,7 +325,7 @@ TDEXConfirmPaymentForm::TDEXConfirmPaymentForm(QWidget* Parent)
   FColumn->addStretch(1);
   auto* confirm = AddContinue(FContent, FColumn, 175);
   auto* back = new TCaptionButton("BackRectangle", "BackText", FContent);
-  back->SetCaption(GetText(8));
+  back->SetCaption(GetText(Text::Back));
   Style::set(back, "variant", "secondary");
   FColumn->addWidget(back);
   connect(confirm, &QPushButton::clicked, [this] { ContinueRectangleClick(); });
@@ -373,7 +373,7 @@ void TDEXConfirmPaymentForm::ContinueRectangleClick() {
                           ? balance >= (FDexConfig.ListingPrice + 1) * n
                           : balance >= FDexConfig.ListingPrice * n && main >= n;
   if (!enough) {
-    norvex::UI->ShowDEXAlertMessage(GetText(417));
+    norvex::UI->ShowDEXAlertMessage(GetText(Text::InsufficientFunds));
     return;
   }
   // A pair paid and requested leaves the list at once: after a failure further down, Confirm
@@ -400,7 +400,7 @@ TDEXCongratulationsForm::TDEXCongratulationsForm(QWidget* Parent)
   AddTitle(FContent, FColumn, "TokenPairCreatedText", 801, "subhead");
   AddTitle(FContent, FColumn, "YouHaveText", 802, "body");
   FColumn->addStretch(1);
-  auto* next = AddContinue(FContent, FColumn, kTextContinue);
+  auto* next = AddContinue(FContent, FColumn, Text::Continue);
   NavigationBar()->BackButton()->hide();
   connect(next, &QPushButton::clicked, [] { norvex::UI->ShowDEXMyTokens(); });
 }

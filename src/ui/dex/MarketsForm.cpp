@@ -11,6 +11,7 @@
 #include "app/AppRefs.h"
 #include "app/DEXRecords.h"
 #include "lib/NumberFormat.h"
+#include "text/TextIds.h"
 #include "text/TextTable.h"
 #include "ui/style/Style.h"
 #include "ui/tokens/FeatureControls.h"
@@ -19,7 +20,6 @@ namespace norvex::ui {
 
 namespace {
 constexpr uint8_t kMarketsDigits = 10;
-constexpr int kTextVol = 378;
 // Between the row's columns; narrow windows need every pixel for the numbers.
 constexpr int kRowSpacing = 4;
 // An arrow is a glyph wide; its button is the smallest hit area, leaving the titles room.
@@ -46,7 +46,7 @@ TMarketItemFrame::TMarketItemFrame(QWidget* Parent) : QWidget(Parent) {
   pair->addWidget(FBase, 1);
   pair->addWidget(FCounter);
   FVolume = new TElidedLabel("VolumeText", this);
-  FVolume->SetFullText(Q(GetText(kTextVol)));
+  FVolume->SetFullText(Q(GetText(Text::Vol)));
   Style::set(FVolume, "type", "caption");
   Style::set(FVolume, "tone", "text2");
   left->addLayout(pair);
@@ -72,7 +72,7 @@ void TMarketItemFrame::SetPair(const TDexPair& DexPair) {
   FSymbol = DexPair.SymbolBase;
   FCounter->setText(Q("/" + DexPair.SymbolCounter));
   FVolume->SetFullText(
-      Q(GetText(kTextVol) + " " + FloatToStrDigitsLocal(DexPair.Volume, kMarketsDigits)));
+      Q(GetText(Text::Vol) + " " + FloatToStrDigitsLocal(DexPair.Volume, kMarketsDigits)));
   FPrice->setText(Q(FloatToStrDigitsLocal(DexPair.Ratio, kMarketsDigits)));
   // The price is in counter units, so the counter's dollar rate values it (as the trading
   // screen does), not the base's.
@@ -99,7 +99,7 @@ void TMarketItemFrame::keyPressEvent(QKeyEvent* Event) {
 TDEXMarketsForm::TDEXMarketsForm(QWidget* Parent)
     : TDEXForm("DEXMarketsForm", true, TDEXTabBarFrame::TTab::Markets, Parent) {
   FSearch = MakeEdit(FContent, "SearchEdit");
-  FSearch->setPlaceholderText(Q(GetText(332)));
+  FSearch->setPlaceholderText(Q(GetText(Text::Search)));
   FColumn->addWidget(FSearch);
   auto* strip = new QScrollArea(FContent);
   strip->setObjectName("HorzScrollBox");

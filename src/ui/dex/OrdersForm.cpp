@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "app/AppRefs.h"
+#include "text/TextIds.h"
 #include "text/TextTable.h"
 #include "ui/dex/OrdersList.h"
 #include "ui/shell/UICore.h"
@@ -17,7 +18,6 @@
 namespace norvex::ui {
 
 namespace {
-constexpr int kOrdersTextBuy = 320, kOrdersTextSell = 321, kOrdersTextClosing = 778;
 constexpr qint64 kOrdersEpochJulianDay = 2415019;
 
 double DateValue(const QDate& Date) {
@@ -52,9 +52,9 @@ TDEXOrdersForm::TDEXOrdersForm(TDexWallClock Now, QWidget* Parent)
   auto* sideButton = new TTextButton("UpDownText", FUpRectangle);
   sideButton->SetText("▼");
   FSide = MakeLabel(FUpRectangle, "BuySellOrdersText", false);
-  FSide->setText(Q(GetText(kOrdersTextBuy)));
+  FSide->setText(Q(GetText(Text::Buy)));
   auto* cancelAll = new TCaptionButton("CancelAllRectangle", "CancelAllText", FUpRectangle);
-  cancelAll->SetCaption(GetText(337));
+  cancelAll->SetCaption(GetText(Text::CancelAll));
   cancelAll->FitToCaption(TCaptionButton::kMinHeight / 2);
   Style::set(cancelAll, "variant", "secondary");
   up->addWidget(FSide);
@@ -67,9 +67,9 @@ TDEXOrdersForm::TDEXOrdersForm(TDexWallClock Now, QWidget* Parent)
   auto* modeRow = new QHBoxLayout(modes);
   modeRow->setContentsMargins(0, 0, 0, 0);
   FOpen = new TTextButton("OpenText", modes);
-  FOpen->SetText(GetText(759));
+  FOpen->SetText(GetText(Text::Open));
   FClosedText = new TTextButton("ClosedText", modes);
-  FClosedText->SetText(GetText(326));
+  FClosedText->SetText(GetText(Text::Closed));
   modeRow->addWidget(FOpen);
   modeRow->addWidget(FClosedText);
   modeRow->addStretch(1);
@@ -81,9 +81,9 @@ TDEXOrdersForm::TDEXOrdersForm(TDexWallClock Now, QWidget* Parent)
   FList = new TOrdersView(orders);
   FList->setObjectName("CurrentTypeOrdersLayout");
   FNoOpen = MakeLabel(orders, "NoOpenOrdersText");
-  FNoOpen->setText(Q(GetText(760)));
+  FNoOpen->setText(Q(GetText(Text::NoOpenOrders)));
   FNoHistory = MakeLabel(orders, "NoHistoryText");
-  FNoHistory->setText(Q(GetText(761)));
+  FNoHistory->setText(Q(GetText(Text::NoHistory)));
   for (QLabel* label : {FNoOpen, FNoHistory}) {
     label->setAlignment(Qt::AlignCenter);
     Style::set(label, "type", "subhead");
@@ -174,7 +174,7 @@ void TDEXOrdersForm::ClosedTextClick() {
 
 void TDEXOrdersForm::SetOrdersTypes(bool OrderType) {
   FOrderType = OrderType;
-  FSide->setText(Q(GetText(OrderType ? kOrdersTextBuy : kOrdersTextSell)));
+  FSide->setText(Q(GetText(OrderType ? Text::Buy : Text::Sell)));
   Rebuild();
 }
 
@@ -207,7 +207,7 @@ void TDEXOrdersForm::Rebuild() {
 }
 
 void TDEXOrdersForm::CancelOrder(int32_t AOrderID) {
-  FList->Model().MarkClosing(AOrderID, Q(GetText(kOrdersTextClosing)));
+  FList->Model().MarkClosing(AOrderID, Q(GetText(Text::Closing)));
   if (auto core = norvex::AppCore) core->DEXRequestOrderCancel(AOrderID);
 }
 

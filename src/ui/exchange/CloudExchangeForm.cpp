@@ -13,6 +13,7 @@
 #include "app/AppRefs.h"
 #include "lib/NumberFormat.h"
 #include "lib/Types.h"
+#include "text/TextIds.h"
 #include "text/TextTable.h"
 #include "ui/frames/BackButton.h"
 #include "ui/frames/DialogFrame.h"
@@ -28,9 +29,6 @@ namespace {
 constexpr const char* kWrapped = "wKOB";
 constexpr const char* kEth = "ETH";
 constexpr const char* kEthCaption = "Ethereum ERC-20";
-constexpr int kTextFrom = 744;
-constexpr int kTextTo = 745;
-constexpr int kTextWrongAmount = 418;
 constexpr int kIconSide = 48;
 // The gap between the two cards, where the swap button sits.
 constexpr int kCardGap = 16;
@@ -98,7 +96,7 @@ TExchangeConfirmFrame::TExchangeConfirmFrame(QWidget* Parent)
 
 TExchangeSuccessFrame::TExchangeSuccessFrame(QWidget* Parent)
     : TExchangeMessageFrame("ExchangeSuccessFrame", "icon_success", 752, Parent) {
-  DescriptionLabel()->setText(Q(GetText(753)));
+  DescriptionLabel()->setText(Q(GetText(Text::TokensSuccessfullyTransferred)));
   FDone = AddButton(FButtons, "DoneButton", "DoneLabel", 105, "primary");
   FDefault = FDone;
 }
@@ -119,7 +117,7 @@ TCloudExchangeForm::TCloudExchangeForm(QWidget* Parent)
   QWidget* content = body.Content;
 
   auto* title = MakeLabel(content, "TitleLabel");
-  title->setText(Q(GetText(743)));
+  title->setText(Q(GetText(Text::ExchangeToken)));
   Style::set(title, "type", "title");
   SetMediumFontWeight(title);
 
@@ -148,7 +146,7 @@ TCloudExchangeForm::TCloudExchangeForm(QWidget* Parent)
   cloudColumn->addWidget(FCloudBalance);
   FSwap = new QPushButton(FCards);
   FSwap->setObjectName("Panel3");
-  FSwap->setAccessibleName(Q(GetText(210)));
+  FSwap->setAccessibleName(Q(GetText(Text::Swap)));
   FSwap->setFixedSize(kSwapSide, kSwapSide);
   Style::set(FSwap, "variant", "secondary");
   auto* swapIcon = new TIconPanel(FSwap);
@@ -158,18 +156,18 @@ TCloudExchangeForm::TCloudExchangeForm(QWidget* Parent)
   FCards->installEventFilter(this);
 
   auto* amountCaption = MakeLabel(content, "AmountLabel");
-  amountCaption->setText(Q(GetText(746)));
+  amountCaption->setText(Q(GetText(Text::Amount746)));
   auto* amountRow = new QHBoxLayout;
   FAmountEdit = MakeEdit(content, "AmountEdit");
-  FAmountEdit->setPlaceholderText(Q(GetText(446)));
+  FAmountEdit->setPlaceholderText(Q(GetText(Text::EnterAmount)));
   FSymbolLabel = MakeLabel(content, "SymbolLabel", false);
   amountRow->addWidget(FAmountEdit, 1);
   amountRow->addWidget(FSymbolLabel);
   auto* commissionCaption = MakeLabel(content, "CommissionLabel");
-  commissionCaption->setText(Q(GetText(747)));
+  commissionCaption->setText(Q(GetText(Text::Commission)));
   auto* commissionRow = new QHBoxLayout;
   FCommissionEdit = MakeEdit(content, "CommissionEdit");
-  FCommissionEdit->setPlaceholderText(Q(GetText(748)));
+  FCommissionEdit->setPlaceholderText(Q(GetText(Text::EnterCommission)));
   auto* crypto = MakeLabel(content, "CryptoLabel", false);
   crypto->setText(Q(kEth));
   commissionRow->addWidget(FCommissionEdit, 1);
@@ -177,7 +175,7 @@ TCloudExchangeForm::TCloudExchangeForm(QWidget* Parent)
   FEthBalance = MakeLabel(content, "BalanceETHLabel", false);
   Style::set(FEthBalance, "tone", "text2");
   FExchange = new TCaptionButton("ExchangeButton", "ExchangeLabel", content);
-  FExchange->SetCaption(GetText(210));
+  FExchange->SetCaption(GetText(Text::Swap));
   Style::set(FExchange, "variant", "primary");
   SetMediumFontWeight(FExchange->Caption());
 
@@ -240,8 +238,8 @@ void TCloudExchangeForm::SetSymbol(const std::string& Symbol) {
 
 void TCloudExchangeForm::UpdateDirection() {
   FSymbolLabel->setText(Q(FReverse ? FSymbolBack : FSymbol));
-  FTokenDirection->setText(Q(GetText(FReverse ? kTextTo : kTextFrom)));
-  FCloudDirection->setText(Q(GetText(FReverse ? kTextFrom : kTextTo)));
+  FTokenDirection->setText(Q(GetText(FReverse ? Text::To : Text::From744)));
+  FCloudDirection->setText(Q(GetText(FReverse ? Text::From744 : Text::To)));
   FTokenBalance->setText(Q(FSymbolBalance));
   FCloudBalance->setText(Q(FSymbolBackBalance));
 }
@@ -283,7 +281,7 @@ void TCloudExchangeForm::ExchangeClick() {
   const long double amount = ParseOptionalFloat(FAmountEdit->text().toStdString(), 0);
   const long double commission = ParseOptionalFloat(FCommissionEdit->text().toStdString(), 0);
   // The core checks the amount only; a negative fee would go to the service as typed.
-  Require(commission >= 0, GetText(kTextWrongAmount));
+  Require(commission >= 0, GetText(Text::WrongAmount));
   if (auto core = norvex::AppCore) core->DoCloudExchange(FSymbol, FReverse, amount, commission);
 }
 
@@ -293,10 +291,11 @@ void TCloudExchangeForm::ShowConfirmation(const std::string&, bool Reverse, long
   auto core = norvex::AppCore;
   if (Reverse)
     FConfirm->DescriptionLabel()->setText(
-        Q(GetTextFmt(751, {FormatCloud(FSymbolBack, true, Amount)})));
+        Q(GetTextFmt(Text::ExchangeEthereumNetworkTo, {FormatCloud(FSymbolBack, true, Amount)})));
   else
     FConfirm->DescriptionLabel()->setText(
-        Q(GetTextFmt(750, {core ? core->FormatAmount(FSymbol, true, Amount) : std::string()})));
+        Q(GetTextFmt(Text::ExchangeNorvexNetworkTo,
+                     {core ? core->FormatAmount(FSymbol, true, Amount) : std::string()})));
   ShowOverlay(FConfirm);
 }
 

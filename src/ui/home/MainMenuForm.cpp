@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "app/AppRefs.h"
+#include "text/TextIds.h"
 #include "ui/anim/TouchAnimation.h"
 #include "ui/frames/MainTabBarFrame.h"
 #include "ui/frames/SliderFrame.h"
@@ -76,7 +77,7 @@ TMainMenuForm::TMainMenuForm(QWidget* Parent, std::function<uint32_t()> Ticks)
   SetScreenSides(column);
 
   auto* wallets = NewBox(content, "WalletsRectangle", true);
-  MyBalanceLabel = NewLabel(wallets, "MyBalanceLabel", Text(402));
+  MyBalanceLabel = NewLabel(wallets, "MyBalanceLabel", Text(Text::MyBalance));
   WalletsSlider = new TSliderFrame(wallets);
   WalletsSlider->setObjectName("WalletsSlider");
   WalletsSlider->installEventFilter(this);
@@ -85,7 +86,7 @@ TMainMenuForm::TMainMenuForm(QWidget* Parent, std::function<uint32_t()> Ticks)
   wallets->layout()->addWidget(MyBalanceLabel);
   wallets->layout()->addWidget(WalletsSlider);
 
-  CurrentStatusLabel = NewLabel(content, "CurrentStatusLabel", Text(181));
+  CurrentStatusLabel = NewLabel(content, "CurrentStatusLabel", Text(Text::NetworkStatus181));
   TopMiddleRectangle = new QPushButton(content);
   TopMiddleRectangle->setObjectName("TopMiddleRectangle");
   TopMiddleRectangle->setFlat(true);
@@ -93,7 +94,7 @@ TMainMenuForm::TMainMenuForm(QWidget* Parent, std::function<uint32_t()> Ticks)
   auto* status = HBox(TopMiddleRectangle);
   ModeLabel = NewLabel(TopMiddleRectangle, "ModeLabel");
   auto* circle = NewLabel(TopMiddleRectangle, "Circle1", QStringLiteral("\u25CF"));
-  StatusModeLabel = NewLabel(TopMiddleRectangle, "StatusModeLabel", Text(146));
+  StatusModeLabel = NewLabel(TopMiddleRectangle, "StatusModeLabel", Text(Text::Online));
   status->setContentsMargins(kTransactionRowPad, 0, kTransactionRowPad, 0);
   for (QLabel* l : {ModeLabel, circle, StatusModeLabel}) {
     l->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -112,7 +113,7 @@ TMainMenuForm::TMainMenuForm(QWidget* Parent, std::function<uint32_t()> Ticks)
   };
 
   auto* apps = NewBox(content, "MydAppsRectangle", true);
-  MydAppsLabel = NewLabel(apps, "MydAppsLabel", Text(98));
+  MydAppsLabel = NewLabel(apps, "MydAppsLabel", Text(Text::MyNorvexProducts));
   // The tiles wrap into rows that stay in view: at this width a sliding row would hide most.
   constexpr int kTileColumns = 4;
   dAppsSlider = new TSliderFrame(apps);
@@ -139,7 +140,7 @@ TMainMenuForm::TMainMenuForm(QWidget* Parent, std::function<uint32_t()> Ticks)
 
   auto* history = NewBox(content, "TabControlRectangle", true);
   SetSurface(history, "card");
-  TransactionsLabel = NewLabel(history, "TransactionsLabel", Text(195));
+  TransactionsLabel = NewLabel(history, "TransactionsLabel", Text(Text::LastTransactions));
   TransactionsLabel->setIndent(kTransactionRowPad);
   FinanceListBox = new TTransactionList(history);
   FinanceListBox->setObjectName("FinanceListBox");
@@ -228,7 +229,7 @@ std::vector<std::string> TMainMenuForm::TileNames() const {
 }
 
 void TMainMenuForm::ShowConnected(bool Active, const std::string&) {
-  StatusModeLabel->setText(Text(Active ? 146 : 158));
+  StatusModeLabel->setText(Text(Active ? Text::Online : Text::Offline));
   Style::set(StatusModeLabel, "tone", Active ? "online" : "offline");
   update();
 }

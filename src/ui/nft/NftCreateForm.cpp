@@ -18,6 +18,7 @@
 #include "lib/Folder.h"
 #include "lib/NumberFormat.h"
 #include "text/SizeText.h"
+#include "text/TextIds.h"
 #include "text/TextTable.h"
 #include "ui/frames/BackButton.h"
 #include "ui/frames/SwitchFrame.h"
@@ -228,7 +229,7 @@ void TNFTCreateForm::MakeStep2(QWidget* Page) {
   FPayHash = new TAddressLabel("PayHashText", kCreateAddressTailLess, pay);
   SetMediumFontWeight(FPayHash);
   auto* wallet = MakeLabel(pay, "PayWalletLabel");
-  wallet->setText(Q("KOB " + GetText(286)));
+  wallet->setText(Q("KOB " + GetText(Text::Wallet)));
   Style::set(wallet, "tone", "text2");
   payTexts->addWidget(FPayHash);
   payTexts->addWidget(wallet);
@@ -242,7 +243,7 @@ void TNFTCreateForm::MakeStep2(QWidget* Page) {
   };
   column->addWidget(pay);
   column->addWidget(Caption(Page, "NameLabel", 916));
-  FName = Edit(Page, "NameEdit", GetText(928) + ": " + GetText(929));
+  FName = Edit(Page, "NameEdit", GetText(Text::Example) + ": " + GetText(Text::TheBestOnNorvex));
   column->addWidget(FName);
   auto* memoHead = new QHBoxLayout;
   memoHead->addWidget(Caption(Page, "AddDescriptionLabel", 911), 1);
@@ -284,7 +285,7 @@ void TNFTCreateForm::MakeStep2(QWidget* Page) {
   auto* royaltyColumn = new QVBoxLayout(royalty);
   royaltyColumn->setContentsMargins(0, 0, 0, 0);
   royaltyColumn->addWidget(Caption(royalty, "RoyaltyLabel", 919));
-  FRoyalty = Edit(royalty, "RoyaltyEdit", GetText(928) + ": 5");
+  FRoyalty = Edit(royalty, "RoyaltyEdit", GetText(Text::Example) + ": 5");
   FRoyalty->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9.,]*"), FRoyalty));
   royaltyColumn->addWidget(FRoyalty);
   // The caption under it states the limit: at most 10 %.
@@ -303,7 +304,7 @@ void TNFTCreateForm::MakeStep2(QWidget* Page) {
   auto* numberColumn = new QVBoxLayout(FNumberLayout);
   numberColumn->setContentsMargins(0, 0, 0, 0);
   numberColumn->addWidget(Caption(FNumberLayout, "TokenNumberLabel", 918));
-  FTokenNumber = Edit(FNumberLayout, "TokenNumberEdit", GetText(928) + ": 12");
+  FTokenNumber = Edit(FNumberLayout, "TokenNumberEdit", GetText(Text::Example) + ": 12");
   FTokenNumber->setValidator(
       new QRegularExpressionValidator(QRegularExpression("[0-9]*"), FTokenNumber));
   numberColumn->addWidget(FTokenNumber);
@@ -345,7 +346,7 @@ void TNFTCreateForm::MakeStep3(QWidget* Page) {
   FPayWithHash = new TAddressLabel("PayWithHashText", kCreateAddressTailLess, with);
   SetMediumFontWeight(FPayWithHash);
   FPayWithWallet = MakeLabel(with, "PayWithWalletLabel");
-  FPayWithWallet->setText(Q("KOB " + GetText(286)));
+  FPayWithWallet->setText(Q("KOB " + GetText(Text::Wallet)));
   Style::set(FPayWithWallet, "tone", "text2");
   withColumn->addWidget(FPayWithHash);
   withColumn->addWidget(FPayWithWallet);
@@ -504,7 +505,7 @@ void TNFTCreateForm::DoSelectFile(const std::string& FileName, int32_t) {
     return;
   }
   if (sizeKb > kMaxFileKb) {
-    if (norvex::UI) norvex::UI->ShowNftMessage(GetText(966));
+    if (norvex::UI) norvex::UI->ShowNftMessage(GetText(Text::FileSizeShouldBe));
     return;
   }
   FDataFileName = FileName;
@@ -532,7 +533,7 @@ void TNFTCreateForm::DoSelectFile(const std::string& FileName, int32_t) {
         FPicture->SetBitmap(picture);
         FPreview = MakeNftPreview(picture, bytes);
       } else if (norvex::UI) {
-        norvex::UI->ShowNftMessage(GetText(965));
+        norvex::UI->ShowNftMessage(GetText(Text::ImageLoadingError));
       }
       break;
     }
@@ -595,7 +596,7 @@ void TNFTCreateForm::ShowForgeConfirmation(const std::string& CommissionSymbol,
     FMintingFeeAmount->setText(Q(core->FormatAmount(FPaySymbol, true, CommissionCreate)));
     FFileFeeAmount->setText(Q(core->FormatAmount(FPaySymbol, true, CommissionDataFile)));
   }
-  FPayWithWallet->setText(Q(FPaySymbol + " " + GetText(286)));
+  FPayWithWallet->setText(Q(FPaySymbol + " " + GetText(Text::Wallet)));
   ShowTab(2);
 }
 
@@ -604,13 +605,13 @@ void TNFTCreateForm::ShowGetAssetConfirmation(const std::string&, long double, i
   // The balance no longer covers the fee: the forge is not going on, the wait ends.
   if (FExecuteFrame->IsOnForm()) {
     HideBusy();
-    if (norvex::UI) norvex::UI->ShowNftMessage(GetText(417));
+    if (norvex::UI) norvex::UI->ShowNftMessage(GetText(Text::InsufficientFunds));
   }
 }
 
 void TNFTCreateForm::CreatButtonRectangleClick() {
   if (FCommission > FAmount) {
-    if (norvex::UI) norvex::UI->ShowNftMessage(GetText(417));
+    if (norvex::UI) norvex::UI->ShowNftMessage(GetText(Text::InsufficientFunds));
     return;
   }
   FExecuteFrame->Show(this);

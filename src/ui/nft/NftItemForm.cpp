@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/AppRefs.h"
+#include "text/TextIds.h"
 #include "text/TextTable.h"
 #include "ui/frames/ToolButton.h"
 #include "ui/nft/NftFrames.h"
@@ -53,7 +54,7 @@ TNFTSendFrame::TNFTSendFrame(QWidget* Parent) : QWidget(Parent) {
   auto* head = new QHBoxLayout;
   head->setContentsMargins(20, 0, 0, 0);
   auto* title = MakeLabel(main, "SendLabel");
-  title->setText(Q(GetText(934)));
+  title->setText(Q(GetText(Text::SendNFT)));
   Style::set(title, "type", "headline");
   SetMediumFontWeight(title);
   FClose = new TToolButton(main);
@@ -73,10 +74,10 @@ TNFTSendFrame::TNFTSendFrame(QWidget* Parent) : QWidget(Parent) {
   auto* column = new QVBoxLayout(content);
   column->setContentsMargins(20, 0, 20, 20);
   auto* label = MakeLabel(content, "AdressLabel");
-  label->setText(Q(GetText(933)));
+  label->setText(Q(GetText(Text::AdressOrAccountID)));
   column->addWidget(label);
   FAddress = MakeEdit(content, "WalletAddressEdit");
-  FAddress->setPlaceholderText(Q(GetText(935)));
+  FAddress->setPlaceholderText(Q(GetText(Text::EnterWalletAddress935)));
   column->addWidget(FAddress);
   FName = MakeLabel(content, "NFTNameLabel");
   SetMediumFontWeight(FName);
@@ -159,7 +160,7 @@ TNFTItemForm::TNFTItemForm(QWidget* Parent) : TBaseForm(Parent) {
   body.Column->addWidget(sendShare);
   auto* chain = new QHBoxLayout;
   auto* chainText = MakeLabel(body.Content, "BlockchainText");
-  chainText->setText(Q(GetText(901)));
+  chainText->setText(Q(GetText(Text::Blockchain)));
   Style::set(chainText, "tone", "text2");
   auto* chainName = MakeLabel(body.Content, "BlockchainNorvexLabel", false);
   chainName->setText(QStringLiteral("Norvex"));
@@ -168,7 +169,7 @@ TNFTItemForm::TNFTItemForm(QWidget* Parent) : TBaseForm(Parent) {
   body.Column->addLayout(chain);
   auto* token = new QHBoxLayout;
   auto* tokenText = MakeLabel(body.Content, "TokenIDText");
-  tokenText->setText(Q(GetText(902)));
+  tokenText->setText(Q(GetText(Text::TokenID)));
   Style::set(tokenText, "tone", "text2");
   FTokenID = MakeLabel(body.Content, "TokenIDLabel", false);
   FTokenID->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -211,7 +212,7 @@ TNFTItemForm::TNFTItemForm(QWidget* Parent) : TBaseForm(Parent) {
   connect(FOpen, &QPushButton::clicked, this, [this] { Open(); });
   connect(FShare, &QPushButton::clicked, this, [this] { Share(); });
   connect(market, &QPushButton::clicked, this, [] {
-    if (norvex::UI) norvex::UI->ShowNftMessage(GetText(186));
+    if (norvex::UI) norvex::UI->ShowNftMessage(GetText(Text::UnderConstruction));
   });
   connect(FSend, &QPushButton::clicked, this, [this] {
     if (FNftType != kNftItem) return;
@@ -288,7 +289,7 @@ void TNFTItemForm::MintOne() {
 void TNFTItemForm::Share() {
   const bool can = FNftType == kNftItem ? FNftItem.CanShare : FNftCreated.CanShare;
   if (!can) {
-    if (norvex::UI) norvex::UI->ShowNftMessage(GetText(963));
+    if (norvex::UI) norvex::UI->ShowNftMessage(GetText(Text::NoDataToShare));
     return;
   }
   FShareFileID = FNftType == kNftItem ? FNftItem.ShareFileID : FNftCreated.ShareFileID;

@@ -10,10 +10,10 @@
 #include "app/AppRefs.h"
 #include "lib/Desktop.h"
 #include "text/LocaleFormat.h"
+#include "text/TextIds.h"
 #include "text/TextTable.h"
 #include "ui/frames/MainTabBarFrame.h"
 #include "ui/frames/SwitchFrame.h"
-#include "ui/node/NodeTexts.h"
 #include "ui/node/NodeWidgets.h"
 #include "ui/style/Style.h"
 #include "ui/widgets/MenuDotsButton.h"
@@ -44,7 +44,6 @@ TDateTime LocalNow() {
 }
 
 TNodeForm::TNodeForm(TWallClock Now, QWidget* Parent) : TBaseForm(Parent), FNow(std::move(Now)) {
-  using namespace node_text;
   setObjectName("TNodeForm");
   setAttribute(Qt::WA_StyledBackground);
   Style::set(this, "surface", "page");
@@ -79,16 +78,16 @@ TNodeForm::TNodeForm(TWallClock Now, QWidget* Parent) : TBaseForm(Parent), FNow(
   auto* statusLayout = new QVBoxLayout(status);
   FUpTimeValueLabel = NamedLabel(status, "UpTimeValueLabel");
   auto* upTimeLabel = NamedLabel(status, "UpTimeLabel");
-  SetText(upTimeLabel, kLastConnection);
+  SetText(upTimeLabel, Text::LastConnection);
   FNodeStatusLabel = NamedLabel(status, "NodeStatusLabel");
-  SetText(FNodeStatusLabel, kOnline);
+  SetText(FNodeStatusLabel, Text::Online);
   auto* switchRow = new QHBoxLayout;
   auto* off = NamedLabel(status, "Label1");
-  SetText(off, kOff);
+  SetText(off, Text::Off);
   FSwitch = new TStyledSwitchFrame(status);
   FSwitch->setObjectName("SwitchFrame");
   auto* on = NamedLabel(status, "Label2");
-  SetText(on, kOn);
+  SetText(on, Text::On);
   switchRow->addWidget(off);
   switchRow->addWidget(FSwitch);
   switchRow->addWidget(on);
@@ -105,7 +104,7 @@ TNodeForm::TNodeForm(TWallClock Now, QWidget* Parent) : TBaseForm(Parent), FNow(
   Style::set(bottom, "surface", "card");
   auto* bottomLayout = new QVBoxLayout(bottom);
   auto* settings = NamedLabel(bottom, "NodeSettingsLabel");
-  SetText(settings, kNodeSettings);
+  SetText(settings, Text::NodeSettings);
   bottomLayout->addWidget(settings);
   struct TEntry {
     const char* Row;
@@ -113,15 +112,15 @@ TNodeForm::TNodeForm(TWallClock Now, QWidget* Parent) : TBaseForm(Parent), FNow(
     int Text;
     std::function<void()> Click;
   };
-  const TEntry entries[] = {{"NodeStatsRectangle", "NodeStatsLabel", kNodeStatistics,
+  const TEntry entries[] = {{"NodeStatsRectangle", "NodeStatsLabel", Text::NodeStatistics,
                              [] {
                                if (auto ui = UI) ui->ShowNodeStatistics();
                              }},
-                            {"ExportPrKeyRectangle", "ExportPrKeyLabel", kExport,
+                            {"ExportPrKeyRectangle", "ExportPrKeyLabel", Text::Export,
                              [] {
                                if (auto ui = UI) ui->ShowExportPrivateKey();
                              }},
-                            {"UpdateNodeRectangle", "UpdateNodeLabel", kUpdateNode, [] {
+                            {"UpdateNodeRectangle", "UpdateNodeLabel", Text::UpdateNode, [] {
                                if (auto core = AppCore) core->ShowUpdate();
                              }}};
   for (const TEntry& entry : entries) {
@@ -140,7 +139,7 @@ TNodeForm::TNodeForm(TWallClock Now, QWidget* Parent) : TBaseForm(Parent), FNow(
   auto* explorerInner = new QHBoxLayout(explorerLayout);
   explorerInner->setContentsMargins(0, 0, 0, 0);
   auto* explorerText = NamedLabel(explorerLayout, "OpenExplorerText");
-  SetText(explorerText, kGoToExplorer);
+  SetText(explorerText, Text::GoToExplorer);
   auto* arrow = new QLabel(QStringLiteral("\u203A"), explorerLayout);
   arrow->setObjectName("Path3");
   explorerInner->addWidget(explorerText);
@@ -201,7 +200,7 @@ void TNodeForm::SetUptime(const std::string& UptimeText, bool Connected) {
   // switch where the node already is.
   FConnected = Connected;
   FSwitch->SetIsChecked(Connected);
-  SetText(FNodeStatusLabel, Connected ? node_text::kOnline : node_text::kOffline);
+  SetText(FNodeStatusLabel, Connected ? Text::Online : Text::Offline);
   Style::set(FNodeStatusLabel, "tone", Connected ? "online" : "offline");
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "app/AppRefs.h"
+#include "text/TextIds.h"
 #include "text/TextTable.h"
 #include "ui/frames/ListFrame.h"
 #include "ui/frames/PickerFrame.h"
@@ -25,17 +26,6 @@
 namespace norvex::ui::onboarding {
 namespace {
 
-constexpr int kTextNext = 7;
-constexpr int kTextCurrentVersion = 297;
-constexpr int kTextAvailableVersion = 310;
-constexpr int kTextWaitingData = 478;
-constexpr int kTextDeleteChain = 531;
-constexpr int kTextCurrentNetwork = 592;
-constexpr int kTextImportFromFile = 997;
-constexpr int kTextConfirmMode = 1004;
-constexpr int kTextSelectMode = 1005;
-constexpr int kTextNormal = 1006;
-constexpr int kTextLight = 1007;
 constexpr int kArcSize = 50;
 constexpr int kDeleteChainRow = 0;
 // The progress area follows its texts in this time.
@@ -46,8 +36,8 @@ constexpr int kHeightGlideMs = 200;
 QString UpdateOfferMessage(const std::string& Version) {
   std::string version;
   if (auto core = AppCore) version = core->GetAppVersion();
-  return Tx(kTextCurrentVersion) + ":\n" + QString::fromStdString(version) + "\n\n" +
-         Tx(kTextAvailableVersion) + ":\n" + QString::fromStdString(Version);
+  return Tx(Text::CurrentVersion) + ":\n" + QString::fromStdString(version) + "\n\n" +
+         Tx(Text::AvailableVersion) + ":\n" + QString::fromStdString(Version);
 }
 
 TBlockchainStatus::TBlockchainStatus(IMonotonicClock& Clock) {
@@ -61,7 +51,7 @@ TBlockchainStatus::TBlockchainStatus(IMonotonicClock& Clock) {
   FModePanel->setObjectName("CheckNodeModeRectangle");
   FModePanel->setProperty("surface", "card");
   FModePanel->setAttribute(Qt::WA_StyledBackground);
-  auto* selectLabel = MakeLabel(FModePanel, "SelectNodeModeLabel", kTextSelectMode, "subhead");
+  auto* selectLabel = MakeLabel(FModePanel, "SelectNodeModeLabel", Text::SelectNodeMode, "subhead");
   auto* menu = new TMenuDotsButton(FModePanel);
   menu->setObjectName("MenuLayout");
   menu->setProperty("variant", "ghost");
@@ -69,8 +59,8 @@ TBlockchainStatus::TBlockchainStatus(IMonotonicClock& Clock) {
   auto* selectRow = new QHBoxLayout;
   selectRow->addWidget(selectLabel, 1);
   selectRow->addWidget(menu);
-  FLightLabel = MakeLabel(FModePanel, "LightLabel", kTextLight);
-  FNormalLabel = MakeLabel(FModePanel, "NormalLabel", kTextNormal);
+  FLightLabel = MakeLabel(FModePanel, "LightLabel", Text::Light);
+  FNormalLabel = MakeLabel(FModePanel, "NormalLabel", Text::Normal);
   // Checked is light mode, the default. The thumb rests on the checked end, the right one, so
   // the light mode's caption stands on that side: the thumb sits beside the chosen mode.
   FSwitch = new TStyledSwitchFrame(FModePanel);
@@ -86,8 +76,8 @@ TBlockchainStatus::TBlockchainStatus(IMonotonicClock& Clock) {
   switchRow->addWidget(FSwitch);
   switchRow->addWidget(FLightLabel, 1);
   MarkChosenMode();
-  FConfirm =
-      new TCaptionButton(FModePanel, "ConfirmModeRectangle", "ConfirmModeLabel", kTextConfirmMode);
+  FConfirm = new TCaptionButton(FModePanel, "ConfirmModeRectangle", "ConfirmModeLabel",
+                                Text::ConfirmNodeMode);
   connect(FConfirm, &QPushButton::clicked, this, [this] { ConfirmMode(); });
   AddPressRipple(FConfirm);
   auto* panel = new QVBoxLayout(FModePanel);
@@ -112,7 +102,8 @@ TBlockchainStatus::TBlockchainStatus(IMonotonicClock& Clock) {
   textLayout->setContentsMargins(0, 0, 0, 0);
   textLayout->addWidget(FLabel1);
   textLayout->addWidget(FLabel2);
-  FImport = new TCaptionButton(FProgress, "Rectangle1", "Label4", kTextImportFromFile, "secondary");
+  FImport =
+      new TCaptionButton(FProgress, "Rectangle1", "Label4", Text::ImportFromFile, "secondary");
   connect(FImport, &QPushButton::clicked, this, [] {
     if (auto ui = UI)
       ui->ShowSelectFile("Caption", "", [](const std::string& FileName) {
@@ -130,7 +121,7 @@ TBlockchainStatus::TBlockchainStatus(IMonotonicClock& Clock) {
   FStartBackground = new QWidget(main);
   FStartBackground->setObjectName("StartBackgroundRectangle");
   FStartWork =
-      new TCaptionButton(FStartBackground, "StartWorkRectangle", "StartWorkLabel", kTextNext);
+      new TCaptionButton(FStartBackground, "StartWorkRectangle", "StartWorkLabel", Text::Next);
   connect(FStartWork, &QPushButton::clicked, this, [this] { StartWork(); });
   auto* start = new QVBoxLayout(FStartBackground);
   start->setContentsMargins(0, 0, 0, 0);
@@ -160,8 +151,8 @@ TBlockchainStatus::TBlockchainStatus(IMonotonicClock& Clock) {
   body->addWidget(versionBox);
   layout->addLayout(body, 1);
 
-  FLists =
-      std::make_unique<TNetworkLists>(main, std::vector<std::string>{GetText(kTextDeleteChain)});
+  FLists = std::make_unique<TNetworkLists>(
+      main, std::vector<std::string>{GetText(Text::DeleteBlockchain)});
   FLists->Networks()->SetOnChange([this](TListFrame*) { OnNetworkPickerChange(); });
   FLists->Actions()->SetOnChange([this](TListFrame*) { OnActionsPickerChange(); });
 
@@ -224,13 +215,13 @@ void TBlockchainStatus::keyPressEvent(QKeyEvent* Event) {
 
 void TBlockchainStatus::SetNetwork(const std::string& NetworkName) {
   FNetwork = NetworkName;
-  FNetworkCaption->SetText(Tx(kTextCurrentNetwork) + " " + QString::fromStdString(NetworkName));
+  FNetworkCaption->SetText(Tx(Text::CurrentNetwork) + " " + QString::fromStdString(NetworkName));
   Style::set(FTopLayout, "network", NetworkName.c_str());
   if (FModePanel->isHidden()) {
     FCircle->SetWaiting(true);
     FCircle->AnimateEndAngleTo(kMinArcAngle);
     FStartBackground->setEnabled(false);
-    FLabel1->setText(Tx(kTextWaitingData));
+    FLabel1->setText(Tx(Text::WaitingBlockchainData));
     FLabel2->clear();
     UpdateLayout(true);
   }

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "app/AppRefs.h"
+#include "text/TextIds.h"
 #include "text/TextTable.h"
 #include "ui/frames/ListFrame.h"
 #include "ui/frames/PickerFrame.h"
@@ -13,10 +14,6 @@
 
 namespace norvex::ui::onboarding {
 namespace {
-
-constexpr int kTextNetworks = 529;
-constexpr int kTextActions = 530;
-constexpr int kTextCurrentNetwork = 592;
 
 TListFrame* MakeList(QWidget* Owner, const char* Name, int Width, int Title,
                      const std::vector<std::string>& Items) {
@@ -48,7 +45,7 @@ QWidget* MakeNetworkHeader(QWidget* Form, IMonotonicClock& Clock, QWidget** TopL
   auto* backNetwork = new QWidget(top);
   backNetwork->setObjectName("rctnglBackNetwork");
   auto* caption = new TNetworkCaption(backNetwork, Clock);
-  caption->SetText(Tx(kTextCurrentNetwork));
+  caption->SetText(Tx(Text::CurrentNetwork));
   auto* backLayout = new QHBoxLayout(backNetwork);
   backLayout->setContentsMargins(0, 0, 0, 0);
   backLayout->addWidget(caption, 0, Qt::AlignCenter);
@@ -66,8 +63,9 @@ TNetworkLists::TNetworkLists(QWidget* Main, const std::vector<std::string>& Acti
   FPicker->setObjectName("Picker");
   std::vector<std::string> networks;
   if (auto core = AppCore) networks = core->GetNetworks();
-  FNetworks = MakeList(FPicker, "NetworkPicker", kNetworkListWidth, kTextNetworks, networks);
-  FActions = MakeList(FPicker, "ActionsPicker", kActionsListWidth, kTextActions, Actions);
+  FNetworks =
+      MakeList(FPicker, "NetworkPicker", kNetworkListWidth, Text::AvailableNetworks, networks);
+  FActions = MakeList(FPicker, "ActionsPicker", kActionsListWidth, Text::AvailableActions, Actions);
 }
 
 TNetworkLists::~TNetworkLists() {

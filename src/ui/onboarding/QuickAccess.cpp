@@ -6,19 +6,13 @@
 #include <QVBoxLayout>
 
 #include "app/AppRefs.h"
+#include "text/TextIds.h"
 #include "ui/frames/BackButton.h"
 #include "ui/onboarding/Controls.h"
 #include "ui/onboarding/Safely.h"
 
 namespace norvex::ui::onboarding {
-namespace {
-
-constexpr int kTextUpdate = 296;
-constexpr int kTextExportKey = 435;
-constexpr int kTextQuickAccess = 439;
-constexpr int kTextLogOut = 440;
-
-}  // namespace
+namespace {}  // namespace
 
 TFormQuickAccess::TFormQuickAccess() {
   setObjectName("FormQuickAccess");
@@ -35,11 +29,12 @@ TFormQuickAccess::TFormQuickAccess() {
   outer->addWidget(back, 0, Qt::AlignLeft);
   outer->addWidget(scroll);
 
-  auto* exportKey = new TCaptionButton(page, "Rectangle1", "Label6", kTextExportKey, "secondary");
+  auto* exportKey =
+      new TCaptionButton(page, "Rectangle1", "Label6", Text::ExportPrivateKey, "secondary");
   connect(exportKey, &QPushButton::clicked, this, [] {
     if (auto ui = UI) ui->ShowExportPrivateKey();
   });
-  auto* update = new TCaptionButton(page, "Rectangle2", "Label2", kTextUpdate, "secondary");
+  auto* update = new TCaptionButton(page, "Rectangle2", "Label2", Text::Update, "secondary");
   auto* version = MakeLabel(update, "lblVersion", 0, "caption");
   version->setAttribute(Qt::WA_TransparentForMouseEvents);
   version->setAlignment(Qt::AlignCenter);
@@ -54,7 +49,7 @@ TFormQuickAccess::TFormQuickAccess() {
   auto* logoutBackground = new QWidget(page);
   logoutBackground->setObjectName("LogoutBackgroundRectangle");
   auto* logout =
-      new TCaptionButton(logoutBackground, "Rectangle3", "Label3", kTextLogOut, "destructive");
+      new TCaptionButton(logoutBackground, "Rectangle3", "Label3", Text::LogOut, "destructive");
   AddPressRipple(logout);
   auto* logoutLayout = new QVBoxLayout(logoutBackground);
   logoutLayout->setContentsMargins(0, 0, 0, 0);
@@ -66,7 +61,7 @@ TFormQuickAccess::TFormQuickAccess() {
   });
 
   auto* layout = static_cast<QVBoxLayout*>(page->layout());
-  layout->addWidget(MakeLabel(page, "lblQuickAccess", kTextQuickAccess, "title"));
+  layout->addWidget(MakeLabel(page, "lblQuickAccess", Text::QuickAccess, "title"));
   layout->addWidget(exportKey);
   layout->addWidget(update);
   layout->addWidget(logoutBackground);

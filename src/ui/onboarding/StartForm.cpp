@@ -13,6 +13,7 @@
 #include "app/AppRefs.h"
 #include "lib/Desktop.h"
 #include "lib/Types.h"
+#include "text/TextIds.h"
 #include "text/TextLanguage.h"
 #include "text/TextTable.h"
 #include "ui/frames/ListFrame.h"
@@ -32,18 +33,6 @@ QString UpdateOfferMessage(const std::string& Version);
 
 namespace {
 
-constexpr int kTextCreateDescr = 82;
-constexpr int kTextCreate = 121;
-constexpr int kTextLogIn = 78;
-constexpr int kTextUpdate = 296;
-constexpr int kTextAvailableVersion = 310;
-constexpr int kTextMemorandum = 430;
-constexpr int kTextWelcomeUser = 431;
-constexpr int kTextOr = 432;
-constexpr int kTextDeleteChain = 531;
-constexpr int kTextStartWithWelcome = 532;
-constexpr int kTextConfigureNetwork = 533;
-constexpr int kTextCurrentNetwork = 592;
 constexpr int kCardHeight = 180;
 // A card's margin on each side inside the slider.
 constexpr int kCardMargin = 10;
@@ -148,19 +137,20 @@ TStartForm::TStartForm(IMonotonicClock& Clock) {
   headline->setText(QString::fromUtf8(
       kHeadlines[language >= 0 && language < static_cast<int>(std::size(kHeadlines)) ? language
                                                                                      : 0]));
-  auto* greeting = MakeLabel(page, "TextLabel2", kTextWelcomeUser);
-  auto* logIn = new TCaptionButton(page, "StartWorkRectangle", "StartWorkLabel", kTextLogIn);
+  auto* greeting = MakeLabel(page, "TextLabel2", Text::WelcomeDearUser);
+  auto* logIn = new TCaptionButton(page, "StartWorkRectangle", "StartWorkLabel", Text::LogIn78);
   AddPressRipple(logIn);
-  auto* orLabel = MakeLabel(page, "TextLabel3", kTextOr);
+  auto* orLabel = MakeLabel(page, "TextLabel3", Text::Or);
   orLabel->setAlignment(Qt::AlignCenter);
-  auto* create = new TCaptionButton(page, "Rectangle2", "LogInLabel1", kTextCreate, "secondary");
+  auto* create =
+      new TCaptionButton(page, "Rectangle2", "LogInLabel1", Text::Create121, "secondary");
   AddPressRipple(create);
-  auto* createDescr = MakeLabel(create, "LogInLabel2", kTextCreateDescr, "label");
+  auto* createDescr = MakeLabel(create, "LogInLabel2", Text::CreateANewAccount, "label");
   createDescr->setAttribute(Qt::WA_TransparentForMouseEvents);
   createDescr->setAlignment(Qt::AlignCenter);
   static_cast<QBoxLayout*>(create->layout())->setDirection(QBoxLayout::TopToBottom);
   create->layout()->addWidget(createDescr);
-  FUpdate = new TCaptionButton(page, "Rectangle1", "ImportAccLabel1", kTextUpdate, "secondary");
+  FUpdate = new TCaptionButton(page, "Rectangle1", "ImportAccLabel1", Text::Update, "secondary");
   AddPressRipple(FUpdate);
   FUpdateVersionLabel = MakeLabel(FUpdate, "ImportAccLabel2", 0, "caption");
   FUpdateVersionLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -208,8 +198,9 @@ TStartForm::TStartForm(IMonotonicClock& Clock) {
   });
 
   FLists = std::make_unique<TNetworkLists>(
-      main, std::vector<std::string>{GetText(kTextDeleteChain), GetText(kTextStartWithWelcome),
-                                     GetText(kTextConfigureNetwork)});
+      main,
+      std::vector<std::string>{GetText(Text::DeleteBlockchain), GetText(Text::StartWithWelcome),
+                               GetText(Text::ConfigureNetwork)});
   FLists->Networks()->SetOnChange([this](TListFrame*) { OnNetworkPickerChange(); });
   FLists->Actions()->SetOnChange([this](TListFrame*) { OnActionsPickerChange(); });
 
@@ -223,8 +214,8 @@ TStartForm::TStartForm(IMonotonicClock& Clock) {
   };
 
   // The memorandum card until the news arrive.
-  auto* memorandum =
-      new TNewsCard(nullptr, 0, Tx(kTextMemorandum), {}, GetTextSites().Site + kMemorandumPath);
+  auto* memorandum = new TNewsCard(nullptr, 0, Tx(Text::NorvexLaunchMemorandum), {},
+                                   GetTextSites().Site + kMemorandumPath);
   AddCard(memorandum);
   setTabOrder(FNetworkCaption, FSlider);
   setTabOrder(FSlider, logIn);
@@ -281,7 +272,7 @@ void TStartForm::SetMemorandumAddress(const std::string& Address) {
   std::vector<TNewsCard*> rebuilt;
   for (TNewsCard* card : cards) {
     if (card->ID() == 0 && card->Address() != Address) {
-      rebuilt.push_back(new TNewsCard(nullptr, 0, Tx(kTextMemorandum), {}, Address));
+      rebuilt.push_back(new TNewsCard(nullptr, 0, Tx(Text::NorvexLaunchMemorandum), {}, Address));
       delete card;
     } else {
       card->setParent(nullptr);
@@ -294,7 +285,7 @@ void TStartForm::SetMemorandumAddress(const std::string& Address) {
 
 void TStartForm::SetNetwork(const std::string& NetworkName) {
   FNetwork = NetworkName;
-  FNetworkCaption->SetText(Tx(kTextCurrentNetwork) + " " + QString::fromStdString(NetworkName));
+  FNetworkCaption->SetText(Tx(Text::CurrentNetwork) + " " + QString::fromStdString(NetworkName));
   Style::set(FTopLayout, "network", NetworkName.c_str());
 }
 
@@ -304,7 +295,7 @@ void TStartForm::ShowNetworkSelect() {
 
 void TStartForm::SetAvailableUpdate(const std::string& Version) {
   Style::set(FUpdate, "variant", "highlight");
-  FUpdateVersionLabel->setText(Tx(kTextAvailableVersion) + " " + QString::fromStdString(Version));
+  FUpdateVersionLabel->setText(Tx(Text::AvailableVersion) + " " + QString::fromStdString(Version));
   if (FShown) return;
   FShown = true;
   FUpdateVersion->DoUpdate(this, UpdateOfferMessage(Version));

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/AppRefs.h"
+#include "text/TextIds.h"
 #include "text/TextTable.h"
 #include "ui/base/GlideGuard.h"
 #include "ui/frames/ScrollViewFrame.h"
@@ -99,22 +100,22 @@ void TPaymentItemFrame::SetPayment(const TPayment& Payment) {
   const bool unpaid = Payment.Status == TPaymentStatus::UNPAID;
   FStatus->setVisible(!unpaid);
   FPay->setVisible(unpaid);
-  FPay->SetCaption(GetText(526));
+  FPay->SetCaption(GetText(Text::Pay));
   switch (Payment.Status) {
     case TPaymentStatus::UNPAID:
       FStatus->clear();
       Style::set(FStatus, "payStatus", "pending");
       break;
     case TPaymentStatus::PAID:
-      FStatus->setText(Q(GetText(520)));
+      FStatus->setText(Q(GetText(Text::Paid)));
       Style::set(FStatus, "payStatus", "paid");
       break;
     case TPaymentStatus::DECLAIN:
-      FStatus->setText(Q(GetText(586)));
+      FStatus->setText(Q(GetText(Text::Declain)));
       Style::set(FStatus, "payStatus", "declined");
       break;
     case TPaymentStatus::ERROR:
-      FStatus->setText(Q(GetText(587)));
+      FStatus->setText(Q(GetText(Text::Error)));
       Style::set(FStatus, "payStatus", "error");
       break;
   }
@@ -151,7 +152,7 @@ TPaymentListForm::TPaymentListForm(QWidget* Parent) : TBaseForm(Parent) {
   MakeBar(this, layout, "NavigationBar", false);
   FTitle = MakeLabel(this, "lblApplications");
   Style::set(FTitle, "type", "title");
-  FTitle->setText(Q(GetText(519)));
+  FTitle->setText(Q(GetText(Text::Transactions)));
   auto* titleBox = new QWidget(this);
   auto* titleRow = new QVBoxLayout(titleBox);
   titleRow->addWidget(FTitle);
@@ -239,7 +240,7 @@ std::string TPaymentListForm::Title() const {
 void TPaymentListForm::RefreshTitle() {
   const int tab = FTabs->currentIndex();
   if (tab < 0 || tab > 2) return;
-  FTitle->setText(Q(GetText(519) + " (" + std::to_string(FShown[tab]) + "/" +
+  FTitle->setText(Q(GetText(Text::Transactions) + " (" + std::to_string(FShown[tab]) + "/" +
                     std::to_string(FTotal[tab]) + ")"));
 }
 

@@ -12,6 +12,7 @@
 
 #include "app/AppRefs.h"
 #include "text/LocaleFormat.h"
+#include "text/TextIds.h"
 #include "text/TextTable.h"
 #include "ui/base/BaseForm.h"
 #include "ui/frames/ClosedBarFrame.h"
@@ -70,7 +71,7 @@ TStakingStatisticFrame::TStakingStatisticFrame(QWidget* Parent) : QWidget(Parent
   layout->setSpacing(0);
   FClosedBar = new TClosedBarFrame(this);
   FClosedBar->setObjectName("ClosedBar");
-  FClosedBar->ActionNameLabel()->setText(Q(GetText(624)));
+  FClosedBar->ActionNameLabel()->setText(Q(GetText(Text::StatisticStaking2)));
   FClosedBar->BackButton()->OnClick = [] {
     if (auto ui = norvex::UI) ui->HideStakingStatistic();
   };
@@ -106,11 +107,11 @@ TStakingStatisticFrame::TStakingStatisticFrame(QWidget* Parent) : QWidget(Parent
     grid->addWidget(value, Row, 1);
     return value;
   };
-  FDaily = pair(0, "Label12", "Label13", GetText(620) + ":");
-  pair(1, "Label14", "Label15", GetText(621))->setText(Q(GetText(737)));
+  FDaily = pair(0, "Label12", "Label13", GetText(Text::DailyProfit) + ":");
+  pair(1, "Label14", "Label15", GetText(Text::Payments))->setText(Q(GetText(Text::EveryDay)));
   grid->setColumnStretch(0, 1);
   FStop = new TCaptionButton("StartWorkRectangle", "StartWorkLabel", content);
-  FStop->SetCaption(GetText(626));
+  FStop->SetCaption(GetText(Text::StopStaking));
   Style::set(FStop, "variant", "destructive");
   FStop->setMinimumWidth(
       std::max(kStopMinWidth, FStop->Caption()->sizeHint().width() + kStopExtra));

@@ -11,6 +11,7 @@
 
 #include "app/AppRefs.h"
 #include "text/SizeText.h"
+#include "text/TextIds.h"
 #include "text/TextTable.h"
 #include "ui/storage/StorageFrames.h"
 #include "ui/storage/StorageLogic.h"
@@ -20,8 +21,6 @@
 namespace norvex::ui {
 
 namespace {
-
-constexpr int kEditTextOf = 662;
 
 QLabel* Caption(QWidget* Parent, QVBoxLayout* Column, const char* Name, int Text) {
   auto* label = MakeLabel(Parent, Name);
@@ -52,7 +51,7 @@ TStorageSizeForm::TStorageSizeForm(bool Create, QWidget* Parent) : TBaseForm(Par
   QVBoxLayout* column = body.Column;
 
   auto* title = MakeLabel(content, "lblApplications");
-  title->setText(Q(GetText(Create ? 290 : 705)));
+  title->setText(Q(GetText(Create ? Text::CreateRaDerirud : Text::ChangeRaDerirud)));
   Style::set(title, "type", "title");
   column->addWidget(title);
 
@@ -92,7 +91,7 @@ TStorageSizeForm::TStorageSizeForm(bool Create, QWidget* Parent) : TBaseForm(Par
   auto* buttonColumn = new QVBoxLayout(buttonBack);
   buttonColumn->setContentsMargins(0, 0, 0, 0);
   FButton = new TCaptionButton("StartRPayRectangle", "StartRPayLabel", buttonBack);
-  FButton->SetCaption(GetText(Create ? 609 : 706));
+  FButton->SetCaption(GetText(Create ? Text::CreateStorage : Text::ChangeLimit));
   Style::set(FButton, "variant", "primary");
   buttonColumn->addWidget(FButton);
   column->addWidget(buttonBack);
@@ -106,8 +105,8 @@ TStorageSizeForm::TStorageSizeForm(bool Create, QWidget* Parent) : TBaseForm(Par
 void TStorageSizeForm::Edit3ChangeTracking() {
   const int64_t limit = LimitKb();
   FUseKb = SizeEntryKb(FSizeEdit->text().toStdString(), limit);
-  FAmounts->setText(Q(
-      GetTextFmt(kEditTextOf, {FormatSizeKB(FUseKb), FormatSizeKB(std::max<int64_t>(limit, 0))})));
+  FAmounts->setText(Q(GetTextFmt(
+      Text::From662, {FormatSizeKB(FUseKb), FormatSizeKB(std::max<int64_t>(limit, 0))})));
   FPercent->setText(Q(UsagePercentText(FUseKb, limit)));
   Rectangle7Resize();
 }
@@ -163,8 +162,8 @@ void TStorageChangeForm::SetStorageScope(const queries::TStorage& Storage) {
   FFreeDiskSpace = free > std::numeric_limits<int64_t>::max() - Storage.SizeKb
                        ? std::numeric_limits<int64_t>::max()
                        : free + Storage.SizeKb;
-  FLimitLabel->setText(Q(GetTextFmt(707, {FormatSizeKB(Storage.SizeKb)}) + "\n" +
-                         GetTextFmt(708, {FormatSizeKB(Storage.UsedKb)})));
+  FLimitLabel->setText(Q(GetTextFmt(Text::CurrentLimit, {FormatSizeKB(Storage.SizeKb)}) + "\n" +
+                         GetTextFmt(Text::Used, {FormatSizeKB(Storage.UsedKb)})));
   if (FSizeEdit->text().isEmpty()) FSizeEdit->setText(QString::number(Storage.SizeKb / kKbPerMb));
   Edit3ChangeTracking();
 }

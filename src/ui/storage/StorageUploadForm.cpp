@@ -15,6 +15,7 @@
 #include "app/AppRefs.h"
 #include "lib/Folder.h"
 #include "text/SizeText.h"
+#include "text/TextIds.h"
 #include "text/TextTable.h"
 #include "ui/frames/ExecuteFrame.h"
 #include "ui/frames/IconPanel.h"
@@ -152,15 +153,15 @@ TStorageUploadForm::TStorageUploadForm(QWidget* Parent) : TBaseForm(Parent) {
   };
   caption("Label2", 667);
   FStorageName = MakeEdit(content, "Edit3");
-  FStorageName->setPlaceholderText(Q(GetText(669)));
+  FStorageName->setPlaceholderText(Q(GetText(Text::EnterFileName)));
   column->addWidget(FStorageName);
   caption("Label1", 502);
   FDescription = MakeEdit(content, "Edit1");
-  FDescription->setPlaceholderText(Q(GetText(670)));
+  FDescription->setPlaceholderText(Q(GetText(Text::EnterFileDescription)));
   column->addWidget(FDescription);
   caption("Label5", 668);
   FPassword = onboarding::MakePasswordEdit(content, "Edit2", "PasswordEditButton1");
-  FPassword->setPlaceholderText(Q(GetText(671)));
+  FPassword->setPlaceholderText(Q(GetText(Text::EnterThePassword)));
   column->addWidget(FPassword);
 
   auto* buttonBack = new QWidget(content);
@@ -290,7 +291,7 @@ void TStorageUploadForm::EndUpload(int64_t FileID, bool Success) {
   FExecute->Hide();
   auto ui = norvex::UI;
   if (!ui) return;
-  ui->ShowMessageOK(GetText(Success ? 694 : 695), [] {
+  ui->ShowMessageOK(GetText(Success ? Text::UploadedSuccessfully : Text::PartsOfFileWill), [] {
     if (auto shell = norvex::UI) shell->Backward();
   });
 }

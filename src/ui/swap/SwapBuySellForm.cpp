@@ -12,6 +12,7 @@
 #include "app/AppRefs.h"
 #include "lib/TextChecks.h"
 #include "lib/Types.h"
+#include "text/TextIds.h"
 #include "text/TextTable.h"
 #include "ui/frames/ClosedBarFrame.h"
 #include "ui/frames/PickerViewFrame.h"
@@ -29,13 +30,6 @@
 namespace norvex::ui::swap {
 namespace {
 
-constexpr int kTextLast = 195;
-constexpr int kTextInsufficient = 417;
-constexpr int kTextWrongEmail = 546;
-constexpr int kTextBalance = 827;
-constexpr int kBuySellTextEnterWallet = 881;
-constexpr int kTextIncorrectAmount = 882;
-constexpr int kTextWrongPhone = 1021;
 constexpr const char* kTreasury = "Treasury";
 constexpr const char* kBurn = "burn";
 // The amount frame's drawer leaves more of the screen above it than the other steps.
@@ -80,7 +74,7 @@ TJOVSwapBuySellForm::TJOVSwapBuySellForm(TSwapClock Now, QWidget* Parent)
   image->setPixmap(SymbolPicture(kSwapSymbol, kBuySellPictureSide));
   auto* balanceTexts = new QVBoxLayout;
   QLabel* caption = Label(balance, "BalanceText", "text2");
-  caption->setText(Q(GetTextFmt(kTextBalance, {kSwapSymbol})));
+  caption->setText(Q(GetTextFmt(Text::FullBalance, {kSwapSymbol})));
   FBalance = Label(balance, "BalanceDataText");
   Style::set(FBalance, "type", "amountL");
   FBalance->setText(Q(std::string("0 ") + kSwapSymbol));
@@ -104,10 +98,10 @@ TJOVSwapBuySellForm::TJOVSwapBuySellForm(TSwapClock Now, QWidget* Parent)
     h->addWidget(Out);
     buttonsRow->addWidget(holder, 1);
   };
-  cell("BuyLayout", "BuyRectangle", "BuyText", kTextBuy, FBuy);
-  cell("SellLayout", "SellRectangle", "SellText", kTextSell, FSell);
+  cell("BuyLayout", "BuyRectangle", "BuyText", Text::Buy322, FBuy);
+  cell("SellLayout", "SellRectangle", "SellText", Text::Sell323, FSell);
   QLabel* last = Label(body.Content, "LastText");
-  last->setText(Q(GetText(kTextLast)));
+  last->setText(Q(GetText(Text::LastTransactions)));
   FTransactionsLayout = new QWidget(body.Content);
   FTransactionsLayout->setObjectName("TransactionsLayout");
   FTransactionsColumn = new QVBoxLayout(FTransactionsLayout);
@@ -347,7 +341,7 @@ QPixmap TJOVSwapBuySellForm::BuyIconOf(const std::string& Currency) const {
 void TJOVSwapBuySellForm::OnBuyFor() {
   const TOrderValues& v = FBuySellFrame->Values();
   if (!v.BuyPriced || v.SwapAmount < v.MinAmountBuy || v.SwapAmount > v.MaxAmountBuy)
-    return Alert(kTextIncorrectAmount);
+    return Alert(Text::IncorrectAmount);
   FTermsFrame->SetType(true, kSwapSymbol);
   FTermsFrame->Header()->setText(Q(OrderHeading(true, width())));
   ShowStep(TermsAndRules, FTermsFrame, kStepGap);
@@ -355,11 +349,11 @@ void TJOVSwapBuySellForm::OnBuyFor() {
 
 void TJOVSwapBuySellForm::OnSellFor() {
   const TOrderValues& v = FBuySellFrame->Values();
-  if (v.SwapAmount > FAmount) return Alert(kTextInsufficient);
-  if (FAmountMain < kSellMainFee) return Alert(kTextInsufficient);
-  if (v.ReceiveWallet.empty()) return Alert(kBuySellTextEnterWallet);
+  if (v.SwapAmount > FAmount) return Alert(Text::InsufficientFunds);
+  if (FAmountMain < kSellMainFee) return Alert(Text::InsufficientFunds);
+  if (v.ReceiveWallet.empty()) return Alert(Text::EnterWalletAdress881);
   if (!v.SellPriced || v.SwapAmount < v.MinAmountSell || v.SwapAmount > v.MaxAmountSell)
-    return Alert(kTextIncorrectAmount);
+    return Alert(Text::IncorrectAmount);
   FTermsFrame->SetType(false, kSwapSymbol);
   FTermsFrame->Header()->setText(Q(OrderHeading(false, width())));
   ShowStep(TermsAndRules, FTermsFrame, kStepGap);
@@ -370,9 +364,9 @@ void TJOVSwapBuySellForm::OnCreateBuy() {
   if (FCreateFrame->Waiting()) return;
   const TOrderValues& v = FBuySellFrame->Values();
   if (v.Fiat) {
-    Require(IsValidPhone(v.ClientPhone), GetText(kTextWrongPhone));
-    Require(v.ClientMail.find(' ') == std::string::npos, GetText(kTextWrongEmail));
-    Require(IsValidEmail(v.ClientMail), GetText(kTextWrongEmail));
+    Require(IsValidPhone(v.ClientPhone), GetText(Text::WrongPhoneNumber));
+    Require(v.ClientMail.find(' ') == std::string::npos, GetText(Text::WrongEmail));
+    Require(IsValidEmail(v.ClientMail), GetText(Text::WrongEmail));
   }
   FCreateFrame->ShowWait(true);
   if (auto core = norvex::AppCore)

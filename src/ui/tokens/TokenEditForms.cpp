@@ -16,6 +16,7 @@
 
 #include "app/AppRefs.h"
 #include "lib/NumberFormat.h"
+#include "text/TextIds.h"
 #include "text/TextTable.h"
 #include "ui/frames/BackButton.h"
 #include "ui/frames/NavigationBarFrame.h"
@@ -75,7 +76,7 @@ TTokenEditForm::TTokenEditForm(bool Create, QWidget* Parent) : TBaseForm(Parent)
   SetControlledScrollBox(FBox);
 
   auto* title = MakeLabel(FContent, "Label3");
-  title->setText(Q(GetText(Create ? 556 : 639)));
+  title->setText(Q(GetText(Create ? Text::CreateToken : Text::EditToken)));
   Style::set(title, "type", "title");
   FColumn->addWidget(title);
 
@@ -86,7 +87,7 @@ TTokenEditForm::TTokenEditForm(bool Create, QWidget* Parent) : TBaseForm(Parent)
   Style::set(FAvatarCard, "surface", "card");
   auto* avatarColumn = new QVBoxLayout(FAvatarCard);
   auto* avatarCaption = MakeLabel(FAvatarCard, "Label4");
-  avatarCaption->setText(Q(GetText(654)));
+  avatarCaption->setText(Q(GetText(Text::Avatar)));
   avatarColumn->addWidget(avatarCaption);
   auto* imageLayout = new QWidget(FAvatarCard);
   imageLayout->setObjectName("ImageLayout");
@@ -133,14 +134,14 @@ TTokenEditForm::TTokenEditForm(bool Create, QWidget* Parent) : TBaseForm(Parent)
   FSymbolEdit = AddField(FContent, FColumn, "Label7", 560, "SymbolEdit", 648);
   FPriceEdit = AddField(FContent, FColumn, "Label1", 567, "PriceEdit", 649);
   // The caption of the price names its currency.
-  FContent->findChild<QLabel*>("Label1")->setText(Q(GetTextFmt(567, {"$"})));
+  FContent->findChild<QLabel*>("Label1")->setText(Q(GetTextFmt(Text::PriceFor, {"$"})));
 
   auto* sendBack = new QWidget(FContent);
   sendBack->setObjectName("StartBackgroundRectangle");
   auto* sendColumn = new QVBoxLayout(sendBack);
   sendColumn->setContentsMargins(0, 0, 0, 0);
   FSend = new TCaptionButton("StartHPayRectangle", "StartHPayLabel", sendBack);
-  FSend->SetCaption(GetText(Create ? 646 : 645));
+  FSend->SetCaption(GetText(Create ? Text::CreateVuZover : Text::SaveChanges));
   Style::set(FSend, "variant", "primary");
   sendColumn->addWidget(FSend);
   FColumn->addWidget(sendBack);
@@ -222,7 +223,7 @@ void TTokenEditForm::FillAvatarList() {
   FFiles.clear();
   queries::TFileItem byDefault;
   byDefault.FileID = 0;
-  byDefault.FileName = GetText(657);
+  byDefault.FileName = GetText(Text::Default);
   FFiles.push_back(byDefault);
   for (const auto& file : norvex::AppCore->GetFiles())
     if (file.FileSize <= kMaxAvatarSize) FFiles.push_back(file);

@@ -8,6 +8,7 @@
 
 #include "app/AppRefs.h"
 #include "lib/NumberFormat.h"
+#include "text/TextIds.h"
 #include "ui/resources/SymbolResource.h"
 #include "ui/style/Style.h"
 #include "ui/style/Tokens.h"
@@ -99,7 +100,7 @@ void TMainMenuWalletFrame::SetAmount(const std::string& Symbol, const std::strin
                                      long double Amount) {
   FSymbol = Symbol;
   MainImage->SetPicture(TSymbolResource::CreateBySymbol(Symbol, false).Card, "HVN");
-  WalletNameLabel->setText(Qs(Symbol) + " " + Text(286));
+  WalletNameLabel->setText(Qs(Symbol) + " " + Text(Text::Wallet));
   CurrencyValueBalanceLabel->setText(Qs(AmountS + " " + Symbol));
   const auto core = AppCore;
   const long double rate = core ? core->GetRate(Symbol, "USD") : 0;
@@ -108,7 +109,7 @@ void TMainMenuWalletFrame::SetAmount(const std::string& Symbol, const std::strin
 }
 
 void TMainMenuWalletFrame::throwOff() {
-  WalletNameLabel->setText(Text(122));
+  WalletNameLabel->setText(Text(Text::WalletName));
   CurrencyValueBalanceLabel->setText(QLocale().toString(0.0, 'f', 2));
   DollarsValueBalanceLabel->setText(Qs(FormatDollars(0)));
 }

@@ -10,6 +10,7 @@
 
 #include "app/AppRefs.h"
 #include "lib/NumberFormat.h"
+#include "text/TextIds.h"
 #include "text/TextTable.h"
 #include "ui/frames/BackButton.h"
 #include "ui/frames/ClosedBarFrame.h"
@@ -65,21 +66,23 @@ TWalletFormBase::TWalletFormBase(QWidget* Parent) : TBaseForm(Parent) {
   content->setObjectName("BottomBackgroundRectangle");
   auto* column = VBox(content);
   SetScreenSides(column);
-  CurrentWalletBalanceLabel = NewLabel(content, "CurrentWalletBalanceLabel", Text(209));
+  CurrentWalletBalanceLabel =
+      NewLabel(content, "CurrentWalletBalanceLabel", Text(Text::CurrentWalletBalance));
   AccountBalanceValueLabel = NewLabel(content, "AccountBalanceValueLabel");
   AccountBalanceValueLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
   AccountDollarsBalanceValueLabel = NewLabel(content, "AccountDollarsBalanceValueLabel");
   CurrencyName2Label = NewLabel(content, "CurrencyName2Label");
   auto* operations = NewBox(content, "OperationsLayout", false);
-  DepositRectangle = NewButton(operations, "DepositRectangle", "DepositLabel", Text(339));
-  TransferRectangle = NewButton(operations, "TransferRectangle", "TransferLabel", Text(211));
+  DepositRectangle = NewButton(operations, "DepositRectangle", "DepositLabel", Text(Text::Deposit));
+  TransferRectangle =
+      NewButton(operations, "TransferRectangle", "TransferLabel", Text(Text::Transfer));
   Style::set(DepositRectangle, "variant", "primary");
   Style::set(TransferRectangle, "variant", "primary");
   operations->layout()->addWidget(DepositRectangle);
   operations->layout()->addWidget(TransferRectangle);
   InfoLayout = NewBox(content, "InfoLayout", true);
   LastTransactions = new TLastTransaction(InfoLayout);
-  LastTransactions->LastTransactionsLabel->setText(Text(195));
+  LastTransactions->LastTransactionsLabel->setText(Text(Text::LastTransactions));
   InfoLayout->layout()->addWidget(LastTransactions);
   for (QWidget* w : {static_cast<QWidget*>(CurrentWalletBalanceLabel),
                      static_cast<QWidget*>(AccountBalanceValueLabel),
@@ -97,10 +100,10 @@ TWalletFormBase::TWalletFormBase(QWidget* Parent) : TBaseForm(Parent) {
   MultiView->OnHidden = [this] { MultiViewHidden(); };
 
   Deposit = new TWalletsReplenish(this);
-  Deposit->ClosedBar->ActionNameLabel()->setText(Text(339));
-  Deposit->WalletAddressLabel->setText(Text(270));
-  Deposit->CopyAddressLabel->setText(Text(445));
-  Deposit->AttentionLabel->setText(Text(199));
+  Deposit->ClosedBar->ActionNameLabel()->setText(Text(Text::Deposit));
+  Deposit->WalletAddressLabel->setText(Text(Text::WalletAddress));
+  Deposit->CopyAddressLabel->setText(Text(Text::CopyAddress));
+  Deposit->AttentionLabel->setText(Text(Text::Attention));
   Deposit->OnCopy = [this] { CopyAddress(); };
   Deposit->OnClose = [this] { CloseMultiView(); };
   Deposit->setParent(nullptr);
@@ -257,7 +260,7 @@ void TWalletFormBase::keyReleaseEvent(QKeyEvent* Event) {
 
 TWalletForm::TWalletForm(QWidget* Parent) : TWalletFormBase(Parent) {
   setObjectName("WalletForm");
-  Transfer->ClosedBar->ActionNameLabel()->setText(Text(205));
+  Transfer->ClosedBar->ActionNameLabel()->setText(Text(Text::TransferInTheNetwork));
   Transfer->FeeEdit->setEnabled(false);
   Transfer->FeeEdit->setReadOnly(true);
 }
@@ -268,7 +271,7 @@ void TWalletForm::SetSymbol(const std::string& Symbol) {
   CurrencyNameLabel->clear();
   const auto core = AppCore;
   CurrencyName2Label->setText(core ? Qs(core->GetTokenName(FSymbol)) : QString());
-  Deposit->AttentionDescriptionLabel->setText(Qs(GetTextFmt(200, {FSymbol})));
+  Deposit->AttentionDescriptionLabel->setText(Qs(GetTextFmt(Text::TransferOnlyCoinsTo, {FSymbol})));
   UpdateSymbolImage(FSymbol);
   Transfer->SetSymbol(FSymbol, kMainTokenSymbol, false);
   Transfer->SetCommissionValue(kMainTokenSymbol, kNetworkTransferFee);
@@ -286,7 +289,7 @@ void TWalletForm::SetWallet(const std::string& Symbol, const std::string& Addres
     AccountDollarsBalanceValueLabel->setText(rate > 0 ? Qs(FormatDollars(rate * Amount))
                                                       : QString());
     FWalletAddress = Address;
-    Deposit->ShowAddress(Address, GetText(288));
+    Deposit->ShowAddress(Address, GetText(Text::AddressNotCreated));
     if (core && core->GetNodeMode()) DoUpdateLastTransactions(core->GetTransactions());
   }
   Transfer->SetBalance(Symbol, Amount);
@@ -319,11 +322,11 @@ void TWalletForm::Send(const TConfirmedTransfer& Confirmed) {
 TCoinWalletForm::TCoinWalletForm(QWidget* Parent) : TWalletFormBase(Parent) {
   FCloud = true;
   setObjectName("CoinWalletForm");
-  Transfer->ClosedBar->ActionNameLabel()->setText(Text(205));
-  Transfer->FeeLabel->setText(Text(357));
-  Transfer->FeeEdit->setPlaceholderText(Text(460));
+  Transfer->ClosedBar->ActionNameLabel()->setText(Text(Text::TransferInTheNetwork));
+  Transfer->FeeLabel->setText(Text(Text::Fee));
+  Transfer->FeeEdit->setPlaceholderText(Text(Text::EnterFee));
   Transfer->FeeEdit->clear();
-  Transfer->EnterAddressEdit->setPlaceholderText(Text(287));
+  Transfer->EnterAddressEdit->setPlaceholderText(Text(Text::EnterWalletAddress));
 }
 
 void TCoinWalletForm::SetSymbol(const std::string& Symbol) {
@@ -333,11 +336,11 @@ void TCoinWalletForm::SetSymbol(const std::string& Symbol) {
   FSymbol = Symbol;
   FAmount = 0;
   const auto core = AppCore;
-  Deposit->AttentionDescriptionLabel->setText(
-      Qs(GetTextFmt(200, {core ? core->GetCloudDisplaySymbol(FSymbol) : FSymbol})));
+  Deposit->AttentionDescriptionLabel->setText(Qs(GetTextFmt(
+      Text::TransferOnlyCoinsTo, {core ? core->GetCloudDisplaySymbol(FSymbol) : FSymbol})));
   CurrencyNameLabel->clear();
   CurrencyName2Label->setText(core ? Qs(core->GetCloudTokenName(FSymbol)) : QString());
-  AccountBalanceValueLabel->setText(Text(453));
+  AccountBalanceValueLabel->setText(Text(Text::Loading));
   AccountDollarsBalanceValueLabel->clear();
   Deposit->EmblemImage->SetPicture(EmblemName(), kDefaultEmblem);
   Transfer->EmblemImage->SetPicture(EmblemName(), kDefaultEmblem);
@@ -367,7 +370,7 @@ void TCoinWalletForm::SetCloudBalance(const std::string& Symbol, const std::stri
 
 void TCoinWalletForm::SetWalletAddress(const std::string& Address) {
   FWalletAddress = Address;
-  Deposit->ShowAddress(Address, GetText(457));
+  Deposit->ShowAddress(Address, GetText(Text::TheAddressWasNot));
   FillTransactions({});
   if (Address.empty() || FSymbol.empty()) return;
   const auto core = AppCore;
@@ -400,9 +403,9 @@ void TCoinWalletForm::DoUpdateLastTransactions(const std::string&,
 void TCoinWalletForm::ShowWait(bool Value) {
   if (!DepositOpen()) return;
   if (Value)
-    Deposit->ShowLoading(GetText(453));
+    Deposit->ShowLoading(GetText(Text::Loading));
   else
-    Deposit->ShowAddress(FWalletAddress, GetText(457));
+    Deposit->ShowAddress(FWalletAddress, GetText(Text::TheAddressWasNot));
 }
 
 bool TCoinWalletForm::CanConfirm() const {

@@ -9,6 +9,7 @@
 
 #include "app/AppRefs.h"
 #include "lib/NumberFormat.h"
+#include "text/TextIds.h"
 #include "ui/style/Style.h"
 #include "ui/wallet/WalletLogic.h"
 #include "ui/wallet/WalletWidgets.h"
@@ -57,9 +58,9 @@ TWalletsForm::TWalletsForm(QWidget* Parent) : TBaseForm(Parent) {
   MenuLayout = FlatButton(upper, "MenuLayout", QStringLiteral("\u2630"));
   auto* logo = NewLabel(upper, "HeadLogoImage");
   auto* edit = NewBox(upper, "Layout", false);
-  LabelEdit = FlatButton(edit, "LabelEdit", Text(655));
-  LabelReady = FlatButton(edit, "LabelReady", Text(724));
-  LabelCancel = FlatButton(edit, "LabelCancel", Text(282));
+  LabelEdit = FlatButton(edit, "LabelEdit", Text(Text::Edit));
+  LabelReady = FlatButton(edit, "LabelReady", Text(Text::Ready));
+  LabelCancel = FlatButton(edit, "LabelCancel", Text(Text::Cancel));
   for (QWidget* w : {LabelCancel, LabelReady, LabelEdit}) edit->layout()->addWidget(w);
   SetScreenSides(upper->layout());
   upper->layout()->addWidget(MenuLayout);
@@ -75,18 +76,18 @@ TWalletsForm::TWalletsForm(QWidget* Parent) : TBaseForm(Parent) {
   auto* column = VBox(content);
   SetScreenSides(column);
   auto* full = NewBox(content, "FullAccBalanceLayout", false);
-  FullAccountBalanceLabel = NewLabel(full, "FullAccountBalanceLabel", Text(188));
+  FullAccountBalanceLabel = NewLabel(full, "FullAccountBalanceLabel", Text(Text::WalletsBalance));
   IDLabel = NewLabel(full, "IDLabel");
   full->layout()->addWidget(FullAccountBalanceLabel);
   full->layout()->addWidget(IDLabel);
   BalanceValueDollarsLabel = NewLabel(content, "BalanceValueDollarsLabel");
   BalanceValueLabel = NewLabel(content, "BalanceValueLabel");
-  MyWalletsLabel = NewLabel(content, "MyWalletsLabel", Text(107));
+  MyWalletsLabel = NewLabel(content, "MyWalletsLabel", Text(Text::Wallets107));
   OptionLayout = NewBox(content, "OptionLayout", false);
-  RectBalance = OptionRow(OptionLayout, "RectBalance", "cbSortBalance", "txtBalance", Text(381),
-                          &cbSortBalance);
+  RectBalance = OptionRow(OptionLayout, "RectBalance", "cbSortBalance", "txtBalance",
+                          Text(Text::Balance381), &cbSortBalance);
   RectShowFavor = OptionRow(OptionLayout, "RectShowFavor", "cbShowFavorites", "txtShowFavor",
-                            Text(725), &cbShowFavorites);
+                            Text(Text::ShowFavorites), &cbShowFavorites);
   OptionLayout->layout()->addWidget(RectBalance);
   OptionLayout->layout()->addWidget(RectShowFavor);
   StackView = new QWidget(content);

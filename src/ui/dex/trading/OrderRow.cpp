@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "app/AppRefs.h"
+#include "text/TextIds.h"
 #include "text/TextTable.h"
 #include "ui/dex/DexCommon.h"
 #include "ui/dex/OrdersList.h"
@@ -16,8 +17,6 @@
 namespace norvex::ui {
 
 namespace {
-constexpr int kOrderRowTextCompleted = 536, kOrderRowTextBuy = 320, kOrderRowTextSell = 321,
-              kOrderRowTextCancel = 282, kOrderRowTextRate = 771;
 constexpr int kOrderRowTop = 15;
 constexpr int kOrderRowRightWidth = 102;
 }  // namespace
@@ -64,10 +63,10 @@ TDEXOrderTradingItemFrame::TDEXOrderTradingItemFrame(QWidget* Parent) : QWidget(
   connect(FCancel, &QPushButton::released, this, [this] { CancelTextMouseUp(); });
   connect(FCancel, &QPushButton::clicked, this, [this] { CancelTextClick(); });
 
-  FComplited->setText("0% " + Q(GetText(kOrderRowTextCompleted)));
-  FOrderType->setText(Q(GetText(kOrderRowTextBuy)));
-  FCancel->SetText(GetText(kOrderRowTextCancel));
-  FRate->setText(Q(GetText(kOrderRowTextRate)));
+  FComplited->setText("0% " + Q(GetText(Text::Completed536)));
+  FOrderType->setText(Q(GetText(Text::Buy)));
+  FCancel->SetText(GetText(Text::Cancel));
+  FRate->setText(Q(GetText(Text::Rate)));
 }
 
 void TDEXOrderTradingItemFrame::SetPairAndOrder(const TDexPair& DexPair,
@@ -76,7 +75,7 @@ void TDEXOrderTradingItemFrame::SetPairAndOrder(const TDexPair& DexPair,
   FDexPair = DexPair;
   SetStatus(DexInfoOrder.Status);
   const bool buy = DexInfoOrder.Side == "b";
-  FOrderType->setText(Q(GetText(buy ? kOrderRowTextBuy : kOrderRowTextSell)));
+  FOrderType->setText(Q(GetText(buy ? Text::Buy : Text::Sell)));
   Style::set(FOrderType, "tone", buy ? "buy" : "sell");
   const std::string& base = DexPair.SymbolBase;
   FAmount->setText(

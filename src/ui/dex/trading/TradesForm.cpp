@@ -13,6 +13,7 @@
 
 #include "app/AppRefs.h"
 #include "lib/NumberFormat.h"
+#include "text/TextIds.h"
 #include "text/TextTable.h"
 #include "ui/dex/trading/BookRows.h"
 #include "ui/dex/trading/BuySellBars.h"
@@ -27,11 +28,6 @@ namespace norvex::ui {
 
 namespace {
 
-constexpr int kTradesTextBalance = 381, kTradesTextPrice = 324, kTradesTextAmount = 171,
-              kTradesTextTotalIn = 461, kTradesTextFee = 762, kTradesTextAvailable = 811,
-              kTradesTextOrderBook = 462, kTradesTextMarketHistory = 463, kTradesTextNoOpen = 760,
-              kTradesTextNoHistory = 761, kTradesTextNoData = 814, kTradesTextTooMany = 784,
-              kTradesTextOnlyActive = 785;
 constexpr int32_t kTradesStatusClosing = 10;
 // The candle request of a newly chosen pair: period, begin and end.
 constexpr int32_t kTradesCandlePeriod = 0, kTradesCandleBegin = 0, kTradesCandleEnd = 30;
@@ -141,10 +137,10 @@ TDEXTradesForm::TDEXTradesForm(QWidget* Parent)
     topColumn->addWidget(label);
     return label;
   };
-  addCaption("PriceLabel", kTradesTextPrice);
+  addCaption("PriceLabel", Text::Price);
   FPriceEdit = MakeTradesEdit(top, "PriceEdit");
   topColumn->addWidget(FPriceEdit);
-  addCaption("AmountLabel", kTradesTextAmount);
+  addCaption("AmountLabel", Text::Amount);
   FAmountEdit = MakeTradesEdit(top, "AmountEdit");
   topColumn->addWidget(FAmountEdit);
 
@@ -187,12 +183,12 @@ TDEXTradesForm::TDEXTradesForm(QWidget* Parent)
   topColumn->addWidget(totalBox);
 
   QLabel* fee = MakeLabel(top, "FeeText", false);
-  fee->setText(Q(GetText(kTradesTextFee) + ":"));
+  fee->setText(Q(GetText(Text::Fee762) + ":"));
   FFeeUSDTText = MakeLabel(top, "FeeUSDTText", true);
   FFeeUSDTText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   topColumn->addWidget(MakeTradesRow(top, "FeeLayout", fee, FFeeUSDTText));
   QLabel* available = MakeLabel(top, "AvailableText", false);
-  available->setText(Q(GetText(kTradesTextAvailable) + ":"));
+  available->setText(Q(GetText(Text::Available) + ":"));
   FAvailableUSDTText = MakeLabel(top, "AvailableUSDTText", true);
   FAvailableUSDTText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   topColumn->addWidget(MakeTradesRow(top, "AvailableLayout", available, FAvailableUSDTText));
@@ -213,7 +209,7 @@ TDEXTradesForm::TDEXTradesForm(QWidget* Parent)
   sidesRow->addWidget(FSellBook, 1);
   bookColumn->addWidget(bookSides, 1);
   FNoData = MakeLabel(book, "NoDataText", false);
-  FNoData->setText(Q(GetText(kTradesTextNoData)));
+  FNoData->setText(Q(GetText(Text::NoData)));
   FNoData->setAlignment(Qt::AlignCenter);
   Style::set(FNoData, "type", "subhead");
   FNoData->hide();
@@ -227,9 +223,9 @@ TDEXTradesForm::TDEXTradesForm(QWidget* Parent)
   auto* headerRow = new QHBoxLayout(header);
   headerRow->setContentsMargins(0, 0, 0, 0);
   FOrderBookText = new TTextButton("OrderBookText", header);
-  FOrderBookText->SetText(GetText(kTradesTextOrderBook));
+  FOrderBookText->SetText(GetText(Text::OrderBook));
   FMarketHistoryText = new TTextButton("MarketHistoryText", header);
-  FMarketHistoryText->SetText(GetText(kTradesTextMarketHistory));
+  FMarketHistoryText->SetText(GetText(Text::MarketHistory));
   // The second title is the longer one in every language: it takes what the first leaves.
   headerRow->addWidget(FOrderBookText);
   headerRow->addWidget(FMarketHistoryText, 1);
@@ -252,9 +248,9 @@ TDEXTradesForm::TDEXTradesForm(QWidget* Parent)
     return outer;
   };
   FHistoryLayout = makeList("HistoryLayout", "OrdersHistoryLayout", "NoHistoryText",
-                            kTradesTextNoHistory, FHistoryList, FHistoryRows, FNoHistory);
+                            Text::NoHistory, FHistoryList, FHistoryRows, FNoHistory);
   FOpenOrdersLayout = makeList("OpenOrdersLayout", "ActiveOrdersLayout", "NoOpenOrdersText",
-                               kTradesTextNoOpen, FActiveList, FActiveRows, FNoOpenOrders);
+                               Text::NoOpenOrders, FActiveList, FActiveRows, FNoOpenOrders);
   FColumn->addStretch(1);
   FBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   OrderBookTextClick();
@@ -408,13 +404,13 @@ void TDEXTradesForm::SetPair(const TDexPair& DexPair, bool OrderType) {
 
 void TDEXTradesForm::SetPairCaptions(const std::string& Base, const std::string& Counter) {
   FPairText->setText(Q(Base + "/" + Counter));
-  FTotalLabel->setText(Q(GetText(kTradesTextTotalIn) + Counter));
-  FCounterBalanceText->setText(Q(GetText(kTradesTextBalance) + " " + Counter));
-  FBaseBalanceText->setText(Q(GetText(kTradesTextBalance) + " " + Base));
+  FTotalLabel->setText(Q(GetText(Text::TotalIn) + Counter));
+  FCounterBalanceText->setText(Q(GetText(Text::Balance381) + " " + Counter));
+  FBaseBalanceText->setText(Q(GetText(Text::Balance381) + " " + Base));
   // What each field takes, in its unit, while it is empty.
-  FPriceEdit->setPlaceholderText(Q(GetText(kTradesTextPrice) + ", " + Counter));
-  FAmountEdit->setPlaceholderText(Q(GetText(kTradesTextAmount) + ", " + Base));
-  FTotalEdit->setPlaceholderText(Q(GetText(kTradesTextTotalIn) + Counter));
+  FPriceEdit->setPlaceholderText(Q(GetText(Text::Price) + ", " + Counter));
+  FAmountEdit->setPlaceholderText(Q(GetText(Text::Amount) + ", " + Base));
+  FTotalEdit->setPlaceholderText(Q(GetText(Text::TotalIn) + Counter));
 }
 
 void TDEXTradesForm::SetPairs(const TDexPairs& DexPairs, const TDexConfig& Config) {
@@ -699,8 +695,8 @@ void TDEXTradesForm::SetCountActiveOrders(int32_t CountOrders) {
   if (!Active() || !FOrderPrepared) return;
   if (CountOrders >= FConfig.MaxOrders) {
     norvex::UI->ShowDEXAlertMessage(
-        GetText(kTradesTextTooMany) + "\r\r" +
-        GetTextFmt(kTradesTextOnlyActive, {std::to_string(FConfig.MaxOrders)}));
+        GetText(Text::TooManyActiveOrders) + "\r\r" +
+        GetTextFmt(Text::OnlyActiveOrdersAre, {std::to_string(FConfig.MaxOrders)}));
     return;
   }
   const auto now = Now ? Now() : [] {

@@ -14,6 +14,7 @@
 
 #include "app/AppRefs.h"
 #include "lib/NumberFormat.h"
+#include "text/TextIds.h"
 #include "text/TextTable.h"
 #include "ui/chart/ChartControl.h"
 #include "ui/dex/trading/AmountTexts.h"
@@ -34,9 +35,6 @@ using chart::TxxChartDataPoint;
 using chart::TxxChartTrendBarDataPoint;
 
 namespace {
-constexpr int kTrendsTextDepth = 764, kTrendsTextOrderBook = 462, kTrendsTextHistory = 463,
-              kTrendsTextTime = 377, kTrendsTextPrice = 324, kTrendsTextQuantity = 765,
-              kTrendsTextNoData = 814;
 constexpr uint8_t kTrendsDigits = 10;
 constexpr int kTrendsSide = 20;
 constexpr int kCandlesHeight = 214;
@@ -140,7 +138,7 @@ TDEXTrendsForm::TDEXTrendsForm(QWidget* Parent)
   timeFrameRow->addWidget(FTimeInterval);
   timeFrameRow->addWidget(FIntervalGlyph);
   FDepth = new TTextButton("lblDepth", FGraphLayout);
-  FDepth->SetText(GetText(kTrendsTextDepth));
+  FDepth->SetText(GetText(Text::Depth));
   FTime = MakeLabel(FGraphLayout, "lblTime", false);
   FTime->setText("00:00:00");
   FTime->setProperty("type", "label");
@@ -187,9 +185,9 @@ TDEXTrendsForm::TDEXTrendsForm(QWidget* Parent)
   tabs->setContentsMargins(0, 0, 0, 0);
   tabs->setSpacing(0);
   FOrderBookText = new TTextButton("OrderBookText", FTabsLayout);
-  FOrderBookText->SetText(GetText(kTrendsTextOrderBook));
+  FOrderBookText->SetText(GetText(Text::OrderBook));
   FMarketHistoryText = new TTextButton("MarketHistoryText", FTabsLayout);
-  FMarketHistoryText->SetText(GetText(kTrendsTextHistory));
+  FMarketHistoryText->SetText(GetText(Text::MarketHistory));
   // Each caption as wide as its text, one at each end: the translations differ too much for
   // fixed halves.
   tabs->addWidget(FOrderBookText);
@@ -214,7 +212,7 @@ TDEXTrendsForm::TDEXTrendsForm(QWidget* Parent)
   bookRow->addWidget(FSellBook, 1);
   bookColumn->addWidget(book, 1);
   FNoData = MakeLabel(FOrderBookRectangle, "NoDataText", false);
-  FNoData->setText(Q(GetText(kTrendsTextNoData)));
+  FNoData->setText(Q(GetText(Text::NoData)));
   FNoData->setProperty("type", "subhead");
   FNoData->setAlignment(Qt::AlignCenter);
   FNoData->hide();
@@ -225,9 +223,8 @@ TDEXTrendsForm::TDEXTrendsForm(QWidget* Parent)
   auto* header = TrendsBlock(FMarketHistoryRectangle, "MarketHistoryHeaderLayout");
   auto* headerRow = new QHBoxLayout(header);
   headerRow->setContentsMargins(0, 0, 0, 0);
-  const std::pair<const char*, int> headers[] = {{"TimeText", kTrendsTextTime},
-                                                 {"PriceText", kTrendsTextPrice},
-                                                 {"QuantityText", kTrendsTextQuantity}};
+  const std::pair<const char*, int> headers[] = {
+      {"TimeText", Text::Time}, {"PriceText", Text::Price}, {"QuantityText", Text::Quantity}};
   for (const auto& [name, text] : headers) {
     QLabel* label = MakeLabel(header, name, false);
     label->setText(Q(GetText(text)));
@@ -316,7 +313,7 @@ void TDEXTrendsForm::MakeCharts() {
     BarSeries->SetAxisY(&volume);
   }
   candlesLayout->addWidget(FChartControlCandles);
-  FNoCandles = new QLabel(Q(GetText(kTrendsTextNoData)), FCandlesLayout);
+  FNoCandles = new QLabel(Q(GetText(Text::NoData)), FCandlesLayout);
   FNoCandles->setObjectName("NoCandlesLabel");
   FNoCandles->setAlignment(Qt::AlignCenter);
   FNoCandles->setWordWrap(true);
