@@ -13,6 +13,7 @@
 #include "ui/frames/ScrollViewFrame.h"
 #include "ui/frames/StackViewFrame.h"
 #include "ui/resources/Resources.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/style/Style.h"
 #include "ui/tokens/FeatureControls.h"
 
@@ -68,7 +69,8 @@ TContractListForm::TContractListForm(QWidget* Parent) : TBaseForm(Parent) {
 }
 
 void TContractListForm::UpdateContracts() {
-  FContracts = norvex::AppCore->GetOwnedContracts();
+  FContracts =
+      CoreOr(queries::TContracts{}, [](IAppCore& core) { return core.GetOwnedContracts(); });
   TStackViewFrame* stack = FScrollView->Content();
   stack->setUpdatesEnabled(false);
   stack->Clear();
@@ -139,8 +141,9 @@ TContractCreateForm::TContractCreateForm(QWidget* Parent) : TBaseForm(Parent) {
 
 void TContractCreateForm::StartHPayRectangleClick() {
   // The core checks the names; what was typed stays for a correction.
-  norvex::AppCore->DoAddPaymentContract(EditText(FVendorName), EditText(FContractName),
-                                        EditText(FAgent));
+  WithCore([&](IAppCore& core) {
+    core.DoAddPaymentContract(EditText(FVendorName), EditText(FContractName), EditText(FAgent));
+  });
 }
 
 void TContractCreateForm::keyPressEvent(QKeyEvent* Event) {

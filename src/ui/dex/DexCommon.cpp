@@ -13,6 +13,7 @@
 #include "text/TextTable.h"
 #include "ui/frames/BackButton.h"
 #include "ui/frames/ToolButton.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/style/Style.h"
 #include "ui/tokens/FeatureControls.h"
 
@@ -41,8 +42,8 @@ const char* ChangeTone(long double Percent) {
 std::string PairExtreme(const std::string& Counter, long double High, long double Low,
                         long double Value) {
   if (High == 0 && Low == 0) return {};
-  auto core = norvex::AppCore;
-  return core ? core->FormatAmount(Counter, false, Value) : std::string();
+  return CoreOr(std::string(),
+                [&](IAppCore& core) { return core.FormatAmount(Counter, false, Value); });
 }
 
 bool SplitPair(const std::string& Pair, std::string& Base, std::string& Counter) {
@@ -95,7 +96,7 @@ TDEXNavigationBarFrame::TDEXNavigationBarFrame(QWidget* Parent) : QWidget(Parent
 void TDEXNavigationBarFrame::MenuLayoutClick() {
   if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
   norvex::UI->SetFirstConnection();
-  if (auto core = norvex::AppCore) core->DEXDisconnect();
+  WithCore([&](IAppCore& core) { core.DEXDisconnect(); });
   norvex::UI->Cancel();
 }
 
@@ -208,11 +209,11 @@ void TDEXForm::hideEvent(QHideEvent* Event) {
 }
 
 bool TDEXForm::CheckReady() {
-  auto core = norvex::AppCore;
-  if (!core) return false;
-  if (core->IsDEXReady()) return true;
-  core->SetDEXReady("Error");
-  return false;
+  return CoreOr(false, [](IAppCore& core) {
+    if (core.IsDEXReady()) return true;
+    core.SetDEXReady("Error");
+    return false;
+  });
 }
 
 }  // namespace norvex::ui

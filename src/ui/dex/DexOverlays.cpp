@@ -12,6 +12,7 @@
 #include "text/TextIds.h"
 #include "text/TextTable.h"
 #include "ui/frames/ToolButton.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/style/Style.h"
 #include "ui/tokens/FeatureControls.h"
 #include "ui/widgets/ArcFrame.h"
@@ -26,8 +27,8 @@ constexpr int kPanelSide = 15;
 constexpr int kSpinnerSide = 50;
 
 std::string Amount(const std::string& Symbol, long double Value) {
-  auto core = norvex::AppCore;
-  return core ? core->FormatAmount(Symbol, true, Value) : std::string();
+  return CoreOr(std::string(),
+                [&](IAppCore& core) { return core.FormatAmount(Symbol, true, Value); });
 }
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "text/TextIds.h"
 #include "text/TextTable.h"
 #include "ui/frames/BackButton.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/style/Style.h"
 #include "ui/style/Tokens.h"
 #include "ui/tokens/FeatureControls.h"
@@ -60,20 +61,20 @@ QWidget* MakeListingLine(QWidget* Parent) {
 }
 
 void ConnectOnly() {
-  if (auto core = norvex::AppCore) core->DEXConnectAndLogin();
+  WithCore([&](IAppCore& core) { core.DEXConnectAndLogin(); });
 }
 
 // Every wizard screen: online when the exchange is ready, else the notice where it may show.
 template <class TForm>
 void ShowConnection(TForm& Form) {
-  auto core = norvex::AppCore;
-  if (!core) return;
-  if (core->IsDEXReady()) {
-    Form.SetStatusOnline();
-  } else {
-    Form.SetStatusOffline();
-    core->SetDEXReady("Error");
-  }
+  WithCore([&](IAppCore& core) {
+    if (core.IsDEXReady()) {
+      Form.SetStatusOnline();
+    } else {
+      Form.SetStatusOffline();
+      core.SetDEXReady("Error");
+    }
+  });
 }
 }  // namespace
 
@@ -222,7 +223,7 @@ void TDEXCreatePairsForm::UpdatePairs() {
     row->Line()->setVisible(i + 1 < FCounters.size());
     FPairsColumn->addWidget(row);
   }
-  if (auto core = norvex::AppCore) core->DEXRequestViewListing();
+  WithCore([&](IAppCore& core) { core.DEXRequestViewListing(); });
 }
 
 void TDEXCreatePairsForm::SetTokensStatus(const TDexTokens& DexTokens) {
@@ -363,34 +364,34 @@ void TDEXConfirmPaymentForm::ShowAmount() {
 }
 
 void TDEXConfirmPaymentForm::ContinueRectangleClick() {
-  auto core = norvex::AppCore;
-  if (!core) return;
-  const auto n = static_cast<long double>(FDexTokens.size());
-  const std::string& currency = FDexConfig.ListingCurrency;
-  const long double balance = core->GetBalance(currency, true);
-  const long double main = core->GetBalance(kListingMainSymbol, true);
-  const bool enough = currency == kListingMainSymbol
-                          ? balance >= (FDexConfig.ListingPrice + 1) * n
-                          : balance >= FDexConfig.ListingPrice * n && main >= n;
-  if (!enough) {
-    norvex::UI->ShowDEXAlertMessage(GetText(Text::InsufficientFunds));
-    return;
-  }
-  // A pair paid and requested leaves the list at once: after a failure further down, Confirm
-  // again pays only for the pairs not yet requested.
-  while (!FDexTokens.empty()) {
-    std::string token, counter;
-    SplitPair(FDexTokens.front().Token, token, counter);
-    try {
-      core->DEXRequestAddListing(token, counter, FDexConfig);
-    } catch (...) {
-      ShowAmount();
-      throw;
+  WithCore([&](IAppCore& core) {
+    const auto n = static_cast<long double>(FDexTokens.size());
+    const std::string& currency = FDexConfig.ListingCurrency;
+    const long double balance = core.GetBalance(currency, true);
+    const long double main = core.GetBalance(kListingMainSymbol, true);
+    const bool enough = currency == kListingMainSymbol
+                            ? balance >= (FDexConfig.ListingPrice + 1) * n
+                            : balance >= FDexConfig.ListingPrice * n && main >= n;
+    if (!enough) {
+      norvex::UI->ShowDEXAlertMessage(GetText(Text::InsufficientFunds));
+      return;
     }
-    FDexTokens.erase(FDexTokens.begin());
-  }
-  ShowAmount();
-  norvex::UI->ShowDEXCongratulations();
+    // A pair paid and requested leaves the list at once: after a failure further down, Confirm
+    // again pays only for the pairs not yet requested.
+    while (!FDexTokens.empty()) {
+      std::string token, counter;
+      SplitPair(FDexTokens.front().Token, token, counter);
+      try {
+        core.DEXRequestAddListing(token, counter, FDexConfig);
+      } catch (...) {
+        ShowAmount();
+        throw;
+      }
+      FDexTokens.erase(FDexTokens.begin());
+    }
+    ShowAmount();
+    norvex::UI->ShowDEXCongratulations();
+  });
 }
 
 // The closing note.

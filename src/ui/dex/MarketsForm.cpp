@@ -13,6 +13,7 @@
 #include "lib/NumberFormat.h"
 #include "text/TextIds.h"
 #include "text/TextTable.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/style/Style.h"
 #include "ui/tokens/FeatureControls.h"
 
@@ -76,8 +77,8 @@ void TMarketItemFrame::SetPair(const TDexPair& DexPair) {
   FPrice->setText(Q(FloatToStrDigitsLocal(DexPair.Ratio, kMarketsDigits)));
   // The price is in counter units, so the counter's dollar rate values it (as the trading
   // screen does), not the base's.
-  auto core = norvex::AppCore;
-  const long double rate = core ? core->GetRate(DexPair.SymbolCounter, "USD") : 0;
+  const long double rate = CoreOr<long double>(
+      0, [&](IAppCore& core) { return core.GetRate(DexPair.SymbolCounter, "USD"); });
   FUSD->setText(rate > 0 ? Q(FormatDollars(rate * DexPair.Ratio)) : QString());
   FChange->setText(Q(FormatPercent(DexPair.Percent)));
   Style::set(FChange, "tone", ChangeTone(DexPair.Percent));
@@ -292,24 +293,25 @@ void TDEXMarketsForm::SetPair(const std::string& Pair) {
 }
 
 void TDEXMarketsForm::SetStatusOnline() {
-  auto core = norvex::AppCore;
-  if (!core) return;
-  if (core->IsDEXReady())
-    core->DEXRequestPairs();
-  else
-    core->DEXConnectAndLogin();
+  WithCore([&](IAppCore& core) {
+    if (core.IsDEXReady())
+      core.DEXRequestPairs();
+    else
+      core.DEXConnectAndLogin();
+  });
 }
 
 void TDEXMarketsForm::FormShow() {
   SetStatusOnline();
-  auto core = norvex::AppCore;
-  if (!core || core->IsDEXReady()) return;
-  SetStatusOffline();
-  // The first show only starts the connection; a later one reports it down.
-  if (FFlagFirstConnection)
-    core->SetDEXReady("Error");
-  else
-    FFlagFirstConnection = true;
+  WithCore([&](IAppCore& core) {
+    if (core.IsDEXReady()) return;
+    SetStatusOffline();
+    // The first show only starts the connection; a later one reports it down.
+    if (FFlagFirstConnection)
+      core.SetDEXReady("Error");
+    else
+      FFlagFirstConnection = true;
+  });
 }
 
 }  // namespace norvex::ui

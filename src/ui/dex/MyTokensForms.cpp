@@ -11,6 +11,7 @@
 #include "app/AppRefs.h"
 #include "text/TextIds.h"
 #include "text/TextTable.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/shell/UICore.h"
 #include "ui/style/Style.h"
 #include "ui/tokens/FeatureControls.h"
@@ -186,24 +187,23 @@ TDEXMyTokensForm::TDEXMyTokensForm(QWidget* Parent)
 }
 
 void TDEXMyTokensForm::FormShow() {
-  auto core = norvex::AppCore;
-  if (!core) return;
-  if (core->IsDEXReady()) {
-    SetStatusOnline();
-    UpdateTokens();
-  } else {
-    SetStatusOffline();
-    core->SetDEXReady("Error");
-  }
+  WithCore([&](IAppCore& core) {
+    if (core.IsDEXReady()) {
+      SetStatusOnline();
+      UpdateTokens();
+    } else {
+      SetStatusOffline();
+      core.SetDEXReady("Error");
+    }
+  });
 }
 
 void TDEXMyTokensForm::SetStatusOnline() {
-  if (auto core = norvex::AppCore) core->DEXConnectAndLogin();
+  WithCore([&](IAppCore& core) { core.DEXConnectAndLogin(); });
 }
 
 void TDEXMyTokensForm::UpdateTokens() {
-  auto core = norvex::AppCore;
-  FIcos = core ? core->GetOwnedIco() : queries::TIcos{};
+  FIcos = CoreOr(queries::TIcos{}, [](IAppCore& core) { return core.GetOwnedIco(); });
   BuildList(FIcos);
 }
 
@@ -231,7 +231,7 @@ void TDEXMyTokensForm::BuildList(const queries::TIcos& Icos) {
     FTokens->show();
     FNoTokens->hide();
   }
-  if (auto core = norvex::AppCore) core->DEXRequestViewListing();
+  WithCore([&](IAppCore& core) { core.DEXRequestViewListing(); });
 }
 
 void TDEXMyTokensForm::SetTokensStatus(const TDexTokens& DexTokens) {
@@ -257,7 +257,7 @@ void TDEXMyTokensForm::SetTokensStatus(const TDexTokens& DexTokens) {
 void TDEXMyTokensForm::PairsStatus() {
   auto* shell = dynamic_cast<TUICore*>(norvex::UI.get());
   if (!shell || shell->CurrentForm() != this) return;
-  if (auto core = norvex::AppCore) core->DEXRequestViewListing();
+  WithCore([&](IAppCore& core) { core.DEXRequestViewListing(); });
 }
 
 // One listed pair of the editing screen.
@@ -383,7 +383,7 @@ void TDEXYourZaZudiveForm::FormShow() {
 }
 
 void TDEXYourZaZudiveForm::SetStatusOnline() {
-  if (auto core = norvex::AppCore) core->DEXConnectAndLogin();
+  WithCore([&](IAppCore& core) { core.DEXConnectAndLogin(); });
 }
 
 void TDEXYourZaZudiveForm::SetIco(const queries::TIco& AIco) {
@@ -391,7 +391,7 @@ void TDEXYourZaZudiveForm::SetIco(const queries::TIco& AIco) {
   FSymbol->setText(Q(AIco.Symbol));
   FName->SetFullText(Q(AIco.ShortName));
   FImage->setPixmap(SymbolPicture(AIco.Symbol, kPictureSide));
-  if (auto core = norvex::AppCore) core->DEXRequestViewListing();
+  WithCore([&](IAppCore& core) { core.DEXRequestViewListing(); });
 }
 
 std::vector<TDEXVoPairItemFrame*> TDEXYourZaZudiveForm::Rows() const {
@@ -425,12 +425,14 @@ void TDEXYourZaZudiveForm::EditRectangleClick() {
 }
 
 void TDEXYourZaZudiveForm::ContinueRectangleClick() {
-  auto core = norvex::AppCore;
-  for (TDEXVoPairItemFrame* row : Rows()) {
-    std::string token, counter;
-    if (row->Marked() && core && SplitPair(row->Pair(), token, counter))
-      core->DEXRequestUnListing(token, counter);
-  }
+  const bool sent = WithCore([&](IAppCore& core) {
+    for (TDEXVoPairItemFrame* row : Rows()) {
+      std::string token, counter;
+      if (row->Marked() && SplitPair(row->Pair(), token, counter))
+        core.DEXRequestUnListing(token, counter);
+    }
+  });
+  if (!sent) return;
   norvex::UI->ShowDEXMyTokens();
 }
 

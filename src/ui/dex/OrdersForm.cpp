@@ -11,6 +11,7 @@
 #include "text/TextIds.h"
 #include "text/TextTable.h"
 #include "ui/dex/OrdersList.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/shell/UICore.h"
 #include "ui/style/Style.h"
 #include "ui/tokens/FeatureControls.h"
@@ -106,28 +107,28 @@ TDEXOrdersForm::TDEXOrdersForm(TDexWallClock Now, QWidget* Parent)
   connect(FEnd, &QDateEdit::dateChanged, [this] { Rebuild(); });
   FList->OnOpen = [](const TOrderRow& Row) { norvex::UI->ShowDEXOrderInfo(Row.Order, Row.Pair); };
   FList->OnCancel = [](const TOrderRow& Row) {
-    auto core = norvex::AppCore;
-    if (core && core->IsDEXReady()) norvex::UI->SetDexCanceledOrder(Row.Order.ID);
+    if (CoreOr(false, [](IAppCore& core) { return core.IsDEXReady(); }))
+      norvex::UI->SetDexCanceledOrder(Row.Order.ID);
   };
   setTabOrder(FOpen, FClosedText);
   Rebuild();
 }
 
 void TDEXOrdersForm::FormShow() {
-  auto core = norvex::AppCore;
-  if (!core) return;
-  if (core->IsDEXReady()) {
-    SetStatusOnline();
-    core->DEXRequestHistoryOrders("");
-    core->DEXRequestActiveOrders("");
-  } else {
-    SetStatusOffline();
-    core->SetDEXReady("Error");
-  }
+  WithCore([&](IAppCore& core) {
+    if (core.IsDEXReady()) {
+      SetStatusOnline();
+      core.DEXRequestHistoryOrders("");
+      core.DEXRequestActiveOrders("");
+    } else {
+      SetStatusOffline();
+      core.SetDEXReady("Error");
+    }
+  });
 }
 
 void TDEXOrdersForm::SetStatusOnline() {
-  if (auto core = norvex::AppCore) core->DEXConnectAndLogin();
+  WithCore([&](IAppCore& core) { core.DEXConnectAndLogin(); });
 }
 
 void TDEXOrdersForm::SetDEXActiveOrders(const std::string& APair,
@@ -148,10 +149,10 @@ void TDEXOrdersForm::SetDEXTradingHistory(const std::string& APair,
 void TDEXOrdersForm::OrdersAndTradesAlert() {
   auto* shell = dynamic_cast<TUICore*>(norvex::UI.get());
   if (!shell || shell->CurrentForm() != this) return;
-  if (auto core = norvex::AppCore) {
-    core->DEXRequestHistoryOrders("");
-    core->DEXRequestActiveOrders("");
-  }
+  WithCore([&](IAppCore& core) {
+    core.DEXRequestHistoryOrders("");
+    core.DEXRequestActiveOrders("");
+  });
 }
 
 void TDEXOrdersForm::OpenTextClick() {
@@ -208,7 +209,7 @@ void TDEXOrdersForm::Rebuild() {
 
 void TDEXOrdersForm::CancelOrder(int32_t AOrderID) {
   FList->Model().MarkClosing(AOrderID, Q(GetText(Text::Closing)));
-  if (auto core = norvex::AppCore) core->DEXRequestOrderCancel(AOrderID);
+  WithCore([&](IAppCore& core) { core.DEXRequestOrderCancel(AOrderID); });
 }
 
 void TDEXOrdersForm::CancelAllRectangleClick() {

@@ -19,6 +19,7 @@
 #include "ui/frames/DialogFrame.h"
 #include "ui/frames/IconPanel.h"
 #include "ui/frames/NavigationBarFrame.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/style/Style.h"
 #include "ui/tokens/FeatureControls.h"
 #include "ui/util/Controls.h"
@@ -38,8 +39,8 @@ constexpr int kDialogWidth = 306;
 constexpr int kDialogSide = 20;
 
 std::string FormatCloud(const std::string& Symbol, bool WithSymbol, long double Amount) {
-  auto core = norvex::AppCore;
-  return core ? core->FormatCloudAmount(Symbol, WithSymbol, Amount) : std::string();
+  return CoreOr(std::string(),
+                [&](IAppCore& core) { return core.FormatCloudAmount(Symbol, WithSymbol, Amount); });
 }
 }  // namespace
 
@@ -197,7 +198,7 @@ TCloudExchangeForm::TCloudExchangeForm(QWidget* Parent)
   for (QWidget* frame : std::initializer_list<QWidget*>{FConfirm, FSuccess, FError}) frame->hide();
   connect(FConfirm->ExchangeButton(), &QPushButton::clicked, this, [this] {
     FDialog->Hide();
-    if (auto core = norvex::AppCore) core->DoConfirmation(true, FConfirmationTargetID);
+    WithCore([&](IAppCore& core) { core.DoConfirmation(true, FConfirmationTargetID); });
   });
   connect(FConfirm->CancelButton(), &QPushButton::clicked, this, [this] { FDialog->Hide(); });
   connect(FSuccess->DoneButton(), &QPushButton::clicked, this, [this] { FDialog->Hide(); });
@@ -210,10 +211,10 @@ TCloudExchangeForm::TCloudExchangeForm(QWidget* Parent)
   connect(FExchange, &QPushButton::clicked, this, [this] { ExchangeClick(); });
 
   PlaceCards(FToPositionY);
-  if (auto core = norvex::AppCore) {
-    core->CloudRequestCommission();
-    core->CloudRequestBalance(kEth);
-  }
+  WithCore([&](IAppCore& core) {
+    core.CloudRequestCommission();
+    core.CloudRequestBalance(kEth);
+  });
 }
 
 TCloudExchangeForm::~TCloudExchangeForm() {
@@ -230,10 +231,10 @@ void TCloudExchangeForm::SetSymbol(const std::string& Symbol) {
   UpdateDirection();
   FCardsAnimation->stop();
   PlaceCards(FToPositionY);
-  if (auto core = norvex::AppCore) {
-    core->DoUpdateWallets();
-    core->CloudRequestBalance(FSymbolBack);
-  }
+  WithCore([&](IAppCore& core) {
+    core.DoUpdateWallets();
+    core.CloudRequestBalance(FSymbolBack);
+  });
 }
 
 void TCloudExchangeForm::UpdateDirection() {
@@ -281,21 +282,21 @@ void TCloudExchangeForm::ExchangeClick() {
   const long double amount = ParseOptionalFloat(FAmountEdit->text().toStdString(), 0);
   const long double commission = ParseOptionalFloat(FCommissionEdit->text().toStdString(), 0);
   // The core checks the amount only; a negative fee would go to the service as typed.
-  Require(commission >= 0, GetText(Text::WrongAmount));
-  if (auto core = norvex::AppCore) core->DoCloudExchange(FSymbol, FReverse, amount, commission);
+  if (!Guarded([&] { Require(commission >= 0, GetText(Text::WrongAmount)); })) return;
+  WithCore([&](IAppCore& core) { core.DoCloudExchange(FSymbol, FReverse, amount, commission); });
 }
 
 void TCloudExchangeForm::ShowConfirmation(const std::string&, bool Reverse, long double Amount,
                                           int32_t TargetID) {
   FConfirmationTargetID = TargetID;
-  auto core = norvex::AppCore;
   if (Reverse)
     FConfirm->DescriptionLabel()->setText(
         Q(GetTextFmt(Text::ExchangeEthereumNetworkTo, {FormatCloud(FSymbolBack, true, Amount)})));
   else
     FConfirm->DescriptionLabel()->setText(
-        Q(GetTextFmt(Text::ExchangeNorvexNetworkTo,
-                     {core ? core->FormatAmount(FSymbol, true, Amount) : std::string()})));
+        Q(GetTextFmt(Text::ExchangeNorvexNetworkTo, {CoreOr(std::string(), [&](IAppCore& core) {
+                       return core.FormatAmount(FSymbol, true, Amount);
+                     })})));
   ShowOverlay(FConfirm);
 }
 

@@ -21,6 +21,7 @@
 #include "ui/frames/PickerViewFrame.h"
 #include "ui/frames/ToolButton.h"
 #include "ui/games/CoinWidgets.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/staking/AmountSlider.h"
 #include "ui/staking/StakingLogic.h"
 #include "ui/style/Style.h"
@@ -35,8 +36,8 @@ constexpr int kSheetTopGap = 109;
 constexpr int kCurrencyPad = 8;
 
 std::string Amount(const std::string& Symbol, long double Value) {
-  auto core = norvex::AppCore;
-  return core ? core->FormatAmount(Symbol, true, Value) : std::string();
+  return CoreOr(std::string(),
+                [&](IAppCore& core) { return core.FormatAmount(Symbol, true, Value); });
 }
 }  // namespace
 
@@ -286,7 +287,7 @@ void TGameCoinForm::SetCurrency(const std::string& Symbol) {
   FCurrency->setMinimumWidth(
       std::max(TCaptionButton::kMinHeight, FCurrencyLabel->sizeHint().width() + 2 * kCurrencyPad));
   SetWallet(Symbol, {}, {}, 0);
-  if (auto core = norvex::AppCore) core->DoUpdateWallets();
+  WithCore([&](IAppCore& core) { core.DoUpdateWallets(); });
 }
 
 void TGameCoinForm::SetWallet(const std::string& Symbol, const std::string&, const std::string&,
@@ -359,25 +360,25 @@ void TGameCoinForm::ChooseSide(TCoinSide Side) {
 void TGameCoinForm::Roll() {
   if (Spinning()) return;
   FResultReceived = false;
-  auto core = norvex::AppCore;
-  if (!core) return;
-  // A refused bet raises here, before the coin moves.
-  if (core->GetNodeMode()) {
-    TLightCoinData data;
-    data.Side = FBetSide;
-    data.Amount = FValue;
-    data.Currency = FSymbol;
-    core->RequestLightCoinData(data);
-  } else {
-    core->DoCoinGame(FBetSide, FSymbol, 0, 0, FValue);
-  }
-  FContinueAnimation = true;
-  const double angle = ReduceAngle(FCoin->Angle());
-  FSpin->setStartValue(angle);
-  FSpin->setEndValue(angle + 360);
-  FSpin->setLoopCount(-1);
-  FSpin->start();
-  EnableControls(false);
+  WithCore([&](IAppCore& core) {
+    // A refused bet raises here, before the coin moves.
+    if (core.GetNodeMode()) {
+      TLightCoinData data;
+      data.Side = FBetSide;
+      data.Amount = FValue;
+      data.Currency = FSymbol;
+      core.RequestLightCoinData(data);
+    } else {
+      core.DoCoinGame(FBetSide, FSymbol, 0, 0, FValue);
+    }
+    FContinueAnimation = true;
+    const double angle = ReduceAngle(FCoin->Angle());
+    FSpin->setStartValue(angle);
+    FSpin->setEndValue(angle + 360);
+    FSpin->setLoopCount(-1);
+    FSpin->start();
+    EnableControls(false);
+  });
 }
 
 void TGameCoinForm::SpinStep() {

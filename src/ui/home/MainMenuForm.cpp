@@ -16,6 +16,7 @@
 #include "ui/anim/TouchAnimation.h"
 #include "ui/frames/MainTabBarFrame.h"
 #include "ui/frames/SliderFrame.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/style/Style.h"
 #include "ui/util/Controls.h"
 #include "ui/wallet/WalletLogic.h"
@@ -192,15 +193,14 @@ TMainMenuForm::TMainMenuForm(QWidget* Parent, std::function<uint32_t()> Ticks)
                                  Row.FiAddress, Row.FiHASH);
   };
 
-  const auto core = AppCore;
-  FStakingSymbol = core ? core->GetStakingSymbol() : std::string();
+  FStakingSymbol = CoreOr(std::string(), [](IAppCore& core) { return core.GetStakingSymbol(); });
   StakingStateFrame->SetStakingSymbol(FStakingSymbol);
   StakingProfitFrame->SetStakingSymbol(FStakingSymbol);
   SetStakingBalance(FStakingSymbol, 0);
-  if (core) {
-    core->DoUpdateWallets();
-    core->DoUpdateStakings();
-  }
+  WithCore([](IAppCore& core) {
+    core.DoUpdateWallets();
+    core.DoUpdateStakings();
+  });
   SetBadge(0);
   EnsureWalletHitAreas(this);
 }
@@ -212,8 +212,7 @@ void TMainMenuForm::SetNetwork(const std::string&) {
   for (QPushButton* tile : {FourthLayout, PaymentsLayout, Layout1, StakingLayout, GameCoinLayout,
                             DEXLayout, JOVSwapLayout, NFTLayout})
     if (!tile->parentWidget()) tile->setParent(MydAppsLayout);
-  const auto core = AppCore;
-  const bool light = core && core->GetNodeMode();
+  const bool light = CoreOr(false, [](IAppCore& core) { return core.GetNodeMode(); });
   const std::vector<QPushButton*> order =
       light ? std::vector<QPushButton*>{Layout1, PaymentsLayout, StakingLayout, JOVSwapLayout,
                                         GameCoinLayout}
@@ -373,12 +372,12 @@ bool TMainMenuForm::eventFilter(QObject* Watched, QEvent* Event) {
 
 void TMainMenuForm::showEvent(QShowEvent* Event) {
   TBaseForm::showEvent(Event);
-  if (auto core = AppCore) core->DoUpdatePayments();
+  WithCore([&](IAppCore& core) { core.DoUpdatePayments(); });
 }
 
 void TMainMenuForm::keyReleaseEvent(QKeyEvent* Event) {
   if (Event->key() == Qt::Key_Backspace || Event->key() == kKeyBack)
-    if (auto core = AppCore) core->DoLogout();
+    WithCore([&](IAppCore& core) { core.DoLogout(); });
   // Not consumed.
   TBaseForm::keyReleaseEvent(Event);
 }

@@ -9,6 +9,7 @@
 #include "text/TextIds.h"
 #include "text/TextTable.h"
 #include "ui/frames/MainTabBarFrame.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/style/Style.h"
 #include "ui/style/Tokens.h"
 #include "ui/wallet/WalletWidgets.h"
@@ -112,7 +113,6 @@ TProductsForm::TProductsForm(QWidget* Parent) : TBaseForm(Parent) {
   // The tiles' home: those not moved into the list stay here, hidden.
   auto* listBox = NewBox(this, "ListScrollBox", true);
   listBox->hide();
-  const auto core = AppCore;
   struct TTile {
     TProductItemFrame** Item;
     const char* Name;
@@ -121,8 +121,9 @@ TProductsForm::TProductsForm(QWidget* Parent) : TBaseForm(Parent) {
     void (*Open)();
   };
   const auto fmt = [](int32_t Id, const std::string& Arg) { return Qs(GetTextFmt(Id, {Arg})); };
-  const std::string stakeFrom =
-      core ? core->FormatAmount(core->GetStakingSymbol(), true, kStakeFrom) : std::string();
+  const std::string stakeFrom = CoreOr(std::string(), [](IAppCore& core) {
+    return core.FormatAmount(core.GetStakingSymbol(), true, kStakeFrom);
+  });
   const TTile tiles[] = {
       {&ImportItem, "ImportItem", Text(Text::ImportKOB710), Text(Text::TimeToImportYour),
        [] {
@@ -184,7 +185,7 @@ TProductsForm::TProductsForm(QWidget* Parent) : TBaseForm(Parent) {
   }
   NodeItem->Tag = 1;
 
-  const bool light = core && core->GetNodeMode();
+  const bool light = CoreOr(false, [](IAppCore& core) { return core.GetNodeMode(); });
   FInView = light ? std::vector<TProductItemFrame*>{NodeItem, PaymentsItem, StakingItem,
                                                     JOVSwapItem, CoinGameItem}
                   : std::vector<TProductItemFrame*>{ImportItem,    wKOBItem,    NodeItem,

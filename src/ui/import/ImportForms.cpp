@@ -16,6 +16,7 @@
 #include "text/TextTable.h"
 #include "ui/frames/BackButton.h"
 #include "ui/node/NodeWidgets.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/style/Style.h"
 
 namespace norvex::ui {
@@ -86,15 +87,11 @@ void TImportStepForm::ShowWait(bool Busy) {
   if (FButton) Style::set(FButton, "busy", Busy ? "true" : "false");
 }
 
-void TImportStepForm::Submit(const std::function<void()>& Request) {
+void TImportStepForm::Submit(const std::function<void(IAppCore&)>& Request) {
   if (FBusy) return;
   ShowWait(true);
-  try {
-    Request();
-  } catch (...) {
-    ShowWait(false);
-    throw;
-  }
+  // A refused request frees the button; its message is shown.
+  if (!WithCore(Request)) ShowWait(false);
 }
 
 void TImportStepForm::keyPressEvent(QKeyEvent* Event) {
@@ -179,10 +176,9 @@ TImportPWZ2Form::TImportPWZ2Form(QWidget* Parent) : TImportStepForm(Parent) {
 }
 
 void TImportPWZ2Form::CreateAccRectangleClick() {
-  Submit([this] {
-    if (auto core = AppCore)
-      core->ImportTokenAuth(FAccNameEdit->text().toStdString(), FPasswordEdit->text().toStdString(),
-                            "");
+  Submit([this](IAppCore& core) {
+    core.ImportTokenAuth(FAccNameEdit->text().toStdString(), FPasswordEdit->text().toStdString(),
+                         "");
   });
 }
 
@@ -226,8 +222,8 @@ TImportPWZ2faForm::TImportPWZ2faForm(QWidget* Parent) : TImportStepForm(Parent) 
 }
 
 void TImportPWZ2faForm::CreateAccRectangleClick() {
-  Submit([this] {
-    if (auto core = AppCore) core->ImportTokenAuth2fa(FTwoFactorCodeEdit->text().toStdString());
+  Submit([this](IAppCore& core) {
+    core.ImportTokenAuth2fa(FTwoFactorCodeEdit->text().toStdString());
   });
 }
 
@@ -282,22 +278,22 @@ TImportPWZ3Form::TImportPWZ3Form(QWidget* Parent)
 }
 
 void TImportPWZ3Form::SetBalances(const TImportTokenBalance& Balances) {
-  auto core = AppCore;
-  if (!core) return;
-  const long double rate = core->GetRate(FSymbol, kDollar);
-  const struct {
-    long double Value;
-    QLabel* Amount;
-    QLabel* Dollars;
-  } rows[] = {{Balances.PersBalance, FLabel4, FLabel5},
-              {Balances.ParthBalance, FLabel9, FLabel10},
-              {Balances.TotalBalance, FLabel7, FLabel8}};
-  for (const auto& row : rows) {
-    row.Amount->setText(QString::fromStdString(core->FormatAmount(FSymbol, true, row.Value)));
-    // Without a rate there is no dollar value to show.
-    row.Dollars->setText(rate > 0 ? QString::fromStdString(FormatDollars(row.Value * rate))
-                                  : QString());
-  }
+  WithCore([&](IAppCore& core) {
+    const long double rate = core.GetRate(FSymbol, kDollar);
+    const struct {
+      long double Value;
+      QLabel* Amount;
+      QLabel* Dollars;
+    } rows[] = {{Balances.PersBalance, FLabel4, FLabel5},
+                {Balances.ParthBalance, FLabel9, FLabel10},
+                {Balances.TotalBalance, FLabel7, FLabel8}};
+    for (const auto& row : rows) {
+      row.Amount->setText(QString::fromStdString(core.FormatAmount(FSymbol, true, row.Value)));
+      // Without a rate there is no dollar value to show.
+      row.Dollars->setText(rate > 0 ? QString::fromStdString(FormatDollars(row.Value * rate))
+                                    : QString());
+    }
+  });
 }
 
 // Step 4: the agreement.
@@ -337,9 +333,7 @@ void TImportPWZ4Form::StartWorkLabelClick() {
     if (auto ui = UI) ui->ShowMessage(GetText(Text::ConfirmYourAgreementTo));
     return;
   }
-  Submit([] {
-    if (auto core = AppCore) core->ImportTokenStart();
-  });
+  Submit([](IAppCore& core) { core.ImportTokenStart(); });
 }
 
 // Step 5: done.

@@ -25,6 +25,7 @@
 #include "ui/frames/ToolButton.h"
 #include "ui/nft/NftFrames.h"
 #include "ui/nft/NftPicture.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/shell/UICore.h"
 #include "ui/style/Style.h"
 #include "ui/tokens/FeatureControls.h"
@@ -454,7 +455,7 @@ void TNFTCreateForm::Reset() {
   FPreview = QImage();
   FPicture->ClearBitmap();
   ScrollAllToTop();
-  if (auto core = norvex::AppCore) core->DoUpdateWallets();
+  WithCore([&](IAppCore& core) { core.DoUpdateWallets(); });
   FName->clear();
   FNameText.clear();
   FMemo->clear();
@@ -482,8 +483,9 @@ void TNFTCreateForm::SetWallet(const std::string& Address, long double Amount,
   if (!IsShownScreen(this) || Symbol != FSymbol) return;
   FWalletAdress = Address;
   FAmount = Amount;
-  if (auto core = norvex::AppCore)
-    FAvailableAmount->setText(Q(core->FormatAmount("KOB", true, FAmount)));
+  WithCore([&](IAppCore& core) {
+    FAvailableAmount->setText(Q(core.FormatAmount("KOB", true, FAmount)));
+  });
   SetAddressTexts();
 }
 
@@ -497,13 +499,11 @@ void TNFTCreateForm::DoSelectFile(const std::string& FileName, int32_t) {
   if (!IsShownScreen(this)) return;
   int64_t sizeKb = 0;
   int64_t bytes = 0;
-  try {
-    bytes = FileGetSize(FileName);
-    sizeKb = FileGetSizeKb(FileName);
-  } catch (...) {
-    TUICore::PassException(std::current_exception());
+  if (!Guarded([&] {
+        bytes = FileGetSize(FileName);
+        sizeKb = FileGetSizeKb(FileName);
+      }))
     return;
-  }
   if (sizeKb > kMaxFileKb) {
     if (norvex::UI) norvex::UI->ShowNftMessage(GetText(Text::FileSizeShouldBe));
     return;
@@ -580,9 +580,10 @@ void TNFTCreateForm::NextRectangleClick() {
   // The screen states the most a creator may take; above it the forge is refused here.
   if (royalty == 0 || royalty > kMaxRoyaltyPercent) return message(957);
   if (supply == 0) return message(958);
-  if (auto core = norvex::AppCore)
-    core->DoNftForge(Text(FName), FMemo->toPlainText().toStdString(), "", "", false, false, false,
-                     royalty, {}, supply, "{}", 0, FDataFileName, 0, FPreviewFileName, 0, "");
+  WithCore([&](IAppCore& core) {
+    core.DoNftForge(Text(FName), FMemo->toPlainText().toStdString(), "", "", false, false, false,
+                    royalty, {}, supply, "{}", 0, FDataFileName, 0, FPreviewFileName, 0, "");
+  });
 }
 
 void TNFTCreateForm::ShowForgeConfirmation(const std::string& CommissionSymbol,
@@ -590,12 +591,12 @@ void TNFTCreateForm::ShowForgeConfirmation(const std::string& CommissionSymbol,
                                            long double CommissionDataFile, int32_t) {
   FPaySymbol = CommissionSymbol;
   FCommission = CommissionCreate + CommissionDataFile;
-  if (auto core = norvex::AppCore) {
-    FPayForMintingAmount->setText(Q(core->FormatAmount(FPaySymbol, true, FCommission)));
+  WithCore([&](IAppCore& core) {
+    FPayForMintingAmount->setText(Q(core.FormatAmount(FPaySymbol, true, FCommission)));
     FTotalAmount->setText(FPayForMintingAmount->text());
-    FMintingFeeAmount->setText(Q(core->FormatAmount(FPaySymbol, true, CommissionCreate)));
-    FFileFeeAmount->setText(Q(core->FormatAmount(FPaySymbol, true, CommissionDataFile)));
-  }
+    FMintingFeeAmount->setText(Q(core.FormatAmount(FPaySymbol, true, CommissionCreate)));
+    FFileFeeAmount->setText(Q(core.FormatAmount(FPaySymbol, true, CommissionDataFile)));
+  });
   FPayWithWallet->setText(Q(FPaySymbol + " " + GetText(Text::Wallet)));
   ShowTab(2);
 }
@@ -616,12 +617,7 @@ void TNFTCreateForm::CreatButtonRectangleClick() {
   }
   FExecuteFrame->Show(this);
   FExecuteFrame->DoProcess(0, 0);
-  try {
-    if (auto core = norvex::AppCore) core->DoConfirmation(true, kForgeAction);
-  } catch (...) {
-    HideBusy();
-    throw;
-  }
+  if (!WithCore([](IAppCore& core) { core.DoConfirmation(true, kForgeAction); })) HideBusy();
 }
 
 void TNFTCreateForm::BackClick() {
@@ -730,7 +726,7 @@ void TNFTCongratulationsForm::UpdateImage() {
   // Asked once per NFT shown: a picture that does not arrive is not fetched again and again.
   if (FAsked) return;
   FAsked = true;
-  if (auto core = norvex::AppCore) core->DownloadSymbolImage(FImageName, FPreviewFileID);
+  WithCore([&](IAppCore& core) { core.DownloadSymbolImage(FImageName, FPreviewFileID); });
 }
 
 void TNFTCongratulationsForm::UpdateSymbolImage(const std::string& Symbol) {

@@ -16,6 +16,7 @@
 #include "ui/nft/NftFrames.h"
 #include "ui/nft/NftMainForm.h"
 #include "ui/nft/NftPicture.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/shell/UICore.h"
 #include "ui/style/Style.h"
 #include "ui/tokens/FeatureControls.h"
@@ -192,7 +193,7 @@ TNFTItemForm::TNFTItemForm(QWidget* Parent) : TBaseForm(Parent) {
   FDeleteFrame = new TNFTConfirmDeleteFrame(this);
   FDeleteFrame->OnConfirm = [this] {
     FDeleteFrame->Hide();
-    if (auto core = norvex::AppCore) core->DoConfirmation(true, FBurnConfirmationTargetID);
+    WithCore([&](IAppCore& core) { core.DoConfirmation(true, FBurnConfirmationTargetID); });
     if (norvex::UI) norvex::UI->ShowNftMain();
   };
   FSendFrame = new TNFTSendFrame(this);
@@ -200,8 +201,9 @@ TNFTItemForm::TNFTItemForm(QWidget* Parent) : TBaseForm(Parent) {
   FPicker = new TNFTPickerViewFrame(this);
   FSendFrame->CloseButton()->OnClick = [this] { FPicker->Close(); };
   connect(FSendFrame->SendButton(), &QPushButton::clicked, this, [this] {
-    if (auto core = norvex::AppCore)
-      core->DoNftTransfer(FNftItem.ItemID, FSendFrame->WalletAddressEdit()->text().toStdString());
+    WithCore([&](IAppCore& core) {
+      core.DoNftTransfer(FNftItem.ItemID, FSendFrame->WalletAddressEdit()->text().toStdString());
+    });
     if (norvex::UI) norvex::UI->ShowNftMain();
   });
 
@@ -221,7 +223,7 @@ TNFTItemForm::TNFTItemForm(QWidget* Parent) : TBaseForm(Parent) {
   });
   connect(FDelete, &QPushButton::clicked, this, [this] {
     if (FNftType != kNftItem) return;
-    if (auto core = norvex::AppCore) core->DoNftBurn(FNftItem.ItemID);
+    WithCore([&](IAppCore& core) { core.DoNftBurn(FNftItem.ItemID); });
   });
 }
 
@@ -283,7 +285,7 @@ void TNFTItemForm::UpdateNftCreated(const TNftCreated& Nft) {
 
 void TNFTItemForm::MintOne() {
   if (FNftType != kNftCreated || FNftCreated.CurrentNumber >= FNftCreated.TotalSupply) return;
-  if (auto core = norvex::AppCore) core->DoNftForgeItem(FNftID, 1, "{}");
+  WithCore([&](IAppCore& core) { core.DoNftForgeItem(FNftID, 1, "{}"); });
 }
 
 void TNFTItemForm::Share() {
@@ -293,12 +295,12 @@ void TNFTItemForm::Share() {
     return;
   }
   FShareFileID = FNftType == kNftItem ? FNftItem.ShareFileID : FNftCreated.ShareFileID;
-  if (auto core = norvex::AppCore) core->DownloadCache(FShareFileID, "");
+  WithCore([&](IAppCore& core) { core.DownloadCache(FShareFileID, ""); });
 }
 
 void TNFTItemForm::Open() {
   FOpenFileID = FNftType == kNftItem ? FNftItem.OpenFileID : FNftCreated.OpenFileID;
-  if (auto core = norvex::AppCore) core->DownloadCache(FOpenFileID, "");
+  WithCore([&](IAppCore& core) { core.DownloadCache(FOpenFileID, ""); });
 }
 
 void TNFTItemForm::ShowBurnConfirmation(const std::string&, int32_t TargetID) {
@@ -315,7 +317,7 @@ void TNFTItemForm::UpdateImage() {
   if (FPreviewFileID <= 0 || FAsked) return;
   // Asked once per NFT shown: a failing download is not asked for at every redraw.
   FAsked = true;
-  if (auto core = norvex::AppCore) core->DownloadSymbolImage(FImageName, FPreviewFileID);
+  WithCore([&](IAppCore& core) { core.DownloadSymbolImage(FImageName, FPreviewFileID); });
 }
 
 void TNFTItemForm::UpdateSymbolImage(const std::string& Symbol) {
@@ -370,12 +372,10 @@ void TNFTItemForm::EndDownload(const queries::TFileItem& FileItem) {
 void TNFTItemForm::OpenFetched(const queries::TFileItem& FileItem, const std::string& LedgerName) {
   if (FileItem.LocalFilePath.empty()) return;
   std::string copy;
-  try {
-    copy = CopyToPrivateFile(FileItem.LocalFilePath, PrivateTempFolder(), LedgerName);
-  } catch (...) {
-    TUICore::PassException(std::current_exception());
+  if (!Guarded([&] {
+        copy = CopyToPrivateFile(FileItem.LocalFilePath, PrivateTempFolder(), LedgerName);
+      }))
     return;
-  }
   if (!norvex::UI) return;
   struct stat source {};
   const bool runnable =

@@ -18,6 +18,7 @@
 #include "ui/frames/ToolButton.h"
 #include "ui/nft/NftFrames.h"
 #include "ui/nft/NftPicture.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/shell/ScreenPorts.h"
 #include "ui/shell/UICore.h"
 #include "ui/style/Style.h"
@@ -581,18 +582,19 @@ const TNFTMainForm::TNftList& TNFTMainForm::Tiles() const {
 TNFTItemFrame* TNFTMainForm::NewTile() {
   auto* tile = new TNFTItemFrame(FItems);
   tile->OnOpen = [](TNFTItemFrame& Tile, int64_t ID) {
-    auto core = norvex::AppCore;
-    if (!core || !norvex::UI) return;
-    if (Tile.Kind() == TNftTileKind::Created)
-      norvex::UI->ShowNftCreated(core->GetNftCreated(ID));
-    else
-      norvex::UI->ShowNftItem(core->GetNftItem(ID));
+    if (!norvex::UI) return;
+    WithCore([&](IAppCore& core) {
+      if (Tile.Kind() == TNftTileKind::Created)
+        norvex::UI->ShowNftCreated(core.GetNftCreated(ID));
+      else
+        norvex::UI->ShowNftItem(core.GetNftItem(ID));
+    });
   };
   tile->OnSale = [](TNFTItemFrame&, int64_t ID) {
-    if (auto core = norvex::AppCore) core->DoNftSetAvailable(ID, true);
+    WithCore([&](IAppCore& core) { core.DoNftSetAvailable(ID, true); });
   };
   tile->OnCancel = [](TNFTItemFrame&, int64_t ID) {
-    if (auto core = norvex::AppCore) core->DoNftSetAvailable(ID, false);
+    WithCore([&](IAppCore& core) { core.DoNftSetAvailable(ID, false); });
   };
   return tile;
 }
@@ -600,8 +602,8 @@ TNFTItemFrame* TNFTMainForm::NewTile() {
 void TNFTMainForm::RequestPicture(const TNFTItemFrame& Tile) {
   if (!FRequestedFiles.insert(Tile.PreviewFileID()).second) return;
   FFiles.emplace(Tile.ImageName(), Tile.PreviewFileID());
-  if (auto core = norvex::AppCore)
-    core->DownloadSymbolImage(Tile.ImageName(), Tile.PreviewFileID());
+  WithCore(
+      [&](IAppCore& core) { core.DownloadSymbolImage(Tile.ImageName(), Tile.PreviewFileID()); });
 }
 
 void TNFTMainForm::NftUpdated() {

@@ -15,6 +15,7 @@
 #include "ui/frames/MainTabBarFrame.h"
 #include "ui/frames/SwitchFrame.h"
 #include "ui/node/NodeWidgets.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/style/Style.h"
 #include "ui/widgets/MenuDotsButton.h"
 
@@ -120,9 +121,8 @@ TNodeForm::TNodeForm(TWallClock Now, QWidget* Parent) : TBaseForm(Parent), FNow(
                              [] {
                                if (auto ui = UI) ui->ShowExportPrivateKey();
                              }},
-                            {"UpdateNodeRectangle", "UpdateNodeLabel", Text::UpdateNode, [] {
-                               if (auto core = AppCore) core->ShowUpdate();
-                             }}};
+                            {"UpdateNodeRectangle", "UpdateNodeLabel", Text::UpdateNode,
+                             [] { WithCore([&](IAppCore& core) { core.ShowUpdate(); }); }}};
   for (const TEntry& entry : entries) {
     auto* row = new TPressRow(bottom, entry.Row);
     auto* rowLayout = new QHBoxLayout(row);
@@ -147,9 +147,8 @@ TNodeForm::TNodeForm(TWallClock Now, QWidget* Parent) : TBaseForm(Parent), FNow(
   explorerRow->addWidget(explorerLayout);
   explorerRow->addStretch();
   FOpenExplorer->OnClick = [] {
-    auto core = AppCore;
-    if (!core) return;
-    const std::string url = core->GetExplorerURL("");
+    const std::string url =
+        CoreOr(std::string(), [](IAppCore& core) { return core.GetExplorerURL(""); });
     if (IsWebAddress(url)) OpenURL(url);
   };
   bottomLayout->addWidget(FOpenExplorer);
@@ -207,13 +206,13 @@ void TNodeForm::SetUptime(const std::string& UptimeText, bool Connected) {
 void TNodeForm::OnConnectionSwitchChange() {
   const bool state = FSwitch->IsChecked();
   if (state == FConnected) return;
-  if (auto core = AppCore) core->DoSetConnected(state);
+  WithCore([&](IAppCore& core) { core.DoSetConnected(state); });
 }
 
 void TNodeForm::UpdateExplorerEntry() {
   // A network without an explorer, or with an address that is no web page, has no entry.
   std::string url;
-  if (auto core = AppCore) url = core->GetExplorerURL("");
+  WithCore([&](IAppCore& core) { url = core.GetExplorerURL(""); });
   FOpenExplorer->setEnabled(IsWebAddress(url));
 }
 

@@ -15,6 +15,7 @@
 #include "ui/frames/BackButton.h"
 #include "ui/frames/ExecuteFrame.h"
 #include "ui/node/NodeWidgets.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/style/Style.h"
 #include "ui/util/DateText.h"
 
@@ -112,7 +113,7 @@ TNodeUpdateForm::TNodeUpdateForm(TTickClock Clock, QWidget* Parent)
   FExecuteFrame->SetCanCancel(true);
   FExecuteFrame->SetOnCancel([this] {
     FAbort = true;
-    if (auto core = AppCore) core->DoCancelUpdate();
+    WithCore([&](IAppCore& core) { core.DoCancelUpdate(); });
   });
   EnsureNodeHitAreas(this);
 }
@@ -144,7 +145,7 @@ void TNodeUpdateForm::Rectangle2MouseDown() {
 
 void TNodeUpdateForm::Rectangle2Click() {
   const bool force = FClock() - DownUpdateTickCount > kForceUpdateHold;
-  if (auto core = AppCore) core->DoStartUpdate(force, false);
+  WithCore([&](IAppCore& core) { core.DoStartUpdate(force, false); });
 }
 
 void TNodeUpdateForm::DoBeginUpdate() {

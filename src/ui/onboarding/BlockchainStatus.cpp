@@ -17,8 +17,8 @@
 #include "ui/onboarding/NetworkCaption.h"
 #include "ui/onboarding/NetworkLists.h"
 #include "ui/onboarding/Rules.h"
-#include "ui/onboarding/Safely.h"
 #include "ui/onboarding/UpdateVersionFrame.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/style/Style.h"
 #include "ui/widgets/ArcFrame.h"
 #include "ui/widgets/MenuDotsButton.h"
@@ -35,7 +35,7 @@ constexpr int kHeightGlideMs = 200;
 
 QString UpdateOfferMessage(const std::string& Version) {
   std::string version;
-  if (auto core = AppCore) version = core->GetAppVersion();
+  WithCore([&](IAppCore& core) { version = core.GetAppVersion(); });
   return Tx(Text::CurrentVersion) + ":\n" + QString::fromStdString(version) + "\n\n" +
          Tx(Text::AvailableVersion) + ":\n" + QString::fromStdString(Version);
 }
@@ -107,9 +107,7 @@ TBlockchainStatus::TBlockchainStatus(IMonotonicClock& Clock) {
   connect(FImport, &QPushButton::clicked, this, [] {
     if (auto ui = UI)
       ui->ShowSelectFile("Caption", "", [](const std::string& FileName) {
-        Safely([&] {
-          if (auto core = AppCore) core->Unzip(FileName);
-        });
+        Guarded([&] { WithCore([&](IAppCore& core) { core.Unzip(FileName); }); });
       });
   });
   auto* progress = new QVBoxLayout(FProgress);
@@ -134,7 +132,7 @@ TBlockchainStatus::TBlockchainStatus(IMonotonicClock& Clock) {
   auto* version = MakeLabel(versionBox, "ImportAccLabel2", 0, "caption");
   version->setProperty("tone", "text2");
   version->setAlignment(Qt::AlignCenter);
-  if (auto core = AppCore) version->setText(QString::fromStdString(core->GetAppVersion()));
+  WithCore([&](IAppCore& core) { version->setText(QString::fromStdString(core.GetAppVersion())); });
   auto* versionLayout = new QVBoxLayout(versionBox);
   versionLayout->addWidget(version);
 
@@ -168,9 +166,7 @@ TBlockchainStatus::TBlockchainStatus(IMonotonicClock& Clock) {
   };
   FUpdateVersion->OnUpdate = [this] {
     FUpdateVersion->Hide();
-    Safely([] {
-      if (auto core = AppCore) core->ShowUpdate();
-    });
+    Guarded([] { WithCore([&](IAppCore& core) { core.ShowUpdate(); }); });
   };
   UpdateLayout(false);
   setTabOrder(FNetworkCaption, menu);
@@ -252,9 +248,7 @@ void TBlockchainStatus::OnNetworkPickerChange() {
     SetNetwork(name);
     return;
   }
-  Safely([&] {
-    if (auto core = AppCore) core->DoSwitchNetwork(name);
-  });
+  Guarded([&] { WithCore([&](IAppCore& core) { core.DoSwitchNetwork(name); }); });
 }
 
 void TBlockchainStatus::OnActionsPickerChange() {
@@ -262,23 +256,21 @@ void TBlockchainStatus::OnActionsPickerChange() {
   // Runs after the list has closed and its handler returned.
   QTimer::singleShot(0, this, [Row] {
     if (Row != kDeleteChainRow) return;
-    Safely([] {
-      if (auto core = AppCore) core->SetDeleteBlockChain(true);
-    });
+    Guarded([] { WithCore([&](IAppCore& core) { core.SetDeleteBlockChain(true); }); });
   });
 }
 
 void TBlockchainStatus::ConfirmMode() {
   bool deleting = false;
-  if (auto core = AppCore) deleting = core->GetDeleteBlockChain();
+  WithCore([&](IAppCore& core) { deleting = core.GetDeleteBlockChain(); });
   FProgress->setVisible(!FNodeMode && !deleting);
   UpdateLayout(false);
   FModePanel->hide();
-  Safely([this] {
-    if (auto core = AppCore) {
-      core->SetNodeMode(FNodeMode);
-      core->DoStartNode(FNetwork);
-    }
+  Guarded([this] {
+    WithCore([&](IAppCore& core) {
+      core.SetNodeMode(FNodeMode);
+      core.DoStartNode(FNetwork);
+    });
   });
 }
 

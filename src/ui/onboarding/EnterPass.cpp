@@ -10,7 +10,7 @@
 #include "text/TextIds.h"
 #include "ui/onboarding/AccountItemFrame.h"
 #include "ui/onboarding/Controls.h"
-#include "ui/onboarding/Safely.h"
+#include "ui/shell/CoreGuard.h"
 
 namespace norvex::ui::onboarding {
 namespace {}  // namespace
@@ -85,9 +85,8 @@ void TEnterPassForm::hideEvent(QHideEvent* Event) {
 void TEnterPassForm::SignIn(bool ClearAfter) {
   const std::string password = FPassword->text().toStdString();
   const std::string name = FAcc->AccName();
-  const bool accepted = Safely([&] {
-    if (auto core = AppCore) core->DoSignInto(name, password);
-  });
+  const bool accepted =
+      Guarded([&] { WithCore([&](IAppCore& core) { core.DoSignInto(name, password); }); });
   if (accepted) ShowWait(true);
   if (ClearAfter) ForgetSecret(FPassword);
 }

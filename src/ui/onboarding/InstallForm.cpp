@@ -17,7 +17,7 @@
 #include "ui/onboarding/Controls.h"
 #include "ui/onboarding/DesktopShortcut.h"
 #include "ui/onboarding/LinkText.h"
-#include "ui/onboarding/Safely.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/style/Style.h"
 
 namespace norvex::ui::onboarding {
@@ -64,7 +64,8 @@ TInstallForm::TInstallForm() {
   info->setAttribute(Qt::WA_StyledBackground);
   FTarget = MakeLabel(info, "InfoLabel2");
   FTarget->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  if (auto core = AppCore) FTarget->setText(QString::fromStdString(core->GetInstallPath()));
+  WithCore(
+      [&](IAppCore& core) { FTarget->setText(QString::fromStdString(core.GetInstallPath())); });
   auto* change =
       new TCaptionButton(info, "NextRectangle1", "NextText1", Text::Change570, "secondary");
   FMove = new TCaptionButton(info, "InstallRectangle", "InstallLabel", Text::Move);
@@ -123,11 +124,8 @@ TInstallForm::TInstallForm() {
     OpenFile(QFileInfo(QString::fromStdString(FMovedApp)).absolutePath().toStdString());
   });
   connect(launch, &QPushButton::clicked, this, [this] { StartMoved(); });
-  connect(exit, &QPushButton::clicked, this, [] {
-    Safely([] {
-      if (auto core = AppCore) core->Terminate();
-    });
-  });
+  connect(exit, &QPushButton::clicked, this,
+          [] { Guarded([] { WithCore([&](IAppCore& core) { core.Terminate(); }); }); });
   setTabOrder(change, FMove);
   setTabOrder(shortcut, showFolder);
   setTabOrder(showFolder, launch);
@@ -173,9 +171,9 @@ void TInstallForm::Move() {
   const std::string target = FTarget->text().toStdString();
   auto result = std::make_shared<std::pair<std::string, std::string>>();
   delete FWorker;
-  FWorker = QThread::create([target, result] {
+  FWorker = QThread::create([target, result, core = CoreForWorker()] {
     try {
-      if (auto core = AppCore) result->first = core->DoMoveApp(target);
+      if (core) result->first = core->DoMoveApp(target);
     } catch (const std::exception& Error) {
       result->second = Error.what();
       if (result->second.empty()) result->second = "error";
@@ -206,15 +204,13 @@ void TInstallForm::MoveEnded(const std::string& Error) {
 void TInstallForm::CreateShortcut() {
   if (FMovedApp.empty()) return;
   // Reported only once the launcher is really there.
-  if (!Safely([this] { CreateDesktopShortcut(FMovedApp, DesktopFolder()); })) return;
+  if (!Guarded([this] { CreateDesktopShortcut(FMovedApp, DesktopFolder()); })) return;
   if (auto ui = UI) ui->ShowMessage(Tx(Text::ShortcutCreated).toStdString());
 }
 
 void TInstallForm::StartMoved() {
   if (FMovedApp.empty() || !Launch(FMovedApp)) return;
-  Safely([] {
-    if (auto core = AppCore) core->Terminate();
-  });
+  Guarded([] { WithCore([&](IAppCore& core) { core.Terminate(); }); });
 }
 
 void TInstallForm::SetHeaderArea(float Top, float) {

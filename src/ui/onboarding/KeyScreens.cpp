@@ -18,7 +18,7 @@
 #include "ui/base/GlideGuard.h"
 #include "ui/frames/BackButton.h"
 #include "ui/onboarding/Controls.h"
-#include "ui/onboarding/Safely.h"
+#include "ui/shell/CoreGuard.h"
 
 namespace norvex::ui::onboarding {
 namespace {
@@ -147,11 +147,10 @@ TExportPrivateKeyForm::TExportPrivateKeyForm() {
   });
   connect(FSave, &QPushButton::clicked, this, [this] {
     if (Scrolling()) return;
-    Safely([this] {
-      auto core = AppCore;
+    WithCore([this](IAppCore& core) {
       auto ui = UI;
-      if (!core || !ui) return;
-      const TBytes data = core->GetPrivateKeyFileData(FMemo->toPlainText().toStdString());
+      if (!ui) return;
+      const TBytes data = core.GetPrivateKeyFileData(FMemo->toPlainText().toStdString());
       const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
       ui->ShowSaveFile(kAnyFile, documents.toStdString(), kKeyFileName, data);
     });
@@ -197,8 +196,8 @@ void TExportPrivateKeyForm::Generate() {
   if (QWidget* focused = focusWidget()) focused->clearFocus();
   std::string key;
   // A short PIN is refused by the core with its message; the screen stays as it was.
-  if (!Safely([&] {
-        if (auto core = AppCore) key = core->ExportPrivateKey(FPin->text().toStdString());
+  if (!Guarded([&] {
+        WithCore([&](IAppCore& core) { key = core.ExportPrivateKey(FPin->text().toStdString()); });
       }))
     return;
   FMemo->setPlainText(QString::fromStdString(key));
@@ -308,9 +307,8 @@ void TImportPrivateKeyForm::DoSelectFile(const std::string& FileName, int32_t Ta
     return;
   }
   std::string text;
-  if (!Safely([&] {
-        if (auto core = AppCore) text = core->LoadPrivateKeyFile(FileName);
-      }))
+  if (!Guarded(
+          [&] { WithCore([&](IAppCore& core) { text = core.LoadPrivateKeyFile(FileName); }); }))
     return;
   FMemo->setPlainText(QString::fromStdString(text));
 }
@@ -322,13 +320,13 @@ void TImportPrivateKeyForm::Import() {
   const std::string key = FMemo->toPlainText().toStdString();
   const std::string pin = FPin->text().toStdString();
   // The core's refusals show their message and end the busy state through WaitCancel.
-  const bool done = Safely([&] {
-    auto core = AppCore;
-    if (!core) return;
-    if (core->GetNodeMode())
-      core->ImportPrivateKeyLight(key, pin);
-    else
-      core->ImportPrivateKey(key, pin);
+  const bool done = Guarded([&] {
+    WithCore([&](IAppCore& core) {
+      if (core.GetNodeMode())
+        core.ImportPrivateKeyLight(key, pin);
+      else
+        core.ImportPrivateKey(key, pin);
+    });
   });
   if (!done) ShowWait(false);
 }

@@ -9,7 +9,7 @@
 #include "text/TextIds.h"
 #include "ui/base/BaseForm.h"
 #include "ui/onboarding/Controls.h"
-#include "ui/onboarding/Safely.h"
+#include "ui/shell/CoreGuard.h"
 
 namespace norvex::ui::onboarding {
 namespace {
@@ -92,9 +92,7 @@ void TLockScreenForm::DoUnlock() {
   if (QWidget* focused = focusWidget()) focused->clearFocus();
   const std::string password = FPassword->text().toStdString();
   // A wrong password raises in the core, which shows the message; the screen stays as it is.
-  Safely([&] {
-    if (auto core = AppCore) core->DoUnlockScreen(password);
-  });
+  Guarded([&] { WithCore([&](IAppCore& core) { core.DoUnlockScreen(password); }); });
 }
 
 }  // namespace norvex::ui::onboarding

@@ -11,6 +11,7 @@
 #include "ui/frames/PickerFrame.h"
 #include "ui/onboarding/Controls.h"
 #include "ui/onboarding/NetworkCaption.h"
+#include "ui/shell/CoreGuard.h"
 
 namespace norvex::ui::onboarding {
 namespace {
@@ -62,7 +63,7 @@ TNetworkLists::TNetworkLists(QWidget* Main, const std::vector<std::string>& Acti
     : FMain(Main), FPicker(new TPickerFrame(Main)) {
   FPicker->setObjectName("Picker");
   std::vector<std::string> networks;
-  if (auto core = AppCore) networks = core->GetNetworks();
+  WithCore([&](IAppCore& core) { networks = core.GetNetworks(); });
   FNetworks =
       MakeList(FPicker, "NetworkPicker", kNetworkListWidth, Text::AvailableNetworks, networks);
   FActions = MakeList(FPicker, "ActionsPicker", kActionsListWidth, Text::AvailableActions, Actions);

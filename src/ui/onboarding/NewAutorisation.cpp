@@ -11,7 +11,7 @@
 #include "ui/base/GlideGuard.h"
 #include "ui/onboarding/AccountItemFrame.h"
 #include "ui/onboarding/Controls.h"
-#include "ui/onboarding/Safely.h"
+#include "ui/shell/CoreGuard.h"
 
 namespace norvex::ui::onboarding {
 namespace {
@@ -84,16 +84,10 @@ TNewAutorisation::TNewAutorisation() {
                              "CreateAccDescrLabel", Text::CreateANewAccount, "primary");
   auto* import = EntryButton(page, "ImportAccRectangle", "ImportAccLabel", Text::Import,
                              "ImportAccDescrLabel", Text::PrivateKeyForTransfer, "secondary");
-  connect(create, &QPushButton::clicked, this, [] {
-    Safely([] {
-      if (auto core = AppCore) core->ShowRegistration();
-    });
-  });
-  connect(import, &QPushButton::clicked, this, [] {
-    Safely([] {
-      if (auto core = AppCore) core->ShowImportPrivateKey();
-    });
-  });
+  connect(create, &QPushButton::clicked, this,
+          [] { Guarded([] { WithCore([&](IAppCore& core) { core.ShowRegistration(); }); }); });
+  connect(import, &QPushButton::clicked, this,
+          [] { Guarded([] { WithCore([&](IAppCore& core) { core.ShowImportPrivateKey(); }); }); });
   connect(FList, &QListWidget::itemClicked, this,
           [this](QListWidgetItem* Item) { ClickAccount(FList->row(Item)); });
 
@@ -140,10 +134,7 @@ void TNewAutorisation::ClickAccount(int Row) {
   // A tap that only stops the page's glide chooses nothing.
   if (IsScrolling(FScroll) || IsScrolling(FList)) return;
   const std::string name = item->data(Qt::UserRole).toString().toStdString();
-  if (!Safely([&] {
-        if (auto core = AppCore) core->SetAccount(name);
-      }))
-    return;
+  if (!Guarded([&] { WithCore([&](IAppCore& core) { core.SetAccount(name); }); })) return;
   if (auto ui = UI) ui->ShowEnterPassword();
 }
 

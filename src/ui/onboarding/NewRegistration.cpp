@@ -13,7 +13,7 @@
 #include "text/TextIds.h"
 #include "ui/onboarding/Controls.h"
 #include "ui/onboarding/LinkText.h"
-#include "ui/onboarding/Safely.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/util/FieldGuard.h"
 
 namespace norvex::ui::onboarding {
@@ -134,10 +134,11 @@ void TNewRegistration::Create() {
     return;
   }
   // A refusal leaves the screen as it was; the core shows its message.
-  if (!Safely([this] {
-        if (auto core = AppCore)
-          core->DoRegistration(FName->text().toStdString(), FPassword->text().toStdString(),
-                               FRepeat->text().toStdString(), "", FReferrer->text().toStdString());
+  if (!Guarded([this] {
+        WithCore([&](IAppCore& core) {
+          core.DoRegistration(FName->text().toStdString(), FPassword->text().toStdString(),
+                              FRepeat->text().toStdString(), "", FReferrer->text().toStdString());
+        });
       }))
     return;
   ShowWait(true);

@@ -9,7 +9,7 @@
 #include "text/TextIds.h"
 #include "ui/frames/BackButton.h"
 #include "ui/onboarding/Controls.h"
-#include "ui/onboarding/Safely.h"
+#include "ui/shell/CoreGuard.h"
 
 namespace norvex::ui::onboarding {
 namespace {}  // namespace
@@ -38,14 +38,11 @@ TFormQuickAccess::TFormQuickAccess() {
   auto* version = MakeLabel(update, "lblVersion", 0, "caption");
   version->setAttribute(Qt::WA_TransparentForMouseEvents);
   version->setAlignment(Qt::AlignCenter);
-  if (auto core = AppCore) version->setText(QString::fromStdString(core->GetAppVersion()));
+  WithCore([&](IAppCore& core) { version->setText(QString::fromStdString(core.GetAppVersion())); });
   static_cast<QBoxLayout*>(update->layout())->setDirection(QBoxLayout::TopToBottom);
   update->layout()->addWidget(version);
-  connect(update, &QPushButton::clicked, this, [] {
-    Safely([] {
-      if (auto core = AppCore) core->ShowUpdate();
-    });
-  });
+  connect(update, &QPushButton::clicked, this,
+          [] { Guarded([] { WithCore([&](IAppCore& core) { core.ShowUpdate(); }); }); });
   auto* logoutBackground = new QWidget(page);
   logoutBackground->setObjectName("LogoutBackgroundRectangle");
   auto* logout =
@@ -54,11 +51,8 @@ TFormQuickAccess::TFormQuickAccess() {
   auto* logoutLayout = new QVBoxLayout(logoutBackground);
   logoutLayout->setContentsMargins(0, 0, 0, 0);
   logoutLayout->addWidget(logout);
-  connect(logout, &QPushButton::clicked, this, [] {
-    Safely([] {
-      if (auto core = AppCore) core->DoLogout();
-    });
-  });
+  connect(logout, &QPushButton::clicked, this,
+          [] { Guarded([] { WithCore([&](IAppCore& core) { core.DoLogout(); }); }); });
 
   auto* layout = static_cast<QVBoxLayout*>(page->layout());
   layout->addWidget(MakeLabel(page, "lblQuickAccess", Text::QuickAccess, "title"));

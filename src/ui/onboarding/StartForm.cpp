@@ -23,8 +23,8 @@
 #include "ui/onboarding/NetworkCaption.h"
 #include "ui/onboarding/NetworkLists.h"
 #include "ui/onboarding/NewsPicture.h"
-#include "ui/onboarding/Safely.h"
 #include "ui/onboarding/UpdateVersionFrame.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/style/Style.h"
 
 namespace norvex::ui::onboarding {
@@ -155,8 +155,9 @@ TStartForm::TStartForm(IMonotonicClock& Clock) {
   FUpdateVersionLabel = MakeLabel(FUpdate, "ImportAccLabel2", 0, "caption");
   FUpdateVersionLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
   FUpdateVersionLabel->setAlignment(Qt::AlignCenter);
-  if (auto core = AppCore)
-    FUpdateVersionLabel->setText(QString::fromStdString(core->GetAppVersion()));
+  WithCore([&](IAppCore& core) {
+    FUpdateVersionLabel->setText(QString::fromStdString(core.GetAppVersion()));
+  });
   static_cast<QBoxLayout*>(FUpdate->layout())->setDirection(QBoxLayout::TopToBottom);
   FUpdate->layout()->addWidget(FUpdateVersionLabel);
 
@@ -187,15 +188,10 @@ TStartForm::TStartForm(IMonotonicClock& Clock) {
       ShowNetworkSelect();
       return;
     }
-    Safely([] {
-      if (auto core = AppCore) core->ShowRegistration();
-    });
+    Guarded([] { WithCore([&](IAppCore& core) { core.ShowRegistration(); }); });
   });
-  connect(FUpdate, &QPushButton::clicked, this, [] {
-    Safely([] {
-      if (auto core = AppCore) core->ShowUpdate();
-    });
-  });
+  connect(FUpdate, &QPushButton::clicked, this,
+          [] { Guarded([] { WithCore([&](IAppCore& core) { core.ShowUpdate(); }); }); });
 
   FLists = std::make_unique<TNetworkLists>(
       main,
@@ -208,9 +204,7 @@ TStartForm::TStartForm(IMonotonicClock& Clock) {
   FUpdateVersion->OnBack = [this] { FUpdateVersion->Hide(); };
   FUpdateVersion->OnUpdate = [this] {
     FUpdateVersion->Hide();
-    Safely([] {
-      if (auto core = AppCore) core->ShowUpdate();
-    });
+    Guarded([] { WithCore([&](IAppCore& core) { core.ShowUpdate(); }); });
   };
 
   // The memorandum card until the news arrive.
@@ -326,10 +320,7 @@ void TStartForm::SetNewsContent(int32_t NewsID, const std::vector<uint8_t>& Stre
 void TStartForm::OnNetworkPickerChange() {
   const std::string name = FLists->TakeNetwork();
   if (name.empty() || name == FNetwork) return;
-  if (!Safely([&] {
-        if (auto core = AppCore) core->DoSwitchNetwork(name);
-      }))
-    return;
+  if (!Guarded([&] { WithCore([&](IAppCore& core) { core.DoSwitchNetwork(name); }); })) return;
   if (auto ui = UI) ui->ShowBlockchainStatus();
 }
 
@@ -337,14 +328,14 @@ void TStartForm::OnActionsPickerChange() {
   const int Row = FLists->TakeAction();
   // Runs after the list has closed and its handler returned.
   QTimer::singleShot(0, this, [Row] {
-    Safely([Row] {
+    Guarded([Row] {
       switch (Row) {
         case kDeleteChain:
           // The core's handling of a broken chain asks, deletes the chain on OK and ends.
           PanicIf(true, kUserAction);
           break;
         case kStartWithWelcome:
-          if (auto core = AppCore) core->DoSwitchNetwork("");
+          WithCore([&](IAppCore& core) { core.DoSwitchNetwork(""); });
           break;
         default:
           break;

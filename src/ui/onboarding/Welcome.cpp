@@ -13,7 +13,7 @@
 #include "text/TextIds.h"
 #include "ui/onboarding/Controls.h"
 #include "ui/onboarding/LinkText.h"
-#include "ui/onboarding/Safely.h"
+#include "ui/shell/CoreGuard.h"
 
 namespace norvex::ui::onboarding {
 namespace {
@@ -127,9 +127,7 @@ void TWelcome::StartWork() {
     if (auto ui = UI) ui->ShowMessage(Tx(Text::ConfirmYourAgreementTo).toStdString());
     return;
   }
-  Safely([] {
-    if (auto core = AppCore) core->ShowBlockchainStatus();
-  });
+  Guarded([] { WithCore([&](IAppCore& core) { core.ShowBlockchainStatus(); }); });
 }
 
 void TWelcome::SetHeaderArea(float Top, float) {

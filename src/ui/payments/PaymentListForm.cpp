@@ -15,6 +15,7 @@
 #include "ui/base/GlideGuard.h"
 #include "ui/frames/ScrollViewFrame.h"
 #include "ui/frames/StackViewFrame.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/style/Style.h"
 #include "ui/tokens/FeatureControls.h"
 #include "ui/util/Controls.h"
@@ -95,7 +96,9 @@ void TPaymentItemFrame::SetPayment(const TPayment& Payment) {
   FID->setText(QString::number(Payment.ID));
   FTitleText = Q(Payment.PaymentContractName + " " + Payment.Detail);
   FTitle->setToolTip(FTitleText);
-  FAmount->setText(Q(norvex::AppCore->FormatAmount(Payment.CurrencySymbol, true, Payment.Amount)));
+  FAmount->setText(Q(CoreOr(std::string(), [&](IAppCore& core) {
+    return core.FormatAmount(Payment.CurrencySymbol, true, Payment.Amount);
+  })));
   FTime->setText(Q(FormatDateTimeLocal(Payment.PaymentDate)));
   const bool unpaid = Payment.Status == TPaymentStatus::UNPAID;
   FStatus->setVisible(!unpaid);
@@ -189,7 +192,7 @@ TPaymentListForm::TPaymentListForm(QWidget* Parent) : TBaseForm(Parent) {
 
 void TPaymentListForm::showEvent(QShowEvent* Event) {
   TBaseForm::showEvent(Event);
-  norvex::AppCore->DoUpdatePayments();
+  WithCore([](IAppCore& core) { core.DoUpdatePayments(); });
 }
 
 void TPaymentListForm::keyPressEvent(QKeyEvent* Event) {
@@ -253,8 +256,10 @@ std::vector<TPaymentItemFrame*> TPaymentListForm::Rows(TTab Tab) const {
 
 void TPaymentListForm::Pay(int Index) {
   if (Index < 0 || Index >= static_cast<int>(FPayments.size())) return;
-  norvex::AppCore->DoPayment(FPayments[Index].ID, TPaymentStatus::PAID);
-  if (norvex::AppCore->GetNodeMode()) FPayments[Index].CanPay = false;
+  WithCore([&](IAppCore& core) {
+    core.DoPayment(FPayments[Index].ID, TPaymentStatus::PAID);
+    if (core.GetNodeMode()) FPayments[Index].CanPay = false;
+  });
 }
 
 void TPaymentListForm::Open(int Index, TTab Tab) {

@@ -12,6 +12,7 @@
 #include "ui/frames/NavigationBarFrame.h"
 #include "ui/frames/ToolButton.h"
 #include "ui/resources/Resources.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/style/Style.h"
 #include "ui/tokens/FeatureControls.h"
 
@@ -128,8 +129,9 @@ void TPaymentPaidForm::setInfo(const TPayment& Payment) {
   FForPay->setText(Q(GetText(Text::ForPay)));
   FTitle->setText(Q(Payment.PaymentContractName + " " + Payment.Detail + " No." +
                     std::to_string(Payment.Invoice)));
-  FAmountValue->setText(
-      Q(norvex::AppCore->FormatAmount(Payment.CurrencySymbol, true, Payment.Amount)));
+  FAmountValue->setText(Q(CoreOr(std::string(), [&](IAppCore& core) {
+    return core.FormatAmount(Payment.CurrencySymbol, true, Payment.Amount);
+  })));
   FPay->SetCaption(GetText(Text::Pay));
   FDecline->SetCaption(GetText(Text::Refuse));
   Style::set(FStatus, "payStatus", "pending");
@@ -168,8 +170,10 @@ void TPaymentPaidForm::ShowPaymentWait() {
 }
 
 void TPaymentPaidForm::Answer(TPaymentStatus Status) {
-  norvex::AppCore->DoPayment(FPaymentID, Status);
-  if (norvex::AppCore->GetNodeMode()) ShowPaymentWait();
+  WithCore([&](IAppCore& core) {
+    core.DoPayment(FPaymentID, Status);
+    if (core.GetNodeMode()) ShowPaymentWait();
+  });
 }
 
 }  // namespace norvex::ui

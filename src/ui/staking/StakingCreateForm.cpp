@@ -20,6 +20,7 @@
 #include "ui/frames/MainTabBarFrame.h"
 #include "ui/frames/PickerViewFrame.h"
 #include "ui/frames/ToolButton.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/staking/AmountSlider.h"
 #include "ui/staking/StakingListForm.h"
 #include "ui/staking/StakingLogic.h"
@@ -162,7 +163,7 @@ TStakingCreateForm::TStakingCreateForm(QWidget* Parent, TToday Today)
   FBox = body.Box;
   SetControlledScrollBox(FBox);
   QWidget* content = body.Content;
-  if (auto core = norvex::AppCore) FSymbol = core->GetStakingSymbol();
+  WithCore([&](IAppCore& core) { FSymbol = core.GetStakingSymbol(); });
 
   auto* title = MakeLabel(content, "Label1");
   title->setText(Q(GetTextFmt(Text::Staking613, {FSymbol})));
@@ -286,15 +287,15 @@ TStakingCreateForm::TStakingCreateForm(QWidget* Parent, TToday Today)
   });
   connect(miners, &QPushButton::clicked, [this] { OpenMiners(); });
   connect(months, &QPushButton::clicked, [this] { OpenPeriods(); });
-  connect(FStart, &QPushButton::clicked, [this] { Send(); });
+  connect(FStart, &QPushButton::clicked, GuardSlot([this] { Send(); }));
 
-  if (auto core = norvex::AppCore) {
-    FSymbol = core->GetStakingSymbol();
-    core->DoUpdateWallets();
-    core->DoUpdateStakings();
-    FMiners = core->GetMiners();
-    FPeriods = core->GetStakingPeriods();
-  }
+  WithCore([&](IAppCore& core) {
+    FSymbol = core.GetStakingSymbol();
+    core.DoUpdateWallets();
+    core.DoUpdateStakings();
+    FMiners = core.GetMiners();
+    FPeriods = core.GetStakingPeriods();
+  });
   EstimatesRefresh();
 }
 
@@ -336,8 +337,8 @@ void TStakingCreateForm::SetStakingPeriod(int32_t Period) {
 
 void TStakingCreateForm::EstimatesRefresh() {
   FBalance->setText(Q(StakeAmountText(FSymbol, true, FAmount)));
-  auto core = norvex::AppCore;
-  const long double rate = core ? core->GetRate(FSymbol, "USD") : 0;
+  const long double rate =
+      CoreOr<long double>(0, [&](IAppCore& core) { return core.GetRate(FSymbol, "USD"); });
   FDollars->setText(Q(rate > 0 ? FormatDollars(FAmount * rate) : std::string(kNoRate)));
   FRangeFrom->setText(Q(StakeAmountText(FSymbol, true, FRangeStart)));
   FRangeTo->setText(Q(StakeAmountText(FSymbol, true, FRangeEnd)));
@@ -383,9 +384,12 @@ void TStakingCreateForm::Send() {
   if (!months || *months < 0 || *months > kMaxMonths)
     throw EConvertError("'" + FPeriodEdit->text().toStdString() + "' is not a valid integer value");
   const int32_t days = DaysInMonths(FToday(), static_cast<int32_t>(*months));
-  auto core = norvex::AppCore;
-  if (!core) return;
-  core->DoStakeToken(FSymbol, delegate, days, amount);
+  bool sent = false;
+  WithCore([&](IAppCore& core) {
+    core.DoStakeToken(FSymbol, delegate, days, amount);
+    sent = true;
+  });
+  if (!sent) return;
   if (auto ui = norvex::UI) ui->Backward();
 }
 

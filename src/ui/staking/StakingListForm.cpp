@@ -23,6 +23,7 @@
 #include "ui/frames/BackButton.h"
 #include "ui/frames/MainTabBarFrame.h"
 #include "ui/frames/ToolButton.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/staking/StakingHomeFrames.h"
 #include "ui/staking/StakingLogic.h"
 #include "ui/style/Style.h"
@@ -198,7 +199,7 @@ TStakingListForm::TStakingListForm(QWidget* Parent, TWallNow Now)
   const TScreenBody body = MakeScreenBody(this, layout, "VertScrollBox");
   FBox = body.Box;
   SetControlledScrollBox(FBox);
-  if (auto core = norvex::AppCore) FSymbol = core->GetStakingSymbol();
+  WithCore([&](IAppCore& core) { FSymbol = core.GetStakingSymbol(); });
   auto* caption = MakeLabel(body.Content, "CaptionLabel");
   caption->setText(Q(GetTextFmt(Text::Staking613, {FSymbol})));
   Style::set(caption, "type", "title");
@@ -255,10 +256,10 @@ TStakingListForm::TStakingListForm(QWidget* Parent, TWallNow Now)
     FAni->Leave(true);
   });
   SummaryRefresh();
-  if (auto core = norvex::AppCore) {
-    core->DoUpdateWallets();
-    core->DoUpdateStakings();
-  }
+  WithCore([&](IAppCore& core) {
+    core.DoUpdateWallets();
+    core.DoUpdateStakings();
+  });
 }
 
 TStakingListForm::~TStakingListForm() {
@@ -334,7 +335,7 @@ void TStakingListForm::DoUpdateStakings(const TStakings& Stakings) {
 
 void TStakingListForm::Unstake(TStakingItemFrame* Row) {
   if (Row->Disposing()) return;
-  if (auto core = norvex::AppCore) core->DoUnstakeToken(Row->StakeID());
+  WithCore([&](IAppCore& core) { core.DoUnstakeToken(Row->StakeID()); });
   Row->StartDispose();
 }
 

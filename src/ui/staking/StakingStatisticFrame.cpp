@@ -17,6 +17,7 @@
 #include "ui/base/BaseForm.h"
 #include "ui/frames/ClosedBarFrame.h"
 #include "ui/frames/ToolButton.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/staking/StakingListForm.h"
 #include "ui/staking/StakingLogic.h"
 #include "ui/style/Style.h"
@@ -129,22 +130,19 @@ TStakingStatisticFrame::TStakingStatisticFrame(QWidget* Parent) : QWidget(Parent
     // forgotten, so a second press sends no unstake twice; a refused one stays for a retry.
     std::vector<int64_t> ids;
     ids.swap(FStakingIDs);
-    auto core = norvex::AppCore;
     std::size_t sent = 0;
-    try {
-      for (; core && sent < ids.size(); ++sent) core->DoUnstakeToken(ids[sent]);
-    } catch (...) {
-      if (FStakingIDs.empty())
-        FStakingIDs.assign(ids.begin() + static_cast<std::ptrdiff_t>(sent), ids.end());
-      throw;
-    }
+    const bool done = WithCore([&](IAppCore& core) {
+      for (; sent < ids.size(); ++sent) core.DoUnstakeToken(ids[sent]);
+    });
+    if (!done && FStakingIDs.empty())
+      FStakingIDs.assign(ids.begin() + static_cast<std::ptrdiff_t>(sent), ids.end());
   });
-  if (auto core = norvex::AppCore) FSymbol = core->GetStakingSymbol();
+  WithCore([&](IAppCore& core) { FSymbol = core.GetStakingSymbol(); });
   DoUpdateStakings({});
-  if (auto core = norvex::AppCore) {
-    core->DoUpdateWallets();
-    core->DoUpdateStakings();
-  }
+  WithCore([&](IAppCore& core) {
+    core.DoUpdateWallets();
+    core.DoUpdateStakings();
+  });
 }
 
 TStakingStatisticFrame::~TStakingStatisticFrame() {

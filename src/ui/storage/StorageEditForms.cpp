@@ -13,6 +13,7 @@
 #include "text/SizeText.h"
 #include "text/TextIds.h"
 #include "text/TextTable.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/storage/StorageFrames.h"
 #include "ui/storage/StorageLogic.h"
 #include "ui/style/Style.h"
@@ -143,12 +144,12 @@ void TStorageCreateForm::SetAccount(const std::string& AccountName) {
 
 void TStorageCreateForm::showEvent(QShowEvent* Event) {
   TStorageSizeForm::showEvent(Event);
-  if (auto core = norvex::AppCore) FTotalKb = core->GetFreeSpace();
+  WithCore([&](IAppCore& core) { FTotalKb = core.GetFreeSpace(); });
   Edit3ChangeTracking();
 }
 
 void TStorageCreateForm::SendRequest() {
-  if (auto core = norvex::AppCore) core->DoAddStorage(FNameEdit->text().toStdString(), FUseKb);
+  WithCore([&](IAppCore& core) { core.DoAddStorage(FNameEdit->text().toStdString(), FUseKb); });
 }
 
 TStorageChangeForm::TStorageChangeForm(QWidget* Parent) : TStorageSizeForm(false, Parent) {
@@ -157,7 +158,7 @@ TStorageChangeForm::TStorageChangeForm(QWidget* Parent) : TStorageSizeForm(false
 }
 
 void TStorageChangeForm::SetStorageScope(const queries::TStorage& Storage) {
-  const int64_t free = norvex::AppCore ? norvex::AppCore->GetFreeSpace() : 0;
+  const int64_t free = CoreOr<int64_t>(0, [](IAppCore& core) { return core.GetFreeSpace(); });
   // The current size counts as available.
   FFreeDiskSpace = free > std::numeric_limits<int64_t>::max() - Storage.SizeKb
                        ? std::numeric_limits<int64_t>::max()
@@ -169,7 +170,7 @@ void TStorageChangeForm::SetStorageScope(const queries::TStorage& Storage) {
 }
 
 void TStorageChangeForm::SendRequest() {
-  if (auto core = norvex::AppCore) core->DoChangeStorage(FUseKb);
+  WithCore([&](IAppCore& core) { core.DoChangeStorage(FUseKb); });
 }
 
 }  // namespace norvex::ui

@@ -23,6 +23,7 @@
 #include "ui/frames/ScrollViewFrame.h"
 #include "ui/frames/StackViewFrame.h"
 #include "ui/frames/ToolButton.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/storage/FileListView.h"
 #include "ui/storage/StorageFrames.h"
 #include "ui/style/Style.h"
@@ -132,7 +133,7 @@ TStorageExplorerForm::TStorageExplorerForm(QWidget* Parent) : TBaseForm(Parent) 
   FFilesCount = TotalLabel(FFilesView->Content(), "FilesCountLabel");
   FFilesSize = TotalLabel(FFilesView->Content(), "FilesSizeLabel");
   FFilesList->OnRowClick = [](int32_t FileID) {
-    if (auto core = norvex::AppCore) core->ShowStorageFile(FileID);
+    WithCore([&](IAppCore& core) { core.ShowStorageFile(FileID); });
   };
   auto* foldersTab = new QWidget;
   foldersTab->setObjectName("TabItem2");
@@ -326,7 +327,7 @@ TStorageFolderForm::TStorageFolderForm(QWidget* Parent) : TBaseForm(Parent) {
   FFilesCount = TotalLabel(FFilesView->Content(), "FilesCountLabel");
   FFilesSize = TotalLabel(FFilesView->Content(), "FilesSizeLabel");
   FFilesList->OnRowClick = [](int32_t FileID) {
-    if (auto core = norvex::AppCore) core->ShowStorageFile(FileID);
+    WithCore([&](IAppCore& core) { core.ShowStorageFile(FileID); });
   };
   SetControlledScrollBox(FFilesView->ScrollBox());
   layout->addWidget(page, 1);

@@ -17,6 +17,7 @@
 #include "ui/frames/ExecuteFrame.h"
 #include "ui/frames/IconPanel.h"
 #include "ui/frames/ToolButton.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/storage/StorageFrames.h"
 #include "ui/storage/StorageLogic.h"
 #include "ui/style/Style.h"
@@ -36,9 +37,8 @@ constexpr int kLinkSide = 44;
 // Where the download folder holds this file, as the core names it; empty when the core lists
 // no such file.
 std::string DownloadFolderCopy(int32_t FileID) {
-  auto core = norvex::AppCore;
-  if (!core) return {};
-  for (const queries::TFileItem& file : core->GetFiles())
+  for (const queries::TFileItem& file :
+       CoreOr(std::vector<queries::TFileItem>(), [](IAppCore& core) { return core.GetFiles(); }))
     if (file.FileID == FileID) return file.LocalFilePath;
   return {};
 }
@@ -120,7 +120,7 @@ TStorageFileForm::TStorageFileForm(TStorageTicks Ticks, QWidget* Parent)
   FExecute->SetCanCancel(true);
   FExecute->SetOnCancel([this] {
     ShowWait(false);
-    if (auto core = norvex::AppCore) core->CancelDownload(FFileItem.FileID);
+    WithCore([&](IAppCore& core) { core.CancelDownload(FFileItem.FileID); });
   });
   FExecute->hide();
   RefreshInfo({});
@@ -182,7 +182,7 @@ void TStorageFileForm::DownloadClick() {
   if (!ui) return;
   const int64_t id = FFileItem.FileID;
   ui->ShowQueryPassword(kEnterFilePassword, [id](const std::string& Password) {
-    if (auto core = norvex::AppCore) core->DownloadFile(id, Password);
+    WithCore([&](IAppCore& core) { core.DownloadFile(id, Password); });
   });
 }
 

@@ -20,6 +20,7 @@
 #include "ui/frames/ExecuteFrame.h"
 #include "ui/frames/IconPanel.h"
 #include "ui/onboarding/Controls.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/storage/StorageFrames.h"
 #include "ui/storage/StorageLogic.h"
 #include "ui/style/Style.h"
@@ -302,14 +303,15 @@ void TStorageUploadForm::Circle1Click() {
 
 void TStorageUploadForm::Rectangle5Click() {
   if (FWaiting || FFileName.empty()) return;
-  auto core = norvex::AppCore;
-  if (!core) return;
   // The core gives the identity before it asks to confirm the charge, so its report after the
   // confirmation finds it here.
   FFileIdentity.clear();
   FFileID = kNoFileID;
-  core->DoAddFile(FFileName, FStorageName->text().toStdString(), FDescription->text().toStdString(),
-                  FPassword->text().toStdString(), FFileCategory, FFileIdentity);
+  WithCore([&](IAppCore& core) {
+    core.DoAddFile(FFileName, FStorageName->text().toStdString(),
+                   FDescription->text().toStdString(), FPassword->text().toStdString(),
+                   FFileCategory, FFileIdentity);
+  });
 }
 
 }  // namespace norvex::ui

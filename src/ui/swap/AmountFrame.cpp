@@ -13,6 +13,7 @@
 #include "text/TextTable.h"
 #include "ui/frames/ClosedBarFrame.h"
 #include "ui/resources/Resources.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/style/Style.h"
 #include "ui/swap/SwapAmounts.h"
 #include "ui/swap/SwapControls.h"
@@ -456,9 +457,10 @@ void TJOVSwapBuySellFrame::SwitchToBuy() {
   FSellForBack->hide();
   FBuyFor->SetCaption(GetText(Text::Buy322) + " " + kSwapSymbol + " " + GetText(Text::For) + " " +
                       FValues.AltSymbolBuy);
-  if (auto core = norvex::AppCore)
+  WithCore([&](IAppCore& core) {
     FTransactionData->setText(QString::fromStdString(
-        core->FormatAmount(kSwapSymbol, true, std::max<long double>(FValues.SwapAmount, 0))));
+        core.FormatAmount(kSwapSymbol, true, std::max<long double>(FValues.SwapAmount, 0))));
+  });
   SetHeading();
   FFlagEdits = true;
 }
@@ -505,9 +507,10 @@ void TJOVSwapBuySellFrame::SwitchToSell() {
 
 void TJOVSwapBuySellFrame::ShowBuyTotals(const TJOVSwapGate* Gate) {
   FFee->setText(QString::fromStdString(D(FValues.FeeBuy) + " " + FValues.AltSymbolBuy));
-  if (auto core = norvex::AppCore)
+  WithCore([&](IAppCore& core) {
     FTransactionData->setText(QString::fromStdString(
-        core->FormatAmount(kSwapSymbol, true, std::max<long double>(FValues.SwapAmount, 0))));
+        core.FormatAmount(kSwapSymbol, true, std::max<long double>(FValues.SwapAmount, 0))));
+  });
   FPayDollars->setText(
       QString::fromStdString(DollarText(FValues.AltAmountBuy, Gate ? Gate->RateUSD : 0)));
 }

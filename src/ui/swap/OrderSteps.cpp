@@ -13,6 +13,7 @@
 #include "text/TextTable.h"
 #include "ui/frames/ClosedBarFrame.h"
 #include "ui/onboarding/LinkText.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/style/Style.h"
 #include "ui/swap/SwapAmounts.h"
 #include "ui/swap/SwapControls.h"
@@ -321,7 +322,7 @@ void TJOVSwapCreateTransactionFrame::SetTransactionData(bool TransactionType,
   FBuyBack->setVisible(TransactionType);
   FSellBack->setVisible(!TransactionType);
   std::string swap;
-  if (auto core = norvex::AppCore) swap = core->FormatAmount(kSwapSymbol, true, SwapAmount);
+  WithCore([&](IAppCore& core) { swap = core.FormatAmount(kSwapSymbol, true, SwapAmount); });
   FValues[0]->setText(QString::fromStdString(swap));
   FValues[1]->setText(QString::fromStdString(D(AltAmount) + " " + AltSymbol));
   FValues[2]->setText(QString::fromStdString(D(Price) + " " + AltSymbol + " " + GetText(Text::For) +

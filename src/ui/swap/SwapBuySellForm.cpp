@@ -17,6 +17,7 @@
 #include "ui/frames/ClosedBarFrame.h"
 #include "ui/frames/PickerViewFrame.h"
 #include "ui/frames/ToolButton.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/style/Style.h"
 #include "ui/swap/AmountFrame.h"
 #include "ui/swap/OrderSteps.h"
@@ -140,12 +141,10 @@ TJOVSwapBuySellForm::TJOVSwapBuySellForm(TSwapClock Now, QWidget* Parent)
 TJOVSwapBuySellForm::~TJOVSwapBuySellForm() = default;
 
 void TJOVSwapBuySellForm::Wire() {
-  connect(FBuy, &QPushButton::clicked, this, [] {
-    if (auto core = norvex::AppCore) core->JOVSwapGetBuyGates(true);
-  });
-  connect(FSell, &QPushButton::clicked, this, [] {
-    if (auto core = norvex::AppCore) core->JOVSwapGetSellGates(true);
-  });
+  connect(FBuy, &QPushButton::clicked, this,
+          [] { WithCore([&](IAppCore& core) { core.JOVSwapGetBuyGates(true); }); });
+  connect(FSell, &QPushButton::clicked, this,
+          [] { WithCore([&](IAppCore& core) { core.JOVSwapGetSellGates(true); }); });
   auto close = [this](TStep Step) { return [this, Step] { FPickers[Step]->Close(); }; };
   FBuySellFrame->Bar()->BackButton()->OnClick = close(BuySell);
   FSelectTokenFrame->Bar()->BackButton()->OnClick = close(SelectToken);
@@ -192,16 +191,16 @@ void TJOVSwapBuySellForm::Wire() {
 
   auto buyDone = [this] {
     FPickers[DataForBuy]->Close();
-    if (auto core = norvex::AppCore) core->JOVSwapGetTransactions();
+    WithCore([&](IAppCore& core) { core.JOVSwapGetTransactions(); });
   };
   FBuyDetail->Bar()->BackButton()->OnClick = buyDone;
   connect(FBuyDetail->HistoryButton(), &QPushButton::clicked, this, buyDone);
   auto sellDone = [this] {
     FPickers[DataForSell]->Close();
-    auto core = norvex::AppCore;
-    if (!core) return;
-    core->JOVSwapGetTransactions();
-    if (core->GetNodeMode()) core->DoUpdatePayments();
+    WithCore([&](IAppCore& core) {
+      core.JOVSwapGetTransactions();
+      if (core.GetNodeMode()) core.DoUpdatePayments();
+    });
   };
   FSellDetail->Bar()->BackButton()->OnClick = sellDone;
   connect(FSellDetail->HistoryButton(), &QPushButton::clicked, this, sellDone);
@@ -220,7 +219,7 @@ void TJOVSwapBuySellForm::Wire() {
       const int64_t id = FPayOrDecline->Payment().ID;
       FPayments.clear();
       FPayOrDecline->Hide();
-      if (auto core = norvex::AppCore) core->DoPayment(id, Status);
+      WithCore([&](IAppCore& core) { core.DoPayment(id, Status); });
     };
   };
   connect(FPayOrDecline->Pay(), &QPushButton::clicked, this, answer(TPaymentStatus::PAID));
@@ -243,13 +242,12 @@ void TJOVSwapBuySellForm::SetAccountAddress(const std::string& AccountAddress) {
 }
 
 void TJOVSwapBuySellForm::SetWallet(const std::string& Symbol, long double Amount) {
-  auto core = norvex::AppCore;
   if (Symbol == kSwapSymbol) {
     FAmount = Amount;
-    if (core) {
-      FBalance->setText(Q(core->FormatAmount(kSwapSymbol, true, Amount)));
-      core->JOVSwapGetTransactions();
-    }
+    WithCore([&](IAppCore& core) {
+      FBalance->setText(Q(core.FormatAmount(kSwapSymbol, true, Amount)));
+      core.JOVSwapGetTransactions();
+    });
   } else if (Symbol == kMainSymbol) {
     FAmountMain = Amount;
   }
@@ -363,22 +361,25 @@ void TJOVSwapBuySellForm::OnCreateBuy() {
   // One order per press: a press while the first waits sends nothing.
   if (FCreateFrame->Waiting()) return;
   const TOrderValues& v = FBuySellFrame->Values();
-  if (v.Fiat) {
-    Require(IsValidPhone(v.ClientPhone), GetText(Text::WrongPhoneNumber));
-    Require(v.ClientMail.find(' ') == std::string::npos, GetText(Text::WrongEmail));
-    Require(IsValidEmail(v.ClientMail), GetText(Text::WrongEmail));
-  }
+  if (v.Fiat && !Guarded([&] {
+        Require(IsValidPhone(v.ClientPhone), GetText(Text::WrongPhoneNumber));
+        Require(v.ClientMail.find(' ') == std::string::npos, GetText(Text::WrongEmail));
+        Require(IsValidEmail(v.ClientMail), GetText(Text::WrongEmail));
+      }))
+    return;
   FCreateFrame->ShowWait(true);
-  if (auto core = norvex::AppCore)
-    core->JOVSwapBuy(FAccountAddress, v.AltSymbolBuy, v.ClientPhone, v.ClientMail, v.SwapAmount);
+  WithCore([&](IAppCore& core) {
+    core.JOVSwapBuy(FAccountAddress, v.AltSymbolBuy, v.ClientPhone, v.ClientMail, v.SwapAmount);
+  });
 }
 
 void TJOVSwapBuySellForm::OnCreateSell() {
   if (FCreateFrame->Waiting()) return;
   const TOrderValues& v = FBuySellFrame->Values();
   FCreateFrame->ShowWait(true);
-  if (auto core = norvex::AppCore)
-    core->JOVSwapSell(FAccountAddress, v.AltSymbolSell, v.ReceiveWallet, v.SwapAmount);
+  WithCore([&](IAppCore& core) {
+    core.JOVSwapSell(FAccountAddress, v.AltSymbolSell, v.ReceiveWallet, v.SwapAmount);
+  });
 }
 
 void TJOVSwapBuySellForm::ErrorShown() {
@@ -437,7 +438,7 @@ void TJOVSwapBuySellForm::SetTransactionsData(int32_t Page, int32_t Count,
     if (IsPending(list[i])) waiting = true;
   }
   FTransactionsLayout->setMinimumHeight(list.empty() ? 0 : kListPad);
-  if (auto core = norvex::AppCore) core->JOVSwapSetStatusWaiting(waiting);
+  WithCore([&](IAppCore& core) { core.JOVSwapSetStatusWaiting(waiting); });
   OfferInvoice();
 }
 
@@ -484,16 +485,16 @@ void TJOVSwapBuySellForm::showEvent(QShowEvent* Event) {
   if (Event->spontaneous()) return;
   FPage = kFirstPage;
   FCount = kPageSize;
-  if (auto core = norvex::AppCore) {
-    core->DoUpdateWallets();
-    core->JOVSwapGetBuyGates(false);
-    core->JOVSwapGetSellGates(false);
-    core->JOVSwapSetTransactionsListParams(kFirstPage, kPageSize);
-    core->JOVSwapSetActive(true);
-    core->JOVSwapSetStatusWaiting(true);
-  }
+  WithCore([&](IAppCore& core) {
+    core.DoUpdateWallets();
+    core.JOVSwapGetBuyGates(false);
+    core.JOVSwapGetSellGates(false);
+    core.JOVSwapSetTransactionsListParams(kFirstPage, kPageSize);
+    core.JOVSwapSetActive(true);
+    core.JOVSwapSetStatusWaiting(true);
+  });
   ScrollToPosition(FBox, false, 0, 0);
-  if (auto core = norvex::AppCore) core->DoUpdatePayments();
+  WithCore([&](IAppCore& core) { core.DoUpdatePayments(); });
 }
 
 void TJOVSwapBuySellForm::hideEvent(QHideEvent* Event) {
@@ -503,7 +504,7 @@ void TJOVSwapBuySellForm::hideEvent(QHideEvent* Event) {
   FPayOrDecline->Hide();
   FPickers[DataForBuy]->Close();
   FPickers[DataForSell]->Close();
-  if (auto core = norvex::AppCore) core->JOVSwapSetActive(false);
+  WithCore([&](IAppCore& core) { core.JOVSwapSetActive(false); });
   TBaseForm::hideEvent(Event);
 }
 

@@ -12,6 +12,7 @@
 #include "text/TextTable.h"
 #include "ui/frames/ClosedBarFrame.h"
 #include "ui/resources/Resources.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/style/Style.h"
 #include "ui/swap/SwapAmounts.h"
 #include "ui/swap/SwapControls.h"
@@ -51,8 +52,8 @@ void ShowStatus(QLabel* Text, QLabel* Glyph, int Status) {
 }
 
 std::string SwapAmountText(long double Sum) {
-  if (auto core = norvex::AppCore) return core->FormatAmount(kSwapSymbol, true, Sum);
-  return D(Sum) + " " + kSwapSymbol;
+  return CoreOr(D(Sum) + " " + kSwapSymbol,
+                [&](IAppCore& core) { return core.FormatAmount(kSwapSymbol, true, Sum); });
 }
 
 QWidget* Pair(QWidget* Parent, QLabel* Caption, QLabel* Value) {

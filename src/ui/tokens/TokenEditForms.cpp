@@ -20,6 +20,7 @@
 #include "text/TextTable.h"
 #include "ui/frames/BackButton.h"
 #include "ui/frames/NavigationBarFrame.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/style/Style.h"
 #include "ui/tokens/FeatureControls.h"
 #include "ui/widgets/ArcFrame.h"
@@ -199,7 +200,7 @@ void TTokenEditForm::ChooseAvatar(int Index) {
   SetWaiting(true);
   FIco.ImageID = id;
   FEditSymbol = kEditSymbol;
-  norvex::AppCore->DownloadSymbolImage(kEditSymbol, id);
+  WithCore([&](IAppCore& core) { core.DownloadSymbolImage(kEditSymbol, id); });
 }
 
 void TTokenEditForm::UpdateSymbolImage(const std::string& Symbol) {
@@ -225,7 +226,8 @@ void TTokenEditForm::FillAvatarList() {
   byDefault.FileID = 0;
   byDefault.FileName = GetText(Text::Default);
   FFiles.push_back(byDefault);
-  for (const auto& file : norvex::AppCore->GetFiles())
+  for (const auto& file :
+       CoreOr(std::vector<queries::TFileItem>(), [](IAppCore& core) { return core.GetFiles(); }))
     if (file.FileSize <= kMaxAvatarSize) FFiles.push_back(file);
   FListPicker->clear();
   for (const auto& file : FFiles) {
@@ -237,7 +239,7 @@ void TTokenEditForm::FillAvatarList() {
 void TTokenEditForm::ResetAvatar(const std::string& Symbol) {
   FBox->verticalScrollBar()->setValue(0);
   HideAvatarList();
-  norvex::AppCore->DownloadSymbolImage(kEditSymbol, FIco.ImageID);
+  WithCore([&](IAppCore& core) { core.DownloadSymbolImage(kEditSymbol, FIco.ImageID); });
   FEditSymbol = Symbol;
   RefreshPicture();
   FillAvatarList();
@@ -281,8 +283,10 @@ void TTokenCreateForm::EnterRectangleClick() {
   const auto price = ReadPrice(FPriceEdit);
   if (!price) return ShowNotValid(FPriceEdit);
   const TDateTime now = LocalNow();
-  norvex::AppCore->DoCrowdsale(name, name, symbol, static_cast<int32_t>(*decimals), *supply, 0, now,
-                               now, *price, kUSDollars, FIco.ImageID);
+  WithCore([&](IAppCore& core) {
+    core.DoCrowdsale(name, name, symbol, static_cast<int32_t>(*decimals), *supply, 0, now, now,
+                     *price, kUSDollars, FIco.ImageID);
+  });
 }
 
 // Change.
@@ -295,7 +299,7 @@ TTokenChangeForm::TTokenChangeForm(QWidget* Parent) : TTokenEditForm(false, Pare
 }
 
 void TTokenChangeForm::SetIco(int64_t IcoID) {
-  FIco = norvex::AppCore->GetIco(static_cast<int32_t>(IcoID));
+  if (!WithCore([&](IAppCore& core) { FIco = core.GetIco(static_cast<int32_t>(IcoID)); })) return;
   ResetAvatar(FIco.Symbol);
   FPriceEdit->setText(Q(FloatToStrDigitsLocal(FIco.FiatPrice, kPriceEditDigits)));
   FNameEdit->setText(Q(FIco.Name));
@@ -305,7 +309,9 @@ void TTokenChangeForm::SetIco(int64_t IcoID) {
 void TTokenChangeForm::EnterRectangleClick() {
   const auto price = ReadPrice(FPriceEdit);
   if (!price) return ShowNotValid(FPriceEdit);
-  norvex::AppCore->DoIcoDetail(FIco.Symbol, *price, kUSDollars, FIco.ImageID);
+  if (!WithCore(
+          [&](IAppCore& core) { core.DoIcoDetail(FIco.Symbol, *price, kUSDollars, FIco.ImageID); }))
+    return;
   norvex::UI->Backward();
 }
 

@@ -14,6 +14,7 @@
 #include "ui/frames/ScrollViewFrame.h"
 #include "ui/frames/StackViewFrame.h"
 #include "ui/resources/Resources.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/style/Style.h"
 #include "ui/tokens/FeatureControls.h"
 
@@ -124,7 +125,7 @@ TTokenListForm::TTokenListForm(QWidget* Parent) : TBaseForm(Parent) {
 }
 
 void TTokenListForm::UpdateICO() {
-  FIcos = norvex::AppCore->GetOwnedIco();
+  FIcos = CoreOr(queries::TIcos{}, [](IAppCore& core) { return core.GetOwnedIco(); });
   TStackViewFrame* stack = FScrollView->Content();
   stack->setUpdatesEnabled(false);
   stack->Clear();
@@ -220,7 +221,7 @@ TTokenForm::TTokenForm(QWidget* Parent) : TBaseForm(Parent) {
 }
 
 void TTokenForm::SetIco(int64_t IcoID) {
-  FIco = norvex::AppCore->GetIco(static_cast<int32_t>(IcoID));
+  if (!WithCore([&](IAppCore& core) { FIco = core.GetIco(static_cast<int32_t>(IcoID)); })) return;
   FSymbol->setText(Q(FIco.Symbol));
   FName->setText(Q(FIco.Name));
   FPriceCaption->setText(Q(GetTextFmt(Text::Price652, {FIco.Name, FIco.Symbol})));

@@ -15,6 +15,7 @@
 #include "text/TextTable.h"
 #include "ui/base/BaseForm.h"
 #include "ui/frames/ClosedBarFrame.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/style/Style.h"
 #include "ui/style/Tokens.h"
 #include "ui/util/FieldGuard.h"
@@ -177,10 +178,10 @@ TWalletsTransfer::TWalletsTransfer(QWidget* Parent) : TWalletPanel(Parent) {
 
 std::string TWalletsTransfer::Format(long double Value, bool WithSymbol,
                                      const std::string& Symbol) const {
-  const auto core = AppCore;
-  if (!core) return {};
-  return FIsCloud ? core->FormatCloudAmount(Symbol, WithSymbol, Value)
-                  : core->FormatAmount(Symbol, WithSymbol, Value);
+  return CoreOr(std::string(), [&](IAppCore& core) {
+    return FIsCloud ? core.FormatCloudAmount(Symbol, WithSymbol, Value)
+                    : core.FormatAmount(Symbol, WithSymbol, Value);
+  });
 }
 
 void TWalletsTransfer::SetSymbol(const std::string& Symbol, const std::string& CommissionSymbol,
@@ -352,8 +353,8 @@ void TConfirmTransferFrame::StartConfirm(QWidget* Form, const std::string& Symbo
     Form->installEventFilter(this);
   }
   setGeometry(Form->rect());
-  const auto core = AppCore;
-  const std::string amount = core ? core->FormatAmount(Symbol, false, Amount) : std::string();
+  const std::string amount = CoreOr(
+      std::string(), [&](IAppCore& core) { return core.FormatAmount(Symbol, false, Amount); });
   ConfirmationLabel->setText(Qs(GetTextFmt(
       Text::PleaseConfirmYourTransfer, {Ss(Breakable(amount)), Symbol, Ss(Breakable(Address))})));
   ConfirmRectangle->setEnabled(true);

@@ -10,6 +10,7 @@
 #include "lib/NumberFormat.h"
 #include "text/TextIds.h"
 #include "ui/resources/SymbolResource.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/style/Style.h"
 #include "ui/style/Tokens.h"
 #include "ui/wallet/WalletWidgets.h"
@@ -57,8 +58,7 @@ void TWalletFrame::SetAmount(const std::string& Symbol, const std::string& Amoun
   FAmount = Amount;
   FAmountUSD = AmountUSD;
   std::string shown = Symbol;
-  if (FIsCloud)
-    if (auto core = AppCore) shown = core->GetCloudDisplaySymbol(Symbol);
+  if (FIsCloud) WithCore([&](IAppCore& core) { shown = core.GetCloudDisplaySymbol(Symbol); });
   CurrencyBalanceLabel->setText(Qs(AmountS + " " + shown));
   EmblemImage->SetPicture(EmblemResource(), "wallets_emblem_HVN");
 }
@@ -102,8 +102,8 @@ void TMainMenuWalletFrame::SetAmount(const std::string& Symbol, const std::strin
   MainImage->SetPicture(TSymbolResource::CreateBySymbol(Symbol, false).Card, "HVN");
   WalletNameLabel->setText(Qs(Symbol) + " " + Text(Text::Wallet));
   CurrencyValueBalanceLabel->setText(Qs(AmountS + " " + Symbol));
-  const auto core = AppCore;
-  const long double rate = core ? core->GetRate(Symbol, "USD") : 0;
+  const long double rate =
+      CoreOr<long double>(0, [&](IAppCore& core) { return core.GetRate(Symbol, "USD"); });
   DollarsValueBalanceLabel->setVisible(rate > 0);
   DollarsValueBalanceLabel->setText(rate > 0 ? Qs(FormatDollars(rate * Amount)) : QString());
 }

@@ -16,6 +16,7 @@
 #include "ui/frames/ClosedBarFrame.h"
 #include "ui/frames/PickerViewFrame.h"
 #include "ui/resources/SymbolResource.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/style/Style.h"
 #include "ui/style/Tokens.h"
 #include "ui/util/FieldCheck.h"
@@ -269,14 +270,14 @@ void TWalletForm::SetSymbol(const std::string& Symbol) {
   VertScrollBox->verticalScrollBar()->setValue(0);
   FSymbol = Symbol;
   CurrencyNameLabel->clear();
-  const auto core = AppCore;
-  CurrencyName2Label->setText(core ? Qs(core->GetTokenName(FSymbol)) : QString());
+  CurrencyName2Label->setText(
+      Qs(CoreOr(std::string(), [&](IAppCore& core) { return core.GetTokenName(FSymbol); })));
   Deposit->AttentionDescriptionLabel->setText(Qs(GetTextFmt(Text::TransferOnlyCoinsTo, {FSymbol})));
   UpdateSymbolImage(FSymbol);
   Transfer->SetSymbol(FSymbol, kMainTokenSymbol, false);
   Transfer->SetCommissionValue(kMainTokenSymbol, kNetworkTransferFee);
   FillTransactions({});
-  if (core) core->DoUpdateWallets();
+  WithCore([](IAppCore& core) { core.DoUpdateWallets(); });
 }
 
 void TWalletForm::SetWallet(const std::string& Symbol, const std::string& Address,
@@ -284,13 +285,15 @@ void TWalletForm::SetWallet(const std::string& Symbol, const std::string& Addres
   if (Symbol == FSymbol && !FSymbol.empty()) {
     FAmount = Amount;
     AccountBalanceValueLabel->setText(Qs(AmountS + " " + Symbol));
-    const auto core = AppCore;
-    const long double rate = core ? core->GetRate(FSymbol, "USD") : 0;
+    const long double rate =
+        CoreOr<long double>(0, [&](IAppCore& core) { return core.GetRate(FSymbol, "USD"); });
     AccountDollarsBalanceValueLabel->setText(rate > 0 ? Qs(FormatDollars(rate * Amount))
                                                       : QString());
     FWalletAddress = Address;
     Deposit->ShowAddress(Address, GetText(Text::AddressNotCreated));
-    if (core && core->GetNodeMode()) DoUpdateLastTransactions(core->GetTransactions());
+    WithCore([&](IAppCore& core) {
+      if (core.GetNodeMode()) DoUpdateLastTransactions(core.GetTransactions());
+    });
   }
   Transfer->SetBalance(Symbol, Amount);
 }
@@ -314,7 +317,9 @@ bool TWalletForm::CanConfirm() const {
 }
 
 void TWalletForm::Send(const TConfirmedTransfer& Confirmed) {
-  if (auto core = AppCore) core->DoTransfer(Confirmed.Symbol, Confirmed.Address, Confirmed.Amount);
+  WithCore([&](IAppCore& core) {
+    core.DoTransfer(Confirmed.Symbol, Confirmed.Address, Confirmed.Amount);
+  });
 }
 
 // An outside coin's wallet.
@@ -335,21 +340,23 @@ void TCoinWalletForm::SetSymbol(const std::string& Symbol) {
   SetWalletAddress({});
   FSymbol = Symbol;
   FAmount = 0;
-  const auto core = AppCore;
   Deposit->AttentionDescriptionLabel->setText(Qs(GetTextFmt(
-      Text::TransferOnlyCoinsTo, {core ? core->GetCloudDisplaySymbol(FSymbol) : FSymbol})));
+      Text::TransferOnlyCoinsTo,
+      {CoreOr(FSymbol, [&](IAppCore& core) { return core.GetCloudDisplaySymbol(FSymbol); })})));
   CurrencyNameLabel->clear();
-  CurrencyName2Label->setText(core ? Qs(core->GetCloudTokenName(FSymbol)) : QString());
+  CurrencyName2Label->setText(
+      Qs(CoreOr(std::string(), [&](IAppCore& core) { return core.GetCloudTokenName(FSymbol); })));
   AccountBalanceValueLabel->setText(Text(Text::Loading));
   AccountDollarsBalanceValueLabel->clear();
   Deposit->EmblemImage->SetPicture(EmblemName(), kDefaultEmblem);
   Transfer->EmblemImage->SetPicture(EmblemName(), kDefaultEmblem);
   const std::string fee = CoinFeeSymbol(FSymbol);
   Transfer->SetSymbol(FSymbol, fee, true);
-  if (!core) return;
-  core->CloudRequestBalance(FSymbol);
-  if (!fee.empty() && fee != FSymbol) core->CloudRequestBalance(fee);
-  core->CloudRequestCommission();
+  WithCore([&](IAppCore& core) {
+    core.CloudRequestBalance(FSymbol);
+    if (!fee.empty() && fee != FSymbol) core.CloudRequestBalance(fee);
+    core.CloudRequestCommission();
+  });
 }
 
 void TCoinWalletForm::SetCloudBalance(const std::string& Symbol, const std::string& Address,
@@ -357,11 +364,12 @@ void TCoinWalletForm::SetCloudBalance(const std::string& Symbol, const std::stri
   if (Symbol == FSymbol && !FSymbol.empty()) {
     SetWalletAddress(Address);
     FAmount = Amount;
-    const auto core = AppCore;
-    AccountBalanceValueLabel->setText(core ? Qs(core->FormatCloudAmount(Symbol, true, Amount))
-                                           : QString());
+    AccountBalanceValueLabel->setText(Qs(CoreOr(std::string(), [&](IAppCore& core) {
+      return core.FormatCloudAmount(Symbol, true, Amount);
+    })));
     // An unknown rate is no value: the label stays empty rather than claiming $ 0.00.
-    const long double rate = core ? core->GetRate(Symbol, "USD") : 0;
+    const long double rate =
+        CoreOr<long double>(0, [&](IAppCore& core) { return core.GetRate(Symbol, "USD"); });
     AccountDollarsBalanceValueLabel->setText(rate > 0 ? Qs(FormatDollars(rate * Amount))
                                                       : QString());
   }
@@ -373,18 +381,18 @@ void TCoinWalletForm::SetWalletAddress(const std::string& Address) {
   Deposit->ShowAddress(Address, GetText(Text::TheAddressWasNot));
   FillTransactions({});
   if (Address.empty() || FSymbol.empty()) return;
-  const auto core = AppCore;
-  if (!core) return;
-  switch (CoinHistorySource(FSymbol)) {
-    case TCoinHistory::Tron:
-      core->GetTronTransactions(Address, FSymbol);
-      break;
-    case TCoinHistory::Explorer:
-      core->GetWalletTransactions(Address, FSymbol);
-      break;
-    case TCoinHistory::None:
-      break;
-  }
+  WithCore([&](IAppCore& core) {
+    switch (CoinHistorySource(FSymbol)) {
+      case TCoinHistory::Tron:
+        core.GetTronTransactions(Address, FSymbol);
+        break;
+      case TCoinHistory::Explorer:
+        core.GetWalletTransactions(Address, FSymbol);
+        break;
+      case TCoinHistory::None:
+        break;
+    }
+  });
 }
 
 void TCoinWalletForm::SetCloudCommission(long double CommissionBTC, long double CommissionLTC,
@@ -414,11 +422,11 @@ bool TCoinWalletForm::CanConfirm() const {
 }
 
 void TCoinWalletForm::Send(const TConfirmedTransfer& Confirmed) {
-  const auto core = AppCore;
-  if (!core) return;
-  core->CloudRequestTransfer(Confirmed.Symbol, Confirmed.Address, kWithdrawConfirmations,
-                             Confirmed.Amount, Confirmed.Commission);
-  core->CloudRequestBalance(FSymbol);
+  WithCore([&](IAppCore& core) {
+    core.CloudRequestTransfer(Confirmed.Symbol, Confirmed.Address, kWithdrawConfirmations,
+                              Confirmed.Amount, Confirmed.Commission);
+    core.CloudRequestBalance(FSymbol);
+  });
 }
 
 }  // namespace norvex::ui

@@ -11,6 +11,7 @@
 #include "text/TextTable.h"
 #include "ui/dex/DexCommon.h"
 #include "ui/dex/OrdersList.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/style/Style.h"
 #include "ui/tokens/FeatureControls.h"
 
@@ -78,9 +79,10 @@ void TDEXOrderTradingItemFrame::SetPairAndOrder(const TDexPair& DexPair,
   FOrderType->setText(Q(GetText(buy ? Text::Buy : Text::Sell)));
   Style::set(FOrderType, "tone", buy ? "buy" : "sell");
   const std::string& base = DexPair.SymbolBase;
-  FAmount->setText(
-      Q(AppCore->FormatAmount(base, false, DexInfoOrder.Amount - DexInfoOrder.Balance) + "/" +
-        AppCore->FormatAmount(base, true, DexInfoOrder.Amount)));
+  FAmount->setText(Q(CoreOr(std::string(), [&](IAppCore& core) {
+    return core.FormatAmount(base, false, DexInfoOrder.Amount - DexInfoOrder.Balance) + "/" +
+           core.FormatAmount(base, true, DexInfoOrder.Amount);
+  })));
   const TOrderRow texts = MakeOrderRow(DexInfoOrder, base, DexPair.SymbolCounter);
   FDateTime->setText(texts.Date);
   FRate->setText(texts.Rate);
@@ -109,7 +111,8 @@ void TDEXOrderTradingItemFrame::CancelTextMouseUp() {
 }
 
 void TDEXOrderTradingItemFrame::CancelTextClick() {
-  if (AppCore->IsDEXReady() && UI) UI->SetDexCanceledOrder(FDexInfoOrder.ID);
+  if (CoreOr(false, [](IAppCore& core) { return core.IsDEXReady(); }) && UI)
+    UI->SetDexCanceledOrder(FDexInfoOrder.ID);
 }
 
 void TDEXOrderTradingItemFrame::mouseReleaseEvent(QMouseEvent* Event) {

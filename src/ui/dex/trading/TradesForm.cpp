@@ -20,6 +20,7 @@
 #include "ui/dex/trading/InfoPanel.h"
 #include "ui/dex/trading/OrderRow.h"
 #include "ui/dex/trading/OrderTexts.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/shell/UICore.h"
 #include "ui/style/Style.h"
 #include "ui/tokens/FeatureControls.h"
@@ -328,8 +329,9 @@ void TDEXTradesForm::ShowEntry() {
   for (int i = 0; i < 4; ++i)
     Style::set(FPercentBars[i], "lit", i < FEntry.Highlight ? "true" : "false");
   std::string fee;
-  if (auto core = norvex::AppCore)
-    fee = core->FormatAmount(FEntry.Counter, true, FEntry.FeeShown ? FEntry.Comission : 0);
+  WithCore([&](IAppCore& core) {
+    fee = core.FormatAmount(FEntry.Counter, true, FEntry.FeeShown ? FEntry.Comission : 0);
+  });
   FFeeUSDTText->setText(Q(fee + FEntry.FeeTail()));
 }
 
@@ -352,33 +354,33 @@ void TDEXTradesForm::FormShow() {
   FillOrders(FActiveList, FActiveRows, FNoOpenOrders, {}, "ActiveOrderFrame");
   FEntry.HighlightPercents(0);
   ShowEntry();
-  auto core = norvex::AppCore;
-  if (!core) return;
-  if (core->IsDEXReady()) {
-    SetStatusOnline();
-    core->DEXRequestPairs();
-    if (!FDexPair.SymbolBase.empty() && !FDexPair.SymbolCounter.empty()) {
-      core->DEXRequestSubscription(PairText());
-      core->DEXRequestHistoryOrders(PairText());
-      core->DEXRequestActiveOrders(PairText());
+  WithCore([&](IAppCore& core) {
+    if (core.IsDEXReady()) {
+      SetStatusOnline();
+      core.DEXRequestPairs();
+      if (!FDexPair.SymbolBase.empty() && !FDexPair.SymbolCounter.empty()) {
+        core.DEXRequestSubscription(PairText());
+        core.DEXRequestHistoryOrders(PairText());
+        core.DEXRequestActiveOrders(PairText());
+      } else {
+        FFlagFindPair = false;
+      }
     } else {
-      FFlagFindPair = false;
+      SetStatusOffline();
+      core.SetDEXReady("Error");
     }
-  } else {
-    SetStatusOffline();
-    core->SetDEXReady("Error");
-  }
+  });
 }
 
 void TDEXTradesForm::RequestPair() {
-  auto core = norvex::AppCore;
-  if (!core) return;
-  const std::string pair = PairText();
-  core->DEXRequestPairConfig(pair);
-  core->DEXRequestSubscription(pair);
-  core->DEXRequestCandles(pair, kTradesCandlePeriod, kTradesCandleBegin, kTradesCandleEnd);
-  core->DEXRequestHistoryOrders(pair);
-  core->DEXRequestActiveOrders(pair);
+  WithCore([&](IAppCore& core) {
+    const std::string pair = PairText();
+    core.DEXRequestPairConfig(pair);
+    core.DEXRequestSubscription(pair);
+    core.DEXRequestCandles(pair, kTradesCandlePeriod, kTradesCandleBegin, kTradesCandleEnd);
+    core.DEXRequestHistoryOrders(pair);
+    core.DEXRequestActiveOrders(pair);
+  });
 }
 
 void TDEXTradesForm::SetPair(const TDexPair& DexPair, bool OrderType) {
@@ -420,7 +422,7 @@ void TDEXTradesForm::SetPairs(const TDexPairs& DexPairs, const TDexConfig& Confi
       continue;
     FDexPair = pair;
     FConfig = Config;
-    if (auto core = norvex::AppCore) core->DEXRequestPairConfig(PairText());
+    WithCore([&](IAppCore& core) { core.DEXRequestPairConfig(PairText()); });
     FFlagFindPair = true;
     RefreshBalances();
   }
@@ -439,34 +441,36 @@ void TDEXTradesForm::CandleUpdate(const TDexCandleUpdate& DexCandleUpdate) {
 }
 
 void TDEXTradesForm::RefreshBalances() {
-  auto core = norvex::AppCore;
-  if (!core) return;
-  const std::string& B = FDexPair.SymbolBase;
-  const std::string& C = FDexPair.SymbolCounter;
-  FEntry.BaseAvailable = core->GetBalance(B, true);
-  FEntry.CounterAvailable = core->GetBalance(C, true);
-  FCounterWhole = core->GetBalance(C, false);
-  FEntry.FeeAvailable = core->GetBalance(TOrderEntry::kFeeSymbol, true);
-  FAvailableUSDTText->setText(Q(FEntry.Buying ? core->FormatAmount(C, true, FEntry.CounterAvailable)
-                                              : core->FormatAmount(B, true, FEntry.BaseAvailable)));
-  FCounterBalanceFull = core->FormatAmount(C, false, FCounterWhole);
-  FBaseBalanceFull = core->FormatAmount(B, false, FEntry.BaseAvailable);
-  FitBalances();
-  SetPairCaptions(B, C);
+  WithCore([&](IAppCore& core) {
+    const std::string& B = FDexPair.SymbolBase;
+    const std::string& C = FDexPair.SymbolCounter;
+    FEntry.BaseAvailable = core.GetBalance(B, true);
+    FEntry.CounterAvailable = core.GetBalance(C, true);
+    FCounterWhole = core.GetBalance(C, false);
+    FEntry.FeeAvailable = core.GetBalance(TOrderEntry::kFeeSymbol, true);
+    FAvailableUSDTText->setText(Q(FEntry.Buying
+                                      ? core.FormatAmount(C, true, FEntry.CounterAvailable)
+                                      : core.FormatAmount(B, true, FEntry.BaseAvailable)));
+    FCounterBalanceFull = core.FormatAmount(C, false, FCounterWhole);
+    FBaseBalanceFull = core.FormatAmount(B, false, FEntry.BaseAvailable);
+    FitBalances();
+    SetPairCaptions(B, C);
 
-  const bool live = FDexCandleUpdate.Ratio != 0;
-  const long double price = live ? FDexCandleUpdate.Ratio : FDexPair.Ratio;
-  const long double volume = live ? FDexCandleUpdate.Volume : FDexPair.Volume;
-  FInfoPanel->PriceText()->SetAmount(Q(core->FormatAmount(C, false, price)));
-  const long double rate = core->GetRate(C, "USD");
-  FInfoPanel->USDText()->setVisible(rate > 0);
-  if (rate > 0) FInfoPanel->USDText()->setText(Q(FormatDollars(rate * price)));
-  FInfoPanel->lblVolValue()->setText(Q(FloatToStrDigitsLocal(volume, 10)));
-  FInfoPanel->lblHighValue()->setText(Q(PairExtreme(C, FDexPair.Max, FDexPair.Min, FDexPair.Max)));
-  FInfoPanel->lblLowValue()->setText(Q(PairExtreme(C, FDexPair.Max, FDexPair.Min, FDexPair.Min)));
-  const bool falling = FDexPair.Percent < 0;
-  FInfoPanel->SetPercent(FDexPair.Percent);
-  FInfoPanel->SetMarketSort(falling ? 0 : 1);
+    const bool live = FDexCandleUpdate.Ratio != 0;
+    const long double price = live ? FDexCandleUpdate.Ratio : FDexPair.Ratio;
+    const long double volume = live ? FDexCandleUpdate.Volume : FDexPair.Volume;
+    FInfoPanel->PriceText()->SetAmount(Q(core.FormatAmount(C, false, price)));
+    const long double rate = core.GetRate(C, "USD");
+    FInfoPanel->USDText()->setVisible(rate > 0);
+    if (rate > 0) FInfoPanel->USDText()->setText(Q(FormatDollars(rate * price)));
+    FInfoPanel->lblVolValue()->setText(Q(FloatToStrDigitsLocal(volume, 10)));
+    FInfoPanel->lblHighValue()->setText(
+        Q(PairExtreme(C, FDexPair.Max, FDexPair.Min, FDexPair.Max)));
+    FInfoPanel->lblLowValue()->setText(Q(PairExtreme(C, FDexPair.Max, FDexPair.Min, FDexPair.Min)));
+    const bool falling = FDexPair.Percent < 0;
+    FInfoPanel->SetPercent(FDexPair.Percent);
+    FInfoPanel->SetMarketSort(falling ? 0 : 1);
+  });
 }
 
 void TDEXTradesForm::FitBalances() {
@@ -494,7 +498,7 @@ void TDEXTradesForm::SetStatusOffline() {
 void TDEXTradesForm::SetStatusOnline() {
   if (!FlagDisconnect) return;
   FlagDisconnect = false;
-  if (auto core = norvex::AppCore) core->DEXConnectAndLogin();
+  WithCore([&](IAppCore& core) { core.DEXConnectAndLogin(); });
   if (!FDexPair.SymbolBase.empty() && !FDexPair.SymbolCounter.empty()) RequestPair();
 }
 
@@ -560,10 +564,10 @@ void TDEXTradesForm::SetDEXTradingHistory(const std::string& APair,
 
 void TDEXTradesForm::OrdersAndTradesAlert() {
   if (!Active() || FDexPair.SymbolBase.empty() || FDexPair.SymbolCounter.empty()) return;
-  if (auto core = norvex::AppCore) {
-    core->DEXRequestHistoryOrders(PairText());
-    core->DEXRequestActiveOrders(PairText());
-  }
+  WithCore([&](IAppCore& core) {
+    core.DEXRequestHistoryOrders(PairText());
+    core.DEXRequestActiveOrders(PairText());
+  });
 }
 
 void TDEXTradesForm::CancelOrder(int32_t AOrderID) {
@@ -573,7 +577,7 @@ void TDEXTradesForm::CancelOrder(int32_t AOrderID) {
       row->SetStatus(kTradesStatusClosing);
       break;
     }
-  if (auto core = norvex::AppCore) core->DEXRequestOrderCancel(AOrderID);
+  WithCore([&](IAppCore& core) { core.DEXRequestOrderCancel(AOrderID); });
 }
 
 void TDEXTradesForm::OrderAlert(const std::string& AError) {
@@ -665,29 +669,29 @@ void TDEXTradesForm::SwitchToBuyClick() {
 
 void TDEXTradesForm::SubmitClick() {
   RunEntry([] {});
-  auto core = norvex::AppCore;
-  if (!core) return;
-  const TOrderSubmit out = FEntry.Submit(core->IsDEXReady(), FFlagFindPair);
-  switch (out.Kind) {
-    case TOrderSubmit::TKind::Nothing:
-      return;
-    case TOrderSubmit::TKind::Alert:
-      norvex::UI->ShowDEXAlertMessage(out.Message);
-      return;
-    case TOrderSubmit::TKind::FocusPrice:
-      FPriceEdit->setFocus();
-      return;
-    case TOrderSubmit::TKind::FocusAmount:
-      FAmountEdit->setFocus();
-      return;
-    case TOrderSubmit::TKind::Count:
-      if (QWidget* focused = focusWidget()) focused->clearFocus();
-      FNewOrder = out.Order;
-      FSymbolToDEX = out.SymbolToDEX;
-      FOrderPrepared = true;
-      core->DEXRequestCountActiveOrders();
-      return;
-  }
+  WithCore([&](IAppCore& core) {
+    const TOrderSubmit out = FEntry.Submit(core.IsDEXReady(), FFlagFindPair);
+    switch (out.Kind) {
+      case TOrderSubmit::TKind::Nothing:
+        return;
+      case TOrderSubmit::TKind::Alert:
+        norvex::UI->ShowDEXAlertMessage(out.Message);
+        return;
+      case TOrderSubmit::TKind::FocusPrice:
+        FPriceEdit->setFocus();
+        return;
+      case TOrderSubmit::TKind::FocusAmount:
+        FAmountEdit->setFocus();
+        return;
+      case TOrderSubmit::TKind::Count:
+        if (QWidget* focused = focusWidget()) focused->clearFocus();
+        FNewOrder = out.Order;
+        FSymbolToDEX = out.SymbolToDEX;
+        FOrderPrepared = true;
+        core.DEXRequestCountActiveOrders();
+        return;
+    }
+  });
 }
 
 void TDEXTradesForm::SetCountActiveOrders(int32_t CountOrders) {
@@ -718,8 +722,9 @@ void TDEXTradesForm::NewestOrder(const TDexOrder& AOrder, const std::string& ASy
                                  const std::string& ACounter, long double AAmount,
                                  long double AComission) {
   FOrderPrepared = false;
-  if (auto core = norvex::AppCore)
-    core->DEXRequestOrder(AOrder, ASymbol, ACounter, AAmount, AComission);
+  WithCore([&](IAppCore& core) {
+    core.DEXRequestOrder(AOrder, ASymbol, ACounter, AAmount, AComission);
+  });
   FEntry.Reset();
   FEntry.HighlightPercents(0);
   ShowEntry();

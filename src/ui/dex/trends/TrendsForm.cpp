@@ -22,6 +22,7 @@
 #include "ui/dex/trading/BuySellBars.h"
 #include "ui/dex/trading/InfoPanel.h"
 #include "ui/dex/trading/TradeRow.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/shell/UICore.h"
 #include "ui/style/Style.h"
 #include "ui/style/Tokens.h"
@@ -380,35 +381,35 @@ bool TDEXTrendsForm::IsActiveForm() const {
 }
 
 void TDEXTrendsForm::RequestPair() {
-  auto core = norvex::AppCore;
-  if (!core) return;
-  const std::string pair = P();
-  core->DEXRequestPairConfig(pair);
-  core->DEXRequestSubscription(pair);
-  core->DEXRequestCandles(pair, FPeriod, FBegin, FEnd);
-  core->DEXRequestTrades(pair);
+  WithCore([&](IAppCore& core) {
+    const std::string pair = P();
+    core.DEXRequestPairConfig(pair);
+    core.DEXRequestSubscription(pair);
+    core.DEXRequestCandles(pair, FPeriod, FBegin, FEnd);
+    core.DEXRequestTrades(pair);
+  });
 }
 
 void TDEXTrendsForm::FormShow() {
   FDexCandleUpdate.Ratio = 0;
   FlagDisconnect = false;
-  auto core = norvex::AppCore;
-  if (!core) return;
-  if (core->IsDEXReady()) {
-    SetStatusOnline();
-  } else {
-    SetStatusOffline();
-    core->SetDEXReady("Error");
-  }
-  core->DEXRequestPairs();
-  if (FDexPair.SymbolBase.empty() || FDexPair.SymbolCounter.empty()) {
-    FFlagFindPair = false;
-    return;
-  }
-  FPeriod = FTimeframe - 1;
-  FBegin = kFirstCandle;
-  FEnd = kLastCandle;
-  RequestPair();
+  WithCore([&](IAppCore& core) {
+    if (core.IsDEXReady()) {
+      SetStatusOnline();
+    } else {
+      SetStatusOffline();
+      core.SetDEXReady("Error");
+    }
+    core.DEXRequestPairs();
+    if (FDexPair.SymbolBase.empty() || FDexPair.SymbolCounter.empty()) {
+      FFlagFindPair = false;
+      return;
+    }
+    FPeriod = FTimeframe - 1;
+    FBegin = kFirstCandle;
+    FEnd = kLastCandle;
+    RequestPair();
+  });
 }
 
 void TDEXTrendsForm::SetPair(const TDexPair& DexPair) {
@@ -612,34 +613,34 @@ void TDEXTrendsForm::RefreshInfoPanel() {
   const bool live = FDexCandleUpdate.Ratio != 0;
   const long double price = live ? FDexCandleUpdate.Ratio : FDexPair.Ratio;
   const long double volume = live ? FDexCandleUpdate.Volume : FDexPair.Volume;
-  auto core = norvex::AppCore;
-  if (!core) return;
-  const std::string& counter = FDexPair.SymbolCounter;
-  FInfoPanel->PriceText()->SetAmount(Q(core->FormatAmount(counter, false, price)));
-  const long double rate = core->GetRate(counter, "USD");
-  FInfoPanel->SetUSD(rate > 0 ? Q(FormatDollars(rate * price)) : QString());
-  FInfoPanel->lblVolValue()->setText(Q(FloatToStrDigitsLocal(volume, kTrendsDigits)));
-  FInfoPanel->lblHighValue()->setText(
-      Q(PairExtreme(counter, FDexPair.Max, FDexPair.Min, FDexPair.Max)));
-  FInfoPanel->lblLowValue()->setText(
-      Q(PairExtreme(counter, FDexPair.Max, FDexPair.Min, FDexPair.Min)));
-  const bool falling = FDexPair.Percent < 0;
-  FInfoPanel->SetPercent(FDexPair.Percent);
-  FInfoPanel->SetMarketSort(falling ? 0 : 1);
+  WithCore([&](IAppCore& core) {
+    const std::string& counter = FDexPair.SymbolCounter;
+    FInfoPanel->PriceText()->SetAmount(Q(core.FormatAmount(counter, false, price)));
+    const long double rate = core.GetRate(counter, "USD");
+    FInfoPanel->SetUSD(rate > 0 ? Q(FormatDollars(rate * price)) : QString());
+    FInfoPanel->lblVolValue()->setText(Q(FloatToStrDigitsLocal(volume, kTrendsDigits)));
+    FInfoPanel->lblHighValue()->setText(
+        Q(PairExtreme(counter, FDexPair.Max, FDexPair.Min, FDexPair.Max)));
+    FInfoPanel->lblLowValue()->setText(
+        Q(PairExtreme(counter, FDexPair.Max, FDexPair.Min, FDexPair.Min)));
+    const bool falling = FDexPair.Percent < 0;
+    FInfoPanel->SetPercent(FDexPair.Percent);
+    FInfoPanel->SetMarketSort(falling ? 0 : 1);
+  });
 }
 
 void TDEXTrendsForm::SetStatusOnline() {
   if (!IsActiveForm() || !FlagDisconnect) return;
   FlagDisconnect = false;
-  auto core = norvex::AppCore;
-  if (!core) return;
-  core->DEXConnectAndLogin();
-  RequestPair();
+  WithCore([&](IAppCore& core) {
+    core.DEXConnectAndLogin();
+    RequestPair();
+  });
 }
 
 void TDEXTrendsForm::TradingAlert() {
   if (!IsActiveForm()) return;
-  if (auto core = norvex::AppCore) core->DEXRequestTrades(P());
+  WithCore([&](IAppCore& core) { core.DEXRequestTrades(P()); });
 }
 
 void TDEXTrendsForm::SetIndicator(uint8_t AIndicator) {
@@ -655,7 +656,7 @@ void TDEXTrendsForm::SetTimeframe(uint8_t ATimeframe) {
   FPeriod = FTimeframe - 1;
   FBegin = kFirstCandle;
   FEnd = kLastCandle;
-  if (auto core = norvex::AppCore) core->DEXRequestCandles(P(), FPeriod, FBegin, FEnd);
+  WithCore([&](IAppCore& core) { core.DEXRequestCandles(P(), FPeriod, FBegin, FEnd); });
 }
 
 void TDEXTrendsForm::lblTimeIntervalClick() {
