@@ -279,10 +279,15 @@ void TCloudExchangeForm::SwapClick() {
 
 void TCloudExchangeForm::ExchangeClick() {
   if (QWidget* focused = focusWidget()) focused->clearFocus();
-  const long double amount = ParseOptionalFloat(FAmountEdit->text().toStdString(), 0);
-  const long double commission = ParseOptionalFloat(FCommissionEdit->text().toStdString(), 0);
+  long double amount = 0;
+  long double commission = 0;
   // The core checks the amount only; a negative fee would go to the service as typed.
-  if (!Guarded([&] { Require(commission >= 0, GetText(Text::WrongAmount)); })) return;
+  if (!Guarded([&] {
+        amount = ParseOptionalFloat(FAmountEdit->text().toStdString(), 0);
+        commission = ParseOptionalFloat(FCommissionEdit->text().toStdString(), 0);
+        Require(commission >= 0, GetText(Text::WrongAmount));
+      }))
+    return;
   WithCore([&](IAppCore& core) { core.DoCloudExchange(FSymbol, FReverse, amount, commission); });
 }
 

@@ -569,17 +569,21 @@ void TNFTCreateForm::NextRectangleClick() {
     FPreview.save(&buffer, "PNG");
     const auto* bytes = reinterpret_cast<const uint8_t*>(png.constData());
     // A folder of our own: the name comes from the user's title.
-    FPreviewFileName =
-        WritePrivateFile(PreviewFolder(), TFolder::GetValidFileName(Text(FName)) + ".promo.png",
-                         {bytes, static_cast<std::size_t>(png.size())});
+    // A preview that cannot be written stops the forge; the message says why.
+    if (!Guarded([&] {
+          FPreviewFileName = WritePrivateFile(PreviewFolder(),
+                                              TFolder::GetValidFileName(Text(FName)) + ".promo.png",
+                                              {bytes, static_cast<std::size_t>(png.size())});
+        }))
+      return;
   }
-  const auto message = [](int ID) {
+  const auto message = [](int32_t ID) {
     if (norvex::UI) norvex::UI->ShowNftMessage(GetText(ID));
   };
-  if (FName->text().isEmpty()) return message(956);
+  if (FName->text().isEmpty()) return message(Text::TitleMustBeNot);
   // The screen states the most a creator may take; above it the forge is refused here.
-  if (royalty == 0 || royalty > kMaxRoyaltyPercent) return message(957);
-  if (supply == 0) return message(958);
+  if (royalty == 0 || royalty > kMaxRoyaltyPercent) return message(Text::WrongRoyalty);
+  if (supply == 0) return message(Text::WrongSupply);
   WithCore([&](IAppCore& core) {
     core.DoNftForge(Text(FName), FMemo->toPlainText().toStdString(), "", "", false, false, false,
                     royalty, {}, supply, "{}", 0, FDataFileName, 0, FPreviewFileName, 0, "");

@@ -193,7 +193,8 @@ TNFTItemForm::TNFTItemForm(QWidget* Parent) : TBaseForm(Parent) {
   FDeleteFrame = new TNFTConfirmDeleteFrame(this);
   FDeleteFrame->OnConfirm = [this] {
     FDeleteFrame->Hide();
-    WithCore([&](IAppCore& core) { core.DoConfirmation(true, FBurnConfirmationTargetID); });
+    if (!WithCore([&](IAppCore& core) { core.DoConfirmation(true, FBurnConfirmationTargetID); }))
+      return;
     if (norvex::UI) norvex::UI->ShowNftMain();
   };
   FSendFrame = new TNFTSendFrame(this);
@@ -201,9 +202,11 @@ TNFTItemForm::TNFTItemForm(QWidget* Parent) : TBaseForm(Parent) {
   FPicker = new TNFTPickerViewFrame(this);
   FSendFrame->CloseButton()->OnClick = [this] { FPicker->Close(); };
   connect(FSendFrame->SendButton(), &QPushButton::clicked, this, [this] {
-    WithCore([&](IAppCore& core) {
-      core.DoNftTransfer(FNftItem.ItemID, FSendFrame->WalletAddressEdit()->text().toStdString());
-    });
+    if (!WithCore([&](IAppCore& core) {
+          core.DoNftTransfer(FNftItem.ItemID,
+                             FSendFrame->WalletAddressEdit()->text().toStdString());
+        }))
+      return;
     if (norvex::UI) norvex::UI->ShowNftMain();
   });
 

@@ -107,7 +107,7 @@ TBlockchainStatus::TBlockchainStatus(IMonotonicClock& Clock) {
   connect(FImport, &QPushButton::clicked, this, [] {
     if (auto ui = UI)
       ui->ShowSelectFile("Caption", "", [](const std::string& FileName) {
-        Guarded([&] { WithCore([&](IAppCore& core) { core.Unzip(FileName); }); });
+        WithCore([&](IAppCore& core) { core.Unzip(FileName); });
       });
   });
   auto* progress = new QVBoxLayout(FProgress);
@@ -166,7 +166,7 @@ TBlockchainStatus::TBlockchainStatus(IMonotonicClock& Clock) {
   };
   FUpdateVersion->OnUpdate = [this] {
     FUpdateVersion->Hide();
-    Guarded([] { WithCore([&](IAppCore& core) { core.ShowUpdate(); }); });
+    WithCore([&](IAppCore& core) { core.ShowUpdate(); });
   };
   UpdateLayout(false);
   setTabOrder(FNetworkCaption, menu);
@@ -248,7 +248,7 @@ void TBlockchainStatus::OnNetworkPickerChange() {
     SetNetwork(name);
     return;
   }
-  Guarded([&] { WithCore([&](IAppCore& core) { core.DoSwitchNetwork(name); }); });
+  WithCore([&](IAppCore& core) { core.DoSwitchNetwork(name); });
 }
 
 void TBlockchainStatus::OnActionsPickerChange() {
@@ -256,7 +256,7 @@ void TBlockchainStatus::OnActionsPickerChange() {
   // Runs after the list has closed and its handler returned.
   QTimer::singleShot(0, this, [Row] {
     if (Row != kDeleteChainRow) return;
-    Guarded([] { WithCore([&](IAppCore& core) { core.SetDeleteBlockChain(true); }); });
+    WithCore([&](IAppCore& core) { core.SetDeleteBlockChain(true); });
   });
 }
 
@@ -266,11 +266,9 @@ void TBlockchainStatus::ConfirmMode() {
   FProgress->setVisible(!FNodeMode && !deleting);
   UpdateLayout(false);
   FModePanel->hide();
-  Guarded([this] {
-    WithCore([&](IAppCore& core) {
-      core.SetNodeMode(FNodeMode);
-      core.DoStartNode(FNetwork);
-    });
+  WithCore([&](IAppCore& core) {
+    core.SetNodeMode(FNodeMode);
+    core.DoStartNode(FNetwork);
   });
 }
 

@@ -85,8 +85,7 @@ void TEnterPassForm::hideEvent(QHideEvent* Event) {
 void TEnterPassForm::SignIn(bool ClearAfter) {
   const std::string password = FPassword->text().toStdString();
   const std::string name = FAcc->AccName();
-  const bool accepted =
-      Guarded([&] { WithCore([&](IAppCore& core) { core.DoSignInto(name, password); }); });
+  const bool accepted = WithCore([&](IAppCore& core) { core.DoSignInto(name, password); });
   if (accepted) ShowWait(true);
   if (ClearAfter) ForgetSecret(FPassword);
 }

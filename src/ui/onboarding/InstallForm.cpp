@@ -125,7 +125,7 @@ TInstallForm::TInstallForm() {
   });
   connect(launch, &QPushButton::clicked, this, [this] { StartMoved(); });
   connect(exit, &QPushButton::clicked, this,
-          [] { Guarded([] { WithCore([&](IAppCore& core) { core.Terminate(); }); }); });
+          [] { WithCore([&](IAppCore& core) { core.Terminate(); }); });
   setTabOrder(change, FMove);
   setTabOrder(shortcut, showFolder);
   setTabOrder(showFolder, launch);
@@ -210,7 +210,7 @@ void TInstallForm::CreateShortcut() {
 
 void TInstallForm::StartMoved() {
   if (FMovedApp.empty() || !Launch(FMovedApp)) return;
-  Guarded([] { WithCore([&](IAppCore& core) { core.Terminate(); }); });
+  WithCore([&](IAppCore& core) { core.Terminate(); });
 }
 
 void TInstallForm::SetHeaderArea(float Top, float) {

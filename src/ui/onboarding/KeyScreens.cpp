@@ -196,9 +196,7 @@ void TExportPrivateKeyForm::Generate() {
   if (QWidget* focused = focusWidget()) focused->clearFocus();
   std::string key;
   // A short PIN is refused by the core with its message; the screen stays as it was.
-  if (!Guarded([&] {
-        WithCore([&](IAppCore& core) { key = core.ExportPrivateKey(FPin->text().toStdString()); });
-      }))
+  if (!WithCore([&](IAppCore& core) { key = core.ExportPrivateKey(FPin->text().toStdString()); }))
     return;
   FMemo->setPlainText(QString::fromStdString(key));
   FGenerate->SetCaption(Tx(Text::GenerateAgain));
@@ -307,9 +305,7 @@ void TImportPrivateKeyForm::DoSelectFile(const std::string& FileName, int32_t Ta
     return;
   }
   std::string text;
-  if (!Guarded(
-          [&] { WithCore([&](IAppCore& core) { text = core.LoadPrivateKeyFile(FileName); }); }))
-    return;
+  if (!WithCore([&](IAppCore& core) { text = core.LoadPrivateKeyFile(FileName); })) return;
   FMemo->setPlainText(QString::fromStdString(text));
 }
 
@@ -320,13 +316,11 @@ void TImportPrivateKeyForm::Import() {
   const std::string key = FMemo->toPlainText().toStdString();
   const std::string pin = FPin->text().toStdString();
   // The core's refusals show their message and end the busy state through WaitCancel.
-  const bool done = Guarded([&] {
-    WithCore([&](IAppCore& core) {
-      if (core.GetNodeMode())
-        core.ImportPrivateKeyLight(key, pin);
-      else
-        core.ImportPrivateKey(key, pin);
-    });
+  const bool done = WithCore([&](IAppCore& core) {
+    if (core.GetNodeMode())
+      core.ImportPrivateKeyLight(key, pin);
+    else
+      core.ImportPrivateKey(key, pin);
   });
   if (!done) ShowWait(false);
 }

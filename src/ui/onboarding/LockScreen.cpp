@@ -92,7 +92,7 @@ void TLockScreenForm::DoUnlock() {
   if (QWidget* focused = focusWidget()) focused->clearFocus();
   const std::string password = FPassword->text().toStdString();
   // A wrong password raises in the core, which shows the message; the screen stays as it is.
-  Guarded([&] { WithCore([&](IAppCore& core) { core.DoUnlockScreen(password); }); });
+  WithCore([&](IAppCore& core) { core.DoUnlockScreen(password); });
 }
 
 }  // namespace norvex::ui::onboarding

@@ -85,9 +85,9 @@ TNewAutorisation::TNewAutorisation() {
   auto* import = EntryButton(page, "ImportAccRectangle", "ImportAccLabel", Text::Import,
                              "ImportAccDescrLabel", Text::PrivateKeyForTransfer, "secondary");
   connect(create, &QPushButton::clicked, this,
-          [] { Guarded([] { WithCore([&](IAppCore& core) { core.ShowRegistration(); }); }); });
+          [] { WithCore([&](IAppCore& core) { core.ShowRegistration(); }); });
   connect(import, &QPushButton::clicked, this,
-          [] { Guarded([] { WithCore([&](IAppCore& core) { core.ShowImportPrivateKey(); }); }); });
+          [] { WithCore([&](IAppCore& core) { core.ShowImportPrivateKey(); }); });
   connect(FList, &QListWidget::itemClicked, this,
           [this](QListWidgetItem* Item) { ClickAccount(FList->row(Item)); });
 
@@ -134,7 +134,7 @@ void TNewAutorisation::ClickAccount(int Row) {
   // A tap that only stops the page's glide chooses nothing.
   if (IsScrolling(FScroll) || IsScrolling(FList)) return;
   const std::string name = item->data(Qt::UserRole).toString().toStdString();
-  if (!Guarded([&] { WithCore([&](IAppCore& core) { core.SetAccount(name); }); })) return;
+  if (!WithCore([&](IAppCore& core) { core.SetAccount(name); })) return;
   if (auto ui = UI) ui->ShowEnterPassword();
 }
 

@@ -134,11 +134,9 @@ void TNewRegistration::Create() {
     return;
   }
   // A refusal leaves the screen as it was; the core shows its message.
-  if (!Guarded([this] {
-        WithCore([&](IAppCore& core) {
-          core.DoRegistration(FName->text().toStdString(), FPassword->text().toStdString(),
-                              FRepeat->text().toStdString(), "", FReferrer->text().toStdString());
-        });
+  if (!WithCore([&](IAppCore& core) {
+        core.DoRegistration(FName->text().toStdString(), FPassword->text().toStdString(),
+                            FRepeat->text().toStdString(), "", FReferrer->text().toStdString());
       }))
     return;
   ShowWait(true);

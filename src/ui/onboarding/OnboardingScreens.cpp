@@ -84,7 +84,7 @@ void TUICore::ShowBlockchainStatus() {
   QWidget* form = CreateAndShowForm(TScreen::BlockchainStatus, true);
   if (auto* status = As<TBlockchainStatus>(form)) {
     status->SetNetwork(FNetwork);
-    Guarded([] { WithCore([&](IAppCore& core) { core.DoGetUpdates(true); }); });
+    WithCore([&](IAppCore& core) { core.DoGetUpdates(true); });
   }
 }
 

@@ -42,7 +42,7 @@ TFormQuickAccess::TFormQuickAccess() {
   static_cast<QBoxLayout*>(update->layout())->setDirection(QBoxLayout::TopToBottom);
   update->layout()->addWidget(version);
   connect(update, &QPushButton::clicked, this,
-          [] { Guarded([] { WithCore([&](IAppCore& core) { core.ShowUpdate(); }); }); });
+          [] { WithCore([&](IAppCore& core) { core.ShowUpdate(); }); });
   auto* logoutBackground = new QWidget(page);
   logoutBackground->setObjectName("LogoutBackgroundRectangle");
   auto* logout =
@@ -52,7 +52,7 @@ TFormQuickAccess::TFormQuickAccess() {
   logoutLayout->setContentsMargins(0, 0, 0, 0);
   logoutLayout->addWidget(logout);
   connect(logout, &QPushButton::clicked, this,
-          [] { Guarded([] { WithCore([&](IAppCore& core) { core.DoLogout(); }); }); });
+          [] { WithCore([&](IAppCore& core) { core.DoLogout(); }); });
 
   auto* layout = static_cast<QVBoxLayout*>(page->layout());
   layout->addWidget(MakeLabel(page, "lblQuickAccess", Text::QuickAccess, "title"));

@@ -188,10 +188,10 @@ TStartForm::TStartForm(IMonotonicClock& Clock) {
       ShowNetworkSelect();
       return;
     }
-    Guarded([] { WithCore([&](IAppCore& core) { core.ShowRegistration(); }); });
+    WithCore([&](IAppCore& core) { core.ShowRegistration(); });
   });
   connect(FUpdate, &QPushButton::clicked, this,
-          [] { Guarded([] { WithCore([&](IAppCore& core) { core.ShowUpdate(); }); }); });
+          [] { WithCore([&](IAppCore& core) { core.ShowUpdate(); }); });
 
   FLists = std::make_unique<TNetworkLists>(
       main,
@@ -204,7 +204,7 @@ TStartForm::TStartForm(IMonotonicClock& Clock) {
   FUpdateVersion->OnBack = [this] { FUpdateVersion->Hide(); };
   FUpdateVersion->OnUpdate = [this] {
     FUpdateVersion->Hide();
-    Guarded([] { WithCore([&](IAppCore& core) { core.ShowUpdate(); }); });
+    WithCore([&](IAppCore& core) { core.ShowUpdate(); });
   };
 
   // The memorandum card until the news arrive.
@@ -320,7 +320,7 @@ void TStartForm::SetNewsContent(int32_t NewsID, const std::vector<uint8_t>& Stre
 void TStartForm::OnNetworkPickerChange() {
   const std::string name = FLists->TakeNetwork();
   if (name.empty() || name == FNetwork) return;
-  if (!Guarded([&] { WithCore([&](IAppCore& core) { core.DoSwitchNetwork(name); }); })) return;
+  if (!WithCore([&](IAppCore& core) { core.DoSwitchNetwork(name); })) return;
   if (auto ui = UI) ui->ShowBlockchainStatus();
 }
 

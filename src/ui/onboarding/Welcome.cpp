@@ -127,7 +127,7 @@ void TWelcome::StartWork() {
     if (auto ui = UI) ui->ShowMessage(Tx(Text::ConfirmYourAgreementTo).toStdString());
     return;
   }
-  Guarded([] { WithCore([&](IAppCore& core) { core.ShowBlockchainStatus(); }); });
+  WithCore([&](IAppCore& core) { core.ShowBlockchainStatus(); });
 }
 
 void TWelcome::SetHeaderArea(float Top, float) {

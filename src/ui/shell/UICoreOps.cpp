@@ -132,7 +132,7 @@ void TUICore::ShowEnterCorrectPass() {
 }
 
 void TUICore::ShowAccountAddress() {
-  WithCore([&](IAppCore& core) { core.DoSetAccountAddress(""); });
+  if (!WithCore([](IAppCore& core) { core.DoSetAccountAddress(""); })) return;
   CloseForm(Screen(TScreen::EnterPass));
 }
 

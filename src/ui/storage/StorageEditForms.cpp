@@ -118,8 +118,8 @@ void TStorageSizeForm::Rectangle7Resize() {
 }
 
 void TStorageSizeForm::Rectangle5Click() {
-  // A refused size raises; the core shows why and the screen stays.
-  SendRequest();
+  // A refused size: the core shows why and the screen stays.
+  if (!SendRequest()) return;
   if (auto ui = norvex::UI) ui->Backward();
 }
 
@@ -148,8 +148,9 @@ void TStorageCreateForm::showEvent(QShowEvent* Event) {
   Edit3ChangeTracking();
 }
 
-void TStorageCreateForm::SendRequest() {
-  WithCore([&](IAppCore& core) { core.DoAddStorage(FNameEdit->text().toStdString(), FUseKb); });
+bool TStorageCreateForm::SendRequest() {
+  return WithCore(
+      [&](IAppCore& core) { core.DoAddStorage(FNameEdit->text().toStdString(), FUseKb); });
 }
 
 TStorageChangeForm::TStorageChangeForm(QWidget* Parent) : TStorageSizeForm(false, Parent) {
@@ -169,8 +170,8 @@ void TStorageChangeForm::SetStorageScope(const queries::TStorage& Storage) {
   Edit3ChangeTracking();
 }
 
-void TStorageChangeForm::SendRequest() {
-  WithCore([&](IAppCore& core) { core.DoChangeStorage(FUseKb); });
+bool TStorageChangeForm::SendRequest() {
+  return WithCore([&](IAppCore& core) { core.DoChangeStorage(FUseKb); });
 }
 
 }  // namespace norvex::ui
