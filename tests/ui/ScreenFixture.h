@@ -16,6 +16,7 @@
 #include "app/AppRefs.h"
 #include "text/TextLanguage.h"
 #include "ui/frames/Glide.h"
+#include "ui/shell/Application.h"
 
 class QObject;
 class QWidget;
@@ -53,9 +54,12 @@ class TScreenTest : public ::testing::Test {
     Shell = MakeFakeShell(Now, Dialogs, Notifications);
     norvex::UI = Shell;
     ON_CALL(*Core, HandleException(::testing::_)).WillByDefault(KeepErrorsIn(Shown));
+    FEscapedBefore = TApplication::EscapedExceptions();
   }
 
   void TearDown() override {
+    // A screen stops every failure at the core guard: none may unwind through Qt's dispatch.
+    EXPECT_EQ(TApplication::EscapedExceptions(), FEscapedBefore) << "an exception left a Qt slot";
     ReleaseShell(Shell);
     if (FDesktopRecorded) RestoreDesktop();
     if (FFrameClockUsed) StopFrameClock();
@@ -101,6 +105,7 @@ class TScreenTest : public ::testing::Test {
   std::shared_ptr<TUICore> Shell;
 
  private:
+  int FEscapedBefore = 0;
   bool FDesktopRecorded = false;
   bool FFrameClockUsed = false;
 };

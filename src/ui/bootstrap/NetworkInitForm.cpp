@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/AppRefs.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/style/Style.h"
 
 namespace norvex::ui {
@@ -80,26 +81,23 @@ TNetworkInitForm::TNetworkInitForm(std::function<TDateTime()> Now, QWidget* Pare
   };
   const auto crowdsale = [this](const TTokenSpec& Token) {
     return [this, Token] {
-      auto core = AppCore;
-      if (!core) return;
-      const TDateTime now = FNow();
-      core->DoCrowdsale(Token.Name, Token.Name, Token.Symbol, Token.Decimals, 0, 0, now, now,
-                        Token.FiatPrice, kFiatCurrencyUSD, 0);
+      WithCore([&](IAppCore& core) {
+        const TDateTime now = FNow();
+        core.DoCrowdsale(Token.Name, Token.Name, Token.Symbol, Token.Decimals, 0, 0, now, now,
+                         Token.FiatPrice, kFiatCurrencyUSD, 0);
+      });
     };
   };
   const auto mine = [](const char* Symbol, long double Amount) {
-    return [Symbol, Amount] {
-      if (auto core = AppCore) core->DoMineCoin(Symbol, Amount);
-    };
+    return [Symbol, Amount] { WithCore([&](IAppCore& core) { core.DoMineCoin(Symbol, Amount); }); };
   };
   const auto burn = [](const char* Symbol, long double Amount) {
-    return [Symbol, Amount] {
-      if (auto core = AppCore) core->DoBurnToken(Symbol, Amount);
-    };
+    return
+        [Symbol, Amount] { WithCore([&](IAppCore& core) { core.DoBurnToken(Symbol, Amount); }); };
   };
   const auto contract = [](const TContractSpec& Spec) {
     return [Spec] {
-      if (auto core = AppCore) core->DoAddContract(Spec.Name, Spec.URI, kNoSourceHash);
+      WithCore([&](IAppCore& core) { core.DoAddContract(Spec.Name, Spec.URI, kNoSourceHash); });
     };
   };
   static constexpr TContractSpec kFirstContracts[] = {
@@ -125,7 +123,9 @@ TNetworkInitForm::TNetworkInitForm(std::function<TDateTime()> Now, QWidget* Pare
   FMemo1 = new QPlainTextEdit(content);
   FMemo1->setObjectName("Memo1");
   add("Button3", "Store text message", [this] {
-    if (auto core = AppCore) core->DoAddNote(FMemo1->toPlainText().toStdString(), kNoteHashtags, 0);
+    WithCore([&](IAppCore& core) {
+      core.DoAddNote(FMemo1->toPlainText().toStdString(), kNoteHashtags, 0);
+    });
   });
   column->addWidget(FMemo1);
   add("Button16", "burn 109616978 KOB", burn("KOB", 109616978.0L));

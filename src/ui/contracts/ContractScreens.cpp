@@ -8,10 +8,12 @@
 #include <QVBoxLayout>
 
 #include "app/AppRefs.h"
+#include "text/TextIds.h"
 #include "text/TextTable.h"
 #include "ui/frames/ScrollViewFrame.h"
 #include "ui/frames/StackViewFrame.h"
 #include "ui/resources/Resources.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/style/Style.h"
 #include "ui/tokens/FeatureControls.h"
 
@@ -67,7 +69,8 @@ TContractListForm::TContractListForm(QWidget* Parent) : TBaseForm(Parent) {
 }
 
 void TContractListForm::UpdateContracts() {
-  FContracts = norvex::AppCore->GetOwnedContracts();
+  FContracts =
+      CoreOr(queries::TContracts{}, [](IAppCore& core) { return core.GetOwnedContracts(); });
   TStackViewFrame* stack = FScrollView->Content();
   stack->setUpdatesEnabled(false);
   stack->Clear();
@@ -111,7 +114,7 @@ TContractCreateForm::TContractCreateForm(QWidget* Parent) : TBaseForm(Parent) {
   const TScreenBody body = MakeScreenBody(this, layout, "VertScrollBox");
   SetControlledScrollBox(body.Box);
   auto* title = MakeLabel(body.Content, "lblApplications");
-  title->setText(Q(GetText(992)));
+  title->setText(Q(GetText(Text::CreatePaymentContract)));
   Style::set(title, "type", "title");
   body.Column->addWidget(title);
   FContractName = AddField(body.Content, body.Column, "Label1", 982, "Edit1", 984, "Label3", 983);
@@ -122,7 +125,7 @@ TContractCreateForm::TContractCreateForm(QWidget* Parent) : TBaseForm(Parent) {
   auto* backColumn = new QVBoxLayout(back);
   backColumn->setContentsMargins(0, 0, 0, 0);
   FCreate = new TCaptionButton("StartHPayRectangle", "StartHPayLabel", back);
-  FCreate->SetCaption(GetText(991));
+  FCreate->SetCaption(GetText(Text::CreateContract));
   FCreate->setFocusPolicy(Qt::StrongFocus);
   Style::set(FCreate, "variant", "primary");
   backColumn->addWidget(FCreate);
@@ -138,8 +141,9 @@ TContractCreateForm::TContractCreateForm(QWidget* Parent) : TBaseForm(Parent) {
 
 void TContractCreateForm::StartHPayRectangleClick() {
   // The core checks the names; what was typed stays for a correction.
-  norvex::AppCore->DoAddPaymentContract(EditText(FVendorName), EditText(FContractName),
-                                        EditText(FAgent));
+  WithCore([&](IAppCore& core) {
+    core.DoAddPaymentContract(EditText(FVendorName), EditText(FContractName), EditText(FAgent));
+  });
 }
 
 void TContractCreateForm::keyPressEvent(QKeyEvent* Event) {

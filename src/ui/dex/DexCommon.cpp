@@ -9,9 +9,11 @@
 #include <QVBoxLayout>
 
 #include "app/AppRefs.h"
+#include "text/TextIds.h"
 #include "text/TextTable.h"
 #include "ui/frames/BackButton.h"
 #include "ui/frames/ToolButton.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/style/Style.h"
 #include "ui/tokens/FeatureControls.h"
 
@@ -21,7 +23,6 @@ namespace {
 constexpr double kCommonSecondsPerDay = 86400.0;
 // Julian day of 1899-12-30, day 0 of the date-time values.
 constexpr qint64 kCommonEpochJulianDay = 2415019;
-constexpr int kTextMarkets = 757, kTextTokens = 795, kTextOrders = 317, kTextWallets = 107;
 }  // namespace
 
 TDateTime DexLocalNow() {
@@ -41,8 +42,8 @@ const char* ChangeTone(long double Percent) {
 std::string PairExtreme(const std::string& Counter, long double High, long double Low,
                         long double Value) {
   if (High == 0 && Low == 0) return {};
-  auto core = norvex::AppCore;
-  return core ? core->FormatAmount(Counter, false, Value) : std::string();
+  return CoreOr(std::string(),
+                [&](IAppCore& core) { return core.FormatAmount(Counter, false, Value); });
 }
 
 bool SplitPair(const std::string& Pair, std::string& Base, std::string& Counter) {
@@ -95,7 +96,7 @@ TDEXNavigationBarFrame::TDEXNavigationBarFrame(QWidget* Parent) : QWidget(Parent
 void TDEXNavigationBarFrame::MenuLayoutClick() {
   if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
   norvex::UI->SetFirstConnection();
-  if (auto core = norvex::AppCore) core->DEXDisconnect();
+  WithCore([&](IAppCore& core) { core.DEXDisconnect(); });
   norvex::UI->Cancel();
 }
 
@@ -111,10 +112,10 @@ TDEXTabBarFrame::TDEXTabBarFrame(TTab Current, QWidget* Parent) : QWidget(Parent
     const char* Label;
     int Text;
   };
-  static constexpr TCell kCells[] = {{"MarketsLayout", "lblMarkets", kTextMarkets},
-                                     {"TokensLayout", "lblTokens", kTextTokens},
-                                     {"OrdersLayout", "lblOrders", kTextOrders},
-                                     {"WalletsLayout", "lblWallets", kTextWallets}};
+  static constexpr TCell kCells[] = {{"MarketsLayout", "lblMarkets", Text::Markets},
+                                     {"TokensLayout", "lblTokens", Text::MyTokens},
+                                     {"OrdersLayout", "lblOrders", Text::Orders},
+                                     {"WalletsLayout", "lblWallets", Text::Wallets107}};
   for (int i = 0; i < 4; ++i) {
     auto* tab = new TCaptionButton(kCells[i].Layout, kCells[i].Label, this);
     tab->SetCaption(GetText(kCells[i].Text));
@@ -208,11 +209,11 @@ void TDEXForm::hideEvent(QHideEvent* Event) {
 }
 
 bool TDEXForm::CheckReady() {
-  auto core = norvex::AppCore;
-  if (!core) return false;
-  if (core->IsDEXReady()) return true;
-  core->SetDEXReady("Error");
-  return false;
+  return CoreOr(false, [](IAppCore& core) {
+    if (core.IsDEXReady()) return true;
+    core.SetDEXReady("Error");
+    return false;
+  });
 }
 
 }  // namespace norvex::ui

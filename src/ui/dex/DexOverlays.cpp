@@ -9,8 +9,10 @@
 
 #include "app/AppRefs.h"
 #include "lib/NumberFormat.h"
+#include "text/TextIds.h"
 #include "text/TextTable.h"
 #include "ui/frames/ToolButton.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/style/Style.h"
 #include "ui/tokens/FeatureControls.h"
 #include "ui/widgets/ArcFrame.h"
@@ -18,7 +20,6 @@
 namespace norvex::ui {
 
 namespace {
-constexpr int kOverlayTextBuy = 320, kOverlayTextSell = 321, kTextBack = 8;
 constexpr double kOverlaySecondsPerDay = 86400.0;
 // The panel's distance from the form's sides.
 constexpr int kPanelSide = 15;
@@ -26,8 +27,8 @@ constexpr int kPanelSide = 15;
 constexpr int kSpinnerSide = 50;
 
 std::string Amount(const std::string& Symbol, long double Value) {
-  auto core = norvex::AppCore;
-  return core ? core->FormatAmount(Symbol, true, Value) : std::string();
+  return CoreOr(std::string(),
+                [&](IAppCore& core) { return core.FormatAmount(Symbol, true, Value); });
 }
 }  // namespace
 
@@ -116,7 +117,7 @@ void TDEXOverlayFrame::AddCloseCross() {
 // The order detail.
 TOrderInfoFrame::TOrderInfoFrame() : TDEXOverlayFrame("OrderInfoFrame", false) {
   AddCloseCross();
-  FType = AddLabel("TypeOrderText", kOverlayTextSell);
+  FType = AddLabel("TypeOrderText", Text::Sell);
   Style::set(FType, "type", "headline");
   auto* pair = new QHBoxLayout;
   FBase = MakeLabel(Panel(), "SymbolBaseText", false);
@@ -166,7 +167,7 @@ void TOrderInfoFrame::Show(QWidget* Form, const TDexInfoOrder& DexInfoOrder,
   FDexPair = DexPair;
   FDexInfoOrder = DexInfoOrder;
   const bool buy = DexInfoOrder.Side == "b";
-  FType->setText(Q(GetText(buy ? kOverlayTextBuy : kOverlayTextSell)));
+  FType->setText(Q(GetText(buy ? Text::Buy : Text::Sell)));
   FBase->setText(Q(DexPair.SymbolBase));
   FCounter->setText(Q("/" + DexPair.SymbolCounter));
   const std::string& counter = DexPair.SymbolCounter;
@@ -201,7 +202,7 @@ void TConfirmFrame::ConfirmOrder(QWidget* Form, const TDexOrder& AOrder, const s
   FCounter = ACounter;
   FAmount = AAmount;
   FComission = AComission;
-  FConfirmText->setText(Q(GetText(AOrder.Side ? 767 : 766)));
+  FConfirmText->setText(Q(GetText(AOrder.Side ? Text::ConfirmBuying : Text::ConfirmSelling)));
   ShowOn(Form);
 }
 
@@ -222,7 +223,7 @@ TSuccessFrame::TSuccessFrame() : TDEXOverlayFrame("SuccessFrame", false) {
   Style::set(title, "type", "headline");
   AddLabel("CanFindOrdersLabel", 773);
   auto* toOrders = AddButton("ToOrdersRectangle", "ToOrdesText", 774, true);
-  auto* back = AddButton("BackRectangle", "BackText", kTextBack, false);
+  auto* back = AddButton("BackRectangle", "BackText", Text::Back, false);
   connect(toOrders, &QPushButton::clicked, [this] {
     BackType = false;
     Hide();
@@ -250,7 +251,7 @@ TConnectionWaitingFrame::TConnectionWaitingFrame()
   FArc->setObjectName("ArcFrame");
   FArc->setFixedSize(kSpinnerSide, kSpinnerSide);
   FColumn->addWidget(FArc, 0, Qt::AlignHCenter);
-  auto* back = AddButton("BackRectangle", "BackText", kTextBack, false);
+  auto* back = AddButton("BackRectangle", "BackText", Text::Back, false);
   connect(back, &QPushButton::clicked, [this] { Hide(); });
 }
 
@@ -278,8 +279,8 @@ void TConnectionWaitingFrame::AfterClose() {
 
 // The side chooser of the orders screen.
 TOrdersTypesFrame::TOrdersTypesFrame() : TDEXOverlayFrame("OrdersTypesFrame", false) {
-  FBuy = AddButton("BuyRectangle", "BuyText", kOverlayTextBuy, false);
-  FSell = AddButton("SellRectangle", "SellText", kOverlayTextSell, false);
+  FBuy = AddButton("BuyRectangle", "BuyText", Text::Buy, false);
+  FSell = AddButton("SellRectangle", "SellText", Text::Sell, false);
   connect(FBuy, &QPushButton::clicked, [this] {
     FOrderType = true;
     Hide();
@@ -308,7 +309,7 @@ void TOrdersTypesFrame::AfterClose() {
 // The plain message.
 TMessageFrame::TMessageFrame() : TDEXOverlayFrame("MessageFrame", true) {
   FMessage = AddLabel("MessageLabel", 0);
-  auto* back = AddButton("BackRectangle", "BackText", kTextBack, false);
+  auto* back = AddButton("BackRectangle", "BackText", Text::Back, false);
   connect(back, &QPushButton::clicked, [this] { Hide(); });
 }
 

@@ -9,8 +9,10 @@
 #include "app/AppRefs.h"
 #include "lib/Desktop.h"
 #include "lib/NumberFormat.h"
+#include "text/TextIds.h"
 #include "text/TextTable.h"
 #include "ui/frames/BackButton.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/style/Style.h"
 #include "ui/style/Tokens.h"
 #include "ui/tokens/FeatureControls.h"
@@ -20,7 +22,6 @@ namespace norvex::ui {
 
 namespace {
 constexpr uint8_t kListingDigits = 10;
-constexpr int kTextContinue = 225;
 
 QLabel* AddTitle(QWidget* Parent, QVBoxLayout* Column, const char* Name, int Text,
                  const char* Type) {
@@ -60,20 +61,20 @@ QWidget* MakeListingLine(QWidget* Parent) {
 }
 
 void ConnectOnly() {
-  if (auto core = norvex::AppCore) core->DEXConnectAndLogin();
+  WithCore([&](IAppCore& core) { core.DEXConnectAndLogin(); });
 }
 
 // Every wizard screen: online when the exchange is ready, else the notice where it may show.
 template <class TForm>
 void ShowConnection(TForm& Form) {
-  auto core = norvex::AppCore;
-  if (!core) return;
-  if (core->IsDEXReady()) {
-    Form.SetStatusOnline();
-  } else {
-    Form.SetStatusOffline();
-    core->SetDEXReady("Error");
-  }
+  WithCore([&](IAppCore& core) {
+    if (core.IsDEXReady()) {
+      Form.SetStatusOnline();
+    } else {
+      Form.SetStatusOffline();
+      core.SetDEXReady("Error");
+    }
+  });
 }
 }  // namespace
 
@@ -109,12 +110,12 @@ TDEXTermsAndRulesForm::TDEXTermsAndRulesForm(QWidget* Parent)
   AddTitle(how, howColumn, "HowLabel", 805, "subhead");
   AddTitle(how, howColumn, "BasicLabel", 806, "body");
   auto* read = new TCaptionButton("ReadRectangle", "ReadInfoLabel", how);
-  read->SetCaption(GetText(807));
+  read->SetCaption(GetText(Text::ReadInfo));
   Style::set(read, "variant", "secondary");
   howColumn->addWidget(read);
   FColumn->addWidget(how);
   FColumn->addStretch(1);
-  auto* next = AddContinue(FContent, FColumn, kTextContinue);
+  auto* next = AddContinue(FContent, FColumn, Text::Continue);
   connect(read, &QPushButton::clicked, [] { OpenURL(GetTextSites().Site); });
   connect(next, &QPushButton::clicked, [this] { ContinueRectangleClick(); });
 }
@@ -174,7 +175,7 @@ void TDEXCreatePairItemFrame::SetIcoAndCounter(const queries::TIco& AIco,
 
 void TDEXCreatePairItemFrame::SetCounterStatus(int32_t Status) {
   FStatus = Status;
-  FRating->setText(Q(GetText(Status == 1 ? 819 : 820)));
+  FRating->setText(Q(GetText(Status == Text::Yes ? Text::Popular : Text::Standart)));
   Style::set(FRating, "tone", Status == 1 ? "yellow" : "text3");
 }
 
@@ -187,7 +188,7 @@ TDEXCreatePairsForm::TDEXCreatePairsForm(QWidget* Parent)
   AddTitle(FContent, FColumn, "CreatePairsLabel", 816, "title");
   AddTitle(FContent, FColumn, "SuggestedText", 821, "subhead");
   FPairsColumn = AddPairsColumn(FContent, FColumn, FPairs);
-  auto* next = AddContinue(FContent, FColumn, kTextContinue);
+  auto* next = AddContinue(FContent, FColumn, Text::Continue);
   connect(next, &QPushButton::clicked, [this] { ContinueRectangleClick(); });
 }
 
@@ -222,7 +223,7 @@ void TDEXCreatePairsForm::UpdatePairs() {
     row->Line()->setVisible(i + 1 < FCounters.size());
     FPairsColumn->addWidget(row);
   }
-  if (auto core = norvex::AppCore) core->DEXRequestViewListing();
+  WithCore([&](IAppCore& core) { core.DEXRequestViewListing(); });
 }
 
 void TDEXCreatePairsForm::SetTokensStatus(const TDexTokens& DexTokens) {
@@ -257,7 +258,7 @@ TDEXSelectedPairs::TDEXSelectedPairs(QWidget* Parent)
   AddTitle(FContent, FColumn, "SelectedPairsLabel", 817, "title");
   AddTitle(FContent, FColumn, "CheckBeforeLabel", 818, "body");
   FPairsColumn = AddPairsColumn(FContent, FColumn, FPairs);
-  auto* next = AddContinue(FContent, FColumn, kTextContinue);
+  auto* next = AddContinue(FContent, FColumn, Text::Continue);
   connect(next, &QPushButton::clicked, [this] { ContinueRectangleClick(); });
 }
 
@@ -325,7 +326,7 @@ TDEXConfirmPaymentForm::TDEXConfirmPaymentForm(QWidget* Parent)
   FColumn->addStretch(1);
   auto* confirm = AddContinue(FContent, FColumn, 175);
   auto* back = new TCaptionButton("BackRectangle", "BackText", FContent);
-  back->SetCaption(GetText(8));
+  back->SetCaption(GetText(Text::Back));
   Style::set(back, "variant", "secondary");
   FColumn->addWidget(back);
   connect(confirm, &QPushButton::clicked, [this] { ContinueRectangleClick(); });
@@ -363,34 +364,34 @@ void TDEXConfirmPaymentForm::ShowAmount() {
 }
 
 void TDEXConfirmPaymentForm::ContinueRectangleClick() {
-  auto core = norvex::AppCore;
-  if (!core) return;
-  const auto n = static_cast<long double>(FDexTokens.size());
-  const std::string& currency = FDexConfig.ListingCurrency;
-  const long double balance = core->GetBalance(currency, true);
-  const long double main = core->GetBalance(kListingMainSymbol, true);
-  const bool enough = currency == kListingMainSymbol
-                          ? balance >= (FDexConfig.ListingPrice + 1) * n
-                          : balance >= FDexConfig.ListingPrice * n && main >= n;
-  if (!enough) {
-    norvex::UI->ShowDEXAlertMessage(GetText(417));
-    return;
-  }
-  // A pair paid and requested leaves the list at once: after a failure further down, Confirm
-  // again pays only for the pairs not yet requested.
-  while (!FDexTokens.empty()) {
-    std::string token, counter;
-    SplitPair(FDexTokens.front().Token, token, counter);
-    try {
-      core->DEXRequestAddListing(token, counter, FDexConfig);
-    } catch (...) {
-      ShowAmount();
-      throw;
+  WithCore([&](IAppCore& core) {
+    const auto n = static_cast<long double>(FDexTokens.size());
+    const std::string& currency = FDexConfig.ListingCurrency;
+    const long double balance = core.GetBalance(currency, true);
+    const long double main = core.GetBalance(kListingMainSymbol, true);
+    const bool enough = currency == kListingMainSymbol
+                            ? balance >= (FDexConfig.ListingPrice + 1) * n
+                            : balance >= FDexConfig.ListingPrice * n && main >= n;
+    if (!enough) {
+      norvex::UI->ShowDEXAlertMessage(GetText(Text::InsufficientFunds));
+      return;
     }
-    FDexTokens.erase(FDexTokens.begin());
-  }
-  ShowAmount();
-  norvex::UI->ShowDEXCongratulations();
+    // A pair paid and requested leaves the list at once: after a failure further down, Confirm
+    // again pays only for the pairs not yet requested.
+    while (!FDexTokens.empty()) {
+      std::string token, counter;
+      SplitPair(FDexTokens.front().Token, token, counter);
+      try {
+        core.DEXRequestAddListing(token, counter, FDexConfig);
+      } catch (...) {
+        ShowAmount();
+        throw;
+      }
+      FDexTokens.erase(FDexTokens.begin());
+    }
+    ShowAmount();
+    norvex::UI->ShowDEXCongratulations();
+  });
 }
 
 // The closing note.
@@ -400,7 +401,7 @@ TDEXCongratulationsForm::TDEXCongratulationsForm(QWidget* Parent)
   AddTitle(FContent, FColumn, "TokenPairCreatedText", 801, "subhead");
   AddTitle(FContent, FColumn, "YouHaveText", 802, "body");
   FColumn->addStretch(1);
-  auto* next = AddContinue(FContent, FColumn, kTextContinue);
+  auto* next = AddContinue(FContent, FColumn, Text::Continue);
   NavigationBar()->BackButton()->hide();
   connect(next, &QPushButton::clicked, [] { norvex::UI->ShowDEXMyTokens(); });
 }

@@ -11,7 +11,9 @@
 #include "app/AppRefs.h"
 #include "app/DEXRecords.h"
 #include "lib/NumberFormat.h"
+#include "text/TextIds.h"
 #include "text/TextTable.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/style/Style.h"
 #include "ui/tokens/FeatureControls.h"
 
@@ -19,7 +21,6 @@ namespace norvex::ui {
 
 namespace {
 constexpr uint8_t kMarketsDigits = 10;
-constexpr int kTextVol = 378;
 // Between the row's columns; narrow windows need every pixel for the numbers.
 constexpr int kRowSpacing = 4;
 // An arrow is a glyph wide; its button is the smallest hit area, leaving the titles room.
@@ -46,7 +47,7 @@ TMarketItemFrame::TMarketItemFrame(QWidget* Parent) : QWidget(Parent) {
   pair->addWidget(FBase, 1);
   pair->addWidget(FCounter);
   FVolume = new TElidedLabel("VolumeText", this);
-  FVolume->SetFullText(Q(GetText(kTextVol)));
+  FVolume->SetFullText(Q(GetText(Text::Vol)));
   Style::set(FVolume, "type", "caption");
   Style::set(FVolume, "tone", "text2");
   left->addLayout(pair);
@@ -72,12 +73,12 @@ void TMarketItemFrame::SetPair(const TDexPair& DexPair) {
   FSymbol = DexPair.SymbolBase;
   FCounter->setText(Q("/" + DexPair.SymbolCounter));
   FVolume->SetFullText(
-      Q(GetText(kTextVol) + " " + FloatToStrDigitsLocal(DexPair.Volume, kMarketsDigits)));
+      Q(GetText(Text::Vol) + " " + FloatToStrDigitsLocal(DexPair.Volume, kMarketsDigits)));
   FPrice->setText(Q(FloatToStrDigitsLocal(DexPair.Ratio, kMarketsDigits)));
   // The price is in counter units, so the counter's dollar rate values it (as the trading
   // screen does), not the base's.
-  auto core = norvex::AppCore;
-  const long double rate = core ? core->GetRate(DexPair.SymbolCounter, "USD") : 0;
+  const long double rate = CoreOr<long double>(
+      0, [&](IAppCore& core) { return core.GetRate(DexPair.SymbolCounter, "USD"); });
   FUSD->setText(rate > 0 ? Q(FormatDollars(rate * DexPair.Ratio)) : QString());
   FChange->setText(Q(FormatPercent(DexPair.Percent)));
   Style::set(FChange, "tone", ChangeTone(DexPair.Percent));
@@ -99,7 +100,7 @@ void TMarketItemFrame::keyPressEvent(QKeyEvent* Event) {
 TDEXMarketsForm::TDEXMarketsForm(QWidget* Parent)
     : TDEXForm("DEXMarketsForm", true, TDEXTabBarFrame::TTab::Markets, Parent) {
   FSearch = MakeEdit(FContent, "SearchEdit");
-  FSearch->setPlaceholderText(Q(GetText(332)));
+  FSearch->setPlaceholderText(Q(GetText(Text::Search)));
   FColumn->addWidget(FSearch);
   auto* strip = new QScrollArea(FContent);
   strip->setObjectName("HorzScrollBox");
@@ -292,24 +293,25 @@ void TDEXMarketsForm::SetPair(const std::string& Pair) {
 }
 
 void TDEXMarketsForm::SetStatusOnline() {
-  auto core = norvex::AppCore;
-  if (!core) return;
-  if (core->IsDEXReady())
-    core->DEXRequestPairs();
-  else
-    core->DEXConnectAndLogin();
+  WithCore([&](IAppCore& core) {
+    if (core.IsDEXReady())
+      core.DEXRequestPairs();
+    else
+      core.DEXConnectAndLogin();
+  });
 }
 
 void TDEXMarketsForm::FormShow() {
   SetStatusOnline();
-  auto core = norvex::AppCore;
-  if (!core || core->IsDEXReady()) return;
-  SetStatusOffline();
-  // The first show only starts the connection; a later one reports it down.
-  if (FFlagFirstConnection)
-    core->SetDEXReady("Error");
-  else
-    FFlagFirstConnection = true;
+  WithCore([&](IAppCore& core) {
+    if (core.IsDEXReady()) return;
+    SetStatusOffline();
+    // The first show only starts the connection; a later one reports it down.
+    if (FFlagFirstConnection)
+      core.SetDEXReady("Error");
+    else
+      FFlagFirstConnection = true;
+  });
 }
 
 }  // namespace norvex::ui

@@ -9,7 +9,9 @@
 #include <QVBoxLayout>
 
 #include "app/AppRefs.h"
+#include "text/TextIds.h"
 #include "text/TextTable.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/shell/UICore.h"
 #include "ui/style/Style.h"
 #include "ui/tokens/FeatureControls.h"
@@ -18,7 +20,6 @@ namespace norvex::ui {
 
 namespace {
 constexpr int kPictureSide = 40;
-constexpr int kTextMore = 656, kTextRemove = 815, kTextRemoveFromTrade = 823;
 
 QWidget* MakeMyTokensLine(QWidget* Parent) {
   auto* line = new QWidget(Parent);
@@ -85,7 +86,7 @@ TDEXTokenItemFrame::TDEXTokenItemFrame(QWidget* Parent) : QWidget(Parent) {
   texts->addWidget(FName);
   texts->addWidget(FStatusLabel);
   FMore = new TCaptionButton("MoreRectangle", "MoreText", FBackground);
-  FMore->SetCaption(GetText(kTextMore));
+  FMore->SetCaption(GetText(Text::More));
   FMore->Caption()->setWordWrap(false);
   FMore->FitToCaption(TCaptionButton::kMinHeight / 2);
   Style::set(FMore, "variant", "secondary");
@@ -143,10 +144,10 @@ void TDEXTokenItemFrame::keyPressEvent(QKeyEvent* Event) {
 TDEXMyTokensForm::TDEXMyTokensForm(QWidget* Parent)
     : TDEXForm("DEXMyTokensForm", true, TDEXTabBarFrame::TTab::Tokens, Parent) {
   FSearch = MakeEdit(FContent, "SearchEdit");
-  FSearch->setPlaceholderText(Q(GetText(332)));
+  FSearch->setPlaceholderText(Q(GetText(Text::Search)));
   FColumn->addWidget(FSearch);
   auto* title = MakeLabel(FContent, "TitleText");
-  title->setText(Q(GetText(795)));
+  title->setText(Q(GetText(Text::MyTokens)));
   Style::set(title, "type", "title");
   FColumn->addWidget(title);
   FTokens = new QWidget(FContent);
@@ -158,15 +159,15 @@ TDEXMyTokensForm::TDEXMyTokensForm(QWidget* Parent)
   FNoTokens = MakeCard(FContent, "NoTokensLayout");
   auto* empty = new QVBoxLayout(FNoTokens);
   auto* dont = MakeLabel(FNoTokens, "DontHaveTokensText");
-  dont->setText(Q(GetText(796)));
+  dont->setText(Q(GetText(Text::YouDontHaveTokens)));
   dont->setAlignment(Qt::AlignCenter);
   auto* create = MakeLabel(FNoTokens, "CreateTokenText");
-  create->setText(Q(GetText(646)));
+  create->setText(Q(GetText(Text::CreateVuZover)));
   create->setAlignment(Qt::AlignCenter);
   Style::set(create, "tone", "text2");
   auto* button =
       new TCaptionButton("CreateTokenLayoutRectangle", "CreateTokenLayoutText", FNoTokens);
-  button->SetCaption(GetText(644));
+  button->SetCaption(GetText(Text::CreateTokenNow));
   Style::set(button, "variant", "gradient");
   empty->addWidget(dont);
   empty->addWidget(create);
@@ -186,24 +187,23 @@ TDEXMyTokensForm::TDEXMyTokensForm(QWidget* Parent)
 }
 
 void TDEXMyTokensForm::FormShow() {
-  auto core = norvex::AppCore;
-  if (!core) return;
-  if (core->IsDEXReady()) {
-    SetStatusOnline();
-    UpdateTokens();
-  } else {
-    SetStatusOffline();
-    core->SetDEXReady("Error");
-  }
+  WithCore([&](IAppCore& core) {
+    if (core.IsDEXReady()) {
+      SetStatusOnline();
+      UpdateTokens();
+    } else {
+      SetStatusOffline();
+      core.SetDEXReady("Error");
+    }
+  });
 }
 
 void TDEXMyTokensForm::SetStatusOnline() {
-  if (auto core = norvex::AppCore) core->DEXConnectAndLogin();
+  WithCore([&](IAppCore& core) { core.DEXConnectAndLogin(); });
 }
 
 void TDEXMyTokensForm::UpdateTokens() {
-  auto core = norvex::AppCore;
-  FIcos = core ? core->GetOwnedIco() : queries::TIcos{};
+  FIcos = CoreOr(queries::TIcos{}, [](IAppCore& core) { return core.GetOwnedIco(); });
   BuildList(FIcos);
 }
 
@@ -231,7 +231,7 @@ void TDEXMyTokensForm::BuildList(const queries::TIcos& Icos) {
     FTokens->show();
     FNoTokens->hide();
   }
-  if (auto core = norvex::AppCore) core->DEXRequestViewListing();
+  WithCore([&](IAppCore& core) { core.DEXRequestViewListing(); });
 }
 
 void TDEXMyTokensForm::SetTokensStatus(const TDexTokens& DexTokens) {
@@ -257,7 +257,7 @@ void TDEXMyTokensForm::SetTokensStatus(const TDexTokens& DexTokens) {
 void TDEXMyTokensForm::PairsStatus() {
   auto* shell = dynamic_cast<TUICore*>(norvex::UI.get());
   if (!shell || shell->CurrentForm() != this) return;
-  if (auto core = norvex::AppCore) core->DEXRequestViewListing();
+  WithCore([&](IAppCore& core) { core.DEXRequestViewListing(); });
 }
 
 // One listed pair of the editing screen.
@@ -277,13 +277,13 @@ TDEXVoPairItemFrame::TDEXVoPairItemFrame(QWidget* Parent) : QWidget(Parent) {
   texts->addWidget(FPairText);
   texts->addWidget(FName);
   FRemove = new TCaptionButton("MoreRectangle", "ButtonText", FBackground);
-  FRemove->SetCaption(GetText(kTextRemove));
+  FRemove->SetCaption(GetText(Text::Remove));
   FRemove->FitToCaption(TCaptionButton::kMinHeight / 2);
   Style::set(FRemove, "variant", "secondary");
   FRemove->hide();
   FMarked = MakeLabel(FBackground, "RemoveText", true);
   FMarked->setObjectName("RemoveRectangle");
-  FMarked->setText(Q(GetText(kTextRemoveFromTrade)));
+  FMarked->setText(Q(GetText(Text::RemoveFromTrade)));
   Style::set(FMarked, "tone", "danger");
   FMarked->hide();
   row->addLayout(texts, 1);
@@ -322,7 +322,7 @@ void TDEXVoPairItemFrame::SetPlace(bool First, bool Last) {
 TDEXYourZaZudiveForm::TDEXYourZaZudiveForm(QWidget* Parent)
     : TDEXForm("DEXYourZaZudiveForm", false, TDEXTabBarFrame::TTab::Tokens, Parent) {
   auto* title = MakeLabel(FContent, "TitleText");
-  title->setText(Q(GetText(640)));
+  title->setText(Q(GetText(Text::YourZaZudive)));
   Style::set(title, "type", "title");
   FColumn->addWidget(title);
   auto* header = MakeCard(FContent, "TokenHeader");
@@ -334,13 +334,13 @@ TDEXYourZaZudiveForm::TDEXYourZaZudiveForm(QWidget* Parent)
   FName = new TElidedLabel("NameLabel", header);
   Style::set(FName, "tone", "text2");
   auto* status = MakeLabel(header, "TokenStatusText");
-  status->setText(Q(GetText(791)));
+  status->setText(Q(GetText(Text::SuccesfullyListed)));
   Style::set(status, "tone", "yellow");
   texts->addWidget(FSymbol);
   texts->addWidget(FName);
   texts->addWidget(status);
   FEdit = new TCaptionButton("EditRectangle", "EditText", header);
-  FEdit->SetCaption(GetText(655));
+  FEdit->SetCaption(GetText(Text::Edit));
   FEdit->FitToCaption(TCaptionButton::kMinHeight / 2);
   Style::set(FEdit, "variant", "secondary");
   headerRow->addWidget(FImage);
@@ -348,7 +348,7 @@ TDEXYourZaZudiveForm::TDEXYourZaZudiveForm(QWidget* Parent)
   headerRow->addWidget(FEdit);
   FColumn->addWidget(header);
   auto* pairsTitle = MakeLabel(FContent, "TradingPairsText");
-  pairsTitle->setText(Q(GetText(822)));
+  pairsTitle->setText(Q(GetText(Text::TradingPairs)));
   Style::set(pairsTitle, "type", "subhead");
   FColumn->addWidget(pairsTitle);
   FPairs = new QWidget(FContent);
@@ -363,7 +363,7 @@ TDEXYourZaZudiveForm::TDEXYourZaZudiveForm(QWidget* Parent)
   auto* continueRow = new QVBoxLayout(continueLayout);
   continueRow->setContentsMargins(0, 0, 0, 0);
   FSave = new TCaptionButton("ContinueRectangle", "ContinueText", continueLayout);
-  FSave->SetCaption(GetText(645));
+  FSave->SetCaption(GetText(Text::SaveChanges));
   Style::set(FSave, "variant", "gradient");
   continueRow->addWidget(FSave);
   FColumn->addWidget(continueLayout);
@@ -383,7 +383,7 @@ void TDEXYourZaZudiveForm::FormShow() {
 }
 
 void TDEXYourZaZudiveForm::SetStatusOnline() {
-  if (auto core = norvex::AppCore) core->DEXConnectAndLogin();
+  WithCore([&](IAppCore& core) { core.DEXConnectAndLogin(); });
 }
 
 void TDEXYourZaZudiveForm::SetIco(const queries::TIco& AIco) {
@@ -391,7 +391,7 @@ void TDEXYourZaZudiveForm::SetIco(const queries::TIco& AIco) {
   FSymbol->setText(Q(AIco.Symbol));
   FName->SetFullText(Q(AIco.ShortName));
   FImage->setPixmap(SymbolPicture(AIco.Symbol, kPictureSide));
-  if (auto core = norvex::AppCore) core->DEXRequestViewListing();
+  WithCore([&](IAppCore& core) { core.DEXRequestViewListing(); });
 }
 
 std::vector<TDEXVoPairItemFrame*> TDEXYourZaZudiveForm::Rows() const {
@@ -425,12 +425,14 @@ void TDEXYourZaZudiveForm::EditRectangleClick() {
 }
 
 void TDEXYourZaZudiveForm::ContinueRectangleClick() {
-  auto core = norvex::AppCore;
-  for (TDEXVoPairItemFrame* row : Rows()) {
-    std::string token, counter;
-    if (row->Marked() && core && SplitPair(row->Pair(), token, counter))
-      core->DEXRequestUnListing(token, counter);
-  }
+  const bool sent = WithCore([&](IAppCore& core) {
+    for (TDEXVoPairItemFrame* row : Rows()) {
+      std::string token, counter;
+      if (row->Marked() && SplitPair(row->Pair(), token, counter))
+        core.DEXRequestUnListing(token, counter);
+    }
+  });
+  if (!sent) return;
   norvex::UI->ShowDEXMyTokens();
 }
 

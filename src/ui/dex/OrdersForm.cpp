@@ -8,8 +8,10 @@
 #include <cmath>
 
 #include "app/AppRefs.h"
+#include "text/TextIds.h"
 #include "text/TextTable.h"
 #include "ui/dex/OrdersList.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/shell/UICore.h"
 #include "ui/style/Style.h"
 #include "ui/tokens/FeatureControls.h"
@@ -17,7 +19,6 @@
 namespace norvex::ui {
 
 namespace {
-constexpr int kOrdersTextBuy = 320, kOrdersTextSell = 321, kOrdersTextClosing = 778;
 constexpr qint64 kOrdersEpochJulianDay = 2415019;
 
 double DateValue(const QDate& Date) {
@@ -52,9 +53,9 @@ TDEXOrdersForm::TDEXOrdersForm(TDexWallClock Now, QWidget* Parent)
   auto* sideButton = new TTextButton("UpDownText", FUpRectangle);
   sideButton->SetText("▼");
   FSide = MakeLabel(FUpRectangle, "BuySellOrdersText", false);
-  FSide->setText(Q(GetText(kOrdersTextBuy)));
+  FSide->setText(Q(GetText(Text::Buy)));
   auto* cancelAll = new TCaptionButton("CancelAllRectangle", "CancelAllText", FUpRectangle);
-  cancelAll->SetCaption(GetText(337));
+  cancelAll->SetCaption(GetText(Text::CancelAll));
   cancelAll->FitToCaption(TCaptionButton::kMinHeight / 2);
   Style::set(cancelAll, "variant", "secondary");
   up->addWidget(FSide);
@@ -67,9 +68,9 @@ TDEXOrdersForm::TDEXOrdersForm(TDexWallClock Now, QWidget* Parent)
   auto* modeRow = new QHBoxLayout(modes);
   modeRow->setContentsMargins(0, 0, 0, 0);
   FOpen = new TTextButton("OpenText", modes);
-  FOpen->SetText(GetText(759));
+  FOpen->SetText(GetText(Text::Open));
   FClosedText = new TTextButton("ClosedText", modes);
-  FClosedText->SetText(GetText(326));
+  FClosedText->SetText(GetText(Text::Closed));
   modeRow->addWidget(FOpen);
   modeRow->addWidget(FClosedText);
   modeRow->addStretch(1);
@@ -81,9 +82,9 @@ TDEXOrdersForm::TDEXOrdersForm(TDexWallClock Now, QWidget* Parent)
   FList = new TOrdersView(orders);
   FList->setObjectName("CurrentTypeOrdersLayout");
   FNoOpen = MakeLabel(orders, "NoOpenOrdersText");
-  FNoOpen->setText(Q(GetText(760)));
+  FNoOpen->setText(Q(GetText(Text::NoOpenOrders)));
   FNoHistory = MakeLabel(orders, "NoHistoryText");
-  FNoHistory->setText(Q(GetText(761)));
+  FNoHistory->setText(Q(GetText(Text::NoHistory)));
   for (QLabel* label : {FNoOpen, FNoHistory}) {
     label->setAlignment(Qt::AlignCenter);
     Style::set(label, "type", "subhead");
@@ -106,28 +107,28 @@ TDEXOrdersForm::TDEXOrdersForm(TDexWallClock Now, QWidget* Parent)
   connect(FEnd, &QDateEdit::dateChanged, [this] { Rebuild(); });
   FList->OnOpen = [](const TOrderRow& Row) { norvex::UI->ShowDEXOrderInfo(Row.Order, Row.Pair); };
   FList->OnCancel = [](const TOrderRow& Row) {
-    auto core = norvex::AppCore;
-    if (core && core->IsDEXReady()) norvex::UI->SetDexCanceledOrder(Row.Order.ID);
+    if (CoreOr(false, [](IAppCore& core) { return core.IsDEXReady(); }))
+      norvex::UI->SetDexCanceledOrder(Row.Order.ID);
   };
   setTabOrder(FOpen, FClosedText);
   Rebuild();
 }
 
 void TDEXOrdersForm::FormShow() {
-  auto core = norvex::AppCore;
-  if (!core) return;
-  if (core->IsDEXReady()) {
-    SetStatusOnline();
-    core->DEXRequestHistoryOrders("");
-    core->DEXRequestActiveOrders("");
-  } else {
-    SetStatusOffline();
-    core->SetDEXReady("Error");
-  }
+  WithCore([&](IAppCore& core) {
+    if (core.IsDEXReady()) {
+      SetStatusOnline();
+      core.DEXRequestHistoryOrders("");
+      core.DEXRequestActiveOrders("");
+    } else {
+      SetStatusOffline();
+      core.SetDEXReady("Error");
+    }
+  });
 }
 
 void TDEXOrdersForm::SetStatusOnline() {
-  if (auto core = norvex::AppCore) core->DEXConnectAndLogin();
+  WithCore([&](IAppCore& core) { core.DEXConnectAndLogin(); });
 }
 
 void TDEXOrdersForm::SetDEXActiveOrders(const std::string& APair,
@@ -148,10 +149,10 @@ void TDEXOrdersForm::SetDEXTradingHistory(const std::string& APair,
 void TDEXOrdersForm::OrdersAndTradesAlert() {
   auto* shell = dynamic_cast<TUICore*>(norvex::UI.get());
   if (!shell || shell->CurrentForm() != this) return;
-  if (auto core = norvex::AppCore) {
-    core->DEXRequestHistoryOrders("");
-    core->DEXRequestActiveOrders("");
-  }
+  WithCore([&](IAppCore& core) {
+    core.DEXRequestHistoryOrders("");
+    core.DEXRequestActiveOrders("");
+  });
 }
 
 void TDEXOrdersForm::OpenTextClick() {
@@ -174,7 +175,7 @@ void TDEXOrdersForm::ClosedTextClick() {
 
 void TDEXOrdersForm::SetOrdersTypes(bool OrderType) {
   FOrderType = OrderType;
-  FSide->setText(Q(GetText(OrderType ? kOrdersTextBuy : kOrdersTextSell)));
+  FSide->setText(Q(GetText(OrderType ? Text::Buy : Text::Sell)));
   Rebuild();
 }
 
@@ -207,8 +208,8 @@ void TDEXOrdersForm::Rebuild() {
 }
 
 void TDEXOrdersForm::CancelOrder(int32_t AOrderID) {
-  FList->Model().MarkClosing(AOrderID, Q(GetText(kOrdersTextClosing)));
-  if (auto core = norvex::AppCore) core->DEXRequestOrderCancel(AOrderID);
+  FList->Model().MarkClosing(AOrderID, Q(GetText(Text::Closing)));
+  WithCore([&](IAppCore& core) { core.DEXRequestOrderCancel(AOrderID); });
 }
 
 void TDEXOrdersForm::CancelAllRectangleClick() {

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "lib/NumberFormat.h"
+#include "text/TextIds.h"
 #include "text/TextTable.h"
 #include "ui/style/Style.h"
 #include "ui/style/Tokens.h"
@@ -18,8 +19,6 @@ namespace norvex::ui {
 
 namespace {
 constexpr uint8_t kListDigits = 10;
-constexpr int kTextWaiting = 775, kTextCompleted = 776, kTextCanceled = 777, kListTextClosing = 778,
-              kTextCompletedShare = 536, kTextRate = 771, kTextCancel = 282;
 constexpr long long kListSecondsPerDay = 86400;
 constexpr qint64 kListEpochJulianDay = 2415019;
 // 0001-01-01 and 9999-12-31 as date-time values.
@@ -48,12 +47,12 @@ QChar Separator(const QString& Format, QChar Fallback) {
 
 TOrderTexts TOrderTexts::Current() {
   TOrderTexts texts;
-  texts.Waiting = Q(GetText(kTextWaiting));
-  texts.Completed = Q(GetText(kTextCompleted));
-  texts.Canceled = Q(GetText(kTextCanceled));
-  texts.Closing = Q(GetText(kListTextClosing));
-  texts.Share = "% " + Q(GetText(kTextCompletedShare));
-  texts.Rate = Q(GetText(kTextRate)) + " ";
+  texts.Waiting = Q(GetText(Text::Waiting));
+  texts.Completed = Q(GetText(Text::Completed));
+  texts.Canceled = Q(GetText(Text::Canceled));
+  texts.Closing = Q(GetText(Text::Closing));
+  texts.Share = "% " + Q(GetText(Text::Completed536));
+  texts.Rate = Q(GetText(Text::Rate)) + " ";
   const QLocale locale;
   texts.DateSeparator = Separator(locale.dateFormat(QLocale::ShortFormat), '/');
   texts.TimeSeparator = Separator(locale.timeFormat(QLocale::ShortFormat), ':');
@@ -236,7 +235,7 @@ TOrdersDelegate::TOrdersDelegate(TOrdersView* View) : QStyledItemDelegate(View),
   FSmall = View->font();
   FSmall.setPixelSize(TokenInt(tok::type::caption));
   FLogo = SymbolPicture("", kLogoSide);
-  FCancelText = Q(GetText(kTextCancel));
+  FCancelText = Q(GetText(Text::Cancel));
 }
 
 QSize TOrdersDelegate::sizeHint(const QStyleOptionViewItem& Option, const QModelIndex&) const {

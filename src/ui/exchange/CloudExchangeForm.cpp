@@ -13,11 +13,13 @@
 #include "app/AppRefs.h"
 #include "lib/NumberFormat.h"
 #include "lib/Types.h"
+#include "text/TextIds.h"
 #include "text/TextTable.h"
 #include "ui/frames/BackButton.h"
 #include "ui/frames/DialogFrame.h"
 #include "ui/frames/IconPanel.h"
 #include "ui/frames/NavigationBarFrame.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/style/Style.h"
 #include "ui/tokens/FeatureControls.h"
 #include "ui/util/Controls.h"
@@ -28,9 +30,6 @@ namespace {
 constexpr const char* kWrapped = "wKOB";
 constexpr const char* kEth = "ETH";
 constexpr const char* kEthCaption = "Ethereum ERC-20";
-constexpr int kTextFrom = 744;
-constexpr int kTextTo = 745;
-constexpr int kTextWrongAmount = 418;
 constexpr int kIconSide = 48;
 // The gap between the two cards, where the swap button sits.
 constexpr int kCardGap = 16;
@@ -40,8 +39,8 @@ constexpr int kDialogWidth = 306;
 constexpr int kDialogSide = 20;
 
 std::string FormatCloud(const std::string& Symbol, bool WithSymbol, long double Amount) {
-  auto core = norvex::AppCore;
-  return core ? core->FormatCloudAmount(Symbol, WithSymbol, Amount) : std::string();
+  return CoreOr(std::string(),
+                [&](IAppCore& core) { return core.FormatCloudAmount(Symbol, WithSymbol, Amount); });
 }
 }  // namespace
 
@@ -98,7 +97,7 @@ TExchangeConfirmFrame::TExchangeConfirmFrame(QWidget* Parent)
 
 TExchangeSuccessFrame::TExchangeSuccessFrame(QWidget* Parent)
     : TExchangeMessageFrame("ExchangeSuccessFrame", "icon_success", 752, Parent) {
-  DescriptionLabel()->setText(Q(GetText(753)));
+  DescriptionLabel()->setText(Q(GetText(Text::TokensSuccessfullyTransferred)));
   FDone = AddButton(FButtons, "DoneButton", "DoneLabel", 105, "primary");
   FDefault = FDone;
 }
@@ -119,7 +118,7 @@ TCloudExchangeForm::TCloudExchangeForm(QWidget* Parent)
   QWidget* content = body.Content;
 
   auto* title = MakeLabel(content, "TitleLabel");
-  title->setText(Q(GetText(743)));
+  title->setText(Q(GetText(Text::ExchangeToken)));
   Style::set(title, "type", "title");
   SetMediumFontWeight(title);
 
@@ -148,7 +147,7 @@ TCloudExchangeForm::TCloudExchangeForm(QWidget* Parent)
   cloudColumn->addWidget(FCloudBalance);
   FSwap = new QPushButton(FCards);
   FSwap->setObjectName("Panel3");
-  FSwap->setAccessibleName(Q(GetText(210)));
+  FSwap->setAccessibleName(Q(GetText(Text::Swap)));
   FSwap->setFixedSize(kSwapSide, kSwapSide);
   Style::set(FSwap, "variant", "secondary");
   auto* swapIcon = new TIconPanel(FSwap);
@@ -158,18 +157,18 @@ TCloudExchangeForm::TCloudExchangeForm(QWidget* Parent)
   FCards->installEventFilter(this);
 
   auto* amountCaption = MakeLabel(content, "AmountLabel");
-  amountCaption->setText(Q(GetText(746)));
+  amountCaption->setText(Q(GetText(Text::Amount746)));
   auto* amountRow = new QHBoxLayout;
   FAmountEdit = MakeEdit(content, "AmountEdit");
-  FAmountEdit->setPlaceholderText(Q(GetText(446)));
+  FAmountEdit->setPlaceholderText(Q(GetText(Text::EnterAmount)));
   FSymbolLabel = MakeLabel(content, "SymbolLabel", false);
   amountRow->addWidget(FAmountEdit, 1);
   amountRow->addWidget(FSymbolLabel);
   auto* commissionCaption = MakeLabel(content, "CommissionLabel");
-  commissionCaption->setText(Q(GetText(747)));
+  commissionCaption->setText(Q(GetText(Text::Commission)));
   auto* commissionRow = new QHBoxLayout;
   FCommissionEdit = MakeEdit(content, "CommissionEdit");
-  FCommissionEdit->setPlaceholderText(Q(GetText(748)));
+  FCommissionEdit->setPlaceholderText(Q(GetText(Text::EnterCommission)));
   auto* crypto = MakeLabel(content, "CryptoLabel", false);
   crypto->setText(Q(kEth));
   commissionRow->addWidget(FCommissionEdit, 1);
@@ -177,7 +176,7 @@ TCloudExchangeForm::TCloudExchangeForm(QWidget* Parent)
   FEthBalance = MakeLabel(content, "BalanceETHLabel", false);
   Style::set(FEthBalance, "tone", "text2");
   FExchange = new TCaptionButton("ExchangeButton", "ExchangeLabel", content);
-  FExchange->SetCaption(GetText(210));
+  FExchange->SetCaption(GetText(Text::Swap));
   Style::set(FExchange, "variant", "primary");
   SetMediumFontWeight(FExchange->Caption());
 
@@ -199,7 +198,7 @@ TCloudExchangeForm::TCloudExchangeForm(QWidget* Parent)
   for (QWidget* frame : std::initializer_list<QWidget*>{FConfirm, FSuccess, FError}) frame->hide();
   connect(FConfirm->ExchangeButton(), &QPushButton::clicked, this, [this] {
     FDialog->Hide();
-    if (auto core = norvex::AppCore) core->DoConfirmation(true, FConfirmationTargetID);
+    WithCore([&](IAppCore& core) { core.DoConfirmation(true, FConfirmationTargetID); });
   });
   connect(FConfirm->CancelButton(), &QPushButton::clicked, this, [this] { FDialog->Hide(); });
   connect(FSuccess->DoneButton(), &QPushButton::clicked, this, [this] { FDialog->Hide(); });
@@ -212,10 +211,10 @@ TCloudExchangeForm::TCloudExchangeForm(QWidget* Parent)
   connect(FExchange, &QPushButton::clicked, this, [this] { ExchangeClick(); });
 
   PlaceCards(FToPositionY);
-  if (auto core = norvex::AppCore) {
-    core->CloudRequestCommission();
-    core->CloudRequestBalance(kEth);
-  }
+  WithCore([&](IAppCore& core) {
+    core.CloudRequestCommission();
+    core.CloudRequestBalance(kEth);
+  });
 }
 
 TCloudExchangeForm::~TCloudExchangeForm() {
@@ -232,16 +231,16 @@ void TCloudExchangeForm::SetSymbol(const std::string& Symbol) {
   UpdateDirection();
   FCardsAnimation->stop();
   PlaceCards(FToPositionY);
-  if (auto core = norvex::AppCore) {
-    core->DoUpdateWallets();
-    core->CloudRequestBalance(FSymbolBack);
-  }
+  WithCore([&](IAppCore& core) {
+    core.DoUpdateWallets();
+    core.CloudRequestBalance(FSymbolBack);
+  });
 }
 
 void TCloudExchangeForm::UpdateDirection() {
   FSymbolLabel->setText(Q(FReverse ? FSymbolBack : FSymbol));
-  FTokenDirection->setText(Q(GetText(FReverse ? kTextTo : kTextFrom)));
-  FCloudDirection->setText(Q(GetText(FReverse ? kTextFrom : kTextTo)));
+  FTokenDirection->setText(Q(GetText(FReverse ? Text::To : Text::From744)));
+  FCloudDirection->setText(Q(GetText(FReverse ? Text::From744 : Text::To)));
   FTokenBalance->setText(Q(FSymbolBalance));
   FCloudBalance->setText(Q(FSymbolBackBalance));
 }
@@ -280,23 +279,29 @@ void TCloudExchangeForm::SwapClick() {
 
 void TCloudExchangeForm::ExchangeClick() {
   if (QWidget* focused = focusWidget()) focused->clearFocus();
-  const long double amount = ParseOptionalFloat(FAmountEdit->text().toStdString(), 0);
-  const long double commission = ParseOptionalFloat(FCommissionEdit->text().toStdString(), 0);
+  long double amount = 0;
+  long double commission = 0;
   // The core checks the amount only; a negative fee would go to the service as typed.
-  Require(commission >= 0, GetText(kTextWrongAmount));
-  if (auto core = norvex::AppCore) core->DoCloudExchange(FSymbol, FReverse, amount, commission);
+  if (!Guarded([&] {
+        amount = ParseOptionalFloat(FAmountEdit->text().toStdString(), 0);
+        commission = ParseOptionalFloat(FCommissionEdit->text().toStdString(), 0);
+        Require(commission >= 0, GetText(Text::WrongAmount));
+      }))
+    return;
+  WithCore([&](IAppCore& core) { core.DoCloudExchange(FSymbol, FReverse, amount, commission); });
 }
 
 void TCloudExchangeForm::ShowConfirmation(const std::string&, bool Reverse, long double Amount,
                                           int32_t TargetID) {
   FConfirmationTargetID = TargetID;
-  auto core = norvex::AppCore;
   if (Reverse)
     FConfirm->DescriptionLabel()->setText(
-        Q(GetTextFmt(751, {FormatCloud(FSymbolBack, true, Amount)})));
+        Q(GetTextFmt(Text::ExchangeEthereumNetworkTo, {FormatCloud(FSymbolBack, true, Amount)})));
   else
     FConfirm->DescriptionLabel()->setText(
-        Q(GetTextFmt(750, {core ? core->FormatAmount(FSymbol, true, Amount) : std::string()})));
+        Q(GetTextFmt(Text::ExchangeNorvexNetworkTo, {CoreOr(std::string(), [&](IAppCore& core) {
+                       return core.FormatAmount(FSymbol, true, Amount);
+                     })})));
   ShowOverlay(FConfirm);
 }
 

@@ -8,6 +8,7 @@
 #include <QResizeEvent>
 
 #include "app/AppRefs.h"
+#include "text/TextIds.h"
 #include "text/TextTable.h"
 #include "ui/frames/PressSqueeze.h"
 #include "ui/style/Style.h"
@@ -16,7 +17,6 @@
 namespace norvex::ui {
 namespace {
 
-constexpr int kTextBack = 8;  // "Back"
 constexpr int kChevronLeft = 10;
 constexpr int kChevronWidth = 10;
 constexpr int kChevronHeight = 18;
@@ -70,7 +70,7 @@ TBackButton::TBackButton(QWidget* Parent) : QWidget(Parent) {
   FText->setObjectName("BackText");
   FText->setAttribute(Qt::WA_TransparentForMouseEvents);
   FText->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  FText->setText(QString::fromStdString(GetText(kTextBack)));
+  FText->setText(QString::fromStdString(GetText(Text::Back)));
   FPress = std::make_unique<TPressSqueeze>(this, [](double T) { return kShift * T; });
   FPress->OnChange = [this] {
     const QRectF content = FPress->Squeezed(QRectF(rect()));

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "app/AppRefs.h"
+#include "text/TextIds.h"
 #include "text/TextTable.h"
 #include "ui/frames/IconPanel.h"
 #include "ui/style/Style.h"
@@ -19,10 +20,6 @@
 namespace norvex::ui {
 namespace {
 
-constexpr int kTextHome = 278;
-constexpr int kTextWallets = 107;
-constexpr int kTextProducts = 401;
-constexpr int kTextSettings = 238;
 constexpr int kIconSize = 24;
 constexpr int kIconTop = 8;
 constexpr int kLabelTop = 36;
@@ -47,7 +44,7 @@ TMainTabBarFrame::TMainTabBarFrame(QWidget* Parent) : QWidget(Parent) {
   FPages = new QWidget(this);
   FPages->setObjectName("PagesLayout");
   FPages->setContentsMargins(kPadding, 0, kPadding, 0);
-  const int texts[4] = {kTextHome, kTextWallets, kTextProducts, kTextSettings};
+  const int texts[4] = {Text::Home, Text::Wallets107, Text::Products, Text::Settings};
   for (int cell = 0; cell < 5; ++cell) {
     FCells[cell] = new QWidget(FPages);
     FCells[cell]->setObjectName(kCellNames[cell]);
@@ -114,7 +111,7 @@ void TMainTabBarFrame::FitLabel(QLabel* Label) {
   // A label wider than its cell goes down a pixel at a time to the smallest size, then elides.
   const int tab =
       static_cast<int>(std::find(FLabels.begin(), FLabels.end(), Label) - FLabels.begin());
-  const int texts[4] = {kTextHome, kTextWallets, kTextProducts, kTextSettings};
+  const int texts[4] = {Text::Home, Text::Wallets107, Text::Products, Text::Settings};
   const QString full = QString::fromStdString(GetText(texts[tab]));
   const int room = Label->width();
   int size = kLabelFontPx;

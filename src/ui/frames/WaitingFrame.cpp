@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "app/AppRefs.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/style/Style.h"
 #include "ui/style/Tokens.h"
 #include "ui/widgets/ArcFrame.h"
@@ -205,7 +206,7 @@ void TWaitingFrame::HideWait() {
 }
 
 void TWaitingFrame::Rectangle1Click() {
-  if (norvex::AppCore) norvex::AppCore->DoDownload();
+  WithCore([](IAppCore& core) { core.DoDownload(); });
 }
 
 bool TWaitingFrame::eventFilter(QObject* Watched, QEvent* Event) {

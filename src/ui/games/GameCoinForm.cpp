@@ -16,10 +16,12 @@
 #include "app/AppRefs.h"
 #include "app/LightNodeTypes.h"
 #include "lib/NumberFormat.h"
+#include "text/TextIds.h"
 #include "text/TextTable.h"
 #include "ui/frames/PickerViewFrame.h"
 #include "ui/frames/ToolButton.h"
 #include "ui/games/CoinWidgets.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/staking/AmountSlider.h"
 #include "ui/staking/StakingLogic.h"
 #include "ui/style/Style.h"
@@ -30,14 +32,12 @@ namespace norvex::ui {
 namespace {
 constexpr uint8_t kBetDigits = 10;
 constexpr const char* kCurrencies[] = {"KOB", "TEV"};
-constexpr int kTextBalance = 381;
-constexpr int kTextBet = 491;
 constexpr int kSheetTopGap = 109;
 constexpr int kCurrencyPad = 8;
 
 std::string Amount(const std::string& Symbol, long double Value) {
-  auto core = norvex::AppCore;
-  return core ? core->FormatAmount(Symbol, true, Value) : std::string();
+  return CoreOr(std::string(),
+                [&](IAppCore& core) { return core.FormatAmount(Symbol, true, Value); });
 }
 }  // namespace
 
@@ -61,7 +61,7 @@ TCoinSheetFrame::TCoinSheetFrame(bool Win, QWidget* Parent) : TBaseFrame(Parent)
     if (OnClose) OnClose();
   };
   auto* title = MakeLabel(content, "Label5");
-  title->setText(Q(GetText(Win ? 424 : 425)));
+  title->setText(Q(GetText(Win ? Text::YouWIN : Text::YouLose)));
   Style::set(title, "type", "title");
   FBalanceCaption = MakeLabel(content, "Label6");
   Style::set(FBalanceCaption, "tone", "text2");
@@ -78,15 +78,15 @@ TCoinSheetFrame::TCoinSheetFrame(bool Win, QWidget* Parent) : TBaseFrame(Parent)
     grid->addWidget(value, Row, 1);
     return value;
   };
-  FBet = pair(0, "Label8", GetText(kTextBet), nullptr);
-  FResult = pair(1, "Label9", GetText(Win ? 635 : 636), Win ? "up" : "down");
-  FTotal = pair(2, "Label10", GetText(637), Win ? "up" : "down");
+  FBet = pair(0, "Label8", GetText(Text::BET), nullptr);
+  FResult = pair(1, "Label9", GetText(Win ? Text::WIN : Text::LOSE), Win ? "up" : "down");
+  FTotal = pair(2, "Label10", GetText(Text::TOTAL), Win ? "up" : "down");
   FBet->setObjectName("BetValueLabel");
   FResult->setObjectName("ResultValueLabel");
   FTotal->setObjectName("TotalValueLabel");
   grid->setColumnStretch(0, 1);
   FContinue = new TCaptionButton(Win ? "Path5" : "Path3", Win ? "Label11" : "Label7", content);
-  FContinue->SetCaption(GetText(638));
+  FContinue->SetCaption(GetText(Text::CONTINUE));
   Style::set(FContinue, "variant", "primary");
   connect(FContinue, &QPushButton::clicked, [this] {
     if (OnClose) OnClose();
@@ -120,7 +120,7 @@ void TCoinSheetFrame::SetAmounts(const std::string& Symbol, long double Bet, lon
 }
 
 void TCoinSheetFrame::SetBalance(const std::string& Symbol, long double Amount_) {
-  FBalanceCaption->setText(Q(Symbol + " " + GetText(kTextBalance)));
+  FBalanceCaption->setText(Q(Symbol + " " + GetText(Text::Balance381)));
   FBalance->setText(Q(Amount(Symbol, Amount_)));
 }
 
@@ -155,25 +155,25 @@ TGameCoinForm::TGameCoinForm(QWidget* Parent)
   QWidget* content = body.Content;
 
   auto* balanceCaption = MakeLabel(content, "LabelBalance");
-  balanceCaption->setText(Q(GetText(kTextBalance)));
+  balanceCaption->setText(Q(GetText(Text::Balance381)));
   Style::set(balanceCaption, "tone", "text2");
   FBalance = MakeLabel(content, "BalanceLabel", false);
   Style::set(FBalance, "type", "amountL");
   auto* play = MakeLabel(content, "Label4");
-  play->setText(Q(GetText(634)));
+  play->setText(Q(GetText(Text::LetsPlay)));
   Style::set(play, "type", "headline");
   FCoin = new TCoinView(content);
   auto* caption = MakeLabel(content, "CaptionLabel");
-  caption->setText(Q(GetText(633)));
+  caption->setText(Q(GetText(Text::PlaceYourBetAnd)));
 
   auto* sides = new QWidget(content);
   sides->setObjectName("Layout1");
   auto* sidesRow = new QHBoxLayout(sides);
   sidesRow->setContentsMargins(0, 0, 0, 0);
   FHead = new TCoinSideButton("Path2", "Label3", true, sides);
-  FHead->SetCaption(Q(GetText(494)));
+  FHead->SetCaption(Q(GetText(Text::HEAD)));
   FTail = new TCoinSideButton("Path1", "Label2", false, sides);
-  FTail->SetCaption(Q(GetText(495)));
+  FTail->SetCaption(Q(GetText(Text::TALL)));
   sidesRow->addWidget(FHead, 1);
   sidesRow->addWidget(FTail, 1);
 
@@ -181,7 +181,7 @@ TGameCoinForm::TGameCoinForm(QWidget* Parent)
   auto* betLayout = new QHBoxLayout(betRow);
   betLayout->setContentsMargins(0, 0, 0, 0);
   FBetEdit = MakeEdit(betRow, "BetEdit");
-  FBetEdit->setPlaceholderText(Q(GetText(446)));
+  FBetEdit->setPlaceholderText(Q(GetText(Text::EnterAmount)));
   FCurrency = new QPushButton(betRow);
   FCurrency->setObjectName("CurrencyRectangle");
   FCurrency->setMinimumSize(TCaptionButton::kMinHeight, TCaptionButton::kMinHeight);
@@ -209,10 +209,10 @@ TGameCoinForm::TGameCoinForm(QWidget* Parent)
 
   auto* actions = new QHBoxLayout;
   FDouble = new TCaptionButton("Path4", "Label1", content);
-  FDouble->SetCaption(GetText(kTextBet) + " X2");
+  FDouble->SetCaption(GetText(Text::BET) + " X2");
   Style::set(FDouble, "variant", "secondary");
   FRoll = new TCaptionButton("Path5", "LabelRoll", content);
-  FRoll->SetCaption(GetText(498));
+  FRoll->SetCaption(GetText(Text::ROLL));
   Style::set(FRoll, "variant", "primary");
   actions->addWidget(FDouble, 1);
   actions->addWidget(FRoll, 1);
@@ -287,7 +287,7 @@ void TGameCoinForm::SetCurrency(const std::string& Symbol) {
   FCurrency->setMinimumWidth(
       std::max(TCaptionButton::kMinHeight, FCurrencyLabel->sizeHint().width() + 2 * kCurrencyPad));
   SetWallet(Symbol, {}, {}, 0);
-  if (auto core = norvex::AppCore) core->DoUpdateWallets();
+  WithCore([&](IAppCore& core) { core.DoUpdateWallets(); });
 }
 
 void TGameCoinForm::SetWallet(const std::string& Symbol, const std::string&, const std::string&,
@@ -360,25 +360,25 @@ void TGameCoinForm::ChooseSide(TCoinSide Side) {
 void TGameCoinForm::Roll() {
   if (Spinning()) return;
   FResultReceived = false;
-  auto core = norvex::AppCore;
-  if (!core) return;
-  // A refused bet raises here, before the coin moves.
-  if (core->GetNodeMode()) {
-    TLightCoinData data;
-    data.Side = FBetSide;
-    data.Amount = FValue;
-    data.Currency = FSymbol;
-    core->RequestLightCoinData(data);
-  } else {
-    core->DoCoinGame(FBetSide, FSymbol, 0, 0, FValue);
-  }
-  FContinueAnimation = true;
-  const double angle = ReduceAngle(FCoin->Angle());
-  FSpin->setStartValue(angle);
-  FSpin->setEndValue(angle + 360);
-  FSpin->setLoopCount(-1);
-  FSpin->start();
-  EnableControls(false);
+  WithCore([&](IAppCore& core) {
+    // A refused bet raises here, before the coin moves.
+    if (core.GetNodeMode()) {
+      TLightCoinData data;
+      data.Side = FBetSide;
+      data.Amount = FValue;
+      data.Currency = FSymbol;
+      core.RequestLightCoinData(data);
+    } else {
+      core.DoCoinGame(FBetSide, FSymbol, 0, 0, FValue);
+    }
+    FContinueAnimation = true;
+    const double angle = ReduceAngle(FCoin->Angle());
+    FSpin->setStartValue(angle);
+    FSpin->setEndValue(angle + 360);
+    FSpin->setLoopCount(-1);
+    FSpin->start();
+    EnableControls(false);
+  });
 }
 
 void TGameCoinForm::SpinStep() {

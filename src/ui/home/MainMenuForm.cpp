@@ -12,9 +12,11 @@
 #include <algorithm>
 
 #include "app/AppRefs.h"
+#include "text/TextIds.h"
 #include "ui/anim/TouchAnimation.h"
 #include "ui/frames/MainTabBarFrame.h"
 #include "ui/frames/SliderFrame.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/style/Style.h"
 #include "ui/util/Controls.h"
 #include "ui/wallet/WalletLogic.h"
@@ -76,7 +78,7 @@ TMainMenuForm::TMainMenuForm(QWidget* Parent, std::function<uint32_t()> Ticks)
   SetScreenSides(column);
 
   auto* wallets = NewBox(content, "WalletsRectangle", true);
-  MyBalanceLabel = NewLabel(wallets, "MyBalanceLabel", Text(402));
+  MyBalanceLabel = NewLabel(wallets, "MyBalanceLabel", Text(Text::MyBalance));
   WalletsSlider = new TSliderFrame(wallets);
   WalletsSlider->setObjectName("WalletsSlider");
   WalletsSlider->installEventFilter(this);
@@ -85,7 +87,7 @@ TMainMenuForm::TMainMenuForm(QWidget* Parent, std::function<uint32_t()> Ticks)
   wallets->layout()->addWidget(MyBalanceLabel);
   wallets->layout()->addWidget(WalletsSlider);
 
-  CurrentStatusLabel = NewLabel(content, "CurrentStatusLabel", Text(181));
+  CurrentStatusLabel = NewLabel(content, "CurrentStatusLabel", Text(Text::NetworkStatus181));
   TopMiddleRectangle = new QPushButton(content);
   TopMiddleRectangle->setObjectName("TopMiddleRectangle");
   TopMiddleRectangle->setFlat(true);
@@ -93,7 +95,7 @@ TMainMenuForm::TMainMenuForm(QWidget* Parent, std::function<uint32_t()> Ticks)
   auto* status = HBox(TopMiddleRectangle);
   ModeLabel = NewLabel(TopMiddleRectangle, "ModeLabel");
   auto* circle = NewLabel(TopMiddleRectangle, "Circle1", QStringLiteral("\u25CF"));
-  StatusModeLabel = NewLabel(TopMiddleRectangle, "StatusModeLabel", Text(146));
+  StatusModeLabel = NewLabel(TopMiddleRectangle, "StatusModeLabel", Text(Text::Online));
   status->setContentsMargins(kTransactionRowPad, 0, kTransactionRowPad, 0);
   for (QLabel* l : {ModeLabel, circle, StatusModeLabel}) {
     l->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -112,7 +114,7 @@ TMainMenuForm::TMainMenuForm(QWidget* Parent, std::function<uint32_t()> Ticks)
   };
 
   auto* apps = NewBox(content, "MydAppsRectangle", true);
-  MydAppsLabel = NewLabel(apps, "MydAppsLabel", Text(98));
+  MydAppsLabel = NewLabel(apps, "MydAppsLabel", Text(Text::MyNorvexProducts));
   // The tiles wrap into rows that stay in view: at this width a sliding row would hide most.
   constexpr int kTileColumns = 4;
   dAppsSlider = new TSliderFrame(apps);
@@ -139,7 +141,7 @@ TMainMenuForm::TMainMenuForm(QWidget* Parent, std::function<uint32_t()> Ticks)
 
   auto* history = NewBox(content, "TabControlRectangle", true);
   SetSurface(history, "card");
-  TransactionsLabel = NewLabel(history, "TransactionsLabel", Text(195));
+  TransactionsLabel = NewLabel(history, "TransactionsLabel", Text(Text::LastTransactions));
   TransactionsLabel->setIndent(kTransactionRowPad);
   FinanceListBox = new TTransactionList(history);
   FinanceListBox->setObjectName("FinanceListBox");
@@ -191,15 +193,14 @@ TMainMenuForm::TMainMenuForm(QWidget* Parent, std::function<uint32_t()> Ticks)
                                  Row.FiAddress, Row.FiHASH);
   };
 
-  const auto core = AppCore;
-  FStakingSymbol = core ? core->GetStakingSymbol() : std::string();
+  FStakingSymbol = CoreOr(std::string(), [](IAppCore& core) { return core.GetStakingSymbol(); });
   StakingStateFrame->SetStakingSymbol(FStakingSymbol);
   StakingProfitFrame->SetStakingSymbol(FStakingSymbol);
   SetStakingBalance(FStakingSymbol, 0);
-  if (core) {
-    core->DoUpdateWallets();
-    core->DoUpdateStakings();
-  }
+  WithCore([](IAppCore& core) {
+    core.DoUpdateWallets();
+    core.DoUpdateStakings();
+  });
   SetBadge(0);
   EnsureWalletHitAreas(this);
 }
@@ -211,8 +212,7 @@ void TMainMenuForm::SetNetwork(const std::string&) {
   for (QPushButton* tile : {FourthLayout, PaymentsLayout, Layout1, StakingLayout, GameCoinLayout,
                             DEXLayout, JOVSwapLayout, NFTLayout})
     if (!tile->parentWidget()) tile->setParent(MydAppsLayout);
-  const auto core = AppCore;
-  const bool light = core && core->GetNodeMode();
+  const bool light = CoreOr(false, [](IAppCore& core) { return core.GetNodeMode(); });
   const std::vector<QPushButton*> order =
       light ? std::vector<QPushButton*>{Layout1, PaymentsLayout, StakingLayout, JOVSwapLayout,
                                         GameCoinLayout}
@@ -228,7 +228,7 @@ std::vector<std::string> TMainMenuForm::TileNames() const {
 }
 
 void TMainMenuForm::ShowConnected(bool Active, const std::string&) {
-  StatusModeLabel->setText(Text(Active ? 146 : 158));
+  StatusModeLabel->setText(Text(Active ? Text::Online : Text::Offline));
   Style::set(StatusModeLabel, "tone", Active ? "online" : "offline");
   update();
 }
@@ -372,12 +372,12 @@ bool TMainMenuForm::eventFilter(QObject* Watched, QEvent* Event) {
 
 void TMainMenuForm::showEvent(QShowEvent* Event) {
   TBaseForm::showEvent(Event);
-  if (auto core = AppCore) core->DoUpdatePayments();
+  WithCore([&](IAppCore& core) { core.DoUpdatePayments(); });
 }
 
 void TMainMenuForm::keyReleaseEvent(QKeyEvent* Event) {
   if (Event->key() == Qt::Key_Backspace || Event->key() == kKeyBack)
-    if (auto core = AppCore) core->DoLogout();
+    WithCore([&](IAppCore& core) { core.DoLogout(); });
   // Not consumed.
   TBaseForm::keyReleaseEvent(Event);
 }

@@ -6,8 +6,10 @@
 #include <QVBoxLayout>
 
 #include "app/AppRefs.h"
+#include "text/TextIds.h"
 #include "text/TextTable.h"
 #include "ui/frames/MainTabBarFrame.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/style/Style.h"
 #include "ui/style/Tokens.h"
 #include "ui/wallet/WalletWidgets.h"
@@ -67,7 +69,7 @@ TProductsForm::TProductsForm(QWidget* Parent) : TBaseForm(Parent) {
   MenuLayout = new QPushButton(QStringLiteral("\u2630"), upper);
   MenuLayout->setObjectName("MenuLayout");
   MenuLayout->setFlat(true);
-  lblTitle = NewLabel(upper, "lblTitle", Text(401));
+  lblTitle = NewLabel(upper, "lblTitle", Text(Text::Products));
   SetScreenSides(upper->layout());
   upper->layout()->addWidget(MenuLayout);
   upper->layout()->addWidget(lblTitle);
@@ -75,7 +77,7 @@ TProductsForm::TProductsForm(QWidget* Parent) : TBaseForm(Parent) {
   auto* search = NewBox(this, "SearchRow", false);
   SearchEdit = new QLineEdit(search);
   SearchEdit->setObjectName("SearchEdit");
-  SearchEdit->setPlaceholderText(Text(332));
+  SearchEdit->setPlaceholderText(Text(Text::Search));
   ClearEditButton1 = new QPushButton(QStringLiteral("\u2715"), search);
   ClearEditButton1->setObjectName("ClearEditButton1");
   ClearEditButton1->setFlat(true);
@@ -91,8 +93,8 @@ TProductsForm::TProductsForm(QWidget* Parent) : TBaseForm(Parent) {
   auto* column = VBox(content);
   SetScreenSides(column);
   auto* lytNew = NewBox(content, "lytNew", false);
-  lblNew = NewLabel(lytNew, "lblNew", Text(506));
-  lblNewSeeAll = new QPushButton(Text(507), lytNew);
+  lblNew = NewLabel(lytNew, "lblNew", Text(Text::New));
+  lblNewSeeAll = new QPushButton(Text(Text::SeeAll), lytNew);
   lblNewSeeAll->setObjectName("lblNewSeeAll");
   lblNewSeeAll->setFlat(true);
   lytNew->layout()->addWidget(lblNew);
@@ -111,7 +113,6 @@ TProductsForm::TProductsForm(QWidget* Parent) : TBaseForm(Parent) {
   // The tiles' home: those not moved into the list stay here, hidden.
   auto* listBox = NewBox(this, "ListScrollBox", true);
   listBox->hide();
-  const auto core = AppCore;
   struct TTile {
     TProductItemFrame** Item;
     const char* Name;
@@ -120,46 +121,48 @@ TProductsForm::TProductsForm(QWidget* Parent) : TBaseForm(Parent) {
     void (*Open)();
   };
   const auto fmt = [](int32_t Id, const std::string& Arg) { return Qs(GetTextFmt(Id, {Arg})); };
-  const std::string stakeFrom =
-      core ? core->FormatAmount(core->GetStakingSymbol(), true, kStakeFrom) : std::string();
+  const std::string stakeFrom = CoreOr(std::string(), [](IAppCore& core) {
+    return core.FormatAmount(core.GetStakingSymbol(), true, kStakeFrom);
+  });
   const TTile tiles[] = {
-      {&ImportItem, "ImportItem", Text(710), Text(717),
+      {&ImportItem, "ImportItem", Text(Text::ImportKOB710), Text(Text::TimeToImportYour),
        [] {
          if (auto ui = UI) ui->ShowImportPWZ();
        }},
-      {&wKOBItem, "wKOBItem", Text(741), Text(742),
+      {&wKOBItem, "wKOBItem", Text(Text::ExchangeKOB), Text(Text::ExchangeYourKOBFor),
        [] {
          if (auto ui = UI) ui->ShowCloudExchange("KOB");
        }},
-      {&NodeItem, "NodeItem", Text(711), Text(718),
+      {&NodeItem, "NodeItem", Text(Text::NorvexNode), Text(Text::NodeInYourPocket),
        [] {
          if (auto ui = UI) ui->ShowNode();
        }},
-      {&StakingItem, "StakingItem", Text(612), fmt(615, stakeFrom),
+      {&StakingItem, "StakingItem", Text(Text::Staking), fmt(615, stakeFrom),
        [] {
          if (auto ui = UI) ui->ShowStakingList();
        }},
-      {&StorageItem, "StorageItem", Text(712), Text(719),
+      {&StorageItem, "StorageItem", Text(Text::RaDerirud712), Text(Text::SaveYourDataIn),
        [] {
          if (auto ui = UI) ui->ShowStorageStart();
        }},
-      {&PaymentsItem, "PaymentsItem", Text(713), Text(720),
+      {&PaymentsItem, "PaymentsItem", Text(Text::DiRivezida), Text(Text::ManagePayAndControlAll),
        [] {
          if (auto ui = UI) ui->ShowPaymentStart();
        }},
-      {&ContractsItem, "ContractsItem", Text(714), Text(721),
+      {&ContractsItem, "ContractsItem", Text(Text::DiRazeruzor),
+       Text(Text::CreateYourPaymentContract),
        [] {
          if (auto ui = UI) ui->ShowContractStart();
        }},
-      {&TokensItem, "TokensItem", Text(715), Text(722),
+      {&TokensItem, "TokensItem", Text(Text::ZaZudive), Text(Text::CreateYourAssetNow),
        [] {
          if (auto ui = UI) ui->ShowTokenStart();
        }},
-      {&CoinGameItem, "CoinGameItem", Text(716), Text(723),
+      {&CoinGameItem, "CoinGameItem", Text(Text::HeadsAndTails716), Text(Text::TossACoinTo),
        [] {
          if (auto ui = UI) ui->ShowGameCoin();
        }},
-      {&VeROVItem, "VeROVItem", Text(812), Text(813),
+      {&VeROVItem, "VeROVItem", Text(Text::VeROV), Text(Text::DecentralizedTradingSystem),
        [] {
          if (auto ui = UI) ui->ShowDEXStart();
        }},
@@ -167,7 +170,7 @@ TProductsForm::TProductsForm(QWidget* Parent) : TBaseForm(Parent) {
        [] {
          if (auto ui = UI) ui->ShowJOVSwapMain();
        }},
-      {&NFTItem, "NFTItem", Text(970), Text(895),
+      {&NFTItem, "NFTItem", Text(Text::NFT), Text(Text::LetsCreateAnNFT),
        [] {
          if (auto ui = UI) ui->ShowNftStart();
        }},
@@ -182,7 +185,7 @@ TProductsForm::TProductsForm(QWidget* Parent) : TBaseForm(Parent) {
   }
   NodeItem->Tag = 1;
 
-  const bool light = core && core->GetNodeMode();
+  const bool light = CoreOr(false, [](IAppCore& core) { return core.GetNodeMode(); });
   FInView = light ? std::vector<TProductItemFrame*>{NodeItem, PaymentsItem, StakingItem,
                                                     JOVSwapItem, CoinGameItem}
                   : std::vector<TProductItemFrame*>{ImportItem,    wKOBItem,    NodeItem,
@@ -214,8 +217,8 @@ void TProductsForm::SetNetwork(const std::string& Network) {
 
 void TProductsForm::SetSeeAll(bool Value) {
   FSeeAll = Value;
-  lblNew->setText(Text(Value ? 514 : 506));
-  lblNewSeeAll->setText(Text(Value ? 515 : 507));
+  lblNew->setText(Text(Value ? Text::All514 : Text::New));
+  lblNewSeeAll->setText(Text(Value ? Text::SeeNew : Text::SeeAll));
   Filter(SearchEdit ? SearchEdit->text() : QString());
 }
 

@@ -12,42 +12,15 @@
 #include "app/AppRefs.h"
 #include "lib/Desktop.h"
 #include "lib/NumberFormat.h"
+#include "text/TextIds.h"
 #include "text/TextTable.h"
 #include "ui/frames/BackButton.h"
 #include "ui/node/NodeWidgets.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/style/Style.h"
 
 namespace norvex::ui {
 namespace {
-
-namespace text {
-constexpr int kImportKOB = 359;
-constexpr int kVerifyRights = 360;
-constexpr int kInitiateTransfer = 361;
-constexpr int kImportKOBNow = 362;
-constexpr int kCancel = 282;
-constexpr int kAuthorization = 363;
-constexpr int kStartImport = 364;
-constexpr int kAccountName = 365;
-constexpr int kYourPassword = 39;
-constexpr int kEnter2FA = 593;
-constexpr int kTwoFactorEnabled = 594;
-constexpr int kAuthentication = 595;
-constexpr int kImportKOBTokens = 366;
-constexpr int kReferralBonus = 367;
-constexpr int kBounty = 368;
-constexpr int kImportButton = 369;
-constexpr int kConfirmImport = 370;
-constexpr int kAgreeIntro = 371;
-constexpr int kAcceptRules = 372;
-constexpr int kPolicyLink = 316;
-constexpr int kConfirmConsent = 374;
-constexpr int kConfirmToContinue = 302;
-constexpr int kCongratulations = 43;
-constexpr int kImported = 375;
-constexpr int kStatusLink = 376;
-constexpr int kContinue = 225;
-}  // namespace text
 
 constexpr const char* kImportSymbol = "KOB";
 constexpr const char* kDollar = "USD";
@@ -114,15 +87,11 @@ void TImportStepForm::ShowWait(bool Busy) {
   if (FButton) Style::set(FButton, "busy", Busy ? "true" : "false");
 }
 
-void TImportStepForm::Submit(const std::function<void()>& Request) {
+void TImportStepForm::Submit(const std::function<void(IAppCore&)>& Request) {
   if (FBusy) return;
   ShowWait(true);
-  try {
-    Request();
-  } catch (...) {
-    ShowWait(false);
-    throw;
-  }
+  // A refused request frees the button; its message is shown.
+  if (!WithCore(Request)) ShowWait(false);
 }
 
 void TImportStepForm::keyPressEvent(QKeyEvent* Event) {
@@ -148,16 +117,16 @@ void TImportStepForm::hideEvent(QHideEvent* Event) {
 
 TImportPWZForm::TImportPWZForm(QWidget* Parent) : TImportStepForm(Parent) {
   QVBoxLayout* column = PageLayout(this, "TImportPWZForm");
-  column->addWidget(TextLabel(this, "Label2", text::kImportKOB));
-  column->addWidget(TextLabel(this, "TextLabel1", text::kVerifyRights));
-  column->addWidget(TextLabel(this, "TextLabel2", text::kInitiateTransfer));
+  column->addWidget(TextLabel(this, "Label2", Text::ImportKOB359));
+  column->addWidget(TextLabel(this, "TextLabel1", Text::VerifyYourKOBRights));
+  column->addWidget(TextLabel(this, "TextLabel2", Text::InitiateTheTransferProcedure));
   column->addStretch();
-  FButton = Button(this, "CreateAccRectangle", "CreateAccButtonLabel", text::kImportKOBNow, [this] {
+  FButton = Button(this, "CreateAccRectangle", "CreateAccButtonLabel", Text::ImportKOBNow, [this] {
     if (auto ui = UI) ui->ShowImportPWZ2();
     close();
   });
   column->addWidget(FButton);
-  column->addWidget(Button(this, "CancelRectangle", "CancelLabel", text::kCancel, [] {
+  column->addWidget(Button(this, "CancelRectangle", "CancelLabel", Text::Cancel, [] {
     if (auto ui = UI) ui->Backward();
   }));
 }
@@ -174,13 +143,13 @@ TImportPWZ2Form::TImportPWZ2Form(QWidget* Parent) : TImportStepForm(Parent) {
   SetControlledScrollBox(scroll);
   auto* content = new QWidget(scroll);
   auto* column = new QVBoxLayout(content);
-  column->addWidget(TextLabel(content, "EnterLabel", text::kAuthorization));
-  column->addWidget(TextLabel(content, "Label2", text::kStartImport));
-  column->addWidget(TextLabel(content, "AccountNameLabel", text::kAccountName));
-  FAccNameEdit = Field(content, "AccNameEdit", text::kAccountName);
+  column->addWidget(TextLabel(content, "EnterLabel", Text::Authorization));
+  column->addWidget(TextLabel(content, "Label2", Text::StartInitiatingTheKOB));
+  column->addWidget(TextLabel(content, "AccountNameLabel", Text::AccountName));
+  FAccNameEdit = Field(content, "AccNameEdit", Text::AccountName);
   column->addWidget(FAccNameEdit);
-  column->addWidget(TextLabel(content, "PasswordLabel", text::kYourPassword));
-  FPasswordEdit = Field(content, "PasswordEdit", text::kYourPassword);
+  column->addWidget(TextLabel(content, "PasswordLabel", Text::YourPassword));
+  FPasswordEdit = Field(content, "PasswordEdit", Text::YourPassword);
   FPasswordEdit->setEchoMode(QLineEdit::Password);
   // Shows the typed password while checked; its icon comes with the shared images.
   auto* reveal = new QPushButton(content);
@@ -195,7 +164,7 @@ TImportPWZ2Form::TImportPWZ2Form(QWidget* Parent) : TImportStepForm(Parent) {
   passwordRow->addWidget(FPasswordEdit, 1);
   passwordRow->addWidget(reveal);
   column->addLayout(passwordRow);
-  FButton = Button(content, "CreateAccRectangle", "CreateAccButtonLabel", text::kAuthorization,
+  FButton = Button(content, "CreateAccRectangle", "CreateAccButtonLabel", Text::Authorization,
                    [this] { CreateAccRectangleClick(); });
   column->addWidget(FButton);
   auto* bottom = new QWidget(content);
@@ -207,10 +176,9 @@ TImportPWZ2Form::TImportPWZ2Form(QWidget* Parent) : TImportStepForm(Parent) {
 }
 
 void TImportPWZ2Form::CreateAccRectangleClick() {
-  Submit([this] {
-    if (auto core = AppCore)
-      core->ImportTokenAuth(FAccNameEdit->text().toStdString(), FPasswordEdit->text().toStdString(),
-                            "");
+  Submit([this](IAppCore& core) {
+    core.ImportTokenAuth(FAccNameEdit->text().toStdString(), FPasswordEdit->text().toStdString(),
+                         "");
   });
 }
 
@@ -227,8 +195,8 @@ void TImportPWZ2Form::hideEvent(QHideEvent* Event) {
 
 TImportPWZ2faForm::TImportPWZ2faForm(QWidget* Parent) : TImportStepForm(Parent) {
   QVBoxLayout* column = PageLayout(this, "TImportPWZ2faForm");
-  column->addWidget(TextLabel(this, "EnterLabel", text::kEnter2FA));
-  column->addWidget(TextLabel(this, "Label2", text::kTwoFactorEnabled));
+  column->addWidget(TextLabel(this, "EnterLabel", Text::Enter2FACode));
+  column->addWidget(TextLabel(this, "Label2", Text::TwoFactorAuthenticationIs));
   auto* layout1 = new QWidget(this);
   layout1->setObjectName("Layout1");
   auto* fieldRow = new QVBoxLayout(layout1);
@@ -237,12 +205,12 @@ TImportPWZ2faForm::TImportPWZ2faForm(QWidget* Parent) : TImportStepForm(Parent) 
   FTwoFactorCodeEdit->setObjectName("TwoFactorCodeEdit");
   fieldRow->addWidget(FTwoFactorCodeEdit);
   column->addWidget(layout1);
-  FButton = Button(this, "CreateAccRectangle", "CreateAccButtonLabel", text::kAuthentication,
+  FButton = Button(this, "CreateAccRectangle", "CreateAccButtonLabel", Text::Authentication,
                    [this] { CreateAccRectangleClick(); });
   column->addWidget(FButton);
   auto* cancel = new TPressRow(this, "Label3Row");
   auto* cancelLayout = new QHBoxLayout(cancel);
-  QLabel* cancelLabel = TextLabel(cancel, "Label3", text::kCancel);
+  QLabel* cancelLabel = TextLabel(cancel, "Label3", Text::Cancel);
   cancelLabel->setAlignment(Qt::AlignCenter);
   cancelLayout->addWidget(cancelLabel);
   cancel->OnClick = Cancel;
@@ -254,8 +222,8 @@ TImportPWZ2faForm::TImportPWZ2faForm(QWidget* Parent) : TImportStepForm(Parent) 
 }
 
 void TImportPWZ2faForm::CreateAccRectangleClick() {
-  Submit([this] {
-    if (auto core = AppCore) core->ImportTokenAuth2fa(FTwoFactorCodeEdit->text().toStdString());
+  Submit([this](IAppCore& core) {
+    core.ImportTokenAuth2fa(FTwoFactorCodeEdit->text().toStdString());
   });
 }
 
@@ -269,7 +237,7 @@ void TImportPWZ2faForm::hideEvent(QHideEvent* Event) {
 TImportPWZ3Form::TImportPWZ3Form(QWidget* Parent)
     : TImportStepForm(Parent), FSymbol(kImportSymbol) {
   QVBoxLayout* column = PageLayout(this, "TImportPWZ3Form");
-  column->addWidget(TextLabel(this, "EnterLabel", text::kImportKOBTokens));
+  column->addWidget(TextLabel(this, "EnterLabel", Text::ImportKOBTokens));
   const auto panel = [this](const char* Name, const char* Caption, int TextId, QLabel*& Amount,
                             const char* AmountName, QLabel*& Dollars, const char* DollarsName) {
     auto* rect = new TPressRow(this, Name);
@@ -283,10 +251,10 @@ TImportPWZ3Form::TImportPWZ3Form(QWidget* Parent)
     return rect;
   };
   // Only the total is shown; the parts stay for the layout's sake.
-  TPressRow* referral =
-      panel("Rectangle2", "Label1", text::kReferralBonus, FLabel4, "Label4", FLabel5, "Label5");
-  TPressRow* bounty =
-      panel("Rectangle5", "Label2", text::kBounty, FLabel9, "Label9", FLabel10, "Label10");
+  TPressRow* referral = panel("Rectangle2", "Label1", Text::AccruedTokensForThe, FLabel4, "Label4",
+                              FLabel5, "Label5");
+  TPressRow* bounty = panel("Rectangle5", "Label2", Text::AccruedTokensUnderThe, FLabel9, "Label9",
+                            FLabel10, "Label10");
   referral->hide();
   bounty->hide();
   TPressRow* total = panel("Rectangle4", nullptr, 0, FLabel7, "Label7", FLabel8, "Label8");
@@ -294,14 +262,14 @@ TImportPWZ3Form::TImportPWZ3Form(QWidget* Parent)
     if (auto ui = UI) ui->ShowImportPWZ4();
   };
   total->OnClick = next;
-  FButton = Button(total, "CreateAccRectangle", "CreateAccButtonLabel", text::kImportButton, next);
+  FButton = Button(total, "CreateAccRectangle", "CreateAccButtonLabel", Text::ImportKOB369, next);
   total->layout()->addWidget(FButton);
   column->addWidget(referral);
   column->addWidget(bounty);
   column->addWidget(total);
   auto* cancel = new TPressRow(this, "Label3Row");
   auto* cancelLayout = new QHBoxLayout(cancel);
-  QLabel* cancelLabel = TextLabel(cancel, "Label3", text::kCancel);
+  QLabel* cancelLabel = TextLabel(cancel, "Label3", Text::Cancel);
   cancelLabel->setAlignment(Qt::AlignCenter);
   cancelLayout->addWidget(cancelLabel);
   cancel->OnClick = Cancel;
@@ -310,30 +278,30 @@ TImportPWZ3Form::TImportPWZ3Form(QWidget* Parent)
 }
 
 void TImportPWZ3Form::SetBalances(const TImportTokenBalance& Balances) {
-  auto core = AppCore;
-  if (!core) return;
-  const long double rate = core->GetRate(FSymbol, kDollar);
-  const struct {
-    long double Value;
-    QLabel* Amount;
-    QLabel* Dollars;
-  } rows[] = {{Balances.PersBalance, FLabel4, FLabel5},
-              {Balances.ParthBalance, FLabel9, FLabel10},
-              {Balances.TotalBalance, FLabel7, FLabel8}};
-  for (const auto& row : rows) {
-    row.Amount->setText(QString::fromStdString(core->FormatAmount(FSymbol, true, row.Value)));
-    // Without a rate there is no dollar value to show.
-    row.Dollars->setText(rate > 0 ? QString::fromStdString(FormatDollars(row.Value * rate))
-                                  : QString());
-  }
+  WithCore([&](IAppCore& core) {
+    const long double rate = core.GetRate(FSymbol, kDollar);
+    const struct {
+      long double Value;
+      QLabel* Amount;
+      QLabel* Dollars;
+    } rows[] = {{Balances.PersBalance, FLabel4, FLabel5},
+                {Balances.ParthBalance, FLabel9, FLabel10},
+                {Balances.TotalBalance, FLabel7, FLabel8}};
+    for (const auto& row : rows) {
+      row.Amount->setText(QString::fromStdString(core.FormatAmount(FSymbol, true, row.Value)));
+      // Without a rate there is no dollar value to show.
+      row.Dollars->setText(rate > 0 ? QString::fromStdString(FormatDollars(row.Value * rate))
+                                    : QString());
+    }
+  });
 }
 
 // Step 4: the agreement.
 
 TImportPWZ4Form::TImportPWZ4Form(QWidget* Parent) : TImportStepForm(Parent) {
   QVBoxLayout* column = PageLayout(this, "TImportPWZ4Form");
-  column->addWidget(TextLabel(this, "TextHeaderLabel5", text::kConfirmImport));
-  column->addWidget(TextLabel(this, "MainTextLabel7", text::kAgreeIntro));
+  column->addWidget(TextLabel(this, "TextHeaderLabel5", Text::ConfirmImport));
+  column->addWidget(TextLabel(this, "MainTextLabel7", Text::WeNeedToMake));
   const auto agreeRow = [this](QCheckBox*& Box, const char* BoxName, QLabel* Text) {
     auto* row = new QHBoxLayout;
     Box = new QCheckBox(this);
@@ -343,15 +311,15 @@ TImportPWZ4Form::TImportPWZ4Form(QWidget* Parent) : TImportStepForm(Parent) {
     return row;
   };
   column->addLayout(
-      agreeRow(FIAgreeBox1, "IAgreeBox1", TextLabel(this, "IAgreeLabel1", text::kAcceptRules)));
-  column->addLayout(
-      agreeRow(FIAgreeBox2, "IAgreeBox2", LinkText(this, "TextFrame1", text::kPolicyLink)));
-  FButton = Button(this, "StartWorkRectangle", "StartWorkLabel", text::kConfirmConsent,
+      agreeRow(FIAgreeBox1, "IAgreeBox1", TextLabel(this, "IAgreeLabel1", Text::IAcceptTheRules)));
+  column->addLayout(agreeRow(FIAgreeBox2, "IAgreeBox2",
+                             LinkText(this, "TextFrame1", Text::IHaveReadAndAgreeWith)));
+  FButton = Button(this, "StartWorkRectangle", "StartWorkLabel", Text::IConfirmTheConsent,
                    [this] { StartWorkLabelClick(); });
   column->addWidget(FButton);
   auto* cancel = new TPressRow(this, "Label3Row");
   auto* cancelLayout = new QHBoxLayout(cancel);
-  QLabel* cancelLabel = TextLabel(cancel, "Label3", text::kCancel);
+  QLabel* cancelLabel = TextLabel(cancel, "Label3", Text::Cancel);
   cancelLabel->setAlignment(Qt::AlignCenter);
   cancelLayout->addWidget(cancelLabel);
   cancel->OnClick = Cancel;
@@ -362,23 +330,21 @@ TImportPWZ4Form::TImportPWZ4Form(QWidget* Parent) : TImportStepForm(Parent) {
 void TImportPWZ4Form::StartWorkLabelClick() {
   if (QWidget* focused = focusWidget()) focused->clearFocus();
   if (!FIAgreeBox1->isChecked() || !FIAgreeBox2->isChecked()) {
-    if (auto ui = UI) ui->ShowMessage(GetText(text::kConfirmToContinue));
+    if (auto ui = UI) ui->ShowMessage(GetText(Text::ConfirmYourAgreementTo));
     return;
   }
-  Submit([] {
-    if (auto core = AppCore) core->ImportTokenStart();
-  });
+  Submit([](IAppCore& core) { core.ImportTokenStart(); });
 }
 
 // Step 5: done.
 
 TImportPWZ5Form::TImportPWZ5Form(QWidget* Parent) : TImportStepForm(Parent) {
   QVBoxLayout* column = PageLayout(this, "TImportPWZ5Form");
-  column->addWidget(TextLabel(this, "CongratsLabel", text::kCongratulations));
-  column->addWidget(TextLabel(this, "SuccessLabel1", text::kImported));
-  column->addWidget(LinkText(this, "TextFrame1", text::kStatusLink));
+  column->addWidget(TextLabel(this, "CongratsLabel", Text::Congratulations43));
+  column->addWidget(TextLabel(this, "SuccessLabel1", Text::YourTokensHaveBeen));
+  column->addWidget(LinkText(this, "TextFrame1", Text::YouCanFindOut));
   column->addStretch();
-  FButton = Button(this, "CreateAccRectangle", "CreateAccButtonLabel", text::kContinue, Cancel);
+  FButton = Button(this, "CreateAccRectangle", "CreateAccButtonLabel", Text::Continue, Cancel);
   column->addWidget(FButton);
 }
 

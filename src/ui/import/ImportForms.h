@@ -7,6 +7,7 @@
 
 #include "app/ImportTokenTypes.h"
 #include "ui/base/BaseForm.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/shell/ScreenPorts.h"
 
 class QCheckBox;
@@ -28,7 +29,7 @@ class TImportStepForm : public TBaseForm, public IBusyScreen {
   bool Busy() const { return FBusy; }
 
  protected:
-  void Submit(const std::function<void()>& Request);
+  void Submit(const std::function<void(IAppCore&)>& Request);
   void hideEvent(QHideEvent* Event) override;
   void showEvent(QShowEvent* Event) override;
   // Enter presses the step's button.

@@ -4,6 +4,7 @@
 #include "app/AppRefs.h"
 #include "ui/import/ImportForms.h"
 #include "ui/import/ImportScreens.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/shell/UICore.h"
 
 namespace norvex::ui {
@@ -65,7 +66,7 @@ void TUICore::ShowImportPWZ3() {
   if (SignInLeft(*this)) return;
   QWidget* form = CreateAndShowForm(TScreen::ImportPWZ3, false);
   auto* screen = dynamic_cast<TImportPWZ3Form*>(form);
-  if (auto core = AppCore; screen && core) screen->SetBalances(core->ImportTokenGetBalance());
+  if (screen) WithCore([&](IAppCore& core) { screen->SetBalances(core.ImportTokenGetBalance()); });
 }
 
 void TUICore::ShowImportPWZ4() {

@@ -18,12 +18,14 @@
 #include "lib/Folder.h"
 #include "lib/NumberFormat.h"
 #include "text/SizeText.h"
+#include "text/TextIds.h"
 #include "text/TextTable.h"
 #include "ui/frames/BackButton.h"
 #include "ui/frames/SwitchFrame.h"
 #include "ui/frames/ToolButton.h"
 #include "ui/nft/NftFrames.h"
 #include "ui/nft/NftPicture.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/shell/UICore.h"
 #include "ui/style/Style.h"
 #include "ui/tokens/FeatureControls.h"
@@ -228,7 +230,7 @@ void TNFTCreateForm::MakeStep2(QWidget* Page) {
   FPayHash = new TAddressLabel("PayHashText", kCreateAddressTailLess, pay);
   SetMediumFontWeight(FPayHash);
   auto* wallet = MakeLabel(pay, "PayWalletLabel");
-  wallet->setText(Q("KOB " + GetText(286)));
+  wallet->setText(Q("KOB " + GetText(Text::Wallet)));
   Style::set(wallet, "tone", "text2");
   payTexts->addWidget(FPayHash);
   payTexts->addWidget(wallet);
@@ -242,7 +244,7 @@ void TNFTCreateForm::MakeStep2(QWidget* Page) {
   };
   column->addWidget(pay);
   column->addWidget(Caption(Page, "NameLabel", 916));
-  FName = Edit(Page, "NameEdit", GetText(928) + ": " + GetText(929));
+  FName = Edit(Page, "NameEdit", GetText(Text::Example) + ": " + GetText(Text::TheBestOnNorvex));
   column->addWidget(FName);
   auto* memoHead = new QHBoxLayout;
   memoHead->addWidget(Caption(Page, "AddDescriptionLabel", 911), 1);
@@ -284,7 +286,7 @@ void TNFTCreateForm::MakeStep2(QWidget* Page) {
   auto* royaltyColumn = new QVBoxLayout(royalty);
   royaltyColumn->setContentsMargins(0, 0, 0, 0);
   royaltyColumn->addWidget(Caption(royalty, "RoyaltyLabel", 919));
-  FRoyalty = Edit(royalty, "RoyaltyEdit", GetText(928) + ": 5");
+  FRoyalty = Edit(royalty, "RoyaltyEdit", GetText(Text::Example) + ": 5");
   FRoyalty->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9.,]*"), FRoyalty));
   royaltyColumn->addWidget(FRoyalty);
   // The caption under it states the limit: at most 10 %.
@@ -303,7 +305,7 @@ void TNFTCreateForm::MakeStep2(QWidget* Page) {
   auto* numberColumn = new QVBoxLayout(FNumberLayout);
   numberColumn->setContentsMargins(0, 0, 0, 0);
   numberColumn->addWidget(Caption(FNumberLayout, "TokenNumberLabel", 918));
-  FTokenNumber = Edit(FNumberLayout, "TokenNumberEdit", GetText(928) + ": 12");
+  FTokenNumber = Edit(FNumberLayout, "TokenNumberEdit", GetText(Text::Example) + ": 12");
   FTokenNumber->setValidator(
       new QRegularExpressionValidator(QRegularExpression("[0-9]*"), FTokenNumber));
   numberColumn->addWidget(FTokenNumber);
@@ -345,7 +347,7 @@ void TNFTCreateForm::MakeStep3(QWidget* Page) {
   FPayWithHash = new TAddressLabel("PayWithHashText", kCreateAddressTailLess, with);
   SetMediumFontWeight(FPayWithHash);
   FPayWithWallet = MakeLabel(with, "PayWithWalletLabel");
-  FPayWithWallet->setText(Q("KOB " + GetText(286)));
+  FPayWithWallet->setText(Q("KOB " + GetText(Text::Wallet)));
   Style::set(FPayWithWallet, "tone", "text2");
   withColumn->addWidget(FPayWithHash);
   withColumn->addWidget(FPayWithWallet);
@@ -453,7 +455,7 @@ void TNFTCreateForm::Reset() {
   FPreview = QImage();
   FPicture->ClearBitmap();
   ScrollAllToTop();
-  if (auto core = norvex::AppCore) core->DoUpdateWallets();
+  WithCore([&](IAppCore& core) { core.DoUpdateWallets(); });
   FName->clear();
   FNameText.clear();
   FMemo->clear();
@@ -481,8 +483,9 @@ void TNFTCreateForm::SetWallet(const std::string& Address, long double Amount,
   if (!IsShownScreen(this) || Symbol != FSymbol) return;
   FWalletAdress = Address;
   FAmount = Amount;
-  if (auto core = norvex::AppCore)
-    FAvailableAmount->setText(Q(core->FormatAmount("KOB", true, FAmount)));
+  WithCore([&](IAppCore& core) {
+    FAvailableAmount->setText(Q(core.FormatAmount("KOB", true, FAmount)));
+  });
   SetAddressTexts();
 }
 
@@ -496,15 +499,13 @@ void TNFTCreateForm::DoSelectFile(const std::string& FileName, int32_t) {
   if (!IsShownScreen(this)) return;
   int64_t sizeKb = 0;
   int64_t bytes = 0;
-  try {
-    bytes = FileGetSize(FileName);
-    sizeKb = FileGetSizeKb(FileName);
-  } catch (...) {
-    TUICore::PassException(std::current_exception());
+  if (!Guarded([&] {
+        bytes = FileGetSize(FileName);
+        sizeKb = FileGetSizeKb(FileName);
+      }))
     return;
-  }
   if (sizeKb > kMaxFileKb) {
-    if (norvex::UI) norvex::UI->ShowNftMessage(GetText(966));
+    if (norvex::UI) norvex::UI->ShowNftMessage(GetText(Text::FileSizeShouldBe));
     return;
   }
   FDataFileName = FileName;
@@ -532,7 +533,7 @@ void TNFTCreateForm::DoSelectFile(const std::string& FileName, int32_t) {
         FPicture->SetBitmap(picture);
         FPreview = MakeNftPreview(picture, bytes);
       } else if (norvex::UI) {
-        norvex::UI->ShowNftMessage(GetText(965));
+        norvex::UI->ShowNftMessage(GetText(Text::ImageLoadingError));
       }
       break;
     }
@@ -568,20 +569,25 @@ void TNFTCreateForm::NextRectangleClick() {
     FPreview.save(&buffer, "PNG");
     const auto* bytes = reinterpret_cast<const uint8_t*>(png.constData());
     // A folder of our own: the name comes from the user's title.
-    FPreviewFileName =
-        WritePrivateFile(PreviewFolder(), TFolder::GetValidFileName(Text(FName)) + ".promo.png",
-                         {bytes, static_cast<std::size_t>(png.size())});
+    // A preview that cannot be written stops the forge; the message says why.
+    if (!Guarded([&] {
+          FPreviewFileName = WritePrivateFile(PreviewFolder(),
+                                              TFolder::GetValidFileName(Text(FName)) + ".promo.png",
+                                              {bytes, static_cast<std::size_t>(png.size())});
+        }))
+      return;
   }
-  const auto message = [](int ID) {
+  const auto message = [](int32_t ID) {
     if (norvex::UI) norvex::UI->ShowNftMessage(GetText(ID));
   };
-  if (FName->text().isEmpty()) return message(956);
+  if (FName->text().isEmpty()) return message(Text::TitleMustBeNot);
   // The screen states the most a creator may take; above it the forge is refused here.
-  if (royalty == 0 || royalty > kMaxRoyaltyPercent) return message(957);
-  if (supply == 0) return message(958);
-  if (auto core = norvex::AppCore)
-    core->DoNftForge(Text(FName), FMemo->toPlainText().toStdString(), "", "", false, false, false,
-                     royalty, {}, supply, "{}", 0, FDataFileName, 0, FPreviewFileName, 0, "");
+  if (royalty == 0 || royalty > kMaxRoyaltyPercent) return message(Text::WrongRoyalty);
+  if (supply == 0) return message(Text::WrongSupply);
+  WithCore([&](IAppCore& core) {
+    core.DoNftForge(Text(FName), FMemo->toPlainText().toStdString(), "", "", false, false, false,
+                    royalty, {}, supply, "{}", 0, FDataFileName, 0, FPreviewFileName, 0, "");
+  });
 }
 
 void TNFTCreateForm::ShowForgeConfirmation(const std::string& CommissionSymbol,
@@ -589,13 +595,13 @@ void TNFTCreateForm::ShowForgeConfirmation(const std::string& CommissionSymbol,
                                            long double CommissionDataFile, int32_t) {
   FPaySymbol = CommissionSymbol;
   FCommission = CommissionCreate + CommissionDataFile;
-  if (auto core = norvex::AppCore) {
-    FPayForMintingAmount->setText(Q(core->FormatAmount(FPaySymbol, true, FCommission)));
+  WithCore([&](IAppCore& core) {
+    FPayForMintingAmount->setText(Q(core.FormatAmount(FPaySymbol, true, FCommission)));
     FTotalAmount->setText(FPayForMintingAmount->text());
-    FMintingFeeAmount->setText(Q(core->FormatAmount(FPaySymbol, true, CommissionCreate)));
-    FFileFeeAmount->setText(Q(core->FormatAmount(FPaySymbol, true, CommissionDataFile)));
-  }
-  FPayWithWallet->setText(Q(FPaySymbol + " " + GetText(286)));
+    FMintingFeeAmount->setText(Q(core.FormatAmount(FPaySymbol, true, CommissionCreate)));
+    FFileFeeAmount->setText(Q(core.FormatAmount(FPaySymbol, true, CommissionDataFile)));
+  });
+  FPayWithWallet->setText(Q(FPaySymbol + " " + GetText(Text::Wallet)));
   ShowTab(2);
 }
 
@@ -604,23 +610,18 @@ void TNFTCreateForm::ShowGetAssetConfirmation(const std::string&, long double, i
   // The balance no longer covers the fee: the forge is not going on, the wait ends.
   if (FExecuteFrame->IsOnForm()) {
     HideBusy();
-    if (norvex::UI) norvex::UI->ShowNftMessage(GetText(417));
+    if (norvex::UI) norvex::UI->ShowNftMessage(GetText(Text::InsufficientFunds));
   }
 }
 
 void TNFTCreateForm::CreatButtonRectangleClick() {
   if (FCommission > FAmount) {
-    if (norvex::UI) norvex::UI->ShowNftMessage(GetText(417));
+    if (norvex::UI) norvex::UI->ShowNftMessage(GetText(Text::InsufficientFunds));
     return;
   }
   FExecuteFrame->Show(this);
   FExecuteFrame->DoProcess(0, 0);
-  try {
-    if (auto core = norvex::AppCore) core->DoConfirmation(true, kForgeAction);
-  } catch (...) {
-    HideBusy();
-    throw;
-  }
+  if (!WithCore([](IAppCore& core) { core.DoConfirmation(true, kForgeAction); })) HideBusy();
 }
 
 void TNFTCreateForm::BackClick() {
@@ -729,7 +730,7 @@ void TNFTCongratulationsForm::UpdateImage() {
   // Asked once per NFT shown: a picture that does not arrive is not fetched again and again.
   if (FAsked) return;
   FAsked = true;
-  if (auto core = norvex::AppCore) core->DownloadSymbolImage(FImageName, FPreviewFileID);
+  WithCore([&](IAppCore& core) { core.DownloadSymbolImage(FImageName, FPreviewFileID); });
 }
 
 void TNFTCongratulationsForm::UpdateSymbolImage(const std::string& Symbol) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "app/AppRefs.h"
+#include "text/TextIds.h"
 #include "text/TextTable.h"
 #include "ui/frames/BackButton.h"
 #include "ui/frames/IconPanel.h"
@@ -169,7 +170,7 @@ TNftExecuteFrame::TNftExecuteFrame(QWidget* Owner) : TExecuteFrame(Owner) {
     ring->SetRingColor(TokenColor(tok::color::yellow));
   SetCanCancel(true);
   SetOnCancel([] {
-    if (norvex::UI) norvex::UI->ShowToastMessage(GetText(971));
+    if (norvex::UI) norvex::UI->ShowToastMessage(GetText(Text::CanNotCancel));
   });
 }
 
@@ -193,7 +194,7 @@ TNFTMessageFrame::TNFTMessageFrame(QWidget* Owner) : TOverlayFrame(Owner) {
   Style::set(FMessage, "type", "subhead");
   column->addWidget(FMessage);
   FReturn = new TCaptionButton("ReturnBackRectangle", "ReturnBackText", FPanel);
-  FReturn->SetCaption(GetText(8));
+  FReturn->SetCaption(GetText(Text::Back));
   Style::set(FReturn, "variant", "primary");
   column->addWidget(FReturn);
   connect(FReturn, &QPushButton::clicked, this, [this] { Hide(); });
@@ -246,7 +247,7 @@ TNFTConfirmDeleteFrame::TNFTConfirmDeleteFrame(QWidget* Owner) : TOverlayFrame(O
   FPicture->SetGlyphSide(kDeleteGlyph, kDeleteGlyph);
   column->addWidget(FPicture, 0, Qt::AlignHCenter);
   auto* title = MakeLabel(FPanel, "ConfirmationLabel");
-  title->setText(QString::fromStdString(GetText(952)));
+  title->setText(QString::fromStdString(GetText(Text::DeletionConfirmation)));
   title->setAlignment(Qt::AlignCenter);
   Style::set(title, "type", "subhead");
   SetMediumFontWeight(title);
@@ -255,10 +256,10 @@ TNFTConfirmDeleteFrame::TNFTConfirmDeleteFrame(QWidget* Owner) : TOverlayFrame(O
   column->addWidget(title);
   column->addWidget(FQuestion);
   FConfirm = new TCaptionButton("ConfirmRectangle", "ConfirmText", FPanel);
-  FConfirm->SetCaption(GetText(175));
+  FConfirm->SetCaption(GetText(Text::Confirm));
   Style::set(FConfirm, "variant", "primary");
   FCancel = new TCaptionButton("CancelRectangle", "CancelText", FPanel);
-  FCancel->SetCaption(GetText(282));
+  FCancel->SetCaption(GetText(Text::Cancel));
   Style::set(FCancel, "variant", "secondary");
   column->addWidget(FConfirm);
   column->addWidget(FCancel);
@@ -280,7 +281,7 @@ void TNFTConfirmDeleteFrame::Place(QWidget* Form) {
 void TNFTConfirmDeleteFrame::Confirm(QWidget* Form, const TNftItem& NftItem) {
   if (!Form) return;
   Place(Form);
-  FQuestion->setText(QString::fromStdString(GetText(953)));
+  FQuestion->setText(QString::fromStdString(GetText(Text::AreYouSureYou)));
   FPreviewFileID = NftItem.ImageFileID;
   FPicture->ShowResource(NftImageName(NftItem.NftID), NftItem.DataFileName);
   PlacePanel(this, FPanel, TNFTMessageFrame::kPanelWidth);
@@ -290,7 +291,7 @@ void TNFTConfirmDeleteFrame::Confirm(QWidget* Form, const TNftItem& NftItem) {
 void TNFTConfirmDeleteFrame::ConfirmDeleteFile(QWidget* Form, const std::string& AFileName) {
   if (!Form) return;
   Place(Form);
-  FQuestion->setText(QString::fromStdString(GetText(964)));
+  FQuestion->setText(QString::fromStdString(GetText(Text::AreYouSureYouWant)));
   FPreviewFileID = 0;
   FPicture->ClearBitmap();
   const int glyph = FileTypeGlyph(AFileName);

@@ -10,11 +10,13 @@
 #include <QVBoxLayout>
 
 #include "app/AppRefs.h"
+#include "text/TextIds.h"
 #include "text/TextTable.h"
 #include "ui/frames/ToolButton.h"
 #include "ui/nft/NftFrames.h"
 #include "ui/nft/NftMainForm.h"
 #include "ui/nft/NftPicture.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/shell/UICore.h"
 #include "ui/style/Style.h"
 #include "ui/tokens/FeatureControls.h"
@@ -53,7 +55,7 @@ TNFTSendFrame::TNFTSendFrame(QWidget* Parent) : QWidget(Parent) {
   auto* head = new QHBoxLayout;
   head->setContentsMargins(20, 0, 0, 0);
   auto* title = MakeLabel(main, "SendLabel");
-  title->setText(Q(GetText(934)));
+  title->setText(Q(GetText(Text::SendNFT)));
   Style::set(title, "type", "headline");
   SetMediumFontWeight(title);
   FClose = new TToolButton(main);
@@ -73,10 +75,10 @@ TNFTSendFrame::TNFTSendFrame(QWidget* Parent) : QWidget(Parent) {
   auto* column = new QVBoxLayout(content);
   column->setContentsMargins(20, 0, 20, 20);
   auto* label = MakeLabel(content, "AdressLabel");
-  label->setText(Q(GetText(933)));
+  label->setText(Q(GetText(Text::AdressOrAccountID)));
   column->addWidget(label);
   FAddress = MakeEdit(content, "WalletAddressEdit");
-  FAddress->setPlaceholderText(Q(GetText(935)));
+  FAddress->setPlaceholderText(Q(GetText(Text::EnterWalletAddress935)));
   column->addWidget(FAddress);
   FName = MakeLabel(content, "NFTNameLabel");
   SetMediumFontWeight(FName);
@@ -159,7 +161,7 @@ TNFTItemForm::TNFTItemForm(QWidget* Parent) : TBaseForm(Parent) {
   body.Column->addWidget(sendShare);
   auto* chain = new QHBoxLayout;
   auto* chainText = MakeLabel(body.Content, "BlockchainText");
-  chainText->setText(Q(GetText(901)));
+  chainText->setText(Q(GetText(Text::Blockchain)));
   Style::set(chainText, "tone", "text2");
   auto* chainName = MakeLabel(body.Content, "BlockchainNorvexLabel", false);
   chainName->setText(QStringLiteral("Norvex"));
@@ -168,7 +170,7 @@ TNFTItemForm::TNFTItemForm(QWidget* Parent) : TBaseForm(Parent) {
   body.Column->addLayout(chain);
   auto* token = new QHBoxLayout;
   auto* tokenText = MakeLabel(body.Content, "TokenIDText");
-  tokenText->setText(Q(GetText(902)));
+  tokenText->setText(Q(GetText(Text::TokenID)));
   Style::set(tokenText, "tone", "text2");
   FTokenID = MakeLabel(body.Content, "TokenIDLabel", false);
   FTokenID->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -191,7 +193,8 @@ TNFTItemForm::TNFTItemForm(QWidget* Parent) : TBaseForm(Parent) {
   FDeleteFrame = new TNFTConfirmDeleteFrame(this);
   FDeleteFrame->OnConfirm = [this] {
     FDeleteFrame->Hide();
-    if (auto core = norvex::AppCore) core->DoConfirmation(true, FBurnConfirmationTargetID);
+    if (!WithCore([&](IAppCore& core) { core.DoConfirmation(true, FBurnConfirmationTargetID); }))
+      return;
     if (norvex::UI) norvex::UI->ShowNftMain();
   };
   FSendFrame = new TNFTSendFrame(this);
@@ -199,8 +202,11 @@ TNFTItemForm::TNFTItemForm(QWidget* Parent) : TBaseForm(Parent) {
   FPicker = new TNFTPickerViewFrame(this);
   FSendFrame->CloseButton()->OnClick = [this] { FPicker->Close(); };
   connect(FSendFrame->SendButton(), &QPushButton::clicked, this, [this] {
-    if (auto core = norvex::AppCore)
-      core->DoNftTransfer(FNftItem.ItemID, FSendFrame->WalletAddressEdit()->text().toStdString());
+    if (!WithCore([&](IAppCore& core) {
+          core.DoNftTransfer(FNftItem.ItemID,
+                             FSendFrame->WalletAddressEdit()->text().toStdString());
+        }))
+      return;
     if (norvex::UI) norvex::UI->ShowNftMain();
   });
 
@@ -211,7 +217,7 @@ TNFTItemForm::TNFTItemForm(QWidget* Parent) : TBaseForm(Parent) {
   connect(FOpen, &QPushButton::clicked, this, [this] { Open(); });
   connect(FShare, &QPushButton::clicked, this, [this] { Share(); });
   connect(market, &QPushButton::clicked, this, [] {
-    if (norvex::UI) norvex::UI->ShowNftMessage(GetText(186));
+    if (norvex::UI) norvex::UI->ShowNftMessage(GetText(Text::UnderConstruction));
   });
   connect(FSend, &QPushButton::clicked, this, [this] {
     if (FNftType != kNftItem) return;
@@ -220,7 +226,7 @@ TNFTItemForm::TNFTItemForm(QWidget* Parent) : TBaseForm(Parent) {
   });
   connect(FDelete, &QPushButton::clicked, this, [this] {
     if (FNftType != kNftItem) return;
-    if (auto core = norvex::AppCore) core->DoNftBurn(FNftItem.ItemID);
+    WithCore([&](IAppCore& core) { core.DoNftBurn(FNftItem.ItemID); });
   });
 }
 
@@ -282,22 +288,22 @@ void TNFTItemForm::UpdateNftCreated(const TNftCreated& Nft) {
 
 void TNFTItemForm::MintOne() {
   if (FNftType != kNftCreated || FNftCreated.CurrentNumber >= FNftCreated.TotalSupply) return;
-  if (auto core = norvex::AppCore) core->DoNftForgeItem(FNftID, 1, "{}");
+  WithCore([&](IAppCore& core) { core.DoNftForgeItem(FNftID, 1, "{}"); });
 }
 
 void TNFTItemForm::Share() {
   const bool can = FNftType == kNftItem ? FNftItem.CanShare : FNftCreated.CanShare;
   if (!can) {
-    if (norvex::UI) norvex::UI->ShowNftMessage(GetText(963));
+    if (norvex::UI) norvex::UI->ShowNftMessage(GetText(Text::NoDataToShare));
     return;
   }
   FShareFileID = FNftType == kNftItem ? FNftItem.ShareFileID : FNftCreated.ShareFileID;
-  if (auto core = norvex::AppCore) core->DownloadCache(FShareFileID, "");
+  WithCore([&](IAppCore& core) { core.DownloadCache(FShareFileID, ""); });
 }
 
 void TNFTItemForm::Open() {
   FOpenFileID = FNftType == kNftItem ? FNftItem.OpenFileID : FNftCreated.OpenFileID;
-  if (auto core = norvex::AppCore) core->DownloadCache(FOpenFileID, "");
+  WithCore([&](IAppCore& core) { core.DownloadCache(FOpenFileID, ""); });
 }
 
 void TNFTItemForm::ShowBurnConfirmation(const std::string&, int32_t TargetID) {
@@ -314,7 +320,7 @@ void TNFTItemForm::UpdateImage() {
   if (FPreviewFileID <= 0 || FAsked) return;
   // Asked once per NFT shown: a failing download is not asked for at every redraw.
   FAsked = true;
-  if (auto core = norvex::AppCore) core->DownloadSymbolImage(FImageName, FPreviewFileID);
+  WithCore([&](IAppCore& core) { core.DownloadSymbolImage(FImageName, FPreviewFileID); });
 }
 
 void TNFTItemForm::UpdateSymbolImage(const std::string& Symbol) {
@@ -369,12 +375,10 @@ void TNFTItemForm::EndDownload(const queries::TFileItem& FileItem) {
 void TNFTItemForm::OpenFetched(const queries::TFileItem& FileItem, const std::string& LedgerName) {
   if (FileItem.LocalFilePath.empty()) return;
   std::string copy;
-  try {
-    copy = CopyToPrivateFile(FileItem.LocalFilePath, PrivateTempFolder(), LedgerName);
-  } catch (...) {
-    TUICore::PassException(std::current_exception());
+  if (!Guarded([&] {
+        copy = CopyToPrivateFile(FileItem.LocalFilePath, PrivateTempFolder(), LedgerName);
+      }))
     return;
-  }
   if (!norvex::UI) return;
   struct stat source {};
   const bool runnable =

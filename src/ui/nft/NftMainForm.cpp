@@ -13,10 +13,12 @@
 #include <cmath>
 
 #include "app/AppRefs.h"
+#include "text/TextIds.h"
 #include "text/TextTable.h"
 #include "ui/frames/ToolButton.h"
 #include "ui/nft/NftFrames.h"
 #include "ui/nft/NftPicture.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/shell/ScreenPorts.h"
 #include "ui/shell/UICore.h"
 #include "ui/style/Style.h"
@@ -159,7 +161,7 @@ TNFTItemFrame::TNFTItemFrame(QWidget* Parent) : QWidget(Parent) {
   auto* creationRow = new QHBoxLayout(creation);
   creationRow->setContentsMargins(0, 0, 0, 0);
   auto* creationLabel = MakeLabel(creation, "CteationLabel");
-  creationLabel->setText(Q(GetText(898)));
+  creationLabel->setText(Q(GetText(Text::NorvexNFTCreation)));
   Style::set(creationLabel, "tone", "text3");
   Style::set(creationLabel, "type", "caption");
   creationRow->addWidget(creationLabel, 1);
@@ -173,13 +175,13 @@ TNFTItemFrame::TNFTItemFrame(QWidget* Parent) : QWidget(Parent) {
   auto* stack = new QVBoxLayout(buttons);
   stack->setContentsMargins(0, 0, 0, 0);
   FSale = new TCaptionButton("ConfirmSaleRectangle", "ConfirmSaleText", buttons);
-  FSale->SetCaption(GetText(969));
+  FSale->SetCaption(GetText(Text::Sale));
   Style::set(FSale, "variant", "primary");
   FOpen = new TCaptionButton("OpenNFTRectangle", "OpenNFTText", buttons);
-  FOpen->SetCaption(GetText(937));
+  FOpen->SetCaption(GetText(Text::OpenNFT));
   Style::set(FOpen, "variant", "secondary");
   FCancel = new TCaptionButton("CancelNFTRectangle", "CancelNFTText", buttons);
-  FCancel->SetCaption(GetText(282));
+  FCancel->SetCaption(GetText(Text::Cancel));
   Style::set(FCancel, "variant", "secondary");
   for (TCaptionButton* button : {FSale, FOpen, FCancel}) {
     button->setMinimumHeight(kMainButtonHeight);
@@ -327,7 +329,7 @@ TNFTCreateFrame::TNFTCreateFrame(QWidget* Parent) : QWidget(Parent) {
   column->setContentsMargins(20, 10, 20, 20);
   auto* head = new QHBoxLayout;
   auto* title = MakeLabel(main, "CreateLabel");
-  title->setText(Q(GetText(121)));
+  title->setText(Q(GetText(Text::Create121)));
   Style::set(title, "type", "headline");
   SetMediumFontWeight(title);
   FClose = new TToolButton(main);
@@ -344,13 +346,13 @@ TNFTCreateFrame::TNFTCreateFrame(QWidget* Parent) : QWidget(Parent) {
   auto* data = new QVBoxLayout(upload);
   data->setObjectName("UploadDataLayout");
   auto* uploadText = MakeLabel(upload, "UploadText");
-  uploadText->setText(Q(GetText(948)));
+  uploadText->setText(Q(GetText(Text::UploadYourArtwork)));
   SetMediumFontWeight(uploadText);
   auto* types = MakeLabel(upload, "FileTypesText");
-  types->setText(Q(GetText(949)));
+  types->setText(Q(GetText(Text::AllFileTypesAreSupported)));
   Style::set(types, "tone", "text2");
   auto* size = MakeLabel(upload, "FileSizeText");
-  size->setText(Q(GetText(940)));
+  size->setText(Q(GetText(Text::SizeLimit100MB)));
   Style::set(size, "tone", "text2");
   for (QLabel* label : {uploadText, types, size}) {
     label->setAlignment(Qt::AlignCenter);
@@ -416,11 +418,11 @@ TNFTMainForm::TNFTMainForm(QWidget* Parent) : TBaseForm(Parent) {
   actionsRow->setContentsMargins(0, 0, 0, 0);
   actionsRow->setSpacing(kColumnGap);
   auto* create = new TCaptionButton("CreateRectangle", "CreateText", actions);
-  create->SetCaption(GetText(121) + " NFT");
+  create->SetCaption(GetText(Text::Create121) + " NFT");
   Style::set(create, "variant", "primary");
   auto* market =
       new TCaptionButton("MarketplacePassiveRectangle", "MarketplacePassiveText", actions);
-  market->SetCaption(GetText(893));
+  market->SetCaption(GetText(Text::ToMarketplace));
   Style::set(market, "variant", "secondary");
   for (TCaptionButton* button : {create, market}) {
     button->setMinimumHeight(kMainButtonHeight);
@@ -481,12 +483,12 @@ TNFTMainForm::TNFTMainForm(QWidget* Parent) : TBaseForm(Parent) {
   auto* noColumn = new QVBoxLayout(FNoNft);
   noColumn->setContentsMargins(20, 20, 20, 20);
   auto* noLabel = MakeLabel(FNoNft, "NoNFTLabel");
-  noLabel->setText(Q(GetText(894)));
+  noLabel->setText(Q(GetText(Text::YouDontHaveNFT)));
   Style::set(noLabel, "type", "title");
   auto* share = MakeLabel(FNoNft, "CreateAndShareLabel");
-  share->setText(Q(GetText(895)));
+  share->setText(Q(GetText(Text::LetsCreateAnNFT)));
   auto* go = new TCaptionButton("GoMarketplaceRectangle", "GoMarketplaceText", FNoNft);
-  go->SetCaption(GetText(896));
+  go->SetCaption(GetText(Text::GoToMarketplace));
   Style::set(go, "variant", "primary");
   SetMediumFontWeight(go->Caption());
   noColumn->addWidget(noLabel);
@@ -522,7 +524,7 @@ TNFTMainForm::TNFTMainForm(QWidget* Parent) : TBaseForm(Parent) {
   connect(create, &QPushButton::clicked, this,
           [this] { FPicker->ShowFrame(this, FCreateFrame, false); });
   const auto underConstruction = [] {
-    if (norvex::UI) norvex::UI->ShowNftMessage(GetText(186));
+    if (norvex::UI) norvex::UI->ShowNftMessage(GetText(Text::UnderConstruction));
   };
   connect(market, &QPushButton::clicked, this, underConstruction);
   connect(go, &QPushButton::clicked, this, underConstruction);
@@ -580,18 +582,19 @@ const TNFTMainForm::TNftList& TNFTMainForm::Tiles() const {
 TNFTItemFrame* TNFTMainForm::NewTile() {
   auto* tile = new TNFTItemFrame(FItems);
   tile->OnOpen = [](TNFTItemFrame& Tile, int64_t ID) {
-    auto core = norvex::AppCore;
-    if (!core || !norvex::UI) return;
-    if (Tile.Kind() == TNftTileKind::Created)
-      norvex::UI->ShowNftCreated(core->GetNftCreated(ID));
-    else
-      norvex::UI->ShowNftItem(core->GetNftItem(ID));
+    if (!norvex::UI) return;
+    WithCore([&](IAppCore& core) {
+      if (Tile.Kind() == TNftTileKind::Created)
+        norvex::UI->ShowNftCreated(core.GetNftCreated(ID));
+      else
+        norvex::UI->ShowNftItem(core.GetNftItem(ID));
+    });
   };
   tile->OnSale = [](TNFTItemFrame&, int64_t ID) {
-    if (auto core = norvex::AppCore) core->DoNftSetAvailable(ID, true);
+    WithCore([&](IAppCore& core) { core.DoNftSetAvailable(ID, true); });
   };
   tile->OnCancel = [](TNFTItemFrame&, int64_t ID) {
-    if (auto core = norvex::AppCore) core->DoNftSetAvailable(ID, false);
+    WithCore([&](IAppCore& core) { core.DoNftSetAvailable(ID, false); });
   };
   return tile;
 }
@@ -599,8 +602,8 @@ TNFTItemFrame* TNFTMainForm::NewTile() {
 void TNFTMainForm::RequestPicture(const TNFTItemFrame& Tile) {
   if (!FRequestedFiles.insert(Tile.PreviewFileID()).second) return;
   FFiles.emplace(Tile.ImageName(), Tile.PreviewFileID());
-  if (auto core = norvex::AppCore)
-    core->DownloadSymbolImage(Tile.ImageName(), Tile.PreviewFileID());
+  WithCore(
+      [&](IAppCore& core) { core.DownloadSymbolImage(Tile.ImageName(), Tile.PreviewFileID()); });
 }
 
 void TNFTMainForm::NftUpdated() {

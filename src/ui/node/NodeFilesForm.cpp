@@ -10,6 +10,7 @@
 #include "text/LocaleFormat.h"
 #include "ui/frames/BackButton.h"
 #include "ui/node/NodeWidgets.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/style/Style.h"
 
 namespace norvex::ui {
@@ -71,7 +72,7 @@ TNodeFilesForm::TNodeFilesForm(QWidget* Parent) : TBaseForm(Parent) {
 }
 
 void TNodeFilesForm::showEvent(QShowEvent* Event) {
-  if (auto core = AppCore) Files = core->GetLocalFiles();
+  WithCore([&](IAppCore& core) { Files = core.GetLocalFiles(); });
   FillNodeFiles();
   TBaseForm::showEvent(Event);
 }

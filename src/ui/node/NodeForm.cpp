@@ -10,11 +10,12 @@
 #include "app/AppRefs.h"
 #include "lib/Desktop.h"
 #include "text/LocaleFormat.h"
+#include "text/TextIds.h"
 #include "text/TextTable.h"
 #include "ui/frames/MainTabBarFrame.h"
 #include "ui/frames/SwitchFrame.h"
-#include "ui/node/NodeTexts.h"
 #include "ui/node/NodeWidgets.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/style/Style.h"
 #include "ui/widgets/MenuDotsButton.h"
 
@@ -44,7 +45,6 @@ TDateTime LocalNow() {
 }
 
 TNodeForm::TNodeForm(TWallClock Now, QWidget* Parent) : TBaseForm(Parent), FNow(std::move(Now)) {
-  using namespace node_text;
   setObjectName("TNodeForm");
   setAttribute(Qt::WA_StyledBackground);
   Style::set(this, "surface", "page");
@@ -79,16 +79,16 @@ TNodeForm::TNodeForm(TWallClock Now, QWidget* Parent) : TBaseForm(Parent), FNow(
   auto* statusLayout = new QVBoxLayout(status);
   FUpTimeValueLabel = NamedLabel(status, "UpTimeValueLabel");
   auto* upTimeLabel = NamedLabel(status, "UpTimeLabel");
-  SetText(upTimeLabel, kLastConnection);
+  SetText(upTimeLabel, Text::LastConnection);
   FNodeStatusLabel = NamedLabel(status, "NodeStatusLabel");
-  SetText(FNodeStatusLabel, kOnline);
+  SetText(FNodeStatusLabel, Text::Online);
   auto* switchRow = new QHBoxLayout;
   auto* off = NamedLabel(status, "Label1");
-  SetText(off, kOff);
+  SetText(off, Text::Off);
   FSwitch = new TStyledSwitchFrame(status);
   FSwitch->setObjectName("SwitchFrame");
   auto* on = NamedLabel(status, "Label2");
-  SetText(on, kOn);
+  SetText(on, Text::On);
   switchRow->addWidget(off);
   switchRow->addWidget(FSwitch);
   switchRow->addWidget(on);
@@ -105,7 +105,7 @@ TNodeForm::TNodeForm(TWallClock Now, QWidget* Parent) : TBaseForm(Parent), FNow(
   Style::set(bottom, "surface", "card");
   auto* bottomLayout = new QVBoxLayout(bottom);
   auto* settings = NamedLabel(bottom, "NodeSettingsLabel");
-  SetText(settings, kNodeSettings);
+  SetText(settings, Text::NodeSettings);
   bottomLayout->addWidget(settings);
   struct TEntry {
     const char* Row;
@@ -113,17 +113,16 @@ TNodeForm::TNodeForm(TWallClock Now, QWidget* Parent) : TBaseForm(Parent), FNow(
     int Text;
     std::function<void()> Click;
   };
-  const TEntry entries[] = {{"NodeStatsRectangle", "NodeStatsLabel", kNodeStatistics,
+  const TEntry entries[] = {{"NodeStatsRectangle", "NodeStatsLabel", Text::NodeStatistics,
                              [] {
                                if (auto ui = UI) ui->ShowNodeStatistics();
                              }},
-                            {"ExportPrKeyRectangle", "ExportPrKeyLabel", kExport,
+                            {"ExportPrKeyRectangle", "ExportPrKeyLabel", Text::Export,
                              [] {
                                if (auto ui = UI) ui->ShowExportPrivateKey();
                              }},
-                            {"UpdateNodeRectangle", "UpdateNodeLabel", kUpdateNode, [] {
-                               if (auto core = AppCore) core->ShowUpdate();
-                             }}};
+                            {"UpdateNodeRectangle", "UpdateNodeLabel", Text::UpdateNode,
+                             [] { WithCore([&](IAppCore& core) { core.ShowUpdate(); }); }}};
   for (const TEntry& entry : entries) {
     auto* row = new TPressRow(bottom, entry.Row);
     auto* rowLayout = new QHBoxLayout(row);
@@ -140,7 +139,7 @@ TNodeForm::TNodeForm(TWallClock Now, QWidget* Parent) : TBaseForm(Parent), FNow(
   auto* explorerInner = new QHBoxLayout(explorerLayout);
   explorerInner->setContentsMargins(0, 0, 0, 0);
   auto* explorerText = NamedLabel(explorerLayout, "OpenExplorerText");
-  SetText(explorerText, kGoToExplorer);
+  SetText(explorerText, Text::GoToExplorer);
   auto* arrow = new QLabel(QStringLiteral("\u203A"), explorerLayout);
   arrow->setObjectName("Path3");
   explorerInner->addWidget(explorerText);
@@ -148,9 +147,8 @@ TNodeForm::TNodeForm(TWallClock Now, QWidget* Parent) : TBaseForm(Parent), FNow(
   explorerRow->addWidget(explorerLayout);
   explorerRow->addStretch();
   FOpenExplorer->OnClick = [] {
-    auto core = AppCore;
-    if (!core) return;
-    const std::string url = core->GetExplorerURL("");
+    const std::string url =
+        CoreOr(std::string(), [](IAppCore& core) { return core.GetExplorerURL(""); });
     if (IsWebAddress(url)) OpenURL(url);
   };
   bottomLayout->addWidget(FOpenExplorer);
@@ -201,20 +199,20 @@ void TNodeForm::SetUptime(const std::string& UptimeText, bool Connected) {
   // switch where the node already is.
   FConnected = Connected;
   FSwitch->SetIsChecked(Connected);
-  SetText(FNodeStatusLabel, Connected ? node_text::kOnline : node_text::kOffline);
+  SetText(FNodeStatusLabel, Connected ? Text::Online : Text::Offline);
   Style::set(FNodeStatusLabel, "tone", Connected ? "online" : "offline");
 }
 
 void TNodeForm::OnConnectionSwitchChange() {
   const bool state = FSwitch->IsChecked();
   if (state == FConnected) return;
-  if (auto core = AppCore) core->DoSetConnected(state);
+  WithCore([&](IAppCore& core) { core.DoSetConnected(state); });
 }
 
 void TNodeForm::UpdateExplorerEntry() {
   // A network without an explorer, or with an address that is no web page, has no entry.
   std::string url;
-  if (auto core = AppCore) url = core->GetExplorerURL("");
+  WithCore([&](IAppCore& core) { url = core.GetExplorerURL(""); });
   FOpenExplorer->setEnabled(IsWebAddress(url));
 }
 

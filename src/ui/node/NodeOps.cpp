@@ -3,6 +3,7 @@
 #include "ui/node/NodeFilesForm.h"
 #include "ui/node/NodeScreens.h"
 #include "ui/node/NodeStatisticsForm.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/shell/UICore.h"
 
 namespace norvex::ui {
@@ -35,8 +36,9 @@ void TUICore::ShowNodeFiles() {
 void TUICore::ShowUpdate() {
   QWidget* form = CreateAndShowForm(TScreen::NodeUpdate, false);
   auto* screen = dynamic_cast<IUpdateScreen*>(form);
-  auto core = AppCore;
-  if (screen && core) screen->SetVersionInfo(core->GetAppVersion(), core->GetAppDate());
+  if (screen)
+    WithCore(
+        [&](IAppCore& core) { screen->SetVersionInfo(core.GetAppVersion(), core.GetAppDate()); });
 }
 
 void TUICore::DoBeginUpdate() {

@@ -5,15 +5,14 @@
 #include <QVBoxLayout>
 
 #include "app/AppRefs.h"
+#include "text/TextIds.h"
 #include "ui/frames/BackButton.h"
-#include "ui/node/NodeTexts.h"
 #include "ui/node/NodeWidgets.h"
 #include "ui/style/Style.h"
 
 namespace norvex::ui {
 
 TNodeStatisticsForm::TNodeStatisticsForm(QWidget* Parent) : TBaseForm(Parent) {
-  using namespace node_text;
   setObjectName("TNodeStatisticsForm");
   setAttribute(Qt::WA_StyledBackground);
   Style::set(this, "surface", "page");
@@ -23,7 +22,7 @@ TNodeStatisticsForm::TNodeStatisticsForm(QWidget* Parent) : TBaseForm(Parent) {
   auto* back = new TBackButton(this);
   back->setObjectName("BackButton");
   auto* title = NamedLabel(this, "lblNodeSettings");
-  SetText(title, kNodeStatistics);
+  SetText(title, Text::NodeStatistics);
   bar->addWidget(back);
   bar->addWidget(title, 1);
   column->addLayout(bar);
@@ -33,20 +32,20 @@ TNodeStatisticsForm::TNodeStatisticsForm(QWidget* Parent) : TBaseForm(Parent) {
   Style::set(card, "surface", "card");
   auto* cardLayout = new QVBoxLayout(card);
   auto* label1 = NamedLabel(card, "Label1");
-  SetText(label1, kStatsLastConnection);
+  SetText(label1, Text::LastConnection180);
   FUpTimeValueLabel = NamedLabel(card, "UpTimeValueLabel");
   auto* upTimeLabel = NamedLabel(card, "UpTimeLabel");
-  SetText(upTimeLabel, kNetworkStatus);
+  SetText(upTimeLabel, Text::NetworkStatus181);
   FLabel2 = NamedLabel(card, "Label2");
-  SetText(FLabel2, kOnline);
+  SetText(FLabel2, Text::Online);
   auto* label3 = NamedLabel(card, "Label3");
-  SetText(label3, kCurrentNodeStatus);
+  SetText(label3, Text::CurrentNodeStatus);
   auto* modeRow = new QHBoxLayout;
   FCircle2 = new QWidget(card);
   FCircle2->setObjectName("Circle2");
   FCircle2->setAttribute(Qt::WA_StyledBackground);
   FStatusModeLabel = NamedLabel(card, "StatusModeLabel");
-  SetText(FStatusModeLabel, kConnected);
+  SetText(FStatusModeLabel, Text::Connected);
   modeRow->addWidget(FCircle2);
   modeRow->addWidget(FStatusModeLabel, 1);
   for (QWidget* w : {static_cast<QWidget*>(label1), static_cast<QWidget*>(FUpTimeValueLabel),
@@ -63,7 +62,7 @@ TNodeStatisticsForm::TNodeStatisticsForm(QWidget* Parent) : TBaseForm(Parent) {
   auto* inner = new QHBoxLayout(filesLayout);
   inner->setContentsMargins(0, 0, 0, 0);
   FOpenExplorerText = NamedLabel(filesLayout, "OpenExplorerText");
-  SetText(FOpenExplorerText, kShowFiles);
+  SetText(FOpenExplorerText, Text::ShowFiles);
   inner->addWidget(FOpenExplorerText);
   filesRow->addWidget(filesLayout);
   filesRow->addStretch();
@@ -76,16 +75,15 @@ TNodeStatisticsForm::TNodeStatisticsForm(QWidget* Parent) : TBaseForm(Parent) {
 }
 
 void TNodeStatisticsForm::SetUptime(const std::string& UptimeText, bool Connected) {
-  using namespace node_text;
   FUpTimeValueLabel->setText(QString::fromStdString(UptimeText));
-  const int status = Connected ? kOnline : kOffline;
+  const int status = Connected ? Text::Online : Text::Offline;
   const char* tone = Connected ? "online" : "offline";
   for (QLabel* label : {FLabel2, FStatusModeLabel}) {
     SetText(label, status);
     Style::set(label, "tone", tone);
   }
   Style::set(FCircle2, "tone", tone);
-  SetText(FOpenExplorerText, kShowFiles);
+  SetText(FOpenExplorerText, Text::ShowFiles);
 }
 
 }  // namespace norvex::ui

@@ -10,11 +10,12 @@
 #include <cmath>
 
 #include "app/AppRefs.h"
+#include "text/TextIds.h"
 #include "text/TextTable.h"
 #include "ui/frames/BackButton.h"
 #include "ui/frames/ExecuteFrame.h"
-#include "ui/node/NodeTexts.h"
 #include "ui/node/NodeWidgets.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/style/Style.h"
 #include "ui/util/DateText.h"
 
@@ -35,7 +36,6 @@ QString ShortDate(TDateTime Date) {
 
 TNodeUpdateForm::TNodeUpdateForm(TTickClock Clock, QWidget* Parent)
     : TBaseForm(Parent), FClock(std::move(Clock)) {
-  using namespace node_text;
   setObjectName("TNodeUpdateForm");
   setAttribute(Qt::WA_StyledBackground);
   Style::set(this, "surface", "page");
@@ -56,7 +56,7 @@ TNodeUpdateForm::TNodeUpdateForm(TTickClock Clock, QWidget* Parent)
   auto* content = new QWidget(scroll);
   auto* column = new QVBoxLayout(content);
   auto* title = NamedLabel(content, "TitleLabel");
-  SetText(title, kCurrentVersion);
+  SetText(title, Text::CurrentVersion);
   FLabel3 = NamedLabel(content, "Label3");
   FText2 = NamedLabel(content, "Text2");
   column->addWidget(title);
@@ -70,7 +70,7 @@ TNodeUpdateForm::TNodeUpdateForm(TTickClock Clock, QWidget* Parent)
   auto* panel = new QVBoxLayout(FRectangle1);
   panel->setContentsMargins(0, 0, 0, kPanelBottomSpace);
   auto* label4 = NamedLabel(FRectangle1, "Label4");
-  SetText(label4, kAvailableVersion);
+  SetText(label4, Text::AvailableVersion);
   FLabel5 = NamedLabel(FRectangle1, "Label5");
   FLabel6 = NamedLabel(FRectangle1, "Label6");
   FLabel1 = NamedLabel(FRectangle1, "Label1");
@@ -87,7 +87,7 @@ TNodeUpdateForm::TNodeUpdateForm(TTickClock Clock, QWidget* Parent)
   FRectangle2 = new TPressRow(content, "Rectangle2");
   auto* buttonRow = new QHBoxLayout(FRectangle2);
   auto* text1 = NamedLabel(FRectangle2, "Text1");
-  SetText(text1, kUpdate);
+  SetText(text1, Text::Update);
   text1->setAlignment(Qt::AlignCenter);
   buttonRow->addWidget(text1);
   FRectangle2->OnPress = [this] { Rectangle2MouseDown(); };
@@ -113,7 +113,7 @@ TNodeUpdateForm::TNodeUpdateForm(TTickClock Clock, QWidget* Parent)
   FExecuteFrame->SetCanCancel(true);
   FExecuteFrame->SetOnCancel([this] {
     FAbort = true;
-    if (auto core = AppCore) core->DoCancelUpdate();
+    WithCore([&](IAppCore& core) { core.DoCancelUpdate(); });
   });
   EnsureNodeHitAreas(this);
 }
@@ -145,7 +145,7 @@ void TNodeUpdateForm::Rectangle2MouseDown() {
 
 void TNodeUpdateForm::Rectangle2Click() {
   const bool force = FClock() - DownUpdateTickCount > kForceUpdateHold;
-  if (auto core = AppCore) core->DoStartUpdate(force, false);
+  WithCore([&](IAppCore& core) { core.DoStartUpdate(force, false); });
 }
 
 void TNodeUpdateForm::DoBeginUpdate() {

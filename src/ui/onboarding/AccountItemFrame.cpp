@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
+#include "text/TextIds.h"
 #include "ui/onboarding/Controls.h"
 #include "ui/onboarding/Rules.h"
 #include "ui/resources/Resources.h"
@@ -10,7 +11,6 @@
 namespace norvex::ui::onboarding {
 namespace {
 
-constexpr int kTextLogIn = 34;
 constexpr int kEmblemSize = 40;
 constexpr const char* kFallbackLogo = "acc_logo_1";
 std::string ExistingLogo(const std::string& Name) {
@@ -33,7 +33,7 @@ TAccItemFrame::TAccItemFrame(QWidget* Parent) : QFrame(Parent) {
   FName->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   FLogIn = new QWidget(FMain);
   FLogIn->setObjectName("LogInRectangle");
-  auto* logIn = MakeLabel(FLogIn, "LogInLabel", kTextLogIn, "label");
+  auto* logIn = MakeLabel(FLogIn, "LogInLabel", Text::LogIn, "label");
   logIn->setWordWrap(false);
   logIn->setProperty("tone", "link");
   auto* logInLayout = new QHBoxLayout(FLogIn);

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "app/AppRefs.h"
+#include "text/TextIds.h"
 #include "text/TextTable.h"
 #include "ui/frames/ListFrame.h"
 #include "ui/frames/PickerFrame.h"
@@ -16,8 +17,8 @@
 #include "ui/onboarding/NetworkCaption.h"
 #include "ui/onboarding/NetworkLists.h"
 #include "ui/onboarding/Rules.h"
-#include "ui/onboarding/Safely.h"
 #include "ui/onboarding/UpdateVersionFrame.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/style/Style.h"
 #include "ui/widgets/ArcFrame.h"
 #include "ui/widgets/MenuDotsButton.h"
@@ -25,17 +26,6 @@
 namespace norvex::ui::onboarding {
 namespace {
 
-constexpr int kTextNext = 7;
-constexpr int kTextCurrentVersion = 297;
-constexpr int kTextAvailableVersion = 310;
-constexpr int kTextWaitingData = 478;
-constexpr int kTextDeleteChain = 531;
-constexpr int kTextCurrentNetwork = 592;
-constexpr int kTextImportFromFile = 997;
-constexpr int kTextConfirmMode = 1004;
-constexpr int kTextSelectMode = 1005;
-constexpr int kTextNormal = 1006;
-constexpr int kTextLight = 1007;
 constexpr int kArcSize = 50;
 constexpr int kDeleteChainRow = 0;
 // The progress area follows its texts in this time.
@@ -45,9 +35,9 @@ constexpr int kHeightGlideMs = 200;
 
 QString UpdateOfferMessage(const std::string& Version) {
   std::string version;
-  if (auto core = AppCore) version = core->GetAppVersion();
-  return Tx(kTextCurrentVersion) + ":\n" + QString::fromStdString(version) + "\n\n" +
-         Tx(kTextAvailableVersion) + ":\n" + QString::fromStdString(Version);
+  WithCore([&](IAppCore& core) { version = core.GetAppVersion(); });
+  return Tx(Text::CurrentVersion) + ":\n" + QString::fromStdString(version) + "\n\n" +
+         Tx(Text::AvailableVersion) + ":\n" + QString::fromStdString(Version);
 }
 
 TBlockchainStatus::TBlockchainStatus(IMonotonicClock& Clock) {
@@ -61,7 +51,7 @@ TBlockchainStatus::TBlockchainStatus(IMonotonicClock& Clock) {
   FModePanel->setObjectName("CheckNodeModeRectangle");
   FModePanel->setProperty("surface", "card");
   FModePanel->setAttribute(Qt::WA_StyledBackground);
-  auto* selectLabel = MakeLabel(FModePanel, "SelectNodeModeLabel", kTextSelectMode, "subhead");
+  auto* selectLabel = MakeLabel(FModePanel, "SelectNodeModeLabel", Text::SelectNodeMode, "subhead");
   auto* menu = new TMenuDotsButton(FModePanel);
   menu->setObjectName("MenuLayout");
   menu->setProperty("variant", "ghost");
@@ -69,8 +59,8 @@ TBlockchainStatus::TBlockchainStatus(IMonotonicClock& Clock) {
   auto* selectRow = new QHBoxLayout;
   selectRow->addWidget(selectLabel, 1);
   selectRow->addWidget(menu);
-  FLightLabel = MakeLabel(FModePanel, "LightLabel", kTextLight);
-  FNormalLabel = MakeLabel(FModePanel, "NormalLabel", kTextNormal);
+  FLightLabel = MakeLabel(FModePanel, "LightLabel", Text::Light);
+  FNormalLabel = MakeLabel(FModePanel, "NormalLabel", Text::Normal);
   // Checked is light mode, the default. The thumb rests on the checked end, the right one, so
   // the light mode's caption stands on that side: the thumb sits beside the chosen mode.
   FSwitch = new TStyledSwitchFrame(FModePanel);
@@ -86,8 +76,8 @@ TBlockchainStatus::TBlockchainStatus(IMonotonicClock& Clock) {
   switchRow->addWidget(FSwitch);
   switchRow->addWidget(FLightLabel, 1);
   MarkChosenMode();
-  FConfirm =
-      new TCaptionButton(FModePanel, "ConfirmModeRectangle", "ConfirmModeLabel", kTextConfirmMode);
+  FConfirm = new TCaptionButton(FModePanel, "ConfirmModeRectangle", "ConfirmModeLabel",
+                                Text::ConfirmNodeMode);
   connect(FConfirm, &QPushButton::clicked, this, [this] { ConfirmMode(); });
   AddPressRipple(FConfirm);
   auto* panel = new QVBoxLayout(FModePanel);
@@ -112,13 +102,12 @@ TBlockchainStatus::TBlockchainStatus(IMonotonicClock& Clock) {
   textLayout->setContentsMargins(0, 0, 0, 0);
   textLayout->addWidget(FLabel1);
   textLayout->addWidget(FLabel2);
-  FImport = new TCaptionButton(FProgress, "Rectangle1", "Label4", kTextImportFromFile, "secondary");
+  FImport =
+      new TCaptionButton(FProgress, "Rectangle1", "Label4", Text::ImportFromFile, "secondary");
   connect(FImport, &QPushButton::clicked, this, [] {
     if (auto ui = UI)
       ui->ShowSelectFile("Caption", "", [](const std::string& FileName) {
-        Safely([&] {
-          if (auto core = AppCore) core->Unzip(FileName);
-        });
+        WithCore([&](IAppCore& core) { core.Unzip(FileName); });
       });
   });
   auto* progress = new QVBoxLayout(FProgress);
@@ -130,7 +119,7 @@ TBlockchainStatus::TBlockchainStatus(IMonotonicClock& Clock) {
   FStartBackground = new QWidget(main);
   FStartBackground->setObjectName("StartBackgroundRectangle");
   FStartWork =
-      new TCaptionButton(FStartBackground, "StartWorkRectangle", "StartWorkLabel", kTextNext);
+      new TCaptionButton(FStartBackground, "StartWorkRectangle", "StartWorkLabel", Text::Next);
   connect(FStartWork, &QPushButton::clicked, this, [this] { StartWork(); });
   auto* start = new QVBoxLayout(FStartBackground);
   start->setContentsMargins(0, 0, 0, 0);
@@ -143,7 +132,7 @@ TBlockchainStatus::TBlockchainStatus(IMonotonicClock& Clock) {
   auto* version = MakeLabel(versionBox, "ImportAccLabel2", 0, "caption");
   version->setProperty("tone", "text2");
   version->setAlignment(Qt::AlignCenter);
-  if (auto core = AppCore) version->setText(QString::fromStdString(core->GetAppVersion()));
+  WithCore([&](IAppCore& core) { version->setText(QString::fromStdString(core.GetAppVersion())); });
   auto* versionLayout = new QVBoxLayout(versionBox);
   versionLayout->addWidget(version);
 
@@ -160,8 +149,8 @@ TBlockchainStatus::TBlockchainStatus(IMonotonicClock& Clock) {
   body->addWidget(versionBox);
   layout->addLayout(body, 1);
 
-  FLists =
-      std::make_unique<TNetworkLists>(main, std::vector<std::string>{GetText(kTextDeleteChain)});
+  FLists = std::make_unique<TNetworkLists>(
+      main, std::vector<std::string>{GetText(Text::DeleteBlockchain)});
   FLists->Networks()->SetOnChange([this](TListFrame*) { OnNetworkPickerChange(); });
   FLists->Actions()->SetOnChange([this](TListFrame*) { OnActionsPickerChange(); });
 
@@ -177,9 +166,7 @@ TBlockchainStatus::TBlockchainStatus(IMonotonicClock& Clock) {
   };
   FUpdateVersion->OnUpdate = [this] {
     FUpdateVersion->Hide();
-    Safely([] {
-      if (auto core = AppCore) core->ShowUpdate();
-    });
+    WithCore([&](IAppCore& core) { core.ShowUpdate(); });
   };
   UpdateLayout(false);
   setTabOrder(FNetworkCaption, menu);
@@ -224,13 +211,13 @@ void TBlockchainStatus::keyPressEvent(QKeyEvent* Event) {
 
 void TBlockchainStatus::SetNetwork(const std::string& NetworkName) {
   FNetwork = NetworkName;
-  FNetworkCaption->SetText(Tx(kTextCurrentNetwork) + " " + QString::fromStdString(NetworkName));
+  FNetworkCaption->SetText(Tx(Text::CurrentNetwork) + " " + QString::fromStdString(NetworkName));
   Style::set(FTopLayout, "network", NetworkName.c_str());
   if (FModePanel->isHidden()) {
     FCircle->SetWaiting(true);
     FCircle->AnimateEndAngleTo(kMinArcAngle);
     FStartBackground->setEnabled(false);
-    FLabel1->setText(Tx(kTextWaitingData));
+    FLabel1->setText(Tx(Text::WaitingBlockchainData));
     FLabel2->clear();
     UpdateLayout(true);
   }
@@ -261,9 +248,7 @@ void TBlockchainStatus::OnNetworkPickerChange() {
     SetNetwork(name);
     return;
   }
-  Safely([&] {
-    if (auto core = AppCore) core->DoSwitchNetwork(name);
-  });
+  WithCore([&](IAppCore& core) { core.DoSwitchNetwork(name); });
 }
 
 void TBlockchainStatus::OnActionsPickerChange() {
@@ -271,23 +256,19 @@ void TBlockchainStatus::OnActionsPickerChange() {
   // Runs after the list has closed and its handler returned.
   QTimer::singleShot(0, this, [Row] {
     if (Row != kDeleteChainRow) return;
-    Safely([] {
-      if (auto core = AppCore) core->SetDeleteBlockChain(true);
-    });
+    WithCore([&](IAppCore& core) { core.SetDeleteBlockChain(true); });
   });
 }
 
 void TBlockchainStatus::ConfirmMode() {
   bool deleting = false;
-  if (auto core = AppCore) deleting = core->GetDeleteBlockChain();
+  WithCore([&](IAppCore& core) { deleting = core.GetDeleteBlockChain(); });
   FProgress->setVisible(!FNodeMode && !deleting);
   UpdateLayout(false);
   FModePanel->hide();
-  Safely([this] {
-    if (auto core = AppCore) {
-      core->SetNodeMode(FNodeMode);
-      core->DoStartNode(FNetwork);
-    }
+  WithCore([&](IAppCore& core) {
+    core.SetNodeMode(FNodeMode);
+    core.DoStartNode(FNetwork);
   });
 }
 

@@ -7,19 +7,13 @@
 #include <QVBoxLayout>
 
 #include "app/AppRefs.h"
+#include "text/TextIds.h"
 #include "ui/onboarding/AccountItemFrame.h"
 #include "ui/onboarding/Controls.h"
-#include "ui/onboarding/Safely.h"
+#include "ui/shell/CoreGuard.h"
 
 namespace norvex::ui::onboarding {
-namespace {
-
-constexpr int kTextEnterLogIn = 78;
-constexpr int kTextEnterPassword = 404;
-constexpr int kTextCurrentAccount = 411;
-constexpr int kTextEnterPassText = 412;
-
-}  // namespace
+namespace {}  // namespace
 
 TEnterPassForm::TEnterPassForm() {
   QWidget* page = nullptr;
@@ -28,27 +22,27 @@ TEnterPassForm::TEnterPassForm() {
     if (auto ui = UI) ui->ShowSelectAccount();
   });
 
-  auto* header = MakeLabel(page, "EnterPassHeaderLabel", kTextEnterLogIn, "title");
-  auto* text = MakeLabel(page, "EnterPassLabel", kTextEnterPassText);
+  auto* header = MakeLabel(page, "EnterPassHeaderLabel", Text::LogIn78, "title");
+  auto* text = MakeLabel(page, "EnterPassLabel", Text::EnterYourPasswordOf);
   text->setProperty("tone", "text2");
   auto* account = new QFrame(page);
   account->setObjectName("AccountRectangle");
   account->setProperty("surface", "card");
   account->setAttribute(Qt::WA_StyledBackground);
-  auto* current = MakeLabel(account, "CurrentAccountLabel", kTextCurrentAccount, "label");
+  auto* current = MakeLabel(account, "CurrentAccountLabel", Text::CurrentAccount, "label");
   FAcc = new TAccItemFrame(account);
   FAcc->LogInRectangle()->hide();
   FPassword = MakePasswordEdit(account, "PasswordEdit");
-  FPassword->setPlaceholderText(Tx(kTextEnterPassword));
+  FPassword->setPlaceholderText(Tx(Text::EnterYourPassword));
   // Enter submits and keeps what was typed; the button submits and empties the field.
   connect(FPassword, &QLineEdit::returnPressed, this, [this] { SignIn(false); });
   auto* accountLayout = new QVBoxLayout(account);
   accountLayout->addWidget(current);
   accountLayout->addWidget(FAcc);
-  accountLayout->addWidget(MakeLabel(account, "PasswordLabel", kTextEnterPassword, "label"));
+  accountLayout->addWidget(MakeLabel(account, "PasswordLabel", Text::EnterYourPassword, "label"));
   accountLayout->addWidget(FPassword);
 
-  FEnter = new TCaptionButton(page, "EnterRectangle", "EnterLabel", kTextEnterLogIn);
+  FEnter = new TCaptionButton(page, "EnterRectangle", "EnterLabel", Text::LogIn78);
   FCircle = AddBusyArc(FEnter);
   connect(FEnter, &QPushButton::clicked, this, [this] { SignIn(true); });
 
@@ -91,9 +85,7 @@ void TEnterPassForm::hideEvent(QHideEvent* Event) {
 void TEnterPassForm::SignIn(bool ClearAfter) {
   const std::string password = FPassword->text().toStdString();
   const std::string name = FAcc->AccName();
-  const bool accepted = Safely([&] {
-    if (auto core = AppCore) core->DoSignInto(name, password);
-  });
+  const bool accepted = WithCore([&](IAppCore& core) { core.DoSignInto(name, password); });
   if (accepted) ShowWait(true);
   if (ClearAfter) ForgetSecret(FPassword);
 }

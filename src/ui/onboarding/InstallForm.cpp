@@ -13,31 +13,16 @@
 
 #include "app/AppRefs.h"
 #include "lib/Desktop.h"
+#include "text/TextIds.h"
 #include "ui/onboarding/Controls.h"
 #include "ui/onboarding/DesktopShortcut.h"
 #include "ui/onboarding/LinkText.h"
-#include "ui/onboarding/Safely.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/style/Style.h"
 
 namespace norvex::ui::onboarding {
 namespace {
 
-constexpr int kTextBack = 8;
-constexpr int kTextWelcome = 406;
-constexpr int kTextToPlatform = 407;
-constexpr int kTextDownloadsFolder = 568;
-constexpr int kTextSpecifyFolder = 569;
-constexpr int kTextChange = 570;
-constexpr int kTextMove = 571;
-constexpr int kTextMoving = 572;
-constexpr int kTextMoved = 573;
-constexpr int kTextMovedText = 574;
-constexpr int kTextCreateShortcut = 575;
-constexpr int kTextShowInFolder = 576;
-constexpr int kTextLaunch = 577;
-constexpr int kTextExit = 578;
-constexpr int kTextSelectingFolder = 579;
-constexpr int kTextShortcutCreated = 580;
 constexpr int kFailureThreshold = 1;
 
 enum TPage { kFolderPage = 0, kMovingPage = 1, kDonePage = 2 };
@@ -71,20 +56,22 @@ TInstallForm::TInstallForm() {
 
   QVBoxLayout* column = nullptr;
   QWidget* page = MakeTab(FPages, "TabItem0", &column);
-  column->addWidget(MakeLabel(page, "WelcomeHeaderLabel", kTextWelcome, "display"));
-  column->addWidget(MakeLabel(page, "WelcomeLabel0", kTextToPlatform, "subhead"));
+  column->addWidget(MakeLabel(page, "WelcomeHeaderLabel", Text::Welcome, "display"));
+  column->addWidget(MakeLabel(page, "WelcomeLabel0", Text::ToNorvexBlockchainPlatform, "subhead"));
   auto* info = new QFrame(page);
   info->setObjectName("InfoRectangle0");
   info->setProperty("surface", "card");
   info->setAttribute(Qt::WA_StyledBackground);
   FTarget = MakeLabel(info, "InfoLabel2");
   FTarget->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  if (auto core = AppCore) FTarget->setText(QString::fromStdString(core->GetInstallPath()));
-  auto* change = new TCaptionButton(info, "NextRectangle1", "NextText1", kTextChange, "secondary");
-  FMove = new TCaptionButton(info, "InstallRectangle", "InstallLabel", kTextMove);
+  WithCore(
+      [&](IAppCore& core) { FTarget->setText(QString::fromStdString(core.GetInstallPath())); });
+  auto* change =
+      new TCaptionButton(info, "NextRectangle1", "NextText1", Text::Change570, "secondary");
+  FMove = new TCaptionButton(info, "InstallRectangle", "InstallLabel", Text::Move);
   auto* infoLayout = new QVBoxLayout(info);
-  infoLayout->addWidget(MakeLinkText(info, "TextFrame3", kTextDownloadsFolder));
-  infoLayout->addWidget(MakeLabel(info, "InfoLabel1", kTextSpecifyFolder));
+  infoLayout->addWidget(MakeLinkText(info, "TextFrame3", Text::YouCantRunThe));
+  infoLayout->addWidget(MakeLabel(info, "InfoLabel1", Text::SpecifyTheFolderTo));
   infoLayout->addWidget(FTarget);
   infoLayout->addWidget(change);
   infoLayout->addWidget(FMove);
@@ -92,13 +79,13 @@ TInstallForm::TInstallForm() {
   column->addStretch();
 
   page = MakeTab(FPages, "TabItem1", &column);
-  column->addWidget(MakeLabel(page, "Label4", kTextMoving, "title"));
+  column->addWidget(MakeLabel(page, "Label4", Text::MovingApplicationFiles, "title"));
   FLog = new QWidget(page);
   FLog->setObjectName("Text4");
   FLogLayout = new QVBoxLayout(FLog);
   FLogLayout->setContentsMargins(0, 0, 0, 0);
   column->addWidget(FLog);
-  FBack = new TCaptionButton(page, "Rectangle4", "Text3", kTextBack, "secondary");
+  FBack = new TCaptionButton(page, "Rectangle4", "Text3", Text::Back, "secondary");
   FBack->hide();
   column->addWidget(FBack);
   column->addStretch();
@@ -109,16 +96,16 @@ TInstallForm::TInstallForm() {
   done->setProperty("surface", "card");
   done->setAttribute(Qt::WA_StyledBackground);
   auto* shortcut =
-      new TCaptionButton(done, "Rectangle1", "Text1", kTextCreateShortcut, "secondary");
+      new TCaptionButton(done, "Rectangle1", "Text1", Text::CreateShortcutOnDesktop, "secondary");
   auto* showFolder =
-      new TCaptionButton(done, "Rectangle2", "Text2", kTextShowInFolder, "secondary");
+      new TCaptionButton(done, "Rectangle2", "Text2", Text::ShowInExplorer, "secondary");
   auto* doneLayout = new QVBoxLayout(done);
-  doneLayout->addWidget(MakeLabel(done, "WelcomeLabel4", kTextMoved, "title"));
-  doneLayout->addWidget(MakeLabel(done, "Label1", kTextMovedText));
+  doneLayout->addWidget(MakeLabel(done, "WelcomeLabel4", Text::SuccessfullyMoved, "title"));
+  doneLayout->addWidget(MakeLabel(done, "Label1", Text::TheApplicationFilesWere));
   doneLayout->addWidget(shortcut);
   doneLayout->addWidget(showFolder);
-  auto* exit = new TCaptionButton(page, "NextRectangle2", "NextText2", kTextExit, "secondary");
-  auto* launch = new TCaptionButton(page, "StartWorkRectangle", "StartWorkLabel", kTextLaunch);
+  auto* exit = new TCaptionButton(page, "NextRectangle2", "NextText2", Text::Exit, "secondary");
+  auto* launch = new TCaptionButton(page, "StartWorkRectangle", "StartWorkLabel", Text::Launch);
   column->addWidget(done);
   column->addWidget(launch);
   column->addWidget(exit);
@@ -127,7 +114,7 @@ TInstallForm::TInstallForm() {
   connect(change, &QPushButton::clicked, this, [this] {
     if (auto ui = UI)
       ui->ShowSelectFolder(
-          Tx(kTextSelectingFolder).toStdString(), FTarget->text().toStdString(),
+          Tx(Text::SelectingFolder).toStdString(), FTarget->text().toStdString(),
           [this](const std::string& Folder) { FTarget->setText(QString::fromStdString(Folder)); });
   });
   connect(FMove, &QPushButton::clicked, this, [this] { Move(); });
@@ -137,11 +124,8 @@ TInstallForm::TInstallForm() {
     OpenFile(QFileInfo(QString::fromStdString(FMovedApp)).absolutePath().toStdString());
   });
   connect(launch, &QPushButton::clicked, this, [this] { StartMoved(); });
-  connect(exit, &QPushButton::clicked, this, [] {
-    Safely([] {
-      if (auto core = AppCore) core->Terminate();
-    });
-  });
+  connect(exit, &QPushButton::clicked, this,
+          [] { WithCore([&](IAppCore& core) { core.Terminate(); }); });
   setTabOrder(change, FMove);
   setTabOrder(shortcut, showFolder);
   setTabOrder(showFolder, launch);
@@ -187,9 +171,9 @@ void TInstallForm::Move() {
   const std::string target = FTarget->text().toStdString();
   auto result = std::make_shared<std::pair<std::string, std::string>>();
   delete FWorker;
-  FWorker = QThread::create([target, result] {
+  FWorker = QThread::create([target, result, core = CoreForWorker()] {
     try {
-      if (auto core = AppCore) result->first = core->DoMoveApp(target);
+      if (core) result->first = core->DoMoveApp(target);
     } catch (const std::exception& Error) {
       result->second = Error.what();
       if (result->second.empty()) result->second = "error";
@@ -220,15 +204,13 @@ void TInstallForm::MoveEnded(const std::string& Error) {
 void TInstallForm::CreateShortcut() {
   if (FMovedApp.empty()) return;
   // Reported only once the launcher is really there.
-  if (!Safely([this] { CreateDesktopShortcut(FMovedApp, DesktopFolder()); })) return;
-  if (auto ui = UI) ui->ShowMessage(Tx(kTextShortcutCreated).toStdString());
+  if (!Guarded([this] { CreateDesktopShortcut(FMovedApp, DesktopFolder()); })) return;
+  if (auto ui = UI) ui->ShowMessage(Tx(Text::ShortcutCreated).toStdString());
 }
 
 void TInstallForm::StartMoved() {
   if (FMovedApp.empty() || !Launch(FMovedApp)) return;
-  Safely([] {
-    if (auto core = AppCore) core->Terminate();
-  });
+  WithCore([&](IAppCore& core) { core.Terminate(); });
 }
 
 void TInstallForm::SetHeaderArea(float Top, float) {

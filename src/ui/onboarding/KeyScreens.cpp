@@ -12,42 +12,16 @@
 #include <QVBoxLayout>
 
 #include "app/AppRefs.h"
+#include "text/TextIds.h"
 #include "ui/base/BaseForm.h"
 #include "ui/base/GlideGuard.h"
 #include "ui/frames/BackButton.h"
 #include "ui/onboarding/Controls.h"
-#include "ui/onboarding/Safely.h"
+#include "ui/shell/CoreGuard.h"
 
 namespace norvex::ui::onboarding {
 namespace {
 
-constexpr int kTextImport = 36;
-constexpr int kTextCreated = 44;
-constexpr int kTextRecommend = 45;
-constexpr int kTextSkip = 47;
-constexpr int kTextDone = 105;
-constexpr int kTextShare = 249;
-constexpr int kTextImportedHere = 307;
-constexpr int kTextKeyChanged = 308;
-constexpr int kTextSaveNewKey = 309;
-constexpr int kTextEnterKey = 344;
-constexpr int kTextEnterKeyText = 345;
-constexpr int kTextLoadFromFile = 346;
-constexpr int kTextPinDescription = 348;
-constexpr int kTextKeyImported = 351;
-constexpr int kTextSaveCopy = 390;
-constexpr int kTextDearUser = 414;
-constexpr int kTextRemember = 415;
-constexpr int kTextOwnKey = 416;
-constexpr int kTextCongratulations = 434;
-constexpr int kTextExportKey = 435;
-constexpr int kTextGenerateAgain = 436;
-constexpr int kTextSaveToFile = 437;
-constexpr int kTextGenerate = 438;
-constexpr int kTextYourKey = 442;
-constexpr int kTextPinRule = 443;
-constexpr int kTextKeyAppears = 444;
-constexpr int kTextUnknownFormat = 539;
 // The key box's height before a key is there, in lines of text.
 constexpr int kEmptyKeyLines = 3;
 constexpr const char* kAnyFile = "*/*";
@@ -101,20 +75,20 @@ TCongratsForm::TCongratsForm() {
   setProperty("family", "onboarding");
   QWidget* page = MakePage(this, nullptr);
   auto* column = Column(page);
-  column->addWidget(MakeLabel(page, "CongratsLabel", kTextCongratulations, "title"));
-  column->addWidget(MakeLabel(page, "SuccessLabel1", kTextCreated, "subhead"));
-  column->addWidget(MakeLabel(page, "lblDearUser", kTextDearUser));
-  column->addWidget(MakeLabel(page, "lblRemember", kTextRemember));
-  column->addWidget(MakeLabel(page, "lblIfYouPrivate", kTextOwnKey));
-  column->addWidget(MakeLabel(page, "SuccessLabel2", kTextRecommend));
-  auto* exportKey =
-      new TCaptionButton(page, "CreateAccRectangle", "CreateAccButtonLabel", kTextExportKey);
+  column->addWidget(MakeLabel(page, "CongratsLabel", Text::Congratulations, "title"));
+  column->addWidget(MakeLabel(page, "SuccessLabel1", Text::YourAccountIsCreated, "subhead"));
+  column->addWidget(MakeLabel(page, "lblDearUser", Text::DearUser));
+  column->addWidget(MakeLabel(page, "lblRemember", Text::Remember));
+  column->addWidget(MakeLabel(page, "lblIfYouPrivate", Text::IfYouOwnA));
+  column->addWidget(MakeLabel(page, "SuccessLabel2", Text::WeStronglyRecommendYou));
+  auto* exportKey = new TCaptionButton(page, "CreateAccRectangle", "CreateAccButtonLabel",
+                                       Text::ExportPrivateKey);
   connect(exportKey, &QPushButton::clicked, this, [] {
     if (auto ui = UI) ui->ShowExportPrivateKey();
   });
   auto* skipBackground = new QWidget(page);
   skipBackground->setObjectName("rctnglBackGrayButton");
-  auto* skip = new TCaptionButton(skipBackground, "", "Label1", kTextSkip, "secondary");
+  auto* skip = new TCaptionButton(skipBackground, "", "Label1", Text::Skip, "secondary");
   auto* skipLayout = new QVBoxLayout(skipBackground);
   skipLayout->setContentsMargins(0, 0, 0, 0);
   skipLayout->addWidget(skip);
@@ -134,8 +108,8 @@ TExportPrivateKeyForm::TExportPrivateKeyForm() {
   setProperty("family", "onboarding");
   QWidget* page = MakePage(this, "BackButton", &FScroll);
   auto* column = Column(page);
-  column->addWidget(MakeLabel(page, "lblExportTitle", kTextExportKey, "title"));
-  column->addWidget(MakeLabel(page, "lblPinDescription", kTextPinDescription));
+  column->addWidget(MakeLabel(page, "lblExportTitle", Text::ExportPrivateKey, "title"));
+  column->addWidget(MakeLabel(page, "lblPinDescription", Text::EnterYourPINFor));
   auto* panel = new QFrame(page);
   panel->setObjectName("rctnglBackPin");
   panel->setProperty("surface", "card");
@@ -143,18 +117,18 @@ TExportPrivateKeyForm::TExportPrivateKeyForm() {
   FPin = MakePinEdit(panel, "edtPin");
   FMemo = MakeKeyBox(panel);
   FMemo->setReadOnly(true);
-  FPlaceholder = MakeLabel(FMemo, "Label2", kTextKeyAppears, "label");
+  FPlaceholder = MakeLabel(FMemo, "Label2", Text::TheKeyWillAppear, "label");
   FPlaceholder->setProperty("tone", "text2");
   auto* placeholderLayout = new QVBoxLayout(FMemo);
   placeholderLayout->addWidget(FPlaceholder);
-  FShare = new TCaptionButton(panel, "Rectangle1", "Label6", kTextShare, "secondary");
-  FSave = new TCaptionButton(panel, "Rectangle2", "Label1", kTextSaveToFile, "secondary");
-  FGenerate = new TCaptionButton(panel, "rctnglBackExport", "lblBtnExport", kTextGenerate);
+  FShare = new TCaptionButton(panel, "Rectangle1", "Label6", Text::Share, "secondary");
+  FSave = new TCaptionButton(panel, "Rectangle2", "Label1", Text::SaveToFile, "secondary");
+  FGenerate = new TCaptionButton(panel, "rctnglBackExport", "lblBtnExport", Text::Generate);
   auto* layout = new QVBoxLayout(panel);
-  layout->addWidget(MakeLabel(panel, "lblPin", kTextPinRule, "label"));
+  layout->addWidget(MakeLabel(panel, "lblPin", Text::PIN4To8, "label"));
   layout->addWidget(FPin);
   layout->addWidget(FGenerate);
-  layout->addWidget(MakeLabel(panel, "lblPrivateKey", kTextYourKey, "label"));
+  layout->addWidget(MakeLabel(panel, "lblPrivateKey", Text::YourPrivateKey, "label"));
   layout->addWidget(FMemo);
   layout->addWidget(FShare);
   layout->addWidget(FSave);
@@ -172,11 +146,10 @@ TExportPrivateKeyForm::TExportPrivateKeyForm() {
   });
   connect(FSave, &QPushButton::clicked, this, [this] {
     if (Scrolling()) return;
-    Safely([this] {
-      auto core = AppCore;
+    WithCore([this](IAppCore& core) {
       auto ui = UI;
-      if (!core || !ui) return;
-      const TBytes data = core->GetPrivateKeyFileData(FMemo->toPlainText().toStdString());
+      if (!ui) return;
+      const TBytes data = core.GetPrivateKeyFileData(FMemo->toPlainText().toStdString());
       const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
       ui->ShowSaveFile(kAnyFile, documents.toStdString(), kKeyFileName, data);
     });
@@ -196,7 +169,7 @@ void TExportPrivateKeyForm::Clear() {
   ForgetSecret(FPin);
   FMemo->clear();
   FScroll->verticalScrollBar()->setValue(0);
-  FGenerate->SetCaption(Tx(kTextGenerate));
+  FGenerate->SetCaption(Tx(Text::Generate));
   SetKeyBoxLines(FMemo, kEmptyKeyLines);
   FPlaceholder->show();
   FSave->hide();
@@ -222,12 +195,10 @@ void TExportPrivateKeyForm::Generate() {
   if (QWidget* focused = focusWidget()) focused->clearFocus();
   std::string key;
   // A short PIN is refused by the core with its message; the screen stays as it was.
-  if (!Safely([&] {
-        if (auto core = AppCore) key = core->ExportPrivateKey(FPin->text().toStdString());
-      }))
+  if (!WithCore([&](IAppCore& core) { key = core.ExportPrivateKey(FPin->text().toStdString()); }))
     return;
   FMemo->setPlainText(QString::fromStdString(key));
-  FGenerate->SetCaption(Tx(kTextGenerateAgain));
+  FGenerate->SetCaption(Tx(Text::GenerateAgain));
   FPlaceholder->hide();
   FShare->show();
   FSave->show();
@@ -241,22 +212,22 @@ TImportPrivateKeyForm::TImportPrivateKeyForm() {
   setProperty("family", "onboarding");
   QWidget* page = MakePage(this, "BackButton", &FScroll);
   auto* column = Column(page);
-  column->addWidget(MakeLabel(page, "lblImport", kTextEnterKey, "title"));
-  column->addWidget(MakeLabel(page, "lblDescriptionImport", kTextEnterKeyText));
+  column->addWidget(MakeLabel(page, "lblImport", Text::EnterPrivateKey, "title"));
+  column->addWidget(MakeLabel(page, "lblDescriptionImport", Text::EnterYourPrivateKey));
   auto* panel = new QFrame(page);
   panel->setObjectName("Rectangle3");
   panel->setProperty("surface", "card");
   panel->setAttribute(Qt::WA_StyledBackground);
-  FLoad = new TCaptionButton(panel, "Rectangle4", "Label3", kTextLoadFromFile, "secondary");
+  FLoad = new TCaptionButton(panel, "Rectangle4", "Label3", Text::LoadFromFile, "secondary");
   FMemo = MakeKeyBox(panel);
   SetKeyBoxLines(FMemo, kEmptyKeyLines * 2);
   FPin = MakePinEdit(panel, "edtPin");
-  FImport = new TCaptionButton(panel, "rctnglBackExport", "lblBtnExport", kTextImport);
+  FImport = new TCaptionButton(panel, "rctnglBackExport", "lblBtnExport", Text::Import);
   FCircle = AddBusyArc(FImport);
   auto* layout = new QVBoxLayout(panel);
   layout->addWidget(FLoad);
   layout->addWidget(FMemo);
-  layout->addWidget(MakeLabel(panel, "lblPin", kTextPinRule, "label"));
+  layout->addWidget(MakeLabel(panel, "lblPin", Text::PIN4To8, "label"));
   layout->addWidget(FPin);
   layout->addWidget(FImport);
   column->addWidget(panel);
@@ -329,14 +300,11 @@ void TImportPrivateKeyForm::DoSelectFile(const std::string& FileName, int32_t Ta
   if (TargetID != kKeyFileTarget) return;
   const QFileInfo file(QString::fromStdString(FileName));
   if (file.size() > kMaxKeyFileSize) {
-    if (auto ui = UI) ui->ShowMessage(Tx(kTextUnknownFormat).toStdString());
+    if (auto ui = UI) ui->ShowMessage(Tx(Text::UnknownFileFormat).toStdString());
     return;
   }
   std::string text;
-  if (!Safely([&] {
-        if (auto core = AppCore) text = core->LoadPrivateKeyFile(FileName);
-      }))
-    return;
+  if (!WithCore([&](IAppCore& core) { text = core.LoadPrivateKeyFile(FileName); })) return;
   FMemo->setPlainText(QString::fromStdString(text));
 }
 
@@ -347,13 +315,11 @@ void TImportPrivateKeyForm::Import() {
   const std::string key = FMemo->toPlainText().toStdString();
   const std::string pin = FPin->text().toStdString();
   // The core's refusals show their message and end the busy state through WaitCancel.
-  const bool done = Safely([&] {
-    auto core = AppCore;
-    if (!core) return;
-    if (core->GetNodeMode())
-      core->ImportPrivateKeyLight(key, pin);
+  const bool done = WithCore([&](IAppCore& core) {
+    if (core.GetNodeMode())
+      core.ImportPrivateKeyLight(key, pin);
     else
-      core->ImportPrivateKey(key, pin);
+      core.ImportPrivateKey(key, pin);
   });
   if (!done) ShowWait(false);
 }
@@ -365,17 +331,17 @@ TImportKeySuccessForm::TImportKeySuccessForm() {
   setProperty("family", "onboarding");
   QWidget* page = MakePage(this, nullptr);
   auto* column = Column(page);
-  column->addWidget(MakeLabel(page, "lblImport", kTextKeyImported, "title"));
-  column->addWidget(MakeLabel(page, "lblDescriptionImport", kTextImportedHere));
+  column->addWidget(MakeLabel(page, "lblImport", Text::PrivateKeyImported, "title"));
+  column->addWidget(MakeLabel(page, "lblDescriptionImport", Text::ThePrivateKeyWas));
   QLabel* advice = MakeLabel(page, "Label1");
-  advice->setText(Tx(kTextKeyChanged) + "\n\n" + Tx(kTextSaveNewKey));
+  advice->setText(Tx(Text::ThePrivateKeyHas) + "\n\n" + Tx(Text::TheExportedPrivateKey));
   column->addWidget(advice);
-  auto* done = new TCaptionButton(page, "Rectangle1", "Label6", kTextDone);
+  auto* done = new TCaptionButton(page, "Rectangle1", "Label6", Text::Done);
   connect(done, &QPushButton::clicked, this, [] {
     if (auto ui = UI) ui->ShowSelectAccount();
   });
-  auto* copy = new TCaptionButton(page, "CreateAccRectangle", "CreateAccButtonLabel", kTextSaveCopy,
-                                  "secondary");
+  auto* copy = new TCaptionButton(page, "CreateAccRectangle", "CreateAccButtonLabel",
+                                  Text::SaveACopyOf, "secondary");
   connect(copy, &QPushButton::clicked, this, [] {
     if (auto ui = UI) ui->ShowExportPrivateKey();
   });

@@ -6,16 +6,14 @@
 #include <QVBoxLayout>
 
 #include "app/AppRefs.h"
+#include "text/TextIds.h"
 #include "ui/base/BaseForm.h"
 #include "ui/onboarding/Controls.h"
-#include "ui/onboarding/Safely.h"
+#include "ui/shell/CoreGuard.h"
 
 namespace norvex::ui::onboarding {
 namespace {
 
-constexpr int kTextPassword = 405;
-constexpr int kTextLockScreen = 451;
-constexpr int kTextUnlock = 452;
 // The forgotten-password link keeps its stored caption in every language.
 const char* const kForgotten =
     "\u0417\u0430\u0431\u044B\u043B\u0438 \u043F\u0430\u0440\u043E\u043B\u044C?";
@@ -31,11 +29,11 @@ TLockScreenForm::TLockScreenForm() {
   panel->setObjectName("Rectangle2");
   panel->setProperty("surface", "card");
   panel->setAttribute(Qt::WA_StyledBackground);
-  auto* title = MakeLabel(panel, "AddressLabel", kTextLockScreen, "title");
+  auto* title = MakeLabel(panel, "AddressLabel", Text::LockScreen, "title");
   FAccount = MakeLabel(panel, "Label2");
   FAccount->setProperty("tone", "text2");
   FPassword = MakePasswordEdit(panel, "PasswordEdit", "PasswordEditButton1");
-  FPassword->setPlaceholderText(Tx(kTextPassword));
+  FPassword->setPlaceholderText(Tx(Text::Password));
   connect(FPassword, &QLineEdit::returnPressed, this, [this] { DoUnlock(); });
   auto* forgotten = new QPushButton(QString::fromUtf8(kForgotten), panel);
   forgotten->setObjectName("Label4");
@@ -44,7 +42,7 @@ TLockScreenForm::TLockScreenForm() {
   connect(forgotten, &QPushButton::clicked, this, [] {
     if (auto ui = UI) ui->ShowUnderConstruction();
   });
-  FUnlock = new TCaptionButton(panel, "StartWorkRectangle", "StartWorkLabel", kTextUnlock);
+  FUnlock = new TCaptionButton(panel, "StartWorkRectangle", "StartWorkLabel", Text::Unlock);
   AddPressRipple(FUnlock);
   connect(FUnlock, &QPushButton::clicked, this, [this] { DoUnlock(); });
   auto* layout = new QVBoxLayout(panel);
@@ -94,9 +92,7 @@ void TLockScreenForm::DoUnlock() {
   if (QWidget* focused = focusWidget()) focused->clearFocus();
   const std::string password = FPassword->text().toStdString();
   // A wrong password raises in the core, which shows the message; the screen stays as it is.
-  Safely([&] {
-    if (auto core = AppCore) core->DoUnlockScreen(password);
-  });
+  WithCore([&](IAppCore& core) { core.DoUnlockScreen(password); });
 }
 
 }  // namespace norvex::ui::onboarding

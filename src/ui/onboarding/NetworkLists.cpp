@@ -5,18 +5,16 @@
 #include <QVBoxLayout>
 
 #include "app/AppRefs.h"
+#include "text/TextIds.h"
 #include "text/TextTable.h"
 #include "ui/frames/ListFrame.h"
 #include "ui/frames/PickerFrame.h"
 #include "ui/onboarding/Controls.h"
 #include "ui/onboarding/NetworkCaption.h"
+#include "ui/shell/CoreGuard.h"
 
 namespace norvex::ui::onboarding {
 namespace {
-
-constexpr int kTextNetworks = 529;
-constexpr int kTextActions = 530;
-constexpr int kTextCurrentNetwork = 592;
 
 TListFrame* MakeList(QWidget* Owner, const char* Name, int Width, int Title,
                      const std::vector<std::string>& Items) {
@@ -48,7 +46,7 @@ QWidget* MakeNetworkHeader(QWidget* Form, IMonotonicClock& Clock, QWidget** TopL
   auto* backNetwork = new QWidget(top);
   backNetwork->setObjectName("rctnglBackNetwork");
   auto* caption = new TNetworkCaption(backNetwork, Clock);
-  caption->SetText(Tx(kTextCurrentNetwork));
+  caption->SetText(Tx(Text::CurrentNetwork));
   auto* backLayout = new QHBoxLayout(backNetwork);
   backLayout->setContentsMargins(0, 0, 0, 0);
   backLayout->addWidget(caption, 0, Qt::AlignCenter);
@@ -65,9 +63,10 @@ TNetworkLists::TNetworkLists(QWidget* Main, const std::vector<std::string>& Acti
     : FMain(Main), FPicker(new TPickerFrame(Main)) {
   FPicker->setObjectName("Picker");
   std::vector<std::string> networks;
-  if (auto core = AppCore) networks = core->GetNetworks();
-  FNetworks = MakeList(FPicker, "NetworkPicker", kNetworkListWidth, kTextNetworks, networks);
-  FActions = MakeList(FPicker, "ActionsPicker", kActionsListWidth, kTextActions, Actions);
+  WithCore([&](IAppCore& core) { networks = core.GetNetworks(); });
+  FNetworks =
+      MakeList(FPicker, "NetworkPicker", kNetworkListWidth, Text::AvailableNetworks, networks);
+  FActions = MakeList(FPicker, "ActionsPicker", kActionsListWidth, Text::AvailableActions, Actions);
 }
 
 TNetworkLists::~TNetworkLists() {

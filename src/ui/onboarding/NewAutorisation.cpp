@@ -7,24 +7,15 @@
 #include <algorithm>
 
 #include "app/AppRefs.h"
+#include "text/TextIds.h"
 #include "ui/base/GlideGuard.h"
 #include "ui/onboarding/AccountItemFrame.h"
 #include "ui/onboarding/Controls.h"
-#include "ui/onboarding/Safely.h"
+#include "ui/shell/CoreGuard.h"
 
 namespace norvex::ui::onboarding {
 namespace {
 
-constexpr int kTextOr = 33;
-constexpr int kTextImport = 36;
-constexpr int kTextImportDescr = 37;
-constexpr int kTextLogIn = 78;
-constexpr int kTextSelectAcc = 79;
-constexpr int kTextExisting = 80;
-constexpr int kTextCreateDescr = 82;
-constexpr int kTextCreate = 121;
-constexpr int kTextNoAccounts = 276;
-constexpr int kTextButYouMay = 410;
 constexpr const char* kNameRole = "TagString";
 
 // A card-like button with a title and a description under it.
@@ -48,8 +39,8 @@ TNewAutorisation::TNewAutorisation() {
     if (auto ui = UI) ui->ShowStart();
   });
 
-  auto* enter = MakeLabel(page, "EnterLabel", kTextLogIn, "title");
-  auto* select = MakeLabel(page, "SelectAccLabel", kTextSelectAcc);
+  auto* enter = MakeLabel(page, "EnterLabel", Text::LogIn78, "title");
+  auto* select = MakeLabel(page, "SelectAccLabel", Text::SelectOneOfThe);
   select->setProperty("tone", "text2");
   auto* mainLayout = new QWidget(page);
   mainLayout->setObjectName("MainLayout");
@@ -59,11 +50,11 @@ TNewAutorisation::TNewAutorisation() {
   noImage->setObjectName("NoAccountsImage");
   auto* noLayout = new QVBoxLayout(FNoAcc);
   noLayout->addWidget(noImage);
-  noLayout->addWidget(MakeLabel(FNoAcc, "NoAccountsLabel", kTextNoAccounts, "subhead"));
-  noLayout->addWidget(MakeLabel(FNoAcc, "ButYouMayLabel", kTextButYouMay));
+  noLayout->addWidget(MakeLabel(FNoAcc, "NoAccountsLabel", Text::YouDontHaveAny, "subhead"));
+  noLayout->addWidget(MakeLabel(FNoAcc, "ButYouMayLabel", Text::ButYouMay));
   FYesAcc = new QWidget(mainLayout);
   FYesAcc->setObjectName("YesAccLayout");
-  auto* existing = MakeLabel(FYesAcc, "ExistingAccountsLabel", kTextExisting, "subhead");
+  auto* existing = MakeLabel(FYesAcc, "ExistingAccountsLabel", Text::ExistingAccounts, "subhead");
   auto* accounts = new QFrame(FYesAcc);
   accounts->setObjectName("AccountsRectangle");
   accounts->setProperty("surface", "card");
@@ -77,7 +68,7 @@ TNewAutorisation::TNewAutorisation() {
   auto* accountsLayout = new QVBoxLayout(accounts);
   accountsLayout->setContentsMargins(0, 0, 0, 0);
   accountsLayout->addWidget(FList);
-  auto* orLabel = MakeLabel(FYesAcc, "OrLabel", kTextOr);
+  auto* orLabel = MakeLabel(FYesAcc, "OrLabel", Text::Or33);
   orLabel->setAlignment(Qt::AlignCenter);
   auto* yesLayout = new QVBoxLayout(FYesAcc);
   yesLayout->setContentsMargins(0, 0, 0, 0);
@@ -89,20 +80,14 @@ TNewAutorisation::TNewAutorisation() {
   main->addWidget(FNoAcc);
   main->addWidget(FYesAcc);
 
-  auto* create = EntryButton(page, "CreateAccRectangle", "CreateAccLabel", kTextCreate,
-                             "CreateAccDescrLabel", kTextCreateDescr, "primary");
-  auto* import = EntryButton(page, "ImportAccRectangle", "ImportAccLabel", kTextImport,
-                             "ImportAccDescrLabel", kTextImportDescr, "secondary");
-  connect(create, &QPushButton::clicked, this, [] {
-    Safely([] {
-      if (auto core = AppCore) core->ShowRegistration();
-    });
-  });
-  connect(import, &QPushButton::clicked, this, [] {
-    Safely([] {
-      if (auto core = AppCore) core->ShowImportPrivateKey();
-    });
-  });
+  auto* create = EntryButton(page, "CreateAccRectangle", "CreateAccLabel", Text::Create121,
+                             "CreateAccDescrLabel", Text::CreateANewAccount, "primary");
+  auto* import = EntryButton(page, "ImportAccRectangle", "ImportAccLabel", Text::Import,
+                             "ImportAccDescrLabel", Text::PrivateKeyForTransfer, "secondary");
+  connect(create, &QPushButton::clicked, this,
+          [] { WithCore([&](IAppCore& core) { core.ShowRegistration(); }); });
+  connect(import, &QPushButton::clicked, this,
+          [] { WithCore([&](IAppCore& core) { core.ShowImportPrivateKey(); }); });
   connect(FList, &QListWidget::itemClicked, this,
           [this](QListWidgetItem* Item) { ClickAccount(FList->row(Item)); });
 
@@ -149,10 +134,7 @@ void TNewAutorisation::ClickAccount(int Row) {
   // A tap that only stops the page's glide chooses nothing.
   if (IsScrolling(FScroll) || IsScrolling(FList)) return;
   const std::string name = item->data(Qt::UserRole).toString().toStdString();
-  if (!Safely([&] {
-        if (auto core = AppCore) core->SetAccount(name);
-      }))
-    return;
+  if (!WithCore([&](IAppCore& core) { core.SetAccount(name); })) return;
   if (auto ui = UI) ui->ShowEnterPassword();
 }
 

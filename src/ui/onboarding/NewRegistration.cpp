@@ -10,26 +10,14 @@
 #include <QVBoxLayout>
 
 #include "app/AppRefs.h"
+#include "text/TextIds.h"
 #include "ui/onboarding/Controls.h"
 #include "ui/onboarding/LinkText.h"
-#include "ui/onboarding/Safely.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/util/FieldGuard.h"
 
 namespace norvex::ui::onboarding {
 namespace {
-
-constexpr int kTextCreateAccount = 32;
-constexpr int kTextCreateText = 38;
-constexpr int kTextYourPassword = 39;
-constexpr int kTextConfirmPassword = 40;
-constexpr int kTextRepeatPassword = 70;
-constexpr int kTextConfirmAgreement = 302;
-constexpr int kTextAgreement = 303;
-constexpr int kTextEnterEmail = 403;
-constexpr int kTextEnterPassword = 404;
-constexpr int kTextAccountEmail = 1011;
-constexpr int kTextReferent = 1012;
-constexpr int kTextIdOrAddress = 1013;
 
 QLineEdit* EmailEdit(QWidget* Parent, const char* Name, int Prompt) {
   auto* edit = new QLineEdit(Parent);
@@ -49,19 +37,19 @@ TNewRegistration::TNewRegistration() {
     if (auto ui = UI) ui->ShowStart();
   });
 
-  auto* header = MakeLabel(page, "CreateAccHeaderLabel", kTextCreateAccount, "title");
-  auto* text = MakeLabel(page, "CreateAccTextLabel", kTextCreateText);
+  auto* header = MakeLabel(page, "CreateAccHeaderLabel", Text::Create, "title");
+  auto* text = MakeLabel(page, "CreateAccTextLabel", Text::CreateAUniqueUsername);
   text->setProperty("tone", "text2");
   FData = new QFrame(page);
   FData->setObjectName("DataRectangle");
   FData->setProperty("surface", "card");
   FData->setAttribute(Qt::WA_StyledBackground);
-  FName = EmailEdit(FData, "AccNameEdit", kTextEnterEmail);
+  FName = EmailEdit(FData, "AccNameEdit", Text::EnterYourEmail);
   FPassword = MakePasswordEdit(FData, "PasswordEdit");
-  FPassword->setPlaceholderText(Tx(kTextEnterPassword));
+  FPassword->setPlaceholderText(Tx(Text::EnterYourPassword));
   FRepeat = MakePasswordEdit(FData, "RepeatPasswordEdit");
-  FRepeat->setPlaceholderText(Tx(kTextConfirmPassword));
-  FReferrer = EmailEdit(FData, "ReferrerAccountEdit", kTextIdOrAddress);
+  FRepeat->setPlaceholderText(Tx(Text::ConfirmYourPassword));
+  FReferrer = EmailEdit(FData, "ReferrerAccountEdit", Text::IDOrAddress);
   auto* agreeLayout = new QWidget(FData);
   agreeLayout->setObjectName("IAgreeLayout");
   FAgree = new QCheckBox(agreeLayout);
@@ -70,20 +58,19 @@ TNewRegistration::TNewRegistration() {
   auto* agreeRow = new QHBoxLayout(agreeLayout);
   agreeRow->setContentsMargins(0, 0, 0, 0);
   agreeRow->addWidget(FAgree, 0, Qt::AlignTop);
-  agreeRow->addWidget(MakeLinkText(agreeLayout, "TextFrame", kTextAgreement), 1);
+  agreeRow->addWidget(MakeLinkText(agreeLayout, "TextFrame", Text::IConfirmThatIHave), 1);
   auto* data = new QVBoxLayout(FData);
-  data->addWidget(MakeLabel(FData, "AccountNameLabel", kTextAccountEmail, "label"));
+  data->addWidget(MakeLabel(FData, "AccountNameLabel", Text::AccountEmail, "label"));
   data->addWidget(FName);
-  data->addWidget(MakeLabel(FData, "PasswordLabel", kTextYourPassword, "label"));
+  data->addWidget(MakeLabel(FData, "PasswordLabel", Text::YourPassword, "label"));
   data->addWidget(FPassword);
-  data->addWidget(MakeLabel(FData, "RepeatPasswordLabel", kTextRepeatPassword, "label"));
+  data->addWidget(MakeLabel(FData, "RepeatPasswordLabel", Text::RepeatYourPassword, "label"));
   data->addWidget(FRepeat);
-  data->addWidget(MakeLabel(FData, "ReferrerAccountLabel", kTextReferent, "label"));
+  data->addWidget(MakeLabel(FData, "ReferrerAccountLabel", Text::ReferentID, "label"));
   data->addWidget(FReferrer);
   data->addWidget(agreeLayout);
 
-  FCreate =
-      new TCaptionButton(page, "CreateAccRectangle", "CreateAccButtonLabel", kTextCreateAccount);
+  FCreate = new TCaptionButton(page, "CreateAccRectangle", "CreateAccButtonLabel", Text::Create);
   FCircle = AddBusyArc(FCreate);
   connect(FCreate, &QPushButton::clicked, this, [this] { Create(); });
 
@@ -143,14 +130,13 @@ void TNewRegistration::keyPressEvent(QKeyEvent* Event) {
 void TNewRegistration::Create() {
   if (QWidget* focused = focusWidget()) focused->clearFocus();
   if (!FAgree->isChecked()) {
-    if (auto ui = UI) ui->ShowMessage(Tx(kTextConfirmAgreement).toStdString());
+    if (auto ui = UI) ui->ShowMessage(Tx(Text::ConfirmYourAgreementTo).toStdString());
     return;
   }
   // A refusal leaves the screen as it was; the core shows its message.
-  if (!Safely([this] {
-        if (auto core = AppCore)
-          core->DoRegistration(FName->text().toStdString(), FPassword->text().toStdString(),
-                               FRepeat->text().toStdString(), "", FReferrer->text().toStdString());
+  if (!WithCore([&](IAppCore& core) {
+        core.DoRegistration(FName->text().toStdString(), FPassword->text().toStdString(),
+                            FRepeat->text().toStdString(), "", FReferrer->text().toStdString());
       }))
     return;
   ShowWait(true);

@@ -13,9 +13,9 @@
 #include "ui/onboarding/NewAutorisation.h"
 #include "ui/onboarding/NewRegistration.h"
 #include "ui/onboarding/QuickAccess.h"
-#include "ui/onboarding/Safely.h"
 #include "ui/onboarding/StartForm.h"
 #include "ui/onboarding/Welcome.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/shell/UICore.h"
 
 namespace norvex::ui {
@@ -84,9 +84,7 @@ void TUICore::ShowBlockchainStatus() {
   QWidget* form = CreateAndShowForm(TScreen::BlockchainStatus, true);
   if (auto* status = As<TBlockchainStatus>(form)) {
     status->SetNetwork(FNetwork);
-    onboarding::Safely([] {
-      if (auto core = AppCore) core->DoGetUpdates(true);
-    });
+    WithCore([&](IAppCore& core) { core.DoGetUpdates(true); });
   }
 }
 

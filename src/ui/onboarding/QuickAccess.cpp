@@ -6,19 +6,13 @@
 #include <QVBoxLayout>
 
 #include "app/AppRefs.h"
+#include "text/TextIds.h"
 #include "ui/frames/BackButton.h"
 #include "ui/onboarding/Controls.h"
-#include "ui/onboarding/Safely.h"
+#include "ui/shell/CoreGuard.h"
 
 namespace norvex::ui::onboarding {
-namespace {
-
-constexpr int kTextUpdate = 296;
-constexpr int kTextExportKey = 435;
-constexpr int kTextQuickAccess = 439;
-constexpr int kTextLogOut = 440;
-
-}  // namespace
+namespace {}  // namespace
 
 TFormQuickAccess::TFormQuickAccess() {
   setObjectName("FormQuickAccess");
@@ -35,38 +29,33 @@ TFormQuickAccess::TFormQuickAccess() {
   outer->addWidget(back, 0, Qt::AlignLeft);
   outer->addWidget(scroll);
 
-  auto* exportKey = new TCaptionButton(page, "Rectangle1", "Label6", kTextExportKey, "secondary");
+  auto* exportKey =
+      new TCaptionButton(page, "Rectangle1", "Label6", Text::ExportPrivateKey, "secondary");
   connect(exportKey, &QPushButton::clicked, this, [] {
     if (auto ui = UI) ui->ShowExportPrivateKey();
   });
-  auto* update = new TCaptionButton(page, "Rectangle2", "Label2", kTextUpdate, "secondary");
+  auto* update = new TCaptionButton(page, "Rectangle2", "Label2", Text::Update, "secondary");
   auto* version = MakeLabel(update, "lblVersion", 0, "caption");
   version->setAttribute(Qt::WA_TransparentForMouseEvents);
   version->setAlignment(Qt::AlignCenter);
-  if (auto core = AppCore) version->setText(QString::fromStdString(core->GetAppVersion()));
+  WithCore([&](IAppCore& core) { version->setText(QString::fromStdString(core.GetAppVersion())); });
   static_cast<QBoxLayout*>(update->layout())->setDirection(QBoxLayout::TopToBottom);
   update->layout()->addWidget(version);
-  connect(update, &QPushButton::clicked, this, [] {
-    Safely([] {
-      if (auto core = AppCore) core->ShowUpdate();
-    });
-  });
+  connect(update, &QPushButton::clicked, this,
+          [] { WithCore([&](IAppCore& core) { core.ShowUpdate(); }); });
   auto* logoutBackground = new QWidget(page);
   logoutBackground->setObjectName("LogoutBackgroundRectangle");
   auto* logout =
-      new TCaptionButton(logoutBackground, "Rectangle3", "Label3", kTextLogOut, "destructive");
+      new TCaptionButton(logoutBackground, "Rectangle3", "Label3", Text::LogOut, "destructive");
   AddPressRipple(logout);
   auto* logoutLayout = new QVBoxLayout(logoutBackground);
   logoutLayout->setContentsMargins(0, 0, 0, 0);
   logoutLayout->addWidget(logout);
-  connect(logout, &QPushButton::clicked, this, [] {
-    Safely([] {
-      if (auto core = AppCore) core->DoLogout();
-    });
-  });
+  connect(logout, &QPushButton::clicked, this,
+          [] { WithCore([&](IAppCore& core) { core.DoLogout(); }); });
 
   auto* layout = static_cast<QVBoxLayout*>(page->layout());
-  layout->addWidget(MakeLabel(page, "lblQuickAccess", kTextQuickAccess, "title"));
+  layout->addWidget(MakeLabel(page, "lblQuickAccess", Text::QuickAccess, "title"));
   layout->addWidget(exportKey);
   layout->addWidget(update);
   layout->addWidget(logoutBackground);

@@ -13,6 +13,7 @@
 #include "app/AppRefs.h"
 #include "lib/Desktop.h"
 #include "lib/Types.h"
+#include "text/TextIds.h"
 #include "text/TextLanguage.h"
 #include "text/TextTable.h"
 #include "ui/frames/ListFrame.h"
@@ -22,8 +23,8 @@
 #include "ui/onboarding/NetworkCaption.h"
 #include "ui/onboarding/NetworkLists.h"
 #include "ui/onboarding/NewsPicture.h"
-#include "ui/onboarding/Safely.h"
 #include "ui/onboarding/UpdateVersionFrame.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/style/Style.h"
 
 namespace norvex::ui::onboarding {
@@ -32,18 +33,6 @@ QString UpdateOfferMessage(const std::string& Version);
 
 namespace {
 
-constexpr int kTextCreateDescr = 82;
-constexpr int kTextCreate = 121;
-constexpr int kTextLogIn = 78;
-constexpr int kTextUpdate = 296;
-constexpr int kTextAvailableVersion = 310;
-constexpr int kTextMemorandum = 430;
-constexpr int kTextWelcomeUser = 431;
-constexpr int kTextOr = 432;
-constexpr int kTextDeleteChain = 531;
-constexpr int kTextStartWithWelcome = 532;
-constexpr int kTextConfigureNetwork = 533;
-constexpr int kTextCurrentNetwork = 592;
 constexpr int kCardHeight = 180;
 // A card's margin on each side inside the slider.
 constexpr int kCardMargin = 10;
@@ -148,25 +137,27 @@ TStartForm::TStartForm(IMonotonicClock& Clock) {
   headline->setText(QString::fromUtf8(
       kHeadlines[language >= 0 && language < static_cast<int>(std::size(kHeadlines)) ? language
                                                                                      : 0]));
-  auto* greeting = MakeLabel(page, "TextLabel2", kTextWelcomeUser);
-  auto* logIn = new TCaptionButton(page, "StartWorkRectangle", "StartWorkLabel", kTextLogIn);
+  auto* greeting = MakeLabel(page, "TextLabel2", Text::WelcomeDearUser);
+  auto* logIn = new TCaptionButton(page, "StartWorkRectangle", "StartWorkLabel", Text::LogIn78);
   AddPressRipple(logIn);
-  auto* orLabel = MakeLabel(page, "TextLabel3", kTextOr);
+  auto* orLabel = MakeLabel(page, "TextLabel3", Text::Or);
   orLabel->setAlignment(Qt::AlignCenter);
-  auto* create = new TCaptionButton(page, "Rectangle2", "LogInLabel1", kTextCreate, "secondary");
+  auto* create =
+      new TCaptionButton(page, "Rectangle2", "LogInLabel1", Text::Create121, "secondary");
   AddPressRipple(create);
-  auto* createDescr = MakeLabel(create, "LogInLabel2", kTextCreateDescr, "label");
+  auto* createDescr = MakeLabel(create, "LogInLabel2", Text::CreateANewAccount, "label");
   createDescr->setAttribute(Qt::WA_TransparentForMouseEvents);
   createDescr->setAlignment(Qt::AlignCenter);
   static_cast<QBoxLayout*>(create->layout())->setDirection(QBoxLayout::TopToBottom);
   create->layout()->addWidget(createDescr);
-  FUpdate = new TCaptionButton(page, "Rectangle1", "ImportAccLabel1", kTextUpdate, "secondary");
+  FUpdate = new TCaptionButton(page, "Rectangle1", "ImportAccLabel1", Text::Update, "secondary");
   AddPressRipple(FUpdate);
   FUpdateVersionLabel = MakeLabel(FUpdate, "ImportAccLabel2", 0, "caption");
   FUpdateVersionLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
   FUpdateVersionLabel->setAlignment(Qt::AlignCenter);
-  if (auto core = AppCore)
-    FUpdateVersionLabel->setText(QString::fromStdString(core->GetAppVersion()));
+  WithCore([&](IAppCore& core) {
+    FUpdateVersionLabel->setText(QString::fromStdString(core.GetAppVersion()));
+  });
   static_cast<QBoxLayout*>(FUpdate->layout())->setDirection(QBoxLayout::TopToBottom);
   FUpdate->layout()->addWidget(FUpdateVersionLabel);
 
@@ -197,19 +188,15 @@ TStartForm::TStartForm(IMonotonicClock& Clock) {
       ShowNetworkSelect();
       return;
     }
-    Safely([] {
-      if (auto core = AppCore) core->ShowRegistration();
-    });
+    WithCore([&](IAppCore& core) { core.ShowRegistration(); });
   });
-  connect(FUpdate, &QPushButton::clicked, this, [] {
-    Safely([] {
-      if (auto core = AppCore) core->ShowUpdate();
-    });
-  });
+  connect(FUpdate, &QPushButton::clicked, this,
+          [] { WithCore([&](IAppCore& core) { core.ShowUpdate(); }); });
 
   FLists = std::make_unique<TNetworkLists>(
-      main, std::vector<std::string>{GetText(kTextDeleteChain), GetText(kTextStartWithWelcome),
-                                     GetText(kTextConfigureNetwork)});
+      main,
+      std::vector<std::string>{GetText(Text::DeleteBlockchain), GetText(Text::StartWithWelcome),
+                               GetText(Text::ConfigureNetwork)});
   FLists->Networks()->SetOnChange([this](TListFrame*) { OnNetworkPickerChange(); });
   FLists->Actions()->SetOnChange([this](TListFrame*) { OnActionsPickerChange(); });
 
@@ -217,14 +204,12 @@ TStartForm::TStartForm(IMonotonicClock& Clock) {
   FUpdateVersion->OnBack = [this] { FUpdateVersion->Hide(); };
   FUpdateVersion->OnUpdate = [this] {
     FUpdateVersion->Hide();
-    Safely([] {
-      if (auto core = AppCore) core->ShowUpdate();
-    });
+    WithCore([&](IAppCore& core) { core.ShowUpdate(); });
   };
 
   // The memorandum card until the news arrive.
-  auto* memorandum =
-      new TNewsCard(nullptr, 0, Tx(kTextMemorandum), {}, GetTextSites().Site + kMemorandumPath);
+  auto* memorandum = new TNewsCard(nullptr, 0, Tx(Text::NorvexLaunchMemorandum), {},
+                                   GetTextSites().Site + kMemorandumPath);
   AddCard(memorandum);
   setTabOrder(FNetworkCaption, FSlider);
   setTabOrder(FSlider, logIn);
@@ -281,7 +266,7 @@ void TStartForm::SetMemorandumAddress(const std::string& Address) {
   std::vector<TNewsCard*> rebuilt;
   for (TNewsCard* card : cards) {
     if (card->ID() == 0 && card->Address() != Address) {
-      rebuilt.push_back(new TNewsCard(nullptr, 0, Tx(kTextMemorandum), {}, Address));
+      rebuilt.push_back(new TNewsCard(nullptr, 0, Tx(Text::NorvexLaunchMemorandum), {}, Address));
       delete card;
     } else {
       card->setParent(nullptr);
@@ -294,7 +279,7 @@ void TStartForm::SetMemorandumAddress(const std::string& Address) {
 
 void TStartForm::SetNetwork(const std::string& NetworkName) {
   FNetwork = NetworkName;
-  FNetworkCaption->SetText(Tx(kTextCurrentNetwork) + " " + QString::fromStdString(NetworkName));
+  FNetworkCaption->SetText(Tx(Text::CurrentNetwork) + " " + QString::fromStdString(NetworkName));
   Style::set(FTopLayout, "network", NetworkName.c_str());
 }
 
@@ -304,7 +289,7 @@ void TStartForm::ShowNetworkSelect() {
 
 void TStartForm::SetAvailableUpdate(const std::string& Version) {
   Style::set(FUpdate, "variant", "highlight");
-  FUpdateVersionLabel->setText(Tx(kTextAvailableVersion) + " " + QString::fromStdString(Version));
+  FUpdateVersionLabel->setText(Tx(Text::AvailableVersion) + " " + QString::fromStdString(Version));
   if (FShown) return;
   FShown = true;
   FUpdateVersion->DoUpdate(this, UpdateOfferMessage(Version));
@@ -335,10 +320,7 @@ void TStartForm::SetNewsContent(int32_t NewsID, const std::vector<uint8_t>& Stre
 void TStartForm::OnNetworkPickerChange() {
   const std::string name = FLists->TakeNetwork();
   if (name.empty() || name == FNetwork) return;
-  if (!Safely([&] {
-        if (auto core = AppCore) core->DoSwitchNetwork(name);
-      }))
-    return;
+  if (!WithCore([&](IAppCore& core) { core.DoSwitchNetwork(name); })) return;
   if (auto ui = UI) ui->ShowBlockchainStatus();
 }
 
@@ -346,14 +328,14 @@ void TStartForm::OnActionsPickerChange() {
   const int Row = FLists->TakeAction();
   // Runs after the list has closed and its handler returned.
   QTimer::singleShot(0, this, [Row] {
-    Safely([Row] {
+    Guarded([Row] {
       switch (Row) {
         case kDeleteChain:
           // The core's handling of a broken chain asks, deletes the chain on OK and ends.
           PanicIf(true, kUserAction);
           break;
         case kStartWithWelcome:
-          if (auto core = AppCore) core->DoSwitchNetwork("");
+          WithCore([&](IAppCore& core) { core.DoSwitchNetwork(""); });
           break;
         default:
           break;

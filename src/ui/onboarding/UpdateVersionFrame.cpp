@@ -7,16 +7,12 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
+#include "text/TextIds.h"
 #include "ui/base/BaseForm.h"
 #include "ui/onboarding/Controls.h"
 
 namespace norvex::ui::onboarding {
-namespace {
-
-constexpr int kUpdateTextBack = 8;
-constexpr int kUpdateTextUpdate = 296;
-
-}  // namespace
+namespace {}  // namespace
 
 TUpdateVersionFrame::TUpdateVersionFrame(QWidget* Owner) : QFrame(Owner) {
   hide();
@@ -35,11 +31,11 @@ TUpdateVersionFrame::TUpdateVersionFrame(QWidget* Owner) : QFrame(Owner) {
   logo->setObjectName("QPanel");
   FMessage = MakeLabel(FPanel, "MessageLabel");
   FMessage->setAlignment(Qt::AlignCenter);
-  FBack = new TCaptionButton(FPanel, "BackRectangle", "BackText", kUpdateTextBack, "secondary");
+  FBack = new TCaptionButton(FPanel, "BackRectangle", "BackText", Text::Back, "secondary");
   auto* updateBackground = new QWidget(FPanel);
   updateBackground->setObjectName("UpdateBackgroundRectangle");
   FUpdate = new TCaptionButton(updateBackground, "UpdateButtonRectangle", "UpdateButtonText",
-                               kUpdateTextUpdate);
+                               Text::Update);
   auto* updateLayout = new QVBoxLayout(updateBackground);
   updateLayout->setContentsMargins(0, 0, 0, 0);
   updateLayout->addWidget(FUpdate);

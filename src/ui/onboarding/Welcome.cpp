@@ -10,24 +10,13 @@
 #include <algorithm>
 
 #include "app/AppRefs.h"
+#include "text/TextIds.h"
 #include "ui/onboarding/Controls.h"
 #include "ui/onboarding/LinkText.h"
-#include "ui/onboarding/Safely.h"
+#include "ui/shell/CoreGuard.h"
 
 namespace norvex::ui::onboarding {
 namespace {
-
-constexpr int kTextNext = 7;
-constexpr int kTextConfirmAndStart = 23;
-constexpr int kTextEncrypted = 24;
-constexpr int kTextFundsHere = 25;
-constexpr int kTextStartWork = 29;
-constexpr int kTextConfirmAgreement = 302;
-constexpr int kTextPrivacy = 304;
-constexpr int kTextTerms = 305;
-constexpr int kTextWelcome = 406;
-constexpr int kTextToPlatform = 407;
-constexpr int kTextTermsAndRules = 409;
 
 enum TPage { kGreetingPage = 0, kAgreementsPage = 1 };
 
@@ -66,11 +55,11 @@ TWelcome::TWelcome() {
   FPages->addWidget(FBox0);
   auto* column = static_cast<QVBoxLayout*>(page->layout());
   column->addStretch();
-  column->addWidget(MakeLabel(page, "WelcomeHeaderLabel", kTextWelcome, "display"));
-  column->addWidget(MakeLabel(page, "WelcomeLabel0", kTextToPlatform, "subhead"));
+  column->addWidget(MakeLabel(page, "WelcomeHeaderLabel", Text::Welcome, "display"));
+  column->addWidget(MakeLabel(page, "WelcomeLabel0", Text::ToNorvexBlockchainPlatform, "subhead"));
   auto* nextRect = new QWidget(page);
   nextRect->setObjectName("NextRectangle0");
-  FNext = new TCaptionButton(nextRect, "NextLayout0", "NextText0", kTextNext);
+  FNext = new TCaptionButton(nextRect, "NextLayout0", "NextText0", Text::Next);
   auto* nextLayout = new QVBoxLayout(nextRect);
   nextLayout->setContentsMargins(0, 0, 0, 0);
   nextLayout->addWidget(FNext);
@@ -81,22 +70,22 @@ TWelcome::TWelcome() {
   FBox4->setProperty("page", "TabItem4");
   FPages->addWidget(FBox4);
   column = static_cast<QVBoxLayout*>(page->layout());
-  column->addWidget(MakeLabel(page, "WelcomeLabel4", kTextConfirmAndStart, "title"));
-  column->addWidget(MakeLabel(page, "WelcomeLabel5", kTextEncrypted));
+  column->addWidget(MakeLabel(page, "WelcomeLabel4", Text::ConfirmAndStart, "title"));
+  column->addWidget(MakeLabel(page, "WelcomeLabel5", Text::AllDataInNorvex));
   auto* info = new QFrame(page);
   info->setObjectName("InfoRectangle5");
   info->setProperty("surface", "card");
   info->setAttribute(Qt::WA_StyledBackground);
   auto* infoColumn = new QVBoxLayout(info);
-  infoColumn->addWidget(MakeLabel(info, "InfoLabel12", kTextTermsAndRules, "subhead"));
+  infoColumn->addWidget(MakeLabel(info, "InfoLabel12", Text::TermsAndRules, "subhead"));
   FBoxes[0] = Agreement(info, infoColumn, "IAgreeLayout3", "IAgreeBox1",
-                        MakeLabel(info, "IAgreeLabel1", kTextFundsHere));
+                        MakeLabel(info, "IAgreeLabel1", Text::IUnderstandThatMy));
   FBoxes[1] = Agreement(info, infoColumn, "IAgreeLayout1", "IAgreeBox2",
-                        MakeLinkText(info, "TextFrame1", kTextPrivacy));
+                        MakeLinkText(info, "TextFrame1", Text::IHaveReadAndAgreeTo));
   FBoxes[2] = Agreement(info, infoColumn, "IAgreeLayout2", "IAgreeBox3",
-                        MakeLinkText(info, "TextFrame2", kTextTerms));
+                        MakeLinkText(info, "TextFrame2", Text::IHaveReadAndAgreeToThe));
   column->addWidget(info);
-  FStart = new TCaptionButton(page, "StartWorkRectangle", "StartWorkLabel", kTextStartWork);
+  FStart = new TCaptionButton(page, "StartWorkRectangle", "StartWorkLabel", Text::StartWork);
   column->addWidget(FStart);
   column->addStretch();
 
@@ -135,12 +124,10 @@ void TWelcome::StartWork() {
   const bool agreed =
       std::all_of(FBoxes.begin(), FBoxes.end(), [](QCheckBox* Box) { return Box->isChecked(); });
   if (!agreed) {
-    if (auto ui = UI) ui->ShowMessage(Tx(kTextConfirmAgreement).toStdString());
+    if (auto ui = UI) ui->ShowMessage(Tx(Text::ConfirmYourAgreementTo).toStdString());
     return;
   }
-  Safely([] {
-    if (auto core = AppCore) core->ShowBlockchainStatus();
-  });
+  WithCore([&](IAppCore& core) { core.ShowBlockchainStatus(); });
 }
 
 void TWelcome::SetHeaderArea(float Top, float) {

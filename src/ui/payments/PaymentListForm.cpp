@@ -10,10 +10,12 @@
 #include <QVBoxLayout>
 
 #include "app/AppRefs.h"
+#include "text/TextIds.h"
 #include "text/TextTable.h"
 #include "ui/base/GlideGuard.h"
 #include "ui/frames/ScrollViewFrame.h"
 #include "ui/frames/StackViewFrame.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/style/Style.h"
 #include "ui/tokens/FeatureControls.h"
 #include "ui/util/Controls.h"
@@ -94,27 +96,29 @@ void TPaymentItemFrame::SetPayment(const TPayment& Payment) {
   FID->setText(QString::number(Payment.ID));
   FTitleText = Q(Payment.PaymentContractName + " " + Payment.Detail);
   FTitle->setToolTip(FTitleText);
-  FAmount->setText(Q(norvex::AppCore->FormatAmount(Payment.CurrencySymbol, true, Payment.Amount)));
+  FAmount->setText(Q(CoreOr(std::string(), [&](IAppCore& core) {
+    return core.FormatAmount(Payment.CurrencySymbol, true, Payment.Amount);
+  })));
   FTime->setText(Q(FormatDateTimeLocal(Payment.PaymentDate)));
   const bool unpaid = Payment.Status == TPaymentStatus::UNPAID;
   FStatus->setVisible(!unpaid);
   FPay->setVisible(unpaid);
-  FPay->SetCaption(GetText(526));
+  FPay->SetCaption(GetText(Text::Pay));
   switch (Payment.Status) {
     case TPaymentStatus::UNPAID:
       FStatus->clear();
       Style::set(FStatus, "payStatus", "pending");
       break;
     case TPaymentStatus::PAID:
-      FStatus->setText(Q(GetText(520)));
+      FStatus->setText(Q(GetText(Text::Paid)));
       Style::set(FStatus, "payStatus", "paid");
       break;
     case TPaymentStatus::DECLAIN:
-      FStatus->setText(Q(GetText(586)));
+      FStatus->setText(Q(GetText(Text::Declain)));
       Style::set(FStatus, "payStatus", "declined");
       break;
     case TPaymentStatus::ERROR:
-      FStatus->setText(Q(GetText(587)));
+      FStatus->setText(Q(GetText(Text::Error)));
       Style::set(FStatus, "payStatus", "error");
       break;
   }
@@ -151,7 +155,7 @@ TPaymentListForm::TPaymentListForm(QWidget* Parent) : TBaseForm(Parent) {
   MakeBar(this, layout, "NavigationBar", false);
   FTitle = MakeLabel(this, "lblApplications");
   Style::set(FTitle, "type", "title");
-  FTitle->setText(Q(GetText(519)));
+  FTitle->setText(Q(GetText(Text::Transactions)));
   auto* titleBox = new QWidget(this);
   auto* titleRow = new QVBoxLayout(titleBox);
   titleRow->addWidget(FTitle);
@@ -188,7 +192,7 @@ TPaymentListForm::TPaymentListForm(QWidget* Parent) : TBaseForm(Parent) {
 
 void TPaymentListForm::showEvent(QShowEvent* Event) {
   TBaseForm::showEvent(Event);
-  norvex::AppCore->DoUpdatePayments();
+  WithCore([](IAppCore& core) { core.DoUpdatePayments(); });
 }
 
 void TPaymentListForm::keyPressEvent(QKeyEvent* Event) {
@@ -239,7 +243,7 @@ std::string TPaymentListForm::Title() const {
 void TPaymentListForm::RefreshTitle() {
   const int tab = FTabs->currentIndex();
   if (tab < 0 || tab > 2) return;
-  FTitle->setText(Q(GetText(519) + " (" + std::to_string(FShown[tab]) + "/" +
+  FTitle->setText(Q(GetText(Text::Transactions) + " (" + std::to_string(FShown[tab]) + "/" +
                     std::to_string(FTotal[tab]) + ")"));
 }
 
@@ -252,8 +256,10 @@ std::vector<TPaymentItemFrame*> TPaymentListForm::Rows(TTab Tab) const {
 
 void TPaymentListForm::Pay(int Index) {
   if (Index < 0 || Index >= static_cast<int>(FPayments.size())) return;
-  norvex::AppCore->DoPayment(FPayments[Index].ID, TPaymentStatus::PAID);
-  if (norvex::AppCore->GetNodeMode()) FPayments[Index].CanPay = false;
+  WithCore([&](IAppCore& core) {
+    core.DoPayment(FPayments[Index].ID, TPaymentStatus::PAID);
+    if (core.GetNodeMode()) FPayments[Index].CanPay = false;
+  });
 }
 
 void TPaymentListForm::Open(int Index, TTab Tab) {

@@ -7,10 +7,12 @@
 #include <QVBoxLayout>
 
 #include "app/AppRefs.h"
+#include "text/TextIds.h"
 #include "text/TextTable.h"
 #include "ui/frames/NavigationBarFrame.h"
 #include "ui/frames/ToolButton.h"
 #include "ui/resources/Resources.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/style/Style.h"
 #include "ui/tokens/FeatureControls.h"
 
@@ -31,10 +33,10 @@ TPaymentStartForm::TPaymentStartForm(QWidget* Parent) : QWidget(Parent) {
   auto* head = MakeLabel(info, "HPayHeadLabel");
   head->hide();
   auto* text1 = MakeLabel(info, "HPayLabel1");
-  text1->setText(Q(GetText(516)));
+  text1->setText(Q(GetText(Text::YourSmartContracts)));
   Style::set(text1, "type", "title");
   auto* text2 = MakeLabel(info, "HPayLabel2");
-  text2->setText(Q(GetText(517)));
+  text2->setText(Q(GetText(Text::ManagePayAndControl)));
   infoColumn->addWidget(head);
   infoColumn->addWidget(text1);
   infoColumn->addWidget(text2);
@@ -84,7 +86,7 @@ TPaymentPaidForm::TPaymentPaidForm(QWidget* Parent) : TBaseForm(Parent) {
   auto* details = MakeCard(body.Content, "lytSmartContractID");
   auto* detailColumn = new QVBoxLayout(details);
   auto* amount = MakeLabel(details, "lblAmount");
-  amount->setText(Q(GetText(171)));
+  amount->setText(Q(GetText(Text::Amount)));
   Style::set(amount, "tone", "text2");
   FAmountValue = MakeLabel(details, "lblAmountValue");
   Style::set(FAmountValue, "type", "amountL");
@@ -124,17 +126,18 @@ TPaymentPaidForm::TPaymentPaidForm(QWidget* Parent) : TBaseForm(Parent) {
 
 void TPaymentPaidForm::setInfo(const TPayment& Payment) {
   FPaymentID = Payment.ID;
-  FForPay->setText(Q(GetText(525)));
+  FForPay->setText(Q(GetText(Text::ForPay)));
   FTitle->setText(Q(Payment.PaymentContractName + " " + Payment.Detail + " No." +
                     std::to_string(Payment.Invoice)));
-  FAmountValue->setText(
-      Q(norvex::AppCore->FormatAmount(Payment.CurrencySymbol, true, Payment.Amount)));
-  FPay->SetCaption(GetText(526));
-  FDecline->SetCaption(GetText(588));
+  FAmountValue->setText(Q(CoreOr(std::string(), [&](IAppCore& core) {
+    return core.FormatAmount(Payment.CurrencySymbol, true, Payment.Amount);
+  })));
+  FPay->SetCaption(GetText(Text::Pay));
+  FDecline->SetCaption(GetText(Text::Refuse));
   Style::set(FStatus, "payStatus", "pending");
   FButtons->setEnabled(true);
   FDate->setText(Q(FormatDateTimeLocal(Payment.PaymentDate)));
-  findChild<QLabel*>("lblPaymentPaid")->setText(Q(GetText(524)));
+  findChild<QLabel*>("lblPaymentPaid")->setText(Q(GetText(Text::Payment)));
   FStatusLayout->show();
   FButtons->setVisible(Payment.CanPay);
   FChangeDate->hide();
@@ -143,13 +146,13 @@ void TPaymentPaidForm::setInfo(const TPayment& Payment) {
       FStatusLayout->hide();
       break;
     case TPaymentStatus::PAID:
-      FStatus->setText(Q(GetText(520)));
+      FStatus->setText(Q(GetText(Text::Paid)));
       Style::set(FStatus, "payStatus", "paid");
       FChangeDate->setText(Q(FormatDateTimeLocal(Payment.ChangeDate)));
       FChangeDate->show();
       break;
     case TPaymentStatus::DECLAIN:
-      FStatus->setText(Q(GetText(586)));
+      FStatus->setText(Q(GetText(Text::Declain)));
       Style::set(FStatus, "payStatus", "declined");
       FChangeDate->setText(Q(FormatDateTimeLocal(Payment.ChangeDate)));
       FChangeDate->show();
@@ -167,8 +170,10 @@ void TPaymentPaidForm::ShowPaymentWait() {
 }
 
 void TPaymentPaidForm::Answer(TPaymentStatus Status) {
-  norvex::AppCore->DoPayment(FPaymentID, Status);
-  if (norvex::AppCore->GetNodeMode()) ShowPaymentWait();
+  WithCore([&](IAppCore& core) {
+    core.DoPayment(FPaymentID, Status);
+    if (core.GetNodeMode()) ShowPaymentWait();
+  });
 }
 
 }  // namespace norvex::ui

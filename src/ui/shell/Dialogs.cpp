@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 
+#include "text/TextIds.h"
 #include "text/TextTable.h"
 #include "ui/widgets/MessageWindow.h"
 #include "ui/widgets/ToastWindow.h"
@@ -24,8 +25,6 @@ const char* KindName(TDialogKind Kind) {
   }
   return "information";
 }
-
-constexpr int kCancelText = 282;
 
 // Qt's own dialog, themed by the stylesheet and as wide as the program's window, over it.
 QFileDialog* NewFileDialog(QWidget* Parent, const QString& Caption, const QString& Start) {
@@ -55,7 +54,7 @@ class TWidgetDialogs : public IDialogs {
     auto* card = new TMessageForm(Parent);
     card->SetKind(KindName(Kind));
     if (Buttons == TDialogButtons::OKCancel)
-      card->AddCancel(QString::fromStdString(GetText(kCancelText)));
+      card->AddCancel(QString::fromStdString(GetText(Text::Cancel)));
     card->OnAnswer = [Done = std::move(Done)](bool Ok) {
       if (Done) Done(Ok ? TDialogAnswer::OK : TDialogAnswer::Cancel);
     };
@@ -71,7 +70,7 @@ class TWidgetDialogs : public IDialogs {
                  std::function<void(const std::string&)> Done) override {
     auto* card = new TMessageForm(Parent);
     QLineEdit& input = card->AddInput(Masked);
-    card->AddCancel(QString::fromStdString(GetText(kCancelText)));
+    card->AddCancel(QString::fromStdString(GetText(Text::Cancel)));
     card->OnAnswer = [&input, Done = std::move(Done)](bool Ok) {
       if (Ok && Done) Done(input.text().toStdString());
     };

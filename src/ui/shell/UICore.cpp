@@ -11,6 +11,7 @@
 #include "app/AppRefs.h"
 #include "ui/resources/Fonts.h"
 #include "ui/shell/Clock.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/shell/HeaderStrip.h"
 #include "ui/shell/IShowFormHandler.h"
 #include "ui/shell/Notifier.h"
@@ -127,9 +128,8 @@ TUICore::TUICore(TUICoreSeams Seams) : FSeams(std::move(Seams)) {
   FLockTimer = std::make_unique<QTimer>();
   FLockTimer->setSingleShot(true);
   FLockTimer->setInterval(kLockTimerMs);
-  QObject::connect(FLockTimer.get(), &QTimer::timeout, [] {
-    if (auto core = AppCore) core->DoLockScreen();
-  });
+  QObject::connect(FLockTimer.get(), &QTimer::timeout,
+                   [] { WithCore([&](IAppCore& core) { core.DoLockScreen(); }); });
 }
 
 TUICore::~TUICore() {
@@ -142,11 +142,7 @@ TUICore::~TUICore() {
 }
 
 void TUICore::PassException(std::exception_ptr Error) noexcept {
-  try {
-    if (auto core = AppCore) core->HandleException(Error);
-  } catch (...) {
-    // The sink itself failed: nothing is left to tell.
-  }
+  guard_detail::Report(std::move(Error));
 }
 
 void TUICore::RegisterScreen(TScreen Screen, TScreenFactory Factory) {
@@ -400,23 +396,16 @@ void TUICore::Run() {
   QMetaObject::invokeMethod(
       FEvents.get(),
       [this] {
-        try {
-          if (auto core = AppCore) core->Init();
-        } catch (...) {
-          PassException(std::current_exception());
-        }
-        try {
+        WithCore([](IAppCore& core) { core.Init(); });
+        Guarded([this] {
           FSeams.Notifier->RequestPermission(
               [this](bool Granted) { FNotificationIsGranted = Granted; });
-        } catch (...) {
-          PassException(std::current_exception());
-        }
+        });
       },
       Qt::QueuedConnection);
   QApplication::exec();
-  auto core = AppCore;
   UI.reset();
-  if (core) core->Shutdown();
+  WithCore([](IAppCore& core) { core.Shutdown(); });
 }
 
 bool TUICore::IsDesktop() {

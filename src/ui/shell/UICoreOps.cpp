@@ -12,6 +12,7 @@
 
 #include "ui/node/NodePorts.h"
 #include "ui/resources/Resources.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/shell/FileDialogs.h"
 #include "ui/shell/Notifier.h"
 #include "ui/shell/ScreenPorts.h"
@@ -131,7 +132,7 @@ void TUICore::ShowEnterCorrectPass() {
 }
 
 void TUICore::ShowAccountAddress() {
-  if (auto core = AppCore) core->DoSetAccountAddress("");
+  if (!WithCore([](IAppCore& core) { core.DoSetAccountAddress(""); })) return;
   CloseForm(Screen(TScreen::EnterPass));
 }
 
@@ -199,7 +200,7 @@ void TUICore::SetWaitingAvailableDownload(bool Visible) {
   if (!status) return;
   if (Visible) {
     status->ShowButton(ShellText(TShellText::ImportFromFile));
-    if (auto core = AppCore) core->DoDownload();
+    WithCore([&](IAppCore& core) { core.DoDownload(); });
   } else {
     status->ShowButton("");
   }
@@ -212,7 +213,7 @@ void TUICore::OpenFileDialog(const std::function<void(const std::string&)>& Proc
 }
 
 void TUICore::DeliverChosenFile(const std::string& FileName, int32_t TargetID, bool ToAllTargets) {
-  if (auto core = AppCore; core && core->IsScreenLocked()) return;
+  if (CoreOr(false, [](IAppCore& core) { return core.IsScreenLocked(); })) return;
   std::vector<TScreen> targets{TScreen::StorageExplorer, TScreen::StorageFolder};
   if (ToAllTargets) {
     targets.push_back(TScreen::ImportPrivateKey);
@@ -340,10 +341,10 @@ void TUICore::SetCloudConnecting() {
 }
 
 void TUICore::DoStartWork() {
-  if (auto core = AppCore) {
-    core->GetNews(true);
-    core->DoGetUpdates(true);
-  }
+  WithCore([&](IAppCore& core) {
+    core.GetNews(true);
+    core.DoGetUpdates(true);
+  });
 }
 
 void TUICore::DoLogout() {

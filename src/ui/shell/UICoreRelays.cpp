@@ -7,6 +7,7 @@
 #include "app/AppRefs.h"
 #include "lib/Log.h"
 #include "ui/resources/Resources.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/shell/UICore.h"
 #include "ui/staking/StakingScreens.h"
 
@@ -327,7 +328,7 @@ void TUICore::SetDEXEditTokens(const TDexTokens& DexTokens) {
 void TUICore::CheckDEXClosing() {
   // Only leaving the exchange for the screen it was entered from closes the connection.
   if (!FCancelForm || FCancelForm != CurrentForm()) return;
-  if (auto core = AppCore) core->DEXDisconnect();
+  WithCore([&](IAppCore& core) { core.DEXDisconnect(); });
   if (auto* s = Port<IDEXMarketsScreen>(TScreen::DEXMarkets)) s->SetFirstConnection();
 }
 
@@ -352,7 +353,7 @@ void TUICore::SetDEXOrdersTypes(bool OrderType) {
 void TUICore::ShowJOVSwapMain() {
   Savepoint();
   std::string token;
-  if (auto core = AppCore) token = core->GetJOVSwapAPIToken();
+  WithCore([&](IAppCore& core) { token = core.GetJOVSwapAPIToken(); });
   if (!token.empty())
     ShowJOVSwapBuySell();
   else
@@ -525,7 +526,7 @@ void TUICore::DoSetAccountAddress(const std::string& AccountAddress) {
 void TUICore::SetWalletBalance(const std::string& Symbol, const std::string& Address,
                                const std::string& AmountS, long double Amount) {
   // The token's picture is fetched into the cache before any screen draws the balance.
-  if (auto core = AppCore) core->DownloadSymbolImage(Symbol, 0);
+  WithCore([&](IAppCore& core) { core.DownloadSymbolImage(Symbol, 0); });
   for (TScreen target : {TScreen::Wallets, TScreen::Wallet, TScreen::MainMenu, TScreen::GameCoin,
                          TScreen::StakingList, TScreen::StakingCreate, TScreen::CloudExchange})
     if (auto* s = Port<IWalletBalanceScreen>(target))

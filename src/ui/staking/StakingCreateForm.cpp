@@ -14,11 +14,13 @@
 #include "lib/ConvertError.h"
 #include "lib/NumberFormat.h"
 #include "text/LocaleFormat.h"
+#include "text/TextIds.h"
 #include "text/TextTable.h"
 #include "ui/frames/ClosedBarFrame.h"
 #include "ui/frames/MainTabBarFrame.h"
 #include "ui/frames/PickerViewFrame.h"
 #include "ui/frames/ToolButton.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/staking/AmountSlider.h"
 #include "ui/staking/StakingListForm.h"
 #include "ui/staking/StakingLogic.h"
@@ -161,21 +163,22 @@ TStakingCreateForm::TStakingCreateForm(QWidget* Parent, TToday Today)
   FBox = body.Box;
   SetControlledScrollBox(FBox);
   QWidget* content = body.Content;
-  if (auto core = norvex::AppCore) FSymbol = core->GetStakingSymbol();
+  WithCore([&](IAppCore& core) { FSymbol = core.GetStakingSymbol(); });
 
   auto* title = MakeLabel(content, "Label1");
-  title->setText(Q(GetTextFmt(613, {FSymbol})));
+  title->setText(Q(GetTextFmt(Text::Staking613, {FSymbol})));
   Style::set(title, "type", "title");
   auto* earn = MakeLabel(content, "Label2");
-  earn->setText(Q(GetTextFmt(614, {FSymbol})));
+  earn->setText(Q(GetTextFmt(Text::EarnNorvex, {FSymbol})));
   auto* notice = MakeLabel(content, "CaptionLabel");
-  notice->setText(Q(GetTextFmt(616, {StakeAmountText(FSymbol, true, kMinimumStake)})));
+  notice->setText(
+      Q(GetTextFmt(Text::AMinimumBalanceOf, {StakeAmountText(FSymbol, true, kMinimumStake)})));
   Style::set(notice, "tone", "text2");
 
   auto* balanceCard = MakeCard(content, "BalanceRectangle");
   auto* balanceColumn = new QVBoxLayout(balanceCard);
   auto* balanceCaption = MakeLabel(balanceCard, "Label3");
-  balanceCaption->setText(Q(GetText(402)));
+  balanceCaption->setText(Q(GetText(Text::MyBalance)));
   Style::set(balanceCaption, "tone", "text2");
   FBalance = MakeLabel(balanceCard, "Label4");
   Style::set(FBalance, "type", "amountL");
@@ -186,9 +189,9 @@ TStakingCreateForm::TStakingCreateForm(QWidget* Parent, TToday Today)
   balanceColumn->addWidget(FDollars);
 
   auto* amountCaption = MakeLabel(content, "Label6");
-  amountCaption->setText(Q(GetText(617)));
+  amountCaption->setText(Q(GetText(Text::StakingAmount)));
   FAmountEdit = MakeEdit(content, "AmountEdit");
-  FAmountEdit->setPlaceholderText(Q(GetText(446)));
+  FAmountEdit->setPlaceholderText(Q(GetText(Text::EnterAmount)));
   auto* max = new TCaptionButton("Rectangle1", "MaxLabel", content);
   max->SetCaption("MAX");
   max->Caption()->setWordWrap(false);
@@ -212,12 +215,12 @@ TStakingCreateForm::TStakingCreateForm(QWidget* Parent, TToday Today)
   FYield = MakeLabel(estimates, "Label11", false);
   Style::set(FYield, "tone", "up");
   auto* dailyCaption = MakeLabel(estimates, "Label12");
-  dailyCaption->setText(Q(GetText(620) + ":"));
+  dailyCaption->setText(Q(GetText(Text::DailyProfit) + ":"));
   FDaily = MakeLabel(estimates, "Label13", false);
   auto* paymentsCaption = MakeLabel(estimates, "Label14");
-  paymentsCaption->setText(Q(GetText(621)));
+  paymentsCaption->setText(Q(GetText(Text::Payments)));
   auto* payments = MakeLabel(estimates, "Label15");
-  payments->setText(Q(GetText(737)));
+  payments->setText(Q(GetText(Text::EveryDay)));
   for (QLabel* value : {FDaily, payments}) value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   for (QLabel* name : {dailyCaption, paymentsCaption}) Style::set(name, "tone", "text2");
   grid->addWidget(FYield, 0, 0, 1, 2);
@@ -228,24 +231,25 @@ TStakingCreateForm::TStakingCreateForm(QWidget* Parent, TToday Today)
   grid->setColumnStretch(0, 1);
 
   auto* delegateCaption = MakeLabel(content, "Label16");
-  delegateCaption->setText(Q(GetText(726)));
+  delegateCaption->setText(Q(GetText(Text::DelegateAccount)));
   FDelegateEdit = MakeEdit(content, "DelegateEdit");
-  FDelegateEdit->setPlaceholderText(Q(GetText(456)));
-  auto* miners = PickButton("MinerRectangle", "MinerLabel", "DownText", GetText(995), content);
+  FDelegateEdit->setPlaceholderText(Q(GetText(Text::AccountID)));
+  auto* miners =
+      PickButton("MinerRectangle", "MinerLabel", "DownText", GetText(Text::Miners), content);
   QWidget* delegateRow = EditRow(content, FDelegateEdit, miners);
   delegateRow->setObjectName("MinerEditButton");
 
   auto* periodCaption = MakeLabel(content, "StakingPeriodLabel");
-  periodCaption->setText(Q(GetText(1014)));
+  periodCaption->setText(Q(GetText(Text::StakingPeriod)));
   FPeriodEdit = MakeEdit(content, "StakingPeriodEdit");
-  FPeriodEdit->setPlaceholderText(Q(GetText(1014)));
-  auto* months =
-      PickButton("MonthsRectangle", "MonthsLabel", "MonthsDownText", GetText(1015), content);
+  FPeriodEdit->setPlaceholderText(Q(GetText(Text::StakingPeriod)));
+  auto* months = PickButton("MonthsRectangle", "MonthsLabel", "MonthsDownText",
+                            GetText(Text::Months), content);
   QWidget* periodRow = EditRow(content, FPeriodEdit, months);
   periodRow->setObjectName("MonthsEditButton");
 
   FStart = new TCaptionButton("StartWorkRectangle", "StartWorkLabel", content);
-  FStart->SetCaption(GetText(623));
+  FStart->SetCaption(GetText(Text::AddNewDeposit));
   Style::set(FStart, "variant", "primary");
 
   for (QWidget* w : std::initializer_list<QWidget*>{title, earn, notice, balanceCard, amountCaption,
@@ -283,15 +287,15 @@ TStakingCreateForm::TStakingCreateForm(QWidget* Parent, TToday Today)
   });
   connect(miners, &QPushButton::clicked, [this] { OpenMiners(); });
   connect(months, &QPushButton::clicked, [this] { OpenPeriods(); });
-  connect(FStart, &QPushButton::clicked, [this] { Send(); });
+  connect(FStart, &QPushButton::clicked, GuardSlot([this] { Send(); }));
 
-  if (auto core = norvex::AppCore) {
-    FSymbol = core->GetStakingSymbol();
-    core->DoUpdateWallets();
-    core->DoUpdateStakings();
-    FMiners = core->GetMiners();
-    FPeriods = core->GetStakingPeriods();
-  }
+  WithCore([&](IAppCore& core) {
+    FSymbol = core.GetStakingSymbol();
+    core.DoUpdateWallets();
+    core.DoUpdateStakings();
+    FMiners = core.GetMiners();
+    FPeriods = core.GetStakingPeriods();
+  });
   EstimatesRefresh();
 }
 
@@ -333,8 +337,8 @@ void TStakingCreateForm::SetStakingPeriod(int32_t Period) {
 
 void TStakingCreateForm::EstimatesRefresh() {
   FBalance->setText(Q(StakeAmountText(FSymbol, true, FAmount)));
-  auto core = norvex::AppCore;
-  const long double rate = core ? core->GetRate(FSymbol, "USD") : 0;
+  const long double rate =
+      CoreOr<long double>(0, [&](IAppCore& core) { return core.GetRate(FSymbol, "USD"); });
   FDollars->setText(Q(rate > 0 ? FormatDollars(FAmount * rate) : std::string(kNoRate)));
   FRangeFrom->setText(Q(StakeAmountText(FSymbol, true, FRangeStart)));
   FRangeTo->setText(Q(StakeAmountText(FSymbol, true, FRangeEnd)));
@@ -380,9 +384,12 @@ void TStakingCreateForm::Send() {
   if (!months || *months < 0 || *months > kMaxMonths)
     throw EConvertError("'" + FPeriodEdit->text().toStdString() + "' is not a valid integer value");
   const int32_t days = DaysInMonths(FToday(), static_cast<int32_t>(*months));
-  auto core = norvex::AppCore;
-  if (!core) return;
-  core->DoStakeToken(FSymbol, delegate, days, amount);
+  bool sent = false;
+  WithCore([&](IAppCore& core) {
+    core.DoStakeToken(FSymbol, delegate, days, amount);
+    sent = true;
+  });
+  if (!sent) return;
   if (auto ui = norvex::UI) ui->Backward();
 }
 

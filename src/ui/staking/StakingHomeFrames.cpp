@@ -7,6 +7,7 @@
 
 #include "app/AppRefs.h"
 #include "text/LocaleFormat.h"
+#include "text/TextIds.h"
 #include "text/TextTable.h"
 #include "ui/staking/StakingLogic.h"
 #include "ui/style/Style.h"
@@ -44,12 +45,12 @@ TStakingProfitFrame::TStakingProfitFrame(QWidget* Parent) : QWidget(Parent) {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   auto* title = MakeLabel(this, "Label4");
-  title->setText(Q(GetText(612)));
+  title->setText(Q(GetText(Text::Staking)));
   Style::set(title, "type", "headline");
   auto* card = MakeCard(this, "Rectangle1");
   auto* cardColumn = new QVBoxLayout(card);
   FNotice = MakeLabel(card, "Label2");
-  FNotice->setText(Q(GetText(615)));
+  FNotice->setText(Q(GetText(Text::StakeFromAndGetting)));
   FYield = MakeLabel(card, "Label1");
   Style::set(FYield, "tone", "up");
   auto* buttons = new QWidget(card);
@@ -57,7 +58,7 @@ TStakingProfitFrame::TStakingProfitFrame(QWidget* Parent) : QWidget(Parent) {
   auto* row = new QHBoxLayout(buttons);
   row->setContentsMargins(0, 0, 0, 0);
   FStart = new TCaptionButton("StartWorkRectangle", "StartWorkLabel", buttons);
-  FStart->SetCaption(GetText(623));
+  FStart->SetCaption(GetText(Text::AddNewDeposit));
   Style::set(FStart, "variant", "primary");
   row->addWidget(FStart);
   cardColumn->addWidget(FNotice);
@@ -71,7 +72,8 @@ TStakingProfitFrame::TStakingProfitFrame(QWidget* Parent) : QWidget(Parent) {
 }
 
 void TStakingProfitFrame::SetStakingSymbol(const std::string& Symbol) {
-  FNotice->setText(Q(GetTextFmt(615, {StakeAmountText(Symbol, true, kMinimumStake)})));
+  FNotice->setText(
+      Q(GetTextFmt(Text::StakeFromAndGetting, {StakeAmountText(Symbol, true, kMinimumStake)})));
 }
 
 void TStakingProfitFrame::DoUpdateStakingProfit(long double, long double APY) {
@@ -107,7 +109,7 @@ TStakingStateFrame::TStakingStateFrame(QWidget* Parent) : QWidget(Parent) {
 
 void TStakingStateFrame::SetStakingSymbol(const std::string& Symbol) {
   FSymbol = Symbol;
-  FTitle->setText(Q(GetTextFmt(613, {Symbol})));
+  FTitle->setText(Q(GetTextFmt(Text::Staking613, {Symbol})));
   Refresh();
 }
 
@@ -142,7 +144,8 @@ void TStakingStateFrame::Refresh() {
   FBalance->setText(Q(StakeAmountText(FSymbol, false, FStakingAmount) + " / " +
                       StakeAmountText(FSymbol, true, FAmount)));
   FYield->setText(Q(FormatApy(FAPY)));
-  FProfit->setText(Q(GetText(627) + ": + " + StakeAmountText(FSymbol, true, FDailyProfit)));
+  FProfit->setText(
+      Q(GetText(Text::Profit) + ": + " + StakeAmountText(FSymbol, true, FDailyProfit)));
   FLeft->setText(Q(FormatHoursLeft(FProfitLeftDays)));
   FBar->SetShare(FStakingAmount, FAmount);
 }

@@ -17,11 +17,13 @@
 
 #include "app/AppRefs.h"
 #include "text/LocaleFormat.h"
+#include "text/TextIds.h"
 #include "text/TextTable.h"
 #include "ui/anim/TouchAnimation.h"
 #include "ui/frames/BackButton.h"
 #include "ui/frames/MainTabBarFrame.h"
 #include "ui/frames/ToolButton.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/staking/StakingHomeFrames.h"
 #include "ui/staking/StakingLogic.h"
 #include "ui/style/Style.h"
@@ -103,7 +105,7 @@ TStakingItemFrame::TStakingItemFrame(TWallNow Now, QWidget* Parent)
   FLine->setAttribute(Qt::WA_StyledBackground);
   FStop = new QPushButton(this);
   FStop->setObjectName("Rectangle3");
-  FStop->setAccessibleName(Q(GetText(626)));
+  FStop->setAccessibleName(Q(GetText(Text::StopStaking)));
   FStop->setCursor(Qt::PointingHandCursor);
   FStop->hide();
   connect(FStop, &QPushButton::clicked, [this] {
@@ -138,11 +140,11 @@ void TStakingItemFrame::SetStaking(const TStaking& Staking) {
                      std::to_string(Staking.DelegateAccountID) + ")"));
   FYield->setText(Q(FormatApy(Staking.APY)));
   FProfit->setText(
-      Q(GetText(627) + ": + " + StakeAmountText(Staking.Symbol, true, Staking.Profit)));
+      Q(GetText(Text::Profit) + ": + " + StakeAmountText(Staking.Symbol, true, Staking.Profit)));
   const int32_t term = Staking.StakeDays == 0 ? kDefaultTermDays : Staking.StakeDays;
   const auto held = static_cast<int64_t>(std::trunc(FNow() - Staking.StakeDate));
   Style::set(FProfit, "stakeTerm", held > term ? "over" : "within");
-  FEnd->setText(Q(GetText(1020) + " " + ShortDate(Staking.StakeDate + Staking.StakeDays)));
+  FEnd->setText(Q(GetText(Text::To1020) + " " + ShortDate(Staking.StakeDate + Staking.StakeDays)));
 }
 
 void TStakingItemFrame::ShowActions(bool Show) {
@@ -197,9 +199,9 @@ TStakingListForm::TStakingListForm(QWidget* Parent, TWallNow Now)
   const TScreenBody body = MakeScreenBody(this, layout, "VertScrollBox");
   FBox = body.Box;
   SetControlledScrollBox(FBox);
-  if (auto core = norvex::AppCore) FSymbol = core->GetStakingSymbol();
+  WithCore([&](IAppCore& core) { FSymbol = core.GetStakingSymbol(); });
   auto* caption = MakeLabel(body.Content, "CaptionLabel");
-  caption->setText(Q(GetTextFmt(613, {FSymbol})));
+  caption->setText(Q(GetTextFmt(Text::Staking613, {FSymbol})));
   Style::set(caption, "type", "title");
   auto* top = MakeCard(body.Content, "TopMiddleRectangle");
   auto* grid = new QGridLayout(top);
@@ -224,13 +226,13 @@ TStakingListForm::TStakingListForm(QWidget* Parent, TWallNow Now)
   grid->addWidget(FYield, 0, 1, Qt::AlignRight);
   grid->addWidget(FBalance, 1, 0, 1, 2);
   grid->addWidget(FBar, 2, 0, 1, 2);
-  FDaily = pair(3, "Label12", "Label13", GetText(620) + ":");
-  FLeft = pair(4, "Label14", "Label15", GetText(622));
-  FTotal = pair(5, "Label1", "Label2", GetText(619) + ":");
-  FCount = pair(6, "Label6", "Label7", GetText(618));
+  FDaily = pair(3, "Label12", "Label13", GetText(Text::DailyProfit) + ":");
+  FLeft = pair(4, "Label14", "Label15", GetText(Text::LeftForPayment));
+  FTotal = pair(5, "Label1", "Label2", GetText(Text::TotalProfit) + ":");
+  FCount = pair(6, "Label6", "Label7", GetText(Text::StackingCount));
   grid->setColumnStretch(0, 1);
   FStart = new TCaptionButton("StartWorkRectangle", "StartWorkLabel", body.Content);
-  FStart->SetCaption(GetText(623));
+  FStart->SetCaption(GetText(Text::AddNewDeposit));
   Style::set(FStart, "variant", "primary");
   FList = new QWidget(body.Content);
   FList->setObjectName("StakingList");
@@ -254,10 +256,10 @@ TStakingListForm::TStakingListForm(QWidget* Parent, TWallNow Now)
     FAni->Leave(true);
   });
   SummaryRefresh();
-  if (auto core = norvex::AppCore) {
-    core->DoUpdateWallets();
-    core->DoUpdateStakings();
-  }
+  WithCore([&](IAppCore& core) {
+    core.DoUpdateWallets();
+    core.DoUpdateStakings();
+  });
 }
 
 TStakingListForm::~TStakingListForm() {
@@ -333,7 +335,7 @@ void TStakingListForm::DoUpdateStakings(const TStakings& Stakings) {
 
 void TStakingListForm::Unstake(TStakingItemFrame* Row) {
   if (Row->Disposing()) return;
-  if (auto core = norvex::AppCore) core->DoUnstakeToken(Row->StakeID());
+  WithCore([&](IAppCore& core) { core.DoUnstakeToken(Row->StakeID()); });
   Row->StartDispose();
 }
 

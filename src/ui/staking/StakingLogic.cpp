@@ -5,6 +5,7 @@
 
 #include "app/AppRefs.h"
 #include "lib/NumberFormat.h"
+#include "ui/shell/CoreGuard.h"
 
 namespace norvex::ui {
 
@@ -134,8 +135,8 @@ long double SliderKeyStep(long double Value, int Direction, long double Start, l
 }
 
 std::string StakeAmountText(const std::string& Symbol, bool WithSymbol, long double Value) {
-  auto core = norvex::AppCore;
-  return core ? core->FormatAmount(Symbol, WithSymbol, Value) : std::string();
+  return CoreOr(std::string(),
+                [&](IAppCore& core) { return core.FormatAmount(Symbol, WithSymbol, Value); });
 }
 
 }  // namespace norvex::ui

@@ -12,10 +12,12 @@
 
 #include "app/AppRefs.h"
 #include "text/LocaleFormat.h"
+#include "text/TextIds.h"
 #include "text/TextTable.h"
 #include "ui/base/BaseForm.h"
 #include "ui/frames/ClosedBarFrame.h"
 #include "ui/frames/ToolButton.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/staking/StakingListForm.h"
 #include "ui/staking/StakingLogic.h"
 #include "ui/style/Style.h"
@@ -70,7 +72,7 @@ TStakingStatisticFrame::TStakingStatisticFrame(QWidget* Parent) : QWidget(Parent
   layout->setSpacing(0);
   FClosedBar = new TClosedBarFrame(this);
   FClosedBar->setObjectName("ClosedBar");
-  FClosedBar->ActionNameLabel()->setText(Q(GetText(624)));
+  FClosedBar->ActionNameLabel()->setText(Q(GetText(Text::StatisticStaking2)));
   FClosedBar->BackButton()->OnClick = [] {
     if (auto ui = norvex::UI) ui->HideStakingStatistic();
   };
@@ -106,11 +108,11 @@ TStakingStatisticFrame::TStakingStatisticFrame(QWidget* Parent) : QWidget(Parent
     grid->addWidget(value, Row, 1);
     return value;
   };
-  FDaily = pair(0, "Label12", "Label13", GetText(620) + ":");
-  pair(1, "Label14", "Label15", GetText(621))->setText(Q(GetText(737)));
+  FDaily = pair(0, "Label12", "Label13", GetText(Text::DailyProfit) + ":");
+  pair(1, "Label14", "Label15", GetText(Text::Payments))->setText(Q(GetText(Text::EveryDay)));
   grid->setColumnStretch(0, 1);
   FStop = new TCaptionButton("StartWorkRectangle", "StartWorkLabel", content);
-  FStop->SetCaption(GetText(626));
+  FStop->SetCaption(GetText(Text::StopStaking));
   Style::set(FStop, "variant", "destructive");
   FStop->setMinimumWidth(
       std::max(kStopMinWidth, FStop->Caption()->sizeHint().width() + kStopExtra));
@@ -128,22 +130,19 @@ TStakingStatisticFrame::TStakingStatisticFrame(QWidget* Parent) : QWidget(Parent
     // forgotten, so a second press sends no unstake twice; a refused one stays for a retry.
     std::vector<int64_t> ids;
     ids.swap(FStakingIDs);
-    auto core = norvex::AppCore;
     std::size_t sent = 0;
-    try {
-      for (; core && sent < ids.size(); ++sent) core->DoUnstakeToken(ids[sent]);
-    } catch (...) {
-      if (FStakingIDs.empty())
-        FStakingIDs.assign(ids.begin() + static_cast<std::ptrdiff_t>(sent), ids.end());
-      throw;
-    }
+    const bool done = WithCore([&](IAppCore& core) {
+      for (; sent < ids.size(); ++sent) core.DoUnstakeToken(ids[sent]);
+    });
+    if (!done && FStakingIDs.empty())
+      FStakingIDs.assign(ids.begin() + static_cast<std::ptrdiff_t>(sent), ids.end());
   });
-  if (auto core = norvex::AppCore) FSymbol = core->GetStakingSymbol();
+  WithCore([&](IAppCore& core) { FSymbol = core.GetStakingSymbol(); });
   DoUpdateStakings({});
-  if (auto core = norvex::AppCore) {
-    core->DoUpdateWallets();
-    core->DoUpdateStakings();
-  }
+  WithCore([&](IAppCore& core) {
+    core.DoUpdateWallets();
+    core.DoUpdateStakings();
+  });
 }
 
 TStakingStatisticFrame::~TStakingStatisticFrame() {

@@ -11,7 +11,9 @@
 
 #include "app/AppRefs.h"
 #include "text/SizeText.h"
+#include "text/TextIds.h"
 #include "text/TextTable.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/storage/StorageFrames.h"
 #include "ui/storage/StorageLogic.h"
 #include "ui/style/Style.h"
@@ -20,8 +22,6 @@
 namespace norvex::ui {
 
 namespace {
-
-constexpr int kEditTextOf = 662;
 
 QLabel* Caption(QWidget* Parent, QVBoxLayout* Column, const char* Name, int Text) {
   auto* label = MakeLabel(Parent, Name);
@@ -52,7 +52,7 @@ TStorageSizeForm::TStorageSizeForm(bool Create, QWidget* Parent) : TBaseForm(Par
   QVBoxLayout* column = body.Column;
 
   auto* title = MakeLabel(content, "lblApplications");
-  title->setText(Q(GetText(Create ? 290 : 705)));
+  title->setText(Q(GetText(Create ? Text::CreateRaDerirud : Text::ChangeRaDerirud)));
   Style::set(title, "type", "title");
   column->addWidget(title);
 
@@ -92,7 +92,7 @@ TStorageSizeForm::TStorageSizeForm(bool Create, QWidget* Parent) : TBaseForm(Par
   auto* buttonColumn = new QVBoxLayout(buttonBack);
   buttonColumn->setContentsMargins(0, 0, 0, 0);
   FButton = new TCaptionButton("StartRPayRectangle", "StartRPayLabel", buttonBack);
-  FButton->SetCaption(GetText(Create ? 609 : 706));
+  FButton->SetCaption(GetText(Create ? Text::CreateStorage : Text::ChangeLimit));
   Style::set(FButton, "variant", "primary");
   buttonColumn->addWidget(FButton);
   column->addWidget(buttonBack);
@@ -106,8 +106,8 @@ TStorageSizeForm::TStorageSizeForm(bool Create, QWidget* Parent) : TBaseForm(Par
 void TStorageSizeForm::Edit3ChangeTracking() {
   const int64_t limit = LimitKb();
   FUseKb = SizeEntryKb(FSizeEdit->text().toStdString(), limit);
-  FAmounts->setText(Q(
-      GetTextFmt(kEditTextOf, {FormatSizeKB(FUseKb), FormatSizeKB(std::max<int64_t>(limit, 0))})));
+  FAmounts->setText(Q(GetTextFmt(
+      Text::From662, {FormatSizeKB(FUseKb), FormatSizeKB(std::max<int64_t>(limit, 0))})));
   FPercent->setText(Q(UsagePercentText(FUseKb, limit)));
   Rectangle7Resize();
 }
@@ -118,8 +118,8 @@ void TStorageSizeForm::Rectangle7Resize() {
 }
 
 void TStorageSizeForm::Rectangle5Click() {
-  // A refused size raises; the core shows why and the screen stays.
-  SendRequest();
+  // A refused size: the core shows why and the screen stays.
+  if (!SendRequest()) return;
   if (auto ui = norvex::UI) ui->Backward();
 }
 
@@ -144,12 +144,13 @@ void TStorageCreateForm::SetAccount(const std::string& AccountName) {
 
 void TStorageCreateForm::showEvent(QShowEvent* Event) {
   TStorageSizeForm::showEvent(Event);
-  if (auto core = norvex::AppCore) FTotalKb = core->GetFreeSpace();
+  WithCore([&](IAppCore& core) { FTotalKb = core.GetFreeSpace(); });
   Edit3ChangeTracking();
 }
 
-void TStorageCreateForm::SendRequest() {
-  if (auto core = norvex::AppCore) core->DoAddStorage(FNameEdit->text().toStdString(), FUseKb);
+bool TStorageCreateForm::SendRequest() {
+  return WithCore(
+      [&](IAppCore& core) { core.DoAddStorage(FNameEdit->text().toStdString(), FUseKb); });
 }
 
 TStorageChangeForm::TStorageChangeForm(QWidget* Parent) : TStorageSizeForm(false, Parent) {
@@ -158,19 +159,19 @@ TStorageChangeForm::TStorageChangeForm(QWidget* Parent) : TStorageSizeForm(false
 }
 
 void TStorageChangeForm::SetStorageScope(const queries::TStorage& Storage) {
-  const int64_t free = norvex::AppCore ? norvex::AppCore->GetFreeSpace() : 0;
+  const int64_t free = CoreOr<int64_t>(0, [](IAppCore& core) { return core.GetFreeSpace(); });
   // The current size counts as available.
   FFreeDiskSpace = free > std::numeric_limits<int64_t>::max() - Storage.SizeKb
                        ? std::numeric_limits<int64_t>::max()
                        : free + Storage.SizeKb;
-  FLimitLabel->setText(Q(GetTextFmt(707, {FormatSizeKB(Storage.SizeKb)}) + "\n" +
-                         GetTextFmt(708, {FormatSizeKB(Storage.UsedKb)})));
+  FLimitLabel->setText(Q(GetTextFmt(Text::CurrentLimit, {FormatSizeKB(Storage.SizeKb)}) + "\n" +
+                         GetTextFmt(Text::Used, {FormatSizeKB(Storage.UsedKb)})));
   if (FSizeEdit->text().isEmpty()) FSizeEdit->setText(QString::number(Storage.SizeKb / kKbPerMb));
   Edit3ChangeTracking();
 }
 
-void TStorageChangeForm::SendRequest() {
-  if (auto core = norvex::AppCore) core->DoChangeStorage(FUseKb);
+bool TStorageChangeForm::SendRequest() {
+  return WithCore([&](IAppCore& core) { core.DoChangeStorage(FUseKb); });
 }
 
 }  // namespace norvex::ui

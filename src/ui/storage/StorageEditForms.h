@@ -33,7 +33,8 @@ class TStorageSizeForm : public TBaseForm {
   TStorageSizeForm(bool Create, QWidget* Parent);
   void keyPressEvent(QKeyEvent* Event) override;
   bool eventFilter(QObject* Watched, QEvent* Event) override;
-  virtual void SendRequest() = 0;
+  // False when the core refused it (the message is shown).
+  virtual bool SendRequest() = 0;
 
   int64_t FUseKb = 0;
   QLineEdit* FNameEdit = nullptr;  // create screen only
@@ -55,7 +56,7 @@ class TStorageCreateForm : public TStorageSizeForm {
 
  protected:
   void showEvent(QShowEvent* Event) override;
-  void SendRequest() override;
+  bool SendRequest() override;
 
  private:
   int64_t FTotalKb = 0;
@@ -68,7 +69,7 @@ class TStorageChangeForm : public TStorageSizeForm, public IStorageScopeScreen {
   int64_t LimitKb() const override { return FFreeDiskSpace; }
 
  protected:
-  void SendRequest() override;
+  bool SendRequest() override;
 
  private:
   int64_t FFreeDiskSpace = 0;

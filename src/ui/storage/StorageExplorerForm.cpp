@@ -15,6 +15,7 @@
 #include "lib/Folder.h"
 #include "lib/Types.h"
 #include "text/LocaleFormat.h"
+#include "text/TextIds.h"
 #include "text/TextTable.h"
 #include "ui/frames/BackButton.h"
 #include "ui/frames/ClosedBarFrame.h"
@@ -22,6 +23,7 @@
 #include "ui/frames/ScrollViewFrame.h"
 #include "ui/frames/StackViewFrame.h"
 #include "ui/frames/ToolButton.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/storage/FileListView.h"
 #include "ui/storage/StorageFrames.h"
 #include "ui/style/Style.h"
@@ -32,7 +34,6 @@ namespace norvex::ui {
 
 namespace {
 
-constexpr int kExplorerTextStorage = 672;
 constexpr size_t kCategories = 5;
 constexpr int kSearchClearSide = 40;
 
@@ -103,12 +104,12 @@ TStorageExplorerForm::TStorageExplorerForm(QWidget* Parent) : TBaseForm(Parent) 
   page->setObjectName("VertScrollBox");
   auto* column = new QVBoxLayout(page);
   auto* title = MakeLabel(page, "lblApplications");
-  title->setText(Q(GetText(103)));
+  title->setText(Q(GetText(Text::RaDerirud)));
   Style::set(title, "type", "title");
   column->addWidget(title);
   auto* searchRow = new QHBoxLayout;
   FSearch = MakeEdit(page, "edtSearch");
-  FSearch->setPlaceholderText(Q(GetText(332)));
+  FSearch->setPlaceholderText(Q(GetText(Text::Search)));
   auto* clear = new TToolButton(page);
   clear->setObjectName("ClearEditButton1");
   clear->SetImageName("close");
@@ -132,7 +133,7 @@ TStorageExplorerForm::TStorageExplorerForm(QWidget* Parent) : TBaseForm(Parent) 
   FFilesCount = TotalLabel(FFilesView->Content(), "FilesCountLabel");
   FFilesSize = TotalLabel(FFilesView->Content(), "FilesSizeLabel");
   FFilesList->OnRowClick = [](int32_t FileID) {
-    if (auto core = norvex::AppCore) core->ShowStorageFile(FileID);
+    WithCore([&](IAppCore& core) { core.ShowStorageFile(FileID); });
   };
   auto* foldersTab = new QWidget;
   foldersTab->setObjectName("TabItem2");
@@ -174,9 +175,9 @@ TStorageExplorerForm::TStorageExplorerForm(QWidget* Parent) : TBaseForm(Parent) 
   FDevice = new QListWidget(deviceTab);
   FDevice->setObjectName("ListBox1");
   deviceColumn->addWidget(FDevice);
-  FTabs->addTab(filesTab, Q(GetText(663)));
-  FTabs->addTab(foldersTab, Q(GetText(664)));
-  FTabs->addTab(deviceTab, Q(GetText(665)));
+  FTabs->addTab(filesTab, Q(GetText(Text::AllFiles)));
+  FTabs->addTab(foldersTab, Q(GetText(Text::Folders)));
+  FTabs->addTab(deviceTab, Q(GetText(Text::Device)));
   FTabs->setCurrentIndex(0);
   connect(FTabs, &QTabWidget::currentChanged, this, [this](int Index) {
     StopScrolling(FFilesView->ScrollBox());
@@ -326,7 +327,7 @@ TStorageFolderForm::TStorageFolderForm(QWidget* Parent) : TBaseForm(Parent) {
   FFilesCount = TotalLabel(FFilesView->Content(), "FilesCountLabel");
   FFilesSize = TotalLabel(FFilesView->Content(), "FilesSizeLabel");
   FFilesList->OnRowClick = [](int32_t FileID) {
-    if (auto core = norvex::AppCore) core->ShowStorageFile(FileID);
+    WithCore([&](IAppCore& core) { core.ShowStorageFile(FileID); });
   };
   SetControlledScrollBox(FFilesView->ScrollBox());
   layout->addWidget(page, 1);
@@ -342,7 +343,7 @@ void TStorageFolderForm::SetFiles(const std::vector<queries::TFileItem>& Files,
                                   queries::TFileCategory Category) {
   FCategory = Category;
   const std::string title = GetText(FolderTitleText(Category));
-  FPath->setText(Q(GetText(kExplorerTextStorage) + "/" + title));
+  FPath->setText(Q(GetText(Text::Storage) + "/" + title));
   FTitle->setText(Q(title));
   SetFiles(Files);
 }

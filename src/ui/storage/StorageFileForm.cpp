@@ -12,10 +12,12 @@
 #include "app/AppRefs.h"
 #include "lib/Folder.h"
 #include "text/SizeText.h"
+#include "text/TextIds.h"
 #include "text/TextTable.h"
 #include "ui/frames/ExecuteFrame.h"
 #include "ui/frames/IconPanel.h"
 #include "ui/frames/ToolButton.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/storage/StorageFrames.h"
 #include "ui/storage/StorageLogic.h"
 #include "ui/style/Style.h"
@@ -26,12 +28,6 @@ namespace norvex::ui {
 namespace {
 
 constexpr const char* kEnterFilePassword = "Enter file password";
-constexpr int kFileTextStorage = 672;
-constexpr int kTextShare = 249;
-constexpr int kTextDownload = 251;
-constexpr int kTextOpenWith = 252;
-constexpr int kTextNotFound = 254;
-constexpr int kTextDownloaded = 693;
 constexpr int kFileIconSide = 64;
 constexpr int kOnlineSide = 20;
 // The share button is this much wider than its caption.
@@ -41,9 +37,8 @@ constexpr int kLinkSide = 44;
 // Where the download folder holds this file, as the core names it; empty when the core lists
 // no such file.
 std::string DownloadFolderCopy(int32_t FileID) {
-  auto core = norvex::AppCore;
-  if (!core) return {};
-  for (const queries::TFileItem& file : core->GetFiles())
+  for (const queries::TFileItem& file :
+       CoreOr(std::vector<queries::TFileItem>(), [](IAppCore& core) { return core.GetFiles(); }))
     if (file.FileID == FileID) return file.LocalFilePath;
   return {};
 }
@@ -109,7 +104,7 @@ TStorageFileForm::TStorageFileForm(TStorageTicks Ticks, QWidget* Parent)
   link->OnClick = [this] { Image4Click(); };
   link->setFixedSize(kLinkSide, kLinkSide);
   auto* share = new TCaptionButton("ShareRectangle", "lblCreateLink", actions);
-  share->SetCaption(GetText(kTextShare));
+  share->SetCaption(GetText(Text::Share));
   share->FitToCaption(kShareExtra);
   Style::set(share, "variant", "secondary");
   actionRow->addWidget(FButton, 1);
@@ -125,7 +120,7 @@ TStorageFileForm::TStorageFileForm(TStorageTicks Ticks, QWidget* Parent)
   FExecute->SetCanCancel(true);
   FExecute->SetOnCancel([this] {
     ShowWait(false);
-    if (auto core = norvex::AppCore) core->CancelDownload(FFileItem.FileID);
+    WithCore([&](IAppCore& core) { core.CancelDownload(FFileItem.FileID); });
   });
   FExecute->hide();
   RefreshInfo({});
@@ -140,11 +135,11 @@ void TStorageFileForm::RefreshInfo(const queries::TFileItem& FileItem) {
   FCategoryIcon = LargeIconStyle(FileItem.FileCategory);
   FIcon->SetImageName(DrawableIcon(FCategoryIcon));
   const std::string title = GetText(FolderTitleText(FileItem.FileCategory));
-  FPlace->setText(Q(GetText(kFileTextStorage) + "/" + title));
+  FPlace->setText(Q(GetText(Text::Storage) + "/" + title));
   FCategory->setText(Q(title));
   const bool local = !FileItem.LocalFilePath.empty();
   FOnline->setVisible(local);
-  FButton->SetCaption(GetText(local ? kTextOpenWith : kTextDownload));
+  FButton->SetCaption(GetText(local ? Text::OpenWith : Text::Download));
 }
 
 void TStorageFileForm::Circle3MouseDown() {
@@ -168,7 +163,7 @@ void TStorageFileForm::OpenClick(std::chrono::milliseconds Held) {
   auto ui = norvex::UI;
   std::error_code error;
   if (!std::filesystem::exists(FFileItem.LocalFilePath, error)) {
-    if (ui) ui->ShowToastMessage(GetText(kTextNotFound));
+    if (ui) ui->ShowToastMessage(GetText(Text::FileNotFound));
     return;
   }
   if (Held < kDeleteHold) {
@@ -187,7 +182,7 @@ void TStorageFileForm::DownloadClick() {
   if (!ui) return;
   const int64_t id = FFileItem.FileID;
   ui->ShowQueryPassword(kEnterFilePassword, [id](const std::string& Password) {
-    if (auto core = norvex::AppCore) core->DownloadFile(id, Password);
+    WithCore([&](IAppCore& core) { core.DownloadFile(id, Password); });
   });
 }
 
@@ -224,7 +219,7 @@ void TStorageFileForm::EndDownload(const queries::TFileItem& FileItem) {
   if (FileItem.FileID != FFileItem.FileID) return;
   RefreshInfo(FileItem);
   ShowWait(false);
-  if (auto ui = norvex::UI) ui->ShowMessage(GetText(kTextDownloaded));
+  if (auto ui = norvex::UI) ui->ShowMessage(GetText(Text::DownloadedSuccessfully));
 }
 
 bool TStorageFileForm::eventFilter(QObject* Watched, QEvent* Event) {

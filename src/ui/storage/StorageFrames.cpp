@@ -9,6 +9,7 @@
 #include "app/AppRefs.h"
 #include "lib/Folder.h"
 #include "text/LocaleFormat.h"
+#include "text/TextIds.h"
 #include "text/TextTable.h"
 #include "ui/frames/BackButton.h"
 #include "ui/frames/ClosedBarFrame.h"
@@ -22,10 +23,6 @@ namespace norvex::ui {
 
 namespace {
 
-constexpr int kTextFiles = 228;
-constexpr int kTextCreate = 121;
-constexpr int kTextSettings = 238;
-constexpr int kTextEmptyFolder = 658;
 constexpr int kRowPad = 12;
 
 bool IsActivateKey(const QKeyEvent* Event) {
@@ -84,7 +81,7 @@ TStorageTabBarFrame::TStorageTabBarFrame(QWidget* Parent) : QWidget(Parent) {
 
   const char* names[] = {"FilesLayout", "CreateLayout", "SettingsLayout"};
   const char* labels[] = {"FilesLabel", "CreateLabel", "SettingsLabel"};
-  const int texts[] = {kTextFiles, kTextCreate, kTextSettings};
+  const int texts[] = {Text::Files, Text::Create121, Text::Settings};
   for (size_t i = 0; i < FTabs.size(); ++i) {
     auto* tab = new QWidget(FPages);
     tab->setObjectName(names[i]);
@@ -260,7 +257,7 @@ void TFileItemFrame::SetDescription(const std::string& Description) {
 void TFileItemFrame::SetDescriptionFolderData(int32_t FilesCount, int64_t Size) {
   SetDescription(FilesCount > 0
                      ? FormatFilesCount(FilesCount) + "  " + FormatSizeKB(BytesToKb(Size))
-                     : GetText(kTextEmptyFolder));
+                     : GetText(Text::EmptyFolder));
 }
 
 void TFileItemFrame::SetCorners(TRowCorners Corners) {
@@ -328,7 +325,7 @@ TStorageFileActionsFrame::TStorageFileActionsFrame(QWidget* Parent) : TBaseFrame
   mainColumn->setSpacing(0);
   FBar = new TClosedBarFrame(main);
   FBar->setObjectName("ClosedBar");
-  FBar->ActionNameLabel()->setText(Q(GetText(kTextCreate)));
+  FBar->ActionNameLabel()->setText(Q(GetText(Text::Create121)));
   mainColumn->addWidget(FBar);
   auto* box = new QScrollArea(main);
   box->setObjectName("VertScrollBox");

@@ -1,5 +1,6 @@
 // The storage family's IUI operations and its screens' registration.
 #include "app/AppRefs.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/shell/UICore.h"
 #include "ui/storage/StorageEditForms.h"
 #include "ui/storage/StorageExplorerForm.h"
@@ -32,7 +33,7 @@ void TUICore::ShowStorageExplorer() {
   QWidget* form = CreateFormOnce(TScreen::StorageExplorer, false);
   if (auto* explorer = dynamic_cast<TStorageExplorerForm*>(form)) {
     explorer->SetStorageScope(FStorage);
-    if (auto core = AppCore) explorer->SetFiles(core->GetFiles());
+    WithCore([&](IAppCore& core) { explorer->SetFiles(core.GetFiles()); });
   }
   if (form) ShowForm(form, false);
 }
@@ -109,11 +110,11 @@ void TUICore::DoEndUploadFile(int64_t FileID, bool Success) {
   auto* explorer = Port<IStorageFilesScreen>(TScreen::StorageExplorer);
   auto* folder = Port<IStorageFilesScreen>(TScreen::StorageFolder);
   if (!explorer && !folder) return;
-  auto core = AppCore;
-  if (!core) return;
-  const std::vector<queries::TFileItem> files = core->GetFiles();
-  if (explorer) explorer->SetFiles(files);
-  if (folder) folder->SetFiles(files);
+  WithCore([&](IAppCore& core) {
+    const std::vector<queries::TFileItem> files = core.GetFiles();
+    if (explorer) explorer->SetFiles(files);
+    if (folder) folder->SetFiles(files);
+  });
 }
 
 }  // namespace norvex::ui

@@ -8,6 +8,7 @@
 #include "app/AppRefs.h"
 #include "lib/Desktop.h"
 #include "text/SizeText.h"
+#include "text/TextIds.h"
 #include "text/TextTable.h"
 #include "ui/frames/IconPanel.h"
 #include "ui/storage/StorageFrames.h"
@@ -20,10 +21,7 @@ namespace norvex::ui {
 
 namespace {
 
-constexpr int kTextNotCreated = 611;
-constexpr int kSettingsTextOf = 662;
 // The storage service's website; the text table fills in the configured address.
-constexpr int kTextWebsite = 709;
 constexpr int kHeaderHeight = 120;
 
 TCaptionButton* Button(QWidget* Parent, const char* Name, const char* Caption, int Text,
@@ -63,7 +61,7 @@ TStorageSettings::TStorageSettings(QWidget* Parent) : TBaseForm(Parent) {
   Style::set(FName, "type", "title");
   column->addWidget(FName);
   auto* plan = MakeLabel(content, "Label4");
-  plan->setText(Q(GetText(696)));
+  plan->setText(Q(GetText(Text::Basic)));
   Style::set(plan, "tone", "text2");
   column->addWidget(plan);
   // The plan's "Manage" button is not offered.
@@ -79,12 +77,12 @@ TStorageSettings::TStorageSettings(QWidget* Parent) : TBaseForm(Parent) {
   auto* moreColumn = new QVBoxLayout(FMore);
   moreColumn->setContentsMargins(0, 0, 0, 0);
   auto* moreTitle = MakeLabel(FMore, "Label5");
-  moreTitle->setText(Q(GetText(698)));
+  moreTitle->setText(Q(GetText(Text::MoreInformation)));
   moreColumn->addWidget(moreTitle);
   QWidget* usage = MakeCard(FMore, "Rectangle6");
   auto* usageColumn = new QVBoxLayout(usage);
   auto* usageCaption = MakeLabel(usage, "Label6");
-  usageCaption->setText(Q(GetText(700)));
+  usageCaption->setText(Q(GetText(Text::UsageStorageSpace)));
   Style::set(usageCaption, "tone", "text2");
   FAmounts = MakeLabel(usage, "Label7");
   FPercent = MakeLabel(usage, "Label8");
@@ -127,7 +125,7 @@ TStorageSettings::TStorageSettings(QWidget* Parent) : TBaseForm(Parent) {
 void TStorageSettings::SetStorageScope(const queries::TStorage& Storage) {
   FStorageExists = Storage.StorageID != 0;
   if (!FStorageExists) {
-    FName->setText(Q(GetText(kTextNotCreated)));
+    FName->setText(Q(GetText(Text::NotCreated)));
     FMore->hide();
     return;
   }
@@ -135,7 +133,7 @@ void TStorageSettings::SetStorageScope(const queries::TStorage& Storage) {
   FMore->show();
   std::string used = FormatSizeKB(Storage.UsedKb);
   if (Storage.UsedKb != Storage.EngagedKb) used += " (" + FormatSizeKB(Storage.EngagedKb) + ")";
-  FAmounts->setText(Q(GetTextFmt(kSettingsTextOf, {used, FormatSizeKB(Storage.SizeKb)})));
+  FAmounts->setText(Q(GetTextFmt(Text::From662, {used, FormatSizeKB(Storage.SizeKb)})));
   FPercent->setText(Q(UsagePercentText(Storage.UsedKb, Storage.SizeKb)));
   FUsage = static_cast<float>(UsageFraction(Storage.UsedKb, Storage.SizeKb));
   Rectangle7Resize();
@@ -155,7 +153,7 @@ void TStorageSettings::Rectangle9Click() {
 }
 
 void TStorageSettings::CancelRectangleClick() {
-  const std::string address = GetText(kTextWebsite);
+  const std::string address = GetText(Text::Row);
   if (IsWebAddress(address)) OpenURL(address);
 }
 

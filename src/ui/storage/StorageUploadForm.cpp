@@ -15,10 +15,12 @@
 #include "app/AppRefs.h"
 #include "lib/Folder.h"
 #include "text/SizeText.h"
+#include "text/TextIds.h"
 #include "text/TextTable.h"
 #include "ui/frames/ExecuteFrame.h"
 #include "ui/frames/IconPanel.h"
 #include "ui/onboarding/Controls.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/storage/StorageFrames.h"
 #include "ui/storage/StorageLogic.h"
 #include "ui/style/Style.h"
@@ -152,15 +154,15 @@ TStorageUploadForm::TStorageUploadForm(QWidget* Parent) : TBaseForm(Parent) {
   };
   caption("Label2", 667);
   FStorageName = MakeEdit(content, "Edit3");
-  FStorageName->setPlaceholderText(Q(GetText(669)));
+  FStorageName->setPlaceholderText(Q(GetText(Text::EnterFileName)));
   column->addWidget(FStorageName);
   caption("Label1", 502);
   FDescription = MakeEdit(content, "Edit1");
-  FDescription->setPlaceholderText(Q(GetText(670)));
+  FDescription->setPlaceholderText(Q(GetText(Text::EnterFileDescription)));
   column->addWidget(FDescription);
   caption("Label5", 668);
   FPassword = onboarding::MakePasswordEdit(content, "Edit2", "PasswordEditButton1");
-  FPassword->setPlaceholderText(Q(GetText(671)));
+  FPassword->setPlaceholderText(Q(GetText(Text::EnterThePassword)));
   column->addWidget(FPassword);
 
   auto* buttonBack = new QWidget(content);
@@ -290,7 +292,7 @@ void TStorageUploadForm::EndUpload(int64_t FileID, bool Success) {
   FExecute->Hide();
   auto ui = norvex::UI;
   if (!ui) return;
-  ui->ShowMessageOK(GetText(Success ? 694 : 695), [] {
+  ui->ShowMessageOK(GetText(Success ? Text::UploadedSuccessfully : Text::PartsOfFileWill), [] {
     if (auto shell = norvex::UI) shell->Backward();
   });
 }
@@ -301,14 +303,15 @@ void TStorageUploadForm::Circle1Click() {
 
 void TStorageUploadForm::Rectangle5Click() {
   if (FWaiting || FFileName.empty()) return;
-  auto core = norvex::AppCore;
-  if (!core) return;
   // The core gives the identity before it asks to confirm the charge, so its report after the
   // confirmation finds it here.
   FFileIdentity.clear();
   FFileID = kNoFileID;
-  core->DoAddFile(FFileName, FStorageName->text().toStdString(), FDescription->text().toStdString(),
-                  FPassword->text().toStdString(), FFileCategory, FFileIdentity);
+  WithCore([&](IAppCore& core) {
+    core.DoAddFile(FFileName, FStorageName->text().toStdString(),
+                   FDescription->text().toStdString(), FPassword->text().toStdString(),
+                   FFileCategory, FFileIdentity);
+  });
 }
 
 }  // namespace norvex::ui

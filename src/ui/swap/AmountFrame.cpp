@@ -9,9 +9,11 @@
 #include <QVBoxLayout>
 
 #include "app/AppRefs.h"
+#include "text/TextIds.h"
 #include "text/TextTable.h"
 #include "ui/frames/ClosedBarFrame.h"
 #include "ui/resources/Resources.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/style/Style.h"
 #include "ui/swap/SwapAmounts.h"
 #include "ui/swap/SwapControls.h"
@@ -22,22 +24,6 @@
 namespace norvex::ui::swap {
 namespace {
 
-constexpr int kTextYouSell = 837;
-constexpr int kTextYouGet = 838;
-constexpr int kTextMinimal = 840;
-constexpr int kTextMaximal = 841;
-constexpr int kAmountTextEnterWallet = 869;
-constexpr int kTextTokenCost = 885;
-constexpr int kTextFeeBuyHelp = 886;
-constexpr int kTextFeeSellHelp = 887;
-constexpr int kTextMinBuyHelp = 888;
-constexpr int kTextMinSellHelp = 889;
-constexpr int kTextMaxBuyHelp = 890;
-constexpr int kTextMaxSellHelp = 891;
-constexpr int kTextPhone = 1022;
-constexpr int kTextEnterPhone = 1023;
-constexpr int kTextMail = 1024;
-constexpr int kTextEnterMail = 403;
 constexpr const char* kHelpImage = "icon_warn";
 constexpr int kHelpIconSide = 16;
 constexpr int kGap = 8;
@@ -124,9 +110,9 @@ TJOVSwapBuySellFrame::TJOVSwapBuySellFrame(QWidget* Parent) : TBaseFrame(Parent)
   keyboard->setObjectName("KeyboardLayout");
   body.Column->addWidget(keyboard);
 
-  FBuyPassive->setText(QString::fromStdString(GetText(kTextBuy)));
-  FSellPassive->setText(QString::fromStdString(GetText(kTextSell)));
-  FYouPay->setText(QString::fromStdString(GetText(kTextYouPay)));
+  FBuyPassive->setText(QString::fromStdString(GetText(Text::Buy322)));
+  FSellPassive->setText(QString::fromStdString(GetText(Text::Sell323)));
+  FYouPay->setText(QString::fromStdString(GetText(Text::YouPay)));
   ApplyMediumFontWeight({FTransactionText, FPayEdit, FGetSellEdit, FSellEdit, FGetBuyEdit,
                          FPayCurrency, FGetCurrency, FBuyFor->Caption(), FSellFor->Caption()});
   SwitchToBuy();
@@ -166,10 +152,10 @@ void TJOVSwapBuySellFrame::BuildTabs(QWidget* Parent) {
     column->addWidget(ActiveOut);
     row->addWidget(cell, 1);
   };
-  tab("BuyLayout", "BuyPassiveText", "BuyActiveLayout", "BuyActiveText", "BuyLine", kTextBuy,
+  tab("BuyLayout", "BuyPassiveText", "BuyActiveLayout", "BuyActiveText", "BuyLine", Text::Buy322,
       FBuyPassive, FBuyActive);
-  tab("SellLayout", "SellPassiveText", "SellActiveLayout", "SellActiveText", "SellLine", kTextSell,
-      FSellPassive, FSellActive);
+  tab("SellLayout", "SellPassiveText", "SellActiveLayout", "SellActiveText", "SellLine",
+      Text::Sell323, FSellPassive, FSellActive);
   connect(FBuyPassive, &QPushButton::clicked, this, [this] { SwitchToBuy(); });
   connect(FSellPassive, &QPushButton::clicked, this, [this] { SwitchToSell(); });
 }
@@ -216,7 +202,7 @@ void TJOVSwapBuySellFrame::BuildRows(QWidget* Card) {
   FIndicator->setAlignment(Qt::AlignCenter);
   column->addWidget(FIndicator);
   QLabel* youGet = Label(Card, "YouGetText", "text2");
-  youGet->setText(QString::fromStdString(GetText(kTextYouGet)));
+  youGet->setText(QString::fromStdString(GetText(Text::YouGet)));
   column->addWidget(youGet);
 
   FGetSellRow = Field(Card, "GetSellRectangle");
@@ -240,7 +226,7 @@ void TJOVSwapBuySellFrame::BuildRows(QWidget* Card) {
                        FGetDefault, FGetCurrency, drop);
   FGetDollars = Label(FGetBuyRow, "GetBuyText", "text2", false);
   FReceiveWallet = MakeEdit(FGetBuyRow, "ReceiveWalletEdit");
-  FReceiveWallet->setPlaceholderText(QString::fromStdString(GetText(kAmountTextEnterWallet)));
+  FReceiveWallet->setPlaceholderText(QString::fromStdString(GetText(Text::EnterWalletAdress)));
   getBuyRow->addWidget(FGetBuyEdit, 0, 0);
   getBuyRow->addWidget(FGetBuyCombo, 0, 1);
   getBuyRow->addWidget(FGetDollars, 1, 0, 1, 2);
@@ -253,19 +239,19 @@ void TJOVSwapBuySellFrame::BuildRows(QWidget* Card) {
   column->addWidget(FTransactionData);
 
   FPhoneText = Label(Card, "PhoneText", "text2");
-  FPhoneText->setText(QString::fromStdString(GetText(kTextPhone)));
+  FPhoneText->setText(QString::fromStdString(GetText(Text::YourPhoneNumber)));
   FPhoneRow = Field(Card, "PhoneRectangle");
   FPhoneEdit = MakeEdit(FPhoneRow, "PhoneEdit");
-  FPhoneEdit->setPlaceholderText(QString::fromStdString(GetText(kTextEnterPhone)));
+  FPhoneEdit->setPlaceholderText(QString::fromStdString(GetText(Text::EnterYourPhone)));
   FPhoneEdit->setValidator(
       new QRegularExpressionValidator(QRegularExpression("[0-9+]*"), FPhoneEdit));
   FPhoneEdit->setInputMethodHints(Qt::ImhDialableCharactersOnly);
   (new QHBoxLayout(FPhoneRow))->addWidget(FPhoneEdit);
   FMailText = Label(Card, "MailText", "text2");
-  FMailText->setText(QString::fromStdString(GetText(kTextMail)));
+  FMailText->setText(QString::fromStdString(GetText(Text::YourEmailAddress)));
   FMailRow = Field(Card, "MailRectangle");
   FMailEdit = MakeEdit(FMailRow, "MailEdit");
-  FMailEdit->setPlaceholderText(QString::fromStdString(GetText(kTextEnterMail)));
+  FMailEdit->setPlaceholderText(QString::fromStdString(GetText(Text::EnterYourEmail)));
   FMailEdit->setInputMethodHints(Qt::ImhEmailCharactersOnly);
   (new QHBoxLayout(FMailRow))->addWidget(FMailEdit);
   for (QWidget* w :
@@ -323,25 +309,25 @@ void TJOVSwapBuySellFrame::BuildInfo(QWidget* Content) {
     h->addWidget(help);
     h->addWidget(ValueOut, 1);
     box->addWidget(line);
-    if (BuyHelp == kTextTokenCost)
+    if (BuyHelp == Text::TokenCost1To)
       connect(help, &QPushButton::clicked, this, [this] {
         const long double rate = FValues.FrameType ? FValues.RateBuy : FValues.RateSell;
         const TJOVSwapGate* gate = FValues.FrameType ? BuyGate() : SellGate();
         const long double price = gate ? ShownPrice(*gate, FValues.FrameType) : rate;
         if (auto ui = norvex::UI)
-          ui->ShowJOVSwapHelpMessage(GetTextFmt(kTextTokenCost, {D(price)}));
+          ui->ShowJOVSwapHelpMessage(GetTextFmt(Text::TokenCost1To, {D(price)}));
       });
     else
       connect(help, &QPushButton::clicked, this,
               [this, BuyHelp, SellHelp] { ShowHelp(BuyHelp, SellHelp); });
   };
-  row("PriceText", "PriceToolButton", "PriceDataText", kTextPrice, FPrice, kTextTokenCost, 0);
-  row("FeeText", "FeeToolButton", "FeeAmountText", kTextFee, FFee, kTextFeeBuyHelp,
-      kTextFeeSellHelp);
-  row("MinmalText", "MinToolButton", "MinDataText", kTextMinimal, FMin, kTextMinBuyHelp,
-      kTextMinSellHelp);
-  row("MaximalText", "MaxToolButton", "MaxDataText", kTextMaximal, FMax, kTextMaxBuyHelp,
-      kTextMaxSellHelp);
+  row("PriceText", "PriceToolButton", "PriceDataText", Text::Price, FPrice, Text::TokenCost1To, 0);
+  row("FeeText", "FeeToolButton", "FeeAmountText", Text::Fee762, FFee, Text::FeeForBuyingTokens,
+      Text::FeeForSellingTokens);
+  row("MinmalText", "MinToolButton", "MinDataText", Text::MinimalAmount, FMin,
+      Text::MinimumAmountAvailableFor, Text::MinimumAmountAvailableForSale);
+  row("MaximalText", "MaxToolButton", "MaxDataText", Text::MaximalAmount, FMax,
+      Text::MaximumAmountAvailableFor, Text::MaximumAmountAvailableForSale);
 }
 
 void TJOVSwapBuySellFrame::ShowHelp(int BuyText, int SellText) {
@@ -417,8 +403,8 @@ void TJOVSwapBuySellFrame::ShowPrice() {
   const TJOVSwapGate* gate = buy ? BuyGate() : SellGate();
   const std::string& symbol = buy ? FValues.AltSymbolBuy : FValues.AltSymbolSell;
   const long double price = gate ? ShownPrice(*gate, buy) : 0;
-  FPrice->setText(QString::fromStdString(D(price) + " " + symbol + " " + GetText(kTextFor) + " 1 " +
-                                         kSwapSymbol));
+  FPrice->setText(QString::fromStdString(D(price) + " " + symbol + " " + GetText(Text::For) +
+                                         " 1 " + kSwapSymbol));
   const std::string min = D(gate ? gate->MinSum : 0) + " " + kSwapSymbol;
   const std::string max = D(gate ? gate->MaxSum : 0) + " " + kSwapSymbol;
   FMin->setText(QString::fromStdString(min));
@@ -460,7 +446,7 @@ void TJOVSwapBuySellFrame::SwitchToBuy() {
   FSellPassive->show();
   FBuyPassive->hide();
   FSellActive->hide();
-  FYouPay->setText(QString::fromStdString(GetText(kTextYouPay)));
+  FYouPay->setText(QString::fromStdString(GetText(Text::YouPay)));
   FIndicator->setPixmap(
       TResourcesForm::Instance().GetBitmap("transaction_in", {kIconSide, kIconSide}));
   FPayRow->show();
@@ -469,11 +455,12 @@ void TJOVSwapBuySellFrame::SwitchToBuy() {
   FSellRow->hide();
   FGetBuyRow->hide();
   FSellForBack->hide();
-  FBuyFor->SetCaption(GetText(kTextBuy) + " " + kSwapSymbol + " " + GetText(kTextFor) + " " +
+  FBuyFor->SetCaption(GetText(Text::Buy322) + " " + kSwapSymbol + " " + GetText(Text::For) + " " +
                       FValues.AltSymbolBuy);
-  if (auto core = norvex::AppCore)
+  WithCore([&](IAppCore& core) {
     FTransactionData->setText(QString::fromStdString(
-        core->FormatAmount(kSwapSymbol, true, std::max<long double>(FValues.SwapAmount, 0))));
+        core.FormatAmount(kSwapSymbol, true, std::max<long double>(FValues.SwapAmount, 0))));
+  });
   SetHeading();
   FFlagEdits = true;
 }
@@ -500,7 +487,7 @@ void TJOVSwapBuySellFrame::SwitchToSell() {
   FSellActive->show();
   FBuyActive->hide();
   FSellPassive->hide();
-  FYouPay->setText(QString::fromStdString(GetText(kTextYouSell)));
+  FYouPay->setText(QString::fromStdString(GetText(Text::YouSell)));
   FIndicator->setPixmap(
       TResourcesForm::Instance().GetBitmap("transaction_out", {kIconSide, kIconSide}));
   FSellRow->show();
@@ -509,7 +496,7 @@ void TJOVSwapBuySellFrame::SwitchToSell() {
   for (QWidget* w : {FPayRow, FGetSellRow, FBuyForBack, static_cast<QWidget*>(FPhoneText),
                      FPhoneRow, static_cast<QWidget*>(FMailText), FMailRow})
     w->hide();
-  FSellFor->SetCaption(GetText(kTextSell) + " " + kSwapSymbol + " " + GetText(kTextFor) + " " +
+  FSellFor->SetCaption(GetText(Text::Sell323) + " " + kSwapSymbol + " " + GetText(Text::For) + " " +
                        FValues.AltSymbolSell);
   const long double receive = std::max<long double>(FValues.AltAmountSell, 0);
   FTransactionData->setText(QString::fromStdString(D(receive) + " " + FValues.AltSymbolSell));
@@ -520,9 +507,10 @@ void TJOVSwapBuySellFrame::SwitchToSell() {
 
 void TJOVSwapBuySellFrame::ShowBuyTotals(const TJOVSwapGate* Gate) {
   FFee->setText(QString::fromStdString(D(FValues.FeeBuy) + " " + FValues.AltSymbolBuy));
-  if (auto core = norvex::AppCore)
+  WithCore([&](IAppCore& core) {
     FTransactionData->setText(QString::fromStdString(
-        core->FormatAmount(kSwapSymbol, true, std::max<long double>(FValues.SwapAmount, 0))));
+        core.FormatAmount(kSwapSymbol, true, std::max<long double>(FValues.SwapAmount, 0))));
+  });
   FPayDollars->setText(
       QString::fromStdString(DollarText(FValues.AltAmountBuy, Gate ? Gate->RateUSD : 0)));
 }

@@ -9,9 +9,11 @@
 #include <QVBoxLayout>
 
 #include "app/AppRefs.h"
+#include "text/TextIds.h"
 #include "text/TextTable.h"
 #include "ui/frames/ClosedBarFrame.h"
 #include "ui/onboarding/LinkText.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/style/Style.h"
 #include "ui/swap/SwapAmounts.h"
 #include "ui/swap/SwapControls.h"
@@ -23,15 +25,6 @@
 namespace norvex::ui::swap {
 namespace {
 
-constexpr int kTextContinue = 225;
-constexpr int kTextAgree = 305;
-constexpr int kTextSearch = 332;
-constexpr int kTextSelectToken = 848;
-constexpr int kStepsTextYouWillReceive = 852;
-constexpr int kTextUserInfo = 853;
-constexpr int kTextPersonalData = 854;
-constexpr int kTextPrivacy = 855;
-constexpr int kTextCreate = 856;
 // The user-information heading gives way to the short one when it leaves this much of the card.
 constexpr int kUserInfoMargin = 40;
 constexpr int kArcSide = 36;
@@ -107,10 +100,10 @@ TJOVSwapSelectTokenFrame::TJOVSwapSelectTokenFrame(QWidget* Parent) : TBaseFrame
   SetControlledScrollBox(FBox);
   QLabel* header = Label(body.Content, "HeaderText");
   Style::set(header, "type", "headline");
-  header->setText(QString::fromStdString(GetText(kTextSelectToken)));
+  header->setText(QString::fromStdString(GetText(Text::SelectAToken)));
   SetMediumFontWeight(header);
   FSearch = MakeEdit(body.Content, "SearchEdit");
-  FSearch->setPlaceholderText(QString::fromStdString(GetText(kTextSearch)));
+  FSearch->setPlaceholderText(QString::fromStdString(GetText(Text::Search)));
   FList = new QWidget(body.Content);
   FList->setObjectName("TokensListLayout");
   FListColumn = new QVBoxLayout(FList);
@@ -182,10 +175,11 @@ TJOVSwapTermsAndRulesFrame::TJOVSwapTermsAndRulesFrame(QWidget* Parent) : TBaseF
   FUserInfo = Label(FCard, "UserInfoText", nullptr, false);
   SetMediumFontWeight(FUserInfo);
   QLabel* personal = Label(FCard, "PersonalDataText", "text2");
-  personal->setText(QString::fromStdString(GetText(kTextPersonalData)));
+  personal->setText(QString::fromStdString(GetText(Text::WeDoNotSell)));
   QLabel* logo = Label(FCard, "LogoImage", nullptr, false);
   logo->setPixmap(SymbolPicture(kSwapSymbol, kIconSide));
-  QLabel* privacy = onboarding::MakeLinkText(FCard, "PrivacyPolicyTextFrame", kTextPrivacy);
+  QLabel* privacy =
+      onboarding::MakeLinkText(FCard, "PrivacyPolicyTextFrame", Text::AllOperationsAreCarried);
   auto* agree = new QWidget(FCard);
   agree->setObjectName("IAgreeLayout");
   auto* agreeRow = new QHBoxLayout(agree);
@@ -193,7 +187,7 @@ TJOVSwapTermsAndRulesFrame::TJOVSwapTermsAndRulesFrame(QWidget* Parent) : TBaseF
   FAgree = new QCheckBox(agree);
   FAgree->setObjectName("IAgreeBox");
   FAgree->setMinimumSize(TCaptionButton::kMinHeight, TCaptionButton::kMinHeight);
-  QLabel* terms = onboarding::MakeLinkText(agree, "TermsTextFrame", kTextAgree);
+  QLabel* terms = onboarding::MakeLinkText(agree, "TermsTextFrame", Text::IHaveReadAndAgreeToThe);
   FAgree->setAccessibleName(terms->text());
   agreeRow->addWidget(FAgree);
   agreeRow->addWidget(terms, 1);
@@ -208,7 +202,7 @@ TJOVSwapTermsAndRulesFrame::TJOVSwapTermsAndRulesFrame(QWidget* Parent) : TBaseF
     auto* h = new QHBoxLayout(holder);
     h->setContentsMargins(0, 0, 0, 0);
     Out = PillButton(holder, Button, Caption);
-    Out->SetCaption(GetText(kTextContinue));
+    Out->SetCaption(GetText(Text::Continue));
     SetMediumFontWeight(Out->Caption());
     h->addWidget(Out);
     body.Column->addWidget(holder);
@@ -235,10 +229,10 @@ bool TJOVSwapTermsAndRulesFrame::Selected() const {
 }
 
 void TJOVSwapTermsAndRulesFrame::FitUserInfo() {
-  const QString full = QString::fromStdString(GetText(kTextUserInfo));
+  const QString full = QString::fromStdString(GetText(Text::UserInformation));
   const int room = FCard->width() - kUserInfoMargin;
   const bool fits = room <= 0 || QFontMetrics(FUserInfo->font()).horizontalAdvance(full) <= room;
-  FUserInfo->setText(fits ? full : QString::fromStdString(GetText(kTextInformation)));
+  FUserInfo->setText(fits ? full : QString::fromStdString(GetText(Text::Information)));
 }
 
 void TJOVSwapTermsAndRulesFrame::resizeEvent(QResizeEvent* Event) {
@@ -285,8 +279,8 @@ TJOVSwapCreateTransactionFrame::TJOVSwapCreateTransactionFrame(QWidget* Parent)
   }
   FOne = captionLabels[0];
   FTwo = captionLabels[1];
-  captionLabels[2]->setText(QString::fromStdString(GetText(kTextPrice)));
-  captionLabels[3]->setText(QString::fromStdString(GetText(kTextFee)));
+  captionLabels[2]->setText(QString::fromStdString(GetText(Text::Price)));
+  captionLabels[3]->setText(QString::fromStdString(GetText(Text::Fee762)));
   body.Column->addWidget(FCard);
 
   auto back = [&](const char* Name, const char* Button, const char* Caption, const char* Arc,
@@ -296,7 +290,7 @@ TJOVSwapCreateTransactionFrame::TJOVSwapCreateTransactionFrame(QWidget* Parent)
     auto* h = new QHBoxLayout(holder);
     h->setContentsMargins(0, 0, 0, 0);
     Out = PillButton(holder, Button, Caption);
-    Out->SetCaption(GetText(kTextCreate));
+    Out->SetCaption(GetText(Text::CreateTransaction));
     SetMediumFontWeight(Out->Caption());
     ArcOut = new TArcFrame(Out);
     ArcOut->setObjectName(Arc);
@@ -319,8 +313,8 @@ void TJOVSwapCreateTransactionFrame::SetTransactionData(bool TransactionType,
                                                         long double SwapAmount,
                                                         long double AltAmount, long double Price,
                                                         long double Fee) {
-  const std::string youPay = GetText(kTextYouPay);
-  const std::string youGet = GetText(kStepsTextYouWillReceive);
+  const std::string youPay = GetText(Text::YouPay);
+  const std::string youGet = GetText(Text::YouWillRecieve);
   FOne->setText(QString::fromStdString(TransactionType ? youGet : youPay));
   FTwo->setText(QString::fromStdString(TransactionType ? youPay : youGet));
   std::string fee = D(Fee) + " " + AltSymbol;
@@ -328,10 +322,10 @@ void TJOVSwapCreateTransactionFrame::SetTransactionData(bool TransactionType,
   FBuyBack->setVisible(TransactionType);
   FSellBack->setVisible(!TransactionType);
   std::string swap;
-  if (auto core = norvex::AppCore) swap = core->FormatAmount(kSwapSymbol, true, SwapAmount);
+  WithCore([&](IAppCore& core) { swap = core.FormatAmount(kSwapSymbol, true, SwapAmount); });
   FValues[0]->setText(QString::fromStdString(swap));
   FValues[1]->setText(QString::fromStdString(D(AltAmount) + " " + AltSymbol));
-  FValues[2]->setText(QString::fromStdString(D(Price) + " " + AltSymbol + " " + GetText(kTextFor) +
+  FValues[2]->setText(QString::fromStdString(D(Price) + " " + AltSymbol + " " + GetText(Text::For) +
                                              " 1 " + kSwapSymbol));
   FValues[3]->setText(QString::fromStdString(fee));
   ScrollToPosition(FBox, false, 0, 0);

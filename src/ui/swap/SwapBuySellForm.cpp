@@ -12,10 +12,12 @@
 #include "app/AppRefs.h"
 #include "lib/TextChecks.h"
 #include "lib/Types.h"
+#include "text/TextIds.h"
 #include "text/TextTable.h"
 #include "ui/frames/ClosedBarFrame.h"
 #include "ui/frames/PickerViewFrame.h"
 #include "ui/frames/ToolButton.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/style/Style.h"
 #include "ui/swap/AmountFrame.h"
 #include "ui/swap/OrderSteps.h"
@@ -29,13 +31,6 @@
 namespace norvex::ui::swap {
 namespace {
 
-constexpr int kTextLast = 195;
-constexpr int kTextInsufficient = 417;
-constexpr int kTextWrongEmail = 546;
-constexpr int kTextBalance = 827;
-constexpr int kBuySellTextEnterWallet = 881;
-constexpr int kTextIncorrectAmount = 882;
-constexpr int kTextWrongPhone = 1021;
 constexpr const char* kTreasury = "Treasury";
 constexpr const char* kBurn = "burn";
 // The amount frame's drawer leaves more of the screen above it than the other steps.
@@ -80,7 +75,7 @@ TJOVSwapBuySellForm::TJOVSwapBuySellForm(TSwapClock Now, QWidget* Parent)
   image->setPixmap(SymbolPicture(kSwapSymbol, kBuySellPictureSide));
   auto* balanceTexts = new QVBoxLayout;
   QLabel* caption = Label(balance, "BalanceText", "text2");
-  caption->setText(Q(GetTextFmt(kTextBalance, {kSwapSymbol})));
+  caption->setText(Q(GetTextFmt(Text::FullBalance, {kSwapSymbol})));
   FBalance = Label(balance, "BalanceDataText");
   Style::set(FBalance, "type", "amountL");
   FBalance->setText(Q(std::string("0 ") + kSwapSymbol));
@@ -104,10 +99,10 @@ TJOVSwapBuySellForm::TJOVSwapBuySellForm(TSwapClock Now, QWidget* Parent)
     h->addWidget(Out);
     buttonsRow->addWidget(holder, 1);
   };
-  cell("BuyLayout", "BuyRectangle", "BuyText", kTextBuy, FBuy);
-  cell("SellLayout", "SellRectangle", "SellText", kTextSell, FSell);
+  cell("BuyLayout", "BuyRectangle", "BuyText", Text::Buy322, FBuy);
+  cell("SellLayout", "SellRectangle", "SellText", Text::Sell323, FSell);
   QLabel* last = Label(body.Content, "LastText");
-  last->setText(Q(GetText(kTextLast)));
+  last->setText(Q(GetText(Text::LastTransactions)));
   FTransactionsLayout = new QWidget(body.Content);
   FTransactionsLayout->setObjectName("TransactionsLayout");
   FTransactionsColumn = new QVBoxLayout(FTransactionsLayout);
@@ -146,12 +141,10 @@ TJOVSwapBuySellForm::TJOVSwapBuySellForm(TSwapClock Now, QWidget* Parent)
 TJOVSwapBuySellForm::~TJOVSwapBuySellForm() = default;
 
 void TJOVSwapBuySellForm::Wire() {
-  connect(FBuy, &QPushButton::clicked, this, [] {
-    if (auto core = norvex::AppCore) core->JOVSwapGetBuyGates(true);
-  });
-  connect(FSell, &QPushButton::clicked, this, [] {
-    if (auto core = norvex::AppCore) core->JOVSwapGetSellGates(true);
-  });
+  connect(FBuy, &QPushButton::clicked, this,
+          [] { WithCore([&](IAppCore& core) { core.JOVSwapGetBuyGates(true); }); });
+  connect(FSell, &QPushButton::clicked, this,
+          [] { WithCore([&](IAppCore& core) { core.JOVSwapGetSellGates(true); }); });
   auto close = [this](TStep Step) { return [this, Step] { FPickers[Step]->Close(); }; };
   FBuySellFrame->Bar()->BackButton()->OnClick = close(BuySell);
   FSelectTokenFrame->Bar()->BackButton()->OnClick = close(SelectToken);
@@ -198,16 +191,16 @@ void TJOVSwapBuySellForm::Wire() {
 
   auto buyDone = [this] {
     FPickers[DataForBuy]->Close();
-    if (auto core = norvex::AppCore) core->JOVSwapGetTransactions();
+    WithCore([&](IAppCore& core) { core.JOVSwapGetTransactions(); });
   };
   FBuyDetail->Bar()->BackButton()->OnClick = buyDone;
   connect(FBuyDetail->HistoryButton(), &QPushButton::clicked, this, buyDone);
   auto sellDone = [this] {
     FPickers[DataForSell]->Close();
-    auto core = norvex::AppCore;
-    if (!core) return;
-    core->JOVSwapGetTransactions();
-    if (core->GetNodeMode()) core->DoUpdatePayments();
+    WithCore([&](IAppCore& core) {
+      core.JOVSwapGetTransactions();
+      if (core.GetNodeMode()) core.DoUpdatePayments();
+    });
   };
   FSellDetail->Bar()->BackButton()->OnClick = sellDone;
   connect(FSellDetail->HistoryButton(), &QPushButton::clicked, this, sellDone);
@@ -226,7 +219,7 @@ void TJOVSwapBuySellForm::Wire() {
       const int64_t id = FPayOrDecline->Payment().ID;
       FPayments.clear();
       FPayOrDecline->Hide();
-      if (auto core = norvex::AppCore) core->DoPayment(id, Status);
+      WithCore([&](IAppCore& core) { core.DoPayment(id, Status); });
     };
   };
   connect(FPayOrDecline->Pay(), &QPushButton::clicked, this, answer(TPaymentStatus::PAID));
@@ -249,13 +242,12 @@ void TJOVSwapBuySellForm::SetAccountAddress(const std::string& AccountAddress) {
 }
 
 void TJOVSwapBuySellForm::SetWallet(const std::string& Symbol, long double Amount) {
-  auto core = norvex::AppCore;
   if (Symbol == kSwapSymbol) {
     FAmount = Amount;
-    if (core) {
-      FBalance->setText(Q(core->FormatAmount(kSwapSymbol, true, Amount)));
-      core->JOVSwapGetTransactions();
-    }
+    WithCore([&](IAppCore& core) {
+      FBalance->setText(Q(core.FormatAmount(kSwapSymbol, true, Amount)));
+      core.JOVSwapGetTransactions();
+    });
   } else if (Symbol == kMainSymbol) {
     FAmountMain = Amount;
   }
@@ -347,7 +339,7 @@ QPixmap TJOVSwapBuySellForm::BuyIconOf(const std::string& Currency) const {
 void TJOVSwapBuySellForm::OnBuyFor() {
   const TOrderValues& v = FBuySellFrame->Values();
   if (!v.BuyPriced || v.SwapAmount < v.MinAmountBuy || v.SwapAmount > v.MaxAmountBuy)
-    return Alert(kTextIncorrectAmount);
+    return Alert(Text::IncorrectAmount);
   FTermsFrame->SetType(true, kSwapSymbol);
   FTermsFrame->Header()->setText(Q(OrderHeading(true, width())));
   ShowStep(TermsAndRules, FTermsFrame, kStepGap);
@@ -355,11 +347,11 @@ void TJOVSwapBuySellForm::OnBuyFor() {
 
 void TJOVSwapBuySellForm::OnSellFor() {
   const TOrderValues& v = FBuySellFrame->Values();
-  if (v.SwapAmount > FAmount) return Alert(kTextInsufficient);
-  if (FAmountMain < kSellMainFee) return Alert(kTextInsufficient);
-  if (v.ReceiveWallet.empty()) return Alert(kBuySellTextEnterWallet);
+  if (v.SwapAmount > FAmount) return Alert(Text::InsufficientFunds);
+  if (FAmountMain < kSellMainFee) return Alert(Text::InsufficientFunds);
+  if (v.ReceiveWallet.empty()) return Alert(Text::EnterWalletAdress881);
   if (!v.SellPriced || v.SwapAmount < v.MinAmountSell || v.SwapAmount > v.MaxAmountSell)
-    return Alert(kTextIncorrectAmount);
+    return Alert(Text::IncorrectAmount);
   FTermsFrame->SetType(false, kSwapSymbol);
   FTermsFrame->Header()->setText(Q(OrderHeading(false, width())));
   ShowStep(TermsAndRules, FTermsFrame, kStepGap);
@@ -369,22 +361,25 @@ void TJOVSwapBuySellForm::OnCreateBuy() {
   // One order per press: a press while the first waits sends nothing.
   if (FCreateFrame->Waiting()) return;
   const TOrderValues& v = FBuySellFrame->Values();
-  if (v.Fiat) {
-    Require(IsValidPhone(v.ClientPhone), GetText(kTextWrongPhone));
-    Require(v.ClientMail.find(' ') == std::string::npos, GetText(kTextWrongEmail));
-    Require(IsValidEmail(v.ClientMail), GetText(kTextWrongEmail));
-  }
+  if (v.Fiat && !Guarded([&] {
+        Require(IsValidPhone(v.ClientPhone), GetText(Text::WrongPhoneNumber));
+        Require(v.ClientMail.find(' ') == std::string::npos, GetText(Text::WrongEmail));
+        Require(IsValidEmail(v.ClientMail), GetText(Text::WrongEmail));
+      }))
+    return;
   FCreateFrame->ShowWait(true);
-  if (auto core = norvex::AppCore)
-    core->JOVSwapBuy(FAccountAddress, v.AltSymbolBuy, v.ClientPhone, v.ClientMail, v.SwapAmount);
+  WithCore([&](IAppCore& core) {
+    core.JOVSwapBuy(FAccountAddress, v.AltSymbolBuy, v.ClientPhone, v.ClientMail, v.SwapAmount);
+  });
 }
 
 void TJOVSwapBuySellForm::OnCreateSell() {
   if (FCreateFrame->Waiting()) return;
   const TOrderValues& v = FBuySellFrame->Values();
   FCreateFrame->ShowWait(true);
-  if (auto core = norvex::AppCore)
-    core->JOVSwapSell(FAccountAddress, v.AltSymbolSell, v.ReceiveWallet, v.SwapAmount);
+  WithCore([&](IAppCore& core) {
+    core.JOVSwapSell(FAccountAddress, v.AltSymbolSell, v.ReceiveWallet, v.SwapAmount);
+  });
 }
 
 void TJOVSwapBuySellForm::ErrorShown() {
@@ -443,7 +438,7 @@ void TJOVSwapBuySellForm::SetTransactionsData(int32_t Page, int32_t Count,
     if (IsPending(list[i])) waiting = true;
   }
   FTransactionsLayout->setMinimumHeight(list.empty() ? 0 : kListPad);
-  if (auto core = norvex::AppCore) core->JOVSwapSetStatusWaiting(waiting);
+  WithCore([&](IAppCore& core) { core.JOVSwapSetStatusWaiting(waiting); });
   OfferInvoice();
 }
 
@@ -490,16 +485,16 @@ void TJOVSwapBuySellForm::showEvent(QShowEvent* Event) {
   if (Event->spontaneous()) return;
   FPage = kFirstPage;
   FCount = kPageSize;
-  if (auto core = norvex::AppCore) {
-    core->DoUpdateWallets();
-    core->JOVSwapGetBuyGates(false);
-    core->JOVSwapGetSellGates(false);
-    core->JOVSwapSetTransactionsListParams(kFirstPage, kPageSize);
-    core->JOVSwapSetActive(true);
-    core->JOVSwapSetStatusWaiting(true);
-  }
+  WithCore([&](IAppCore& core) {
+    core.DoUpdateWallets();
+    core.JOVSwapGetBuyGates(false);
+    core.JOVSwapGetSellGates(false);
+    core.JOVSwapSetTransactionsListParams(kFirstPage, kPageSize);
+    core.JOVSwapSetActive(true);
+    core.JOVSwapSetStatusWaiting(true);
+  });
   ScrollToPosition(FBox, false, 0, 0);
-  if (auto core = norvex::AppCore) core->DoUpdatePayments();
+  WithCore([&](IAppCore& core) { core.DoUpdatePayments(); });
 }
 
 void TJOVSwapBuySellForm::hideEvent(QHideEvent* Event) {
@@ -509,7 +504,7 @@ void TJOVSwapBuySellForm::hideEvent(QHideEvent* Event) {
   FPayOrDecline->Hide();
   FPickers[DataForBuy]->Close();
   FPickers[DataForSell]->Close();
-  if (auto core = norvex::AppCore) core->JOVSwapSetActive(false);
+  WithCore([&](IAppCore& core) { core.JOVSwapSetActive(false); });
   TBaseForm::hideEvent(Event);
 }
 

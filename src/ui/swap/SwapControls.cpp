@@ -5,6 +5,7 @@
 #include <QLayout>
 #include <QLineEdit>
 
+#include "text/TextIds.h"
 #include "text/TextTable.h"
 #include "ui/frames/ClosedBarFrame.h"
 #include "ui/style/Style.h"
@@ -16,10 +17,6 @@
 
 namespace norvex::ui::swap {
 namespace {
-constexpr int kTextBuyLong = 835;
-constexpr int kTextSellLong = 847;
-constexpr int kTextBuyShort = 883;
-constexpr int kTextSellShort = 884;
 // The smallest target a pointer hits reliably.
 constexpr int kMinHitSide = 40;
 }  // namespace
@@ -70,8 +67,8 @@ void MarkSwapFamily(QWidget* Root) {
 
 std::string OrderHeading(bool Buy, int Width, int Threshold) {
   const bool wide = Width >= Threshold;
-  const int id =
-      Buy ? (wide ? kTextBuyLong : kTextBuyShort) : (wide ? kTextSellLong : kTextSellShort);
+  const int id = Buy ? (wide ? Text::BuyWithCrypto : Text::Buy883)
+                     : (wide ? Text::SellWithCrypto : Text::Sell884);
   return GetTextFmt(id, {kSwapSymbol});
 }
 

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "app/AppRefs.h"
+#include "text/TextIds.h"
 #include "text/TextTable.h"
 #include "ui/style/Style.h"
 #include "ui/swap/SwapAmounts.h"
@@ -18,10 +19,6 @@
 
 namespace norvex::ui::swap {
 namespace {
-constexpr int kTextCancel = 282;
-constexpr int kTextFast = 824;
-constexpr int kTextBuySell = 825;
-constexpr int kTextStart = 826;
 constexpr int kMainPictureSide = 96;
 }  // namespace
 
@@ -43,10 +40,10 @@ TJOVSwapMainForm::TJOVSwapMainForm(QWidget* Parent) : TBaseForm(Parent) {
   fast->setAlignment(Qt::AlignCenter);
   Style::set(fast, "type", "headline");
   // "&&" in the table is the escaped ampersand of a caption.
-  fast->setText(QString::fromStdString(GetText(kTextFast)).replace("&&", "&"));
+  fast->setText(QString::fromStdString(GetText(Text::FastNoFee)).replace("&&", "&"));
   QLabel* text = Label(body.Content, "BuySellText", "text2");
   text->setAlignment(Qt::AlignCenter);
-  text->setText(QString::fromStdString(GetTextFmt(kTextBuySell, {kSwapSymbol})));
+  text->setText(QString::fromStdString(GetTextFmt(Text::BuySellOrExchange, {kSwapSymbol})));
   for (QWidget* w : {static_cast<QWidget*>(picture), static_cast<QWidget*>(title),
                      static_cast<QWidget*>(fast), static_cast<QWidget*>(text)})
     body.Column->addWidget(w);
@@ -61,10 +58,10 @@ TJOVSwapMainForm::TJOVSwapMainForm(QWidget* Parent) : TBaseForm(Parent) {
   auto* h = new QHBoxLayout(startBack);
   h->setContentsMargins(0, 0, 0, 0);
   FStart = PillButton(startBack, "StartRectangle", "StartText");
-  FStart->SetCaption(GetText(kTextStart));
+  FStart->SetCaption(GetText(Text::StartZaZaviApp));
   h->addWidget(FStart);
   FCancel = PillButton(bottom, "CancelRectangle", "CancelText", "secondary");
-  FCancel->SetCaption(GetText(kTextCancel));
+  FCancel->SetCaption(GetText(Text::Cancel));
   column->addWidget(startBack);
   column->addWidget(FCancel);
   layout->addWidget(bottom);

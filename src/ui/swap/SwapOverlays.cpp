@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
+#include "text/TextIds.h"
 #include "text/TextTable.h"
 #include "ui/frames/BackButton.h"
 #include "ui/frames/ToolButton.h"
@@ -17,11 +18,6 @@
 
 namespace norvex::ui::swap {
 namespace {
-
-constexpr int kTextBack = 8;
-constexpr int kTextPay = 526;
-constexpr int kTextRefuse = 588;
-constexpr int kTextInvoice = 993;
 
 // The dim layer under an overlay's panel, and the panel with the logo and the message.
 QWidget* OverlayPanel(TOverlayFrame* Frame, QLabel*& Message, QVBoxLayout*& Column) {
@@ -74,7 +70,7 @@ TJOVSwapMessageFrame::TJOVSwapMessageFrame(QWidget* Owner) : TOverlayFrame(Owner
   QVBoxLayout* column = nullptr;
   QWidget* panel = OverlayPanel(this, FMessage, column);
   FBack = PillButton(panel, "BackButtonRectangle", "BackButtonText");
-  FBack->SetCaption(GetText(kTextBack));
+  FBack->SetCaption(GetText(Text::Back));
   auto* backHolder = new QWidget(panel);
   backHolder->setObjectName("BackBackgroundRectangle");
   auto* h = new QHBoxLayout(backHolder);
@@ -126,11 +122,11 @@ TJOVSwapPayFrame::TJOVSwapPayFrame(QWidget* Owner) : TOverlayFrame(Owner) {
     row->addWidget(cell, 1);
     return b;
   };
-  FPay = holder("PayLayout", "PayRectangle", "PayText", kTextPay, "primary");
-  FDecline = holder("DeclineLayout", "DeclineRectangle", "DeclineText", kTextRefuse, "secondary");
+  FPay = holder("PayLayout", "PayRectangle", "PayText", Text::Pay, "primary");
+  FDecline = holder("DeclineLayout", "DeclineRectangle", "DeclineText", Text::Refuse, "secondary");
   column->addWidget(buttons);
   FBackButton = PillButton(panel, "BackRectangle", "BackText", "secondary");
-  FBackButton->SetCaption(GetText(kTextBack));
+  FBackButton->SetCaption(GetText(Text::Back));
   SetMediumFontWeight(FBackButton->Caption());
   column->addWidget(FBackButton);
 }
@@ -141,7 +137,7 @@ void TJOVSwapPayFrame::DoInvoice(QWidget* Form, const TPayment& APayment) {
   AttachTo(Form);
   FadeIn();
   FMessage->setText(QString::fromStdString(GetTextFmt(
-      kTextInvoice,
+      Text::PleasePayOrDeclain,
       {APayment.PaymentContractName, APayment.Detail, std::to_string(APayment.Invoice)})));
   FShown = true;
   FPay->setFocus(Qt::OtherFocusReason);

@@ -8,9 +8,11 @@
 
 #include "app/AppRefs.h"
 #include "lib/Desktop.h"
+#include "text/TextIds.h"
 #include "text/TextTable.h"
 #include "ui/frames/ClosedBarFrame.h"
 #include "ui/resources/Resources.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/style/Style.h"
 #include "ui/swap/SwapAmounts.h"
 #include "ui/swap/SwapControls.h"
@@ -21,26 +23,7 @@
 namespace norvex::ui::swap {
 namespace {
 
-constexpr int kTextSold = 843;
-constexpr int kTextHistory = 845;
-constexpr int kTextStatusFirst = 857;  // "Pending"; the six after it follow the statuses
 constexpr int kStatusCount = 7;
-constexpr int kTextNumber = 864;
-constexpr int kTextWalletFor = 865;
-constexpr int kTextYouWillGet = 867;
-constexpr int kTextReceived = 868;
-constexpr int kTextWalletReceived = 870;
-constexpr int kViewsTextYouWillReceive = 871;
-constexpr int kTextWaiting = 872;
-constexpr int kTextSelling = 873;
-constexpr int kTextAttention = 874;
-constexpr int kTextTransferOnly = 875;
-constexpr int kTextAmountForPay = 876;
-constexpr int kTextYouPaid = 877;
-constexpr int kTextPayWith = 879;
-constexpr int kTextOpen = 880;
-constexpr int kTextMinuteAgo = 892;
-constexpr int kTextOpenPaymentLink = 1025;
 constexpr int kTypeSell = 2;
 constexpr int kStatusPending = 0;
 constexpr double kSecondsPerDay = 86400;
@@ -69,8 +52,8 @@ void ShowStatus(QLabel* Text, QLabel* Glyph, int Status) {
 }
 
 std::string SwapAmountText(long double Sum) {
-  if (auto core = norvex::AppCore) return core->FormatAmount(kSwapSymbol, true, Sum);
-  return D(Sum) + " " + kSwapSymbol;
+  return CoreOr(D(Sum) + " " + kSwapSymbol,
+                [&](IAppCore& core) { return core.FormatAmount(kSwapSymbol, true, Sum); });
 }
 
 QWidget* Pair(QWidget* Parent, QLabel* Caption, QLabel* Value) {
@@ -86,7 +69,7 @@ QWidget* Pair(QWidget* Parent, QLabel* Caption, QLabel* Value) {
 
 std::string StatusText(int Status) {
   if (Status < 0 || Status >= kStatusCount) return {};
-  return GetText(kTextStatusFirst + Status);
+  return GetText(Text::Pending + Status);
 }
 
 bool IsPending(const TJOVSwapTransaction& Transaction) {
@@ -97,7 +80,7 @@ std::string TimeAgo(TDateTime Created, TDateTime Now) {
   // Whole seconds first: the difference of two day fractions is not exact.
   const long long seconds = std::llround((Now - Created) * kSecondsPerDay);
   if (seconds / kSecondsPerMinute > 1) return FormatDateTimeLocal(Created);
-  return GetText(kTextMinuteAgo);
+  return GetText(Text::N1MinuteAgo);
 }
 
 // History row.
@@ -151,7 +134,7 @@ TTransactionItemFrame::TTransactionItemFrame(TSwapClock Now, QWidget* Parent)
 void TTransactionItemFrame::SetTransaction(const TJOVSwapTransaction& Transaction) {
   FTransaction = Transaction;
   const bool buy = Transaction.TransactionType == kTypeBuy;
-  FType->setText(Q(GetText(buy ? kTextBuy : kTextSell)));
+  FType->setText(Q(GetText(buy ? Text::Buy322 : Text::Sell323)));
   FDirection->setPixmap(TResourcesForm::Instance().GetBitmap(
       buy ? "transaction_in" : "transaction_out", {kIconSide, kIconSide}));
   FAmount->setText(Q((buy ? "+ " : "- ") + SwapAmountText(Transaction.Sum)));
@@ -214,13 +197,13 @@ TSwapDetailFrame::TSwapDetailFrame(const char* Name, QWidget* Parent) : TBaseFra
   });
   FHistory = PillButton(body.Content, "TransactionHistoryRectangle", "TransactionHistoryText",
                         "secondary");
-  FHistory->SetCaption(GetText(kTextHistory));
+  FHistory->SetCaption(GetText(Text::TransactionHistory));
   ApplyMediumFontWeight({FHeader, FNumber, FAddressText});
 }
 
 void TSwapDetailFrame::ShowCommon(const TJOVSwapTransaction& Transaction) {
   FTransaction = Transaction;
-  FNumber->setText(Q(GetTextFmt(kTextNumber, {std::to_string(Transaction.ID)})));
+  FNumber->setText(Q(GetTextFmt(Text::TransactionNumber, {std::to_string(Transaction.ID)})));
   ShowStatus(FStatus, FStatusGlyph, Transaction.Status);
   FAddress = Transaction.TransactionAddress;
   FAddressText->SetAddress(FAddress);
@@ -281,7 +264,7 @@ TJOVSwapDataForBuyFrame::TJOVSwapDataForBuyFrame(QWidget* Parent)
   FAttention = MakeCard(bottom, "AttentionRectangle");
   auto* attention = new QVBoxLayout(FAttention);
   QLabel* attentionText = Label(FAttention, "AttentionText");
-  attentionText->setText(Q(GetText(kTextAttention)));
+  attentionText->setText(Q(GetText(Text::Attention874)));
   SetMediumFontWeight(attentionText);
   FAttentionInfo = Label(FAttention, "AttentionInfoText", "text2");
   attention->addWidget(attentionText);
@@ -291,7 +274,7 @@ TJOVSwapDataForBuyFrame::TJOVSwapDataForBuyFrame(QWidget* Parent)
   auto* open = new QHBoxLayout(FOpenLayout);
   open->setContentsMargins(0, 0, 0, 0);
   FOpen = PillButton(FOpenLayout, "OpenButtonRectangle", "OpenButtonText");
-  FOpen->SetCaption(GetText(kTextOpenPaymentLink));
+  FOpen->SetCaption(GetText(Text::OpenPaymentLink));
   open->addWidget(FOpen);
   FOpenLayout->hide();
   FHistory->setParent(bottom);
@@ -313,16 +296,16 @@ void TJOVSwapDataForBuyFrame::SetTransactionData(const TJOVSwapTransaction& Tran
   const std::string& currency = Transaction.Gate.Currency;
   FAttention->setVisible(pending);
   SetPendingLayout(pending);
-  FAttentionInfo->setText(Q(GetTextFmt(kTextTransferOnly, {currency})));
-  FPayText->setText(Q(GetText(pending ? kTextAmountForPay : kTextYouPaid)));
-  FGetText->setText(Q(GetText(pending ? kTextYouWillGet : kTextReceived)));
-  FSenderAddress->setText(Q(GetTextFmt(kTextWalletFor, {currency})));
+  FAttentionInfo->setText(Q(GetTextFmt(Text::TransferOnlyTokensTo, {currency})));
+  FPayText->setText(Q(GetText(pending ? Text::AmountForPay : Text::YouPaid)));
+  FGetText->setText(Q(GetText(pending ? Text::YouWillGet : Text::Received868)));
+  FSenderAddress->setText(Q(GetTextFmt(Text::WalletFor, {currency})));
   FAltSymbol->setText(Q(currency));
   FAltTitle->setText(Q(Transaction.Gate.Title));
   FAltAmount->setText(Q(D(Transaction.SumCurrency) + " " + currency));
   FAmount->setText(Q(SwapAmountText(Transaction.Sum)));
   FRate->setText(Q(D(ShownPrice(Transaction.Gate, true)) + " " + currency + " " +
-                   GetText(kTextFor) + " 1 " + kSwapSymbol));
+                   GetText(Text::For) + " 1 " + kSwapSymbol));
   ShowGateIcon(FAltIcon, FAltDefault, BuyBitmap, currency);
   if (IsFiat(Transaction.Gate)) {
     FReplenishment->hide();
@@ -374,16 +357,16 @@ TJOVSwapDataForSellFrame::TJOVSwapDataForSellFrame(QWidget* Parent)
   FDiRivezida = MakeCard(bottom, "DiRivezidaRectangle");
   auto* box = new QVBoxLayout(FDiRivezida);
   QLabel* info = Label(FDiRivezida, "InfoText");
-  info->setText(Q(GetText(kTextInformation)));
+  info->setText(Q(GetText(Text::Information)));
   SetMediumFontWeight(info);
   QLabel* payWith = Label(FDiRivezida, "PayWithText", "text2");
-  payWith->setText(Q(GetText(kTextPayWith)));
+  payWith->setText(Q(GetText(Text::PayWithYourDiRivezida)));
   auto* openBack = new QWidget(FDiRivezida);
   openBack->setObjectName("OpenButtonBackgroundRectangle");
   auto* openRow = new QHBoxLayout(openBack);
   openRow->setContentsMargins(0, 0, 0, 0);
   FOpen = PillButton(openBack, "OpenButtonRectangle", "OpenButtonText");
-  FOpen->SetCaption(GetText(kTextOpen));
+  FOpen->SetCaption(GetText(Text::Open880));
   FOpen->FitToCaption(0);
   openRow->addWidget(FOpen);
   openRow->addStretch(1);
@@ -406,12 +389,12 @@ void TJOVSwapDataForSellFrame::SetTransactionData(const TJOVSwapTransaction& Tra
   const std::string& currency = Transaction.Gate.Currency;
   FDiRivezida->setVisible(pending);
   SetPendingLayout(pending);
-  FWaiting->setText(pending ? Q(GetText(kTextWaiting)) : QString());
+  FWaiting->setText(pending ? Q(GetText(Text::WaitingForConfirmationOf)) : QString());
   FWaiting->setVisible(pending);
-  FReceivedText->setText(Q(GetText(pending ? kViewsTextYouWillReceive : kTextReceived)));
+  FReceivedText->setText(Q(GetText(pending ? Text::YouWillRecieve871 : Text::Received868)));
   FReceiverAddress->setText(
-      Q(GetTextFmt(pending ? kTextWalletFor : kTextWalletReceived, {currency})));
-  FSoldText->setText(Q(pending ? GetText(kTextSelling) : GetText(kTextSold)));
+      Q(GetTextFmt(pending ? Text::WalletFor : Text::WalletRecieved, {currency})));
+  FSoldText->setText(Q(pending ? GetText(Text::SellingWithDiRivezida) : GetText(Text::Sold)));
   FSwapAmount->setText(Q(SwapAmountText(Transaction.Sum)));
   FAmount->setText(Q(D(Transaction.SumCurrency) + " " + currency));
   ScrollToPosition(FBox, false, 0, 0);

@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "app/AppRefs.h"
+#include "text/TextIds.h"
 #include "text/TextTable.h"
 #include "ui/base/BaseForm.h"
 #include "ui/frames/BackButton.h"
@@ -26,7 +27,6 @@
 namespace norvex::ui {
 
 namespace {
-constexpr int kTextNotValid = 552;
 constexpr int kPriceMinDigits = 2;
 constexpr int kPriceMaxDigits = 10;
 constexpr int kCaptionPad = 8;
@@ -171,7 +171,7 @@ QWidget* MakeCard(QWidget* Parent, const char* Name) {
 
 void ShowNotValid(QWidget* FocusTo) {
   if (FocusTo) FocusTo->setFocus(Qt::OtherFocusReason);
-  if (auto ui = norvex::UI) ui->ShowMessage(GetText(kTextNotValid));
+  if (auto ui = norvex::UI) ui->ShowMessage(GetText(Text::NotValidValue));
 }
 
 void MakeListHead(QWidget* Form, QVBoxLayout* Layout, int TitleText, int InfoText) {
@@ -201,7 +201,7 @@ TStartButtons MakeStartButtons(QWidget* Form, QVBoxLayout* Layout, int StartText
   made.Start->SetCaption(GetText(StartText));
   Style::set(made.Start, "variant", "primary");
   made.Cancel = new TCaptionButton("CancelRectangle", "CancelLabel", buttons);
-  made.Cancel->SetCaption(GetText(282));
+  made.Cancel->SetCaption(GetText(Text::Cancel));
   Style::set(made.Cancel, "variant", "secondary");
   buttonColumn->addWidget(made.Start);
   buttonColumn->addWidget(made.Cancel);

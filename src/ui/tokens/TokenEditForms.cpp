@@ -16,9 +16,11 @@
 
 #include "app/AppRefs.h"
 #include "lib/NumberFormat.h"
+#include "text/TextIds.h"
 #include "text/TextTable.h"
 #include "ui/frames/BackButton.h"
 #include "ui/frames/NavigationBarFrame.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/style/Style.h"
 #include "ui/tokens/FeatureControls.h"
 #include "ui/widgets/ArcFrame.h"
@@ -75,7 +77,7 @@ TTokenEditForm::TTokenEditForm(bool Create, QWidget* Parent) : TBaseForm(Parent)
   SetControlledScrollBox(FBox);
 
   auto* title = MakeLabel(FContent, "Label3");
-  title->setText(Q(GetText(Create ? 556 : 639)));
+  title->setText(Q(GetText(Create ? Text::CreateToken : Text::EditToken)));
   Style::set(title, "type", "title");
   FColumn->addWidget(title);
 
@@ -86,7 +88,7 @@ TTokenEditForm::TTokenEditForm(bool Create, QWidget* Parent) : TBaseForm(Parent)
   Style::set(FAvatarCard, "surface", "card");
   auto* avatarColumn = new QVBoxLayout(FAvatarCard);
   auto* avatarCaption = MakeLabel(FAvatarCard, "Label4");
-  avatarCaption->setText(Q(GetText(654)));
+  avatarCaption->setText(Q(GetText(Text::Avatar)));
   avatarColumn->addWidget(avatarCaption);
   auto* imageLayout = new QWidget(FAvatarCard);
   imageLayout->setObjectName("ImageLayout");
@@ -134,14 +136,14 @@ TTokenEditForm::TTokenEditForm(bool Create, QWidget* Parent) : TBaseForm(Parent)
   FSymbolEdit = AddField(FContent, FColumn, "Label7", 560, "SymbolEdit", 648);
   FPriceEdit = AddField(FContent, FColumn, "Label1", 567, "PriceEdit", 649);
   // The caption of the price names its currency.
-  FContent->findChild<QLabel*>("Label1")->setText(Q(GetTextFmt(567, {"$"})));
+  FContent->findChild<QLabel*>("Label1")->setText(Q(GetTextFmt(Text::PriceFor, {"$"})));
 
   auto* sendBack = new QWidget(FContent);
   sendBack->setObjectName("StartBackgroundRectangle");
   auto* sendColumn = new QVBoxLayout(sendBack);
   sendColumn->setContentsMargins(0, 0, 0, 0);
   FSend = new TCaptionButton("StartHPayRectangle", "StartHPayLabel", sendBack);
-  FSend->SetCaption(GetText(Create ? 646 : 645));
+  FSend->SetCaption(GetText(Create ? Text::CreateVuZover : Text::SaveChanges));
   Style::set(FSend, "variant", "primary");
   sendColumn->addWidget(FSend);
   FColumn->addWidget(sendBack);
@@ -199,7 +201,7 @@ void TTokenEditForm::ChooseAvatar(int Index) {
   SetWaiting(true);
   FIco.ImageID = id;
   FEditSymbol = kEditSymbol;
-  norvex::AppCore->DownloadSymbolImage(kEditSymbol, id);
+  WithCore([&](IAppCore& core) { core.DownloadSymbolImage(kEditSymbol, id); });
 }
 
 void TTokenEditForm::UpdateSymbolImage(const std::string& Symbol) {
@@ -226,9 +228,10 @@ void TTokenEditForm::FillAvatarList() {
   FFiles.clear();
   queries::TFileItem byDefault;
   byDefault.FileID = 0;
-  byDefault.FileName = GetText(657);
+  byDefault.FileName = GetText(Text::Default);
   FFiles.push_back(byDefault);
-  for (const auto& file : norvex::AppCore->GetFiles())
+  for (const auto& file :
+       CoreOr(std::vector<queries::TFileItem>(), [](IAppCore& core) { return core.GetFiles(); }))
     if (file.FileSize <= kMaxAvatarSize) FFiles.push_back(file);
   FListPicker->clear();
   for (const auto& file : FFiles) {
@@ -240,7 +243,7 @@ void TTokenEditForm::FillAvatarList() {
 void TTokenEditForm::ResetAvatar(const std::string& Symbol) {
   FBox->verticalScrollBar()->setValue(0);
   HideAvatarList();
-  norvex::AppCore->DownloadSymbolImage(kEditSymbol, FIco.ImageID);
+  WithCore([&](IAppCore& core) { core.DownloadSymbolImage(kEditSymbol, FIco.ImageID); });
   FEditSymbol = Symbol;
   RefreshPicture();
   FillAvatarList();
@@ -284,8 +287,10 @@ void TTokenCreateForm::EnterRectangleClick() {
   const auto price = ReadPrice(FPriceEdit);
   if (!price) return ShowNotValid(FPriceEdit);
   const TDateTime now = LocalNow();
-  norvex::AppCore->DoCrowdsale(name, name, symbol, static_cast<int32_t>(*decimals), *supply, 0, now,
-                               now, *price, kUSDollars, FIco.ImageID);
+  WithCore([&](IAppCore& core) {
+    core.DoCrowdsale(name, name, symbol, static_cast<int32_t>(*decimals), *supply, 0, now, now,
+                     *price, kUSDollars, FIco.ImageID);
+  });
 }
 
 // Change.
@@ -298,7 +303,7 @@ TTokenChangeForm::TTokenChangeForm(QWidget* Parent) : TTokenEditForm(false, Pare
 }
 
 void TTokenChangeForm::SetIco(int64_t IcoID) {
-  FIco = norvex::AppCore->GetIco(static_cast<int32_t>(IcoID));
+  if (!WithCore([&](IAppCore& core) { FIco = core.GetIco(static_cast<int32_t>(IcoID)); })) return;
   ResetAvatar(FIco.Symbol);
   FPriceEdit->setText(Q(FloatToStrDigitsLocal(FIco.FiatPrice, kPriceEditDigits)));
   FNameEdit->setText(Q(FIco.Name));
@@ -308,7 +313,9 @@ void TTokenChangeForm::SetIco(int64_t IcoID) {
 void TTokenChangeForm::EnterRectangleClick() {
   const auto price = ReadPrice(FPriceEdit);
   if (!price) return ShowNotValid(FPriceEdit);
-  norvex::AppCore->DoIcoDetail(FIco.Symbol, *price, kUSDollars, FIco.ImageID);
+  if (!WithCore(
+          [&](IAppCore& core) { core.DoIcoDetail(FIco.Symbol, *price, kUSDollars, FIco.ImageID); }))
+    return;
   norvex::UI->Backward();
 }
 

@@ -7,12 +7,14 @@
 #include <QVBoxLayout>
 
 #include "app/AppRefs.h"
+#include "text/TextIds.h"
 #include "text/TextTable.h"
 #include "ui/frames/BackButton.h"
 #include "ui/frames/NavigationBarFrame.h"
 #include "ui/frames/ScrollViewFrame.h"
 #include "ui/frames/StackViewFrame.h"
 #include "ui/resources/Resources.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/style/Style.h"
 #include "ui/tokens/FeatureControls.h"
 
@@ -39,12 +41,12 @@ TTokenStartForm::TTokenStartForm(QWidget* Parent) : TBaseForm(Parent) {
   Style::set(card, "surface", "card");
   auto* cardColumn = new QVBoxLayout(card);
   auto* head = MakeLabel(card, "HPayLabel1");
-  head->setText(Q(GetText(557)));
+  head->setText(Q(GetText(Text::CreateYourToken)));
   Style::set(head, "type", "title");
   auto* info = MakeLabel(card, "HPayLabel2");
-  info->setText(Q(GetText(641)));
+  info->setText(Q(GetText(Text::GetATasteOf)));
   FStart = new TCaptionButton("StartHPayRectangle", "StartHPayLabel", card);
-  FStart->SetCaption(GetText(642));
+  FStart->SetCaption(GetText(Text::StartVuZoverApp));
   Style::set(FStart, "variant", "primary");
   cardColumn->addWidget(head);
   cardColumn->addWidget(info);
@@ -81,7 +83,7 @@ TTokenItemFrame::TTokenItemFrame(QWidget* Parent) : QWidget(Parent) {
   texts->addWidget(FSymbol);
   texts->addWidget(FName);
   FMore = new TCaptionButton("MoreRectangle", "txtPay", FBackground);
-  FMore->SetCaption(GetText(656));
+  FMore->SetCaption(GetText(Text::More));
   FMore->Caption()->setWordWrap(false);
   FMore->FitToCaption(kButtonExtraWidth);
   Style::set(FMore, "variant", "secondary");
@@ -123,7 +125,7 @@ TTokenListForm::TTokenListForm(QWidget* Parent) : TBaseForm(Parent) {
 }
 
 void TTokenListForm::UpdateICO() {
-  FIcos = norvex::AppCore->GetOwnedIco();
+  FIcos = CoreOr(queries::TIcos{}, [](IAppCore& core) { return core.GetOwnedIco(); });
   TStackViewFrame* stack = FScrollView->Content();
   stack->setUpdatesEnabled(false);
   stack->Clear();
@@ -156,7 +158,7 @@ TTokenForm::TTokenForm(QWidget* Parent) : TBaseForm(Parent) {
   const TScreenBody body = MakeScreenBody(this, layout, "VertScrollBox");
   SetControlledScrollBox(body.Box);
   auto* title = MakeLabel(body.Content, "lblApplications");
-  title->setText(Q(GetText(640)));
+  title->setText(Q(GetText(Text::YourZaZudive)));
   Style::set(title, "type", "title");
   body.Column->addWidget(title);
 
@@ -174,7 +176,7 @@ TTokenForm::TTokenForm(QWidget* Parent) : TBaseForm(Parent) {
   names->addWidget(FSymbol);
   names->addWidget(FName);
   FEdit = new TCaptionButton("Rectangle2", "txtPay", card);
-  FEdit->SetCaption(GetText(655));
+  FEdit->SetCaption(GetText(Text::Edit));
   FEdit->Caption()->setWordWrap(false);
   FEdit->FitToCaption(kButtonExtraWidth);
   Style::set(FEdit, "variant", "secondary");
@@ -202,7 +204,7 @@ TTokenForm::TTokenForm(QWidget* Parent) : TBaseForm(Parent) {
   Style::set(supply, "surface", "card");
   auto* supplyColumn = new QVBoxLayout(supply);
   auto* supplyCaption = MakeLabel(supply, "Label5");
-  supplyCaption->setText(Q(GetText(564)));
+  supplyCaption->setText(Q(GetText(Text::TotalSupply)));
   Style::set(supplyCaption, "tone", "text2");
   FSupply = MakeLabel(supply, "Label6");
   supplyColumn->addWidget(supplyCaption);
@@ -219,13 +221,13 @@ TTokenForm::TTokenForm(QWidget* Parent) : TBaseForm(Parent) {
 }
 
 void TTokenForm::SetIco(int64_t IcoID) {
-  FIco = norvex::AppCore->GetIco(static_cast<int32_t>(IcoID));
+  if (!WithCore([&](IAppCore& core) { FIco = core.GetIco(static_cast<int32_t>(IcoID)); })) return;
   FSymbol->setText(Q(FIco.Symbol));
   FName->setText(Q(FIco.Name));
-  FPriceCaption->setText(Q(GetTextFmt(652, {FIco.Name, FIco.Symbol})));
+  FPriceCaption->setText(Q(GetTextFmt(Text::Price652, {FIco.Name, FIco.Symbol})));
   FPrice->setText(Q(FormatPrice(FIco.FiatPrice)));
   FSupply->setText(Q(FormatSupply(FIco.TotalSupply) + " " + FIco.Symbol));
-  FWallet->SetCaption(GetTextFmt(653, {FIco.Symbol}));
+  FWallet->SetCaption(GetTextFmt(Text::GoToTheWallet, {FIco.Symbol}));
   FImage->setPixmap(SymbolPicture(FIco.Symbol, kPictureSide));
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "text/TextIds.h"
 #include "text/TextLanguage.h"
 #include "text/TextTable.h"
 
@@ -11,12 +12,6 @@ namespace norvex::ui {
 namespace {
 
 // Text table rows the checks show.
-constexpr int kInsufficientFunds = 417;
-constexpr int kWrongAmount = 418;
-constexpr int kWrongRoyalty = 957;
-constexpr int kPinDigits = 443;
-constexpr int kWrongEmail = 546;
-constexpr int kAddressNotAvailable = 1002;
 
 constexpr size_t kPinMin = 4;
 constexpr size_t kPinMax = 8;
@@ -88,21 +83,21 @@ TFieldVerdict CheckNumber(const std::string& Text, const TFieldRules& Rules, boo
       return Wrong(FieldText(TFieldText::DigitsOnly));
   }
   if (whole.empty() && fraction.empty()) return Wrong(FieldText(TFieldText::DigitsOnly));
-  if (negative) return Wrong(GetText(kWrongAmount));
+  if (negative) return Wrong(GetText(Text::WrongAmount));
   const int decimals = Whole ? 0 : Rules.Decimals;
   if (static_cast<int>(fraction.size()) > decimals)
     return Wrong(Fill(TFieldText::AtMostDecimals, std::to_string(decimals)));
   const size_t lead = whole.find_first_not_of('0');
   const size_t digits = lead == std::string::npos ? 0 : whole.size() - lead;
   if (digits > kMaxWholeDigits) {
-    TFieldVerdict verdict =
-        Wrong(Rules.Most ? Fill(TFieldText::AtMost, Figure(*Rules.Most)) : GetText(kWrongAmount));
+    TFieldVerdict verdict = Wrong(Rules.Most ? Fill(TFieldText::AtMost, Figure(*Rules.Most))
+                                             : GetText(Text::WrongAmount));
     verdict.Value = std::numeric_limits<long double>::infinity();
     return verdict;
   }
   const long double value =
       std::stold((whole.empty() ? "0" : whole) + "." + (fraction.empty() ? "0" : fraction));
-  if (value == 0 && !Rules.ZeroAllowed) return Wrong(GetText(kWrongAmount));
+  if (value == 0 && !Rules.ZeroAllowed) return Wrong(GetText(Text::WrongAmount));
   TFieldVerdict verdict;
   verdict.Value = value;
   if (Rules.Most && value > *Rules.Most) {
@@ -126,11 +121,12 @@ TFieldVerdict CheckAccount(const std::string& Text) {
   if (text.empty()) return {};
   bool digits = true;
   for (char c : text) {
-    if (!std::isalnum(static_cast<unsigned char>(c))) return Wrong(GetText(kAddressNotAvailable));
+    if (!std::isalnum(static_cast<unsigned char>(c)))
+      return Wrong(GetText(Text::AddressIsNotAvailable));
     digits = digits && std::isdigit(static_cast<unsigned char>(c));
   }
   if (text.size() > kAddressMax || (digits && !IsAccountID(text)))
-    return Wrong(GetText(kAddressNotAvailable));
+    return Wrong(GetText(Text::AddressIsNotAvailable));
   TFieldVerdict verdict;
   verdict.Ok = true;
   return verdict;
@@ -144,7 +140,7 @@ TFieldVerdict CheckEmail(const std::string& Text) {
                   text.find('@', at + 1) == std::string::npos &&
                   text.find(' ') == std::string::npos &&
                   text.find('.', at + 2) != std::string::npos && text.back() != '.';
-  if (!ok) return Wrong(GetText(kWrongEmail));
+  if (!ok) return Wrong(GetText(Text::WrongEmail));
   TFieldVerdict verdict;
   verdict.Ok = true;
   return verdict;
@@ -153,8 +149,8 @@ TFieldVerdict CheckEmail(const std::string& Text) {
 TFieldVerdict CheckPin(const std::string& Text) {
   if (Text.empty()) return {};
   for (char c : Text)
-    if (!std::isdigit(static_cast<unsigned char>(c))) return Wrong(GetText(kPinDigits));
-  if (Text.size() < kPinMin || Text.size() > kPinMax) return Wrong(GetText(kPinDigits));
+    if (!std::isdigit(static_cast<unsigned char>(c))) return Wrong(GetText(Text::PIN4To8));
+  if (Text.size() < kPinMin || Text.size() > kPinMax) return Wrong(GetText(Text::PIN4To8));
   TFieldVerdict verdict;
   verdict.Ok = true;
   return verdict;
@@ -189,12 +185,12 @@ TFieldVerdict CheckField(TFieldKind Kind, const std::string& Text, const TFieldR
       TFieldVerdict verdict = CheckNumber(Text, Rules, false);
       // Over the balance is its own error, not the generic limit.
       if (!verdict.Ok && Rules.Most && verdict.Value > *Rules.Most)
-        verdict.Error = GetText(kInsufficientFunds);
+        verdict.Error = GetText(Text::InsufficientFunds);
       return verdict;
     }
     case TFieldKind::Royalty: {
       TFieldVerdict verdict = CheckNumber(Text, Rules, false);
-      if (verdict.Error == GetText(kWrongAmount)) verdict.Error = GetText(kWrongRoyalty);
+      if (verdict.Error == GetText(Text::WrongAmount)) verdict.Error = GetText(Text::WrongRoyalty);
       return verdict;
     }
     case TFieldKind::Integer:

@@ -7,6 +7,7 @@
 
 #include "app/AppRefs.h"
 #include "lib/Desktop.h"
+#include "text/TextIds.h"
 #include "ui/frames/BackButton.h"
 #include "ui/style/Style.h"
 #include "ui/style/Tokens.h"
@@ -49,7 +50,7 @@ TWalletsTransactionDeposit::TWalletsTransactionDeposit(QWidget* Parent) : TBaseF
   SetWalletFamily(upper);
   BackButton = new TBackButton(upper);
   BackButton->setObjectName("BackButton");
-  TransactionLabel = NewLabel(upper, "TransactionLabel", Text(212));
+  TransactionLabel = NewLabel(upper, "TransactionLabel", Text(Text::Transaction));
   ExportLayout = new QPushButton(upper);
   ExportLayout->setObjectName("ExportLayout");
   ExportLayout->setFlat(true);
@@ -69,7 +70,7 @@ TWalletsTransactionDeposit::TWalletsTransactionDeposit(QWidget* Parent) : TBaseF
   auto* enrolled = NewBox(content, "EnrolledLayout", false);
   glyph2 = NewLabel(enrolled, "glyph2");
   auto* info = NewBox(enrolled, "InfoLayout", true);
-  lblEnrolled = NewLabel(info, "lblEnrolled", Text(197));
+  lblEnrolled = NewLabel(info, "lblEnrolled", Text(Text::Enrolled));
   lblAmount = NewLabel(info, "lblAmount");
   lblAmount->setTextInteractionFlags(Qt::TextSelectableByMouse);
   auto* lblConvert = NewLabel(info, "lblConvert");
@@ -82,23 +83,23 @@ TWalletsTransactionDeposit::TWalletsTransactionDeposit(QWidget* Parent) : TBaseF
 
   QWidget* dateBlock =
       InfoBlock(content, "DateTimeLayout", &DateTimeLabel, "DateTimeLabel", &DateTimeValueLabel,
-                "DateTimeValueLabel", nullptr, nullptr, Text(213));
+                "DateTimeValueLabel", nullptr, nullptr, Text(Text::Date));
   SenderAddressLayout =
       InfoBlock(content, "SenderAddressLayout", &SenderAddressLabel, "SenderAddressLabel",
                 &SenderAddressValueText, "SenderAddressValueText", &CopySenderAddressLayout,
-                "CopySenderAddressLayout", Text(214));
+                "CopySenderAddressLayout", Text(Text::SenderAddress));
   QWidget* hashBlock =
       InfoBlock(content, "TransactionHashLayout", &TransactionHashLabel, "TransactionHashLabel",
                 &TransactionHashValueText, "TransactionHashValueText", &CopyTransactionHashLayout,
-                "CopyTransactionHashLayout", Text(215));
+                "CopyTransactionHashLayout", Text(Text::TransactionHash));
   ConfirmationsLayout = NewBox(content, "ConfirmationsLayout", true);
   ConfirmationsLayout->layout()->addWidget(
-      NewLabel(ConfirmationsLayout, "ConfirmationsLabel", Text(216)));
+      NewLabel(ConfirmationsLayout, "ConfirmationsLabel", Text(Text::Confirmations)));
   ConfirmationsLayout->layout()->addWidget(
       NewLabel(ConfirmationsLayout, "ConfirmationsValueLabel"));
   ConfirmationsLayout->hide();
   OpenExplorerRectangle =
-      NewButton(content, "OpenExplorerRectangle", "OpenExplorerText", Text(154));
+      NewButton(content, "OpenExplorerRectangle", "OpenExplorerText", Text(Text::GoToExplorer));
   Style::set(OpenExplorerRectangle, "variant", "secondary");
   for (QWidget* w : {enrolled, dateBlock, SenderAddressLayout, hashBlock, ConfirmationsLayout,
                      static_cast<QWidget*>(OpenExplorerRectangle)})
@@ -129,7 +130,7 @@ void TWalletsTransactionDeposit::setInfoTransactions(
   TransactionHashValueText->setText(Breakable(hash));
   lblEnrolled->setText(Qs(kind));
   const bool out = kind == "Out";
-  SenderAddressLabel->setText(Text(out ? 600 : 214));
+  SenderAddressLabel->setText(Text(out ? Text::RecipientAddress : Text::SenderAddress));
   glyph2->setText(out ? QStringLiteral("\u2191") : QStringLiteral("\u2193"));
   lblAmount->setText(Qs(amount));
   Style::set(lblAmount, "tone", out ? "out" : "in");

@@ -11,6 +11,7 @@
 
 #include "app/AppRefs.h"
 #include "ui/anim/TouchAnimation.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/style/Style.h"
 #include "ui/style/Tokens.h"
 #include "ui/util/DateText.h"
@@ -40,8 +41,9 @@ void TLastTransactionItem::recivedData(const TTransaction& TranData) {
   FiToken = TranData.Token;
   FiHASH = TranData.Hash;
   std::string text;
-  if (auto core = AppCore)
-    text = core->FormatAmount(TranData.Token, true, std::fabs(TranData.Amount));
+  WithCore([&](IAppCore& core) {
+    text = core.FormatAmount(TranData.Token, true, std::fabs(TranData.Amount));
+  });
   // Zero counts as incoming.
   if (TranData.Amount < 0) {
     AmountText = "- " + text;

@@ -11,9 +11,11 @@
 
 #include "app/AppRefs.h"
 #include "lib/NumberFormat.h"
+#include "text/TextIds.h"
 #include "text/TextTable.h"
 #include "ui/base/BaseForm.h"
 #include "ui/frames/ClosedBarFrame.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/style/Style.h"
 #include "ui/style/Tokens.h"
 #include "ui/util/FieldGuard.h"
@@ -56,7 +58,7 @@ TWalletsTransfer::TWalletsTransfer(QWidget* Parent) : TWalletPanel(Parent) {
   QWidget* main = Main;
   QVBoxLayout* column = Column;
   EmblemImage = new TSymbolPicture(main, "EmblemImage", tok::size::emblem);
-  YouWillTransferLabel = NewLabel(main, "YouWillTransferLabel", Text(447));
+  YouWillTransferLabel = NewLabel(main, "YouWillTransferLabel", Text(Text::YouWillTransfer));
   AmountToTransferLabel = NewLabel(main, "AmountToTransferLabel");
   auto* lblConverter = NewLabel(main, "lblConverter");
   lblConverter->hide();
@@ -68,10 +70,11 @@ TWalletsTransfer::TWalletsTransfer(QWidget* Parent) : TWalletPanel(Parent) {
   auto* account = NewBox(main, "AccountRectangle", true);
   SetSurface(account, "card");
   SetCardPadding(account->layout());
-  AddressLabel = NewLabel(account, "AddressLabel", Text(73));
+  AddressLabel = NewLabel(account, "AddressLabel", Text(Text::Address));
   auto* addressRow = NewBox(account, "AddressRow", false);
   EnterAddressEdit = NewEdit(addressRow, "EnterAddressEdit");
-  EnterAddressEdit->setPlaceholderText(Text(287) + " " + Text(33) + " " + Text(456));
+  EnterAddressEdit->setPlaceholderText(Text(Text::EnterWalletAddress) + " " + Text(Text::Or33) +
+                                       " " + Text(Text::AccountID));
   LabelQR = new QPushButton(addressRow);
   LabelQR->setObjectName("LabelQR");
   LabelQR->setText(QStringLiteral("QR"));
@@ -79,10 +82,10 @@ TWalletsTransfer::TWalletsTransfer(QWidget* Parent) : TWalletPanel(Parent) {
   LabelQR->hide();
   addressRow->layout()->addWidget(EnterAddressEdit);
   addressRow->layout()->addWidget(LabelQR);
-  AmountLabel = NewLabel(account, "AmountLabel", Text(382));
+  AmountLabel = NewLabel(account, "AmountLabel", Text(Text::Amount382));
   auto* amountRow = NewBox(account, "AmountRow", false);
   AmountEdit = NewEdit(amountRow, "AmountEdit");
-  AmountEdit->setPlaceholderText(Text(446));
+  AmountEdit->setPlaceholderText(Text(Text::EnterAmount));
   MaxLabel = new QPushButton(amountRow);
   MaxLabel->setObjectName("MaxLabel");
   MaxLabel->setText(QStringLiteral("MAX"));
@@ -93,7 +96,7 @@ TWalletsTransfer::TWalletsTransfer(QWidget* Parent) : TWalletPanel(Parent) {
   PutInside(AmountEdit, MaxLabel);
   Label2 = NewLabel(account, "Label2");
   FeeLayout = NewBox(account, "FeeLayout", true);
-  FeeLabel = NewLabel(FeeLayout, "FeeLabel", Text(357));
+  FeeLabel = NewLabel(FeeLayout, "FeeLabel", Text(Text::Fee));
   auto* feeRow = NewBox(FeeLayout, "FeeRow", false);
   FeeEdit = NewEdit(feeRow, "FeeEdit");
   Label1 = NewLabel(feeRow, "Label1");
@@ -111,7 +114,7 @@ TWalletsTransfer::TWalletsTransfer(QWidget* Parent) : TWalletPanel(Parent) {
 
   auto* enter = NewBox(main, "EnterBackgroundRectangle", false);
   TransferRectangle =
-      NewButton(enter, "TransferRectangle", "TransferLabel", Text(211), &TransferLabel);
+      NewButton(enter, "TransferRectangle", "TransferLabel", Text(Text::Transfer), &TransferLabel);
   Style::set(TransferRectangle, "variant", "primary");
   Circle = NewLabel(TransferRectangle, "Circle", QStringLiteral("\u25CC"));
   Circle->setAlignment(Qt::AlignCenter);
@@ -121,7 +124,7 @@ TWalletsTransfer::TWalletsTransfer(QWidget* Parent) : TWalletPanel(Parent) {
 
   // The scanner's layers, hidden until it is opened.
   CameraRectangle = NewBox(main, "CameraRectangle", true);
-  StopCameraLabel = NewLabel(CameraRectangle, "StopCameraLabel", Text(999));
+  StopCameraLabel = NewLabel(CameraRectangle, "StopCameraLabel", Text(Text::StopCamera));
   CameraRectangle->layout()->addWidget(StopCameraLabel);
   CameraRectangle->hide();
   SuccessPanelRectangle = NewBox(main, "SuccessPanelRectangle", true);
@@ -175,10 +178,10 @@ TWalletsTransfer::TWalletsTransfer(QWidget* Parent) : TWalletPanel(Parent) {
 
 std::string TWalletsTransfer::Format(long double Value, bool WithSymbol,
                                      const std::string& Symbol) const {
-  const auto core = AppCore;
-  if (!core) return {};
-  return FIsCloud ? core->FormatCloudAmount(Symbol, WithSymbol, Value)
-                  : core->FormatAmount(Symbol, WithSymbol, Value);
+  return CoreOr(std::string(), [&](IAppCore& core) {
+    return FIsCloud ? core.FormatCloudAmount(Symbol, WithSymbol, Value)
+                    : core.FormatAmount(Symbol, WithSymbol, Value);
+  });
 }
 
 void TWalletsTransfer::SetSymbol(const std::string& Symbol, const std::string& CommissionSymbol,
@@ -190,7 +193,7 @@ void TWalletsTransfer::SetSymbol(const std::string& Symbol, const std::string& C
   KeepClear(FeeEdit, Label1);
   FeeLayout->setVisible(!CommissionSymbol.empty());
   Label3->setVisible(Symbol != CommissionSymbol);
-  TransferLabel->setText(Text(211) + " " + Qs(Symbol));
+  TransferLabel->setText(Text(Text::Transfer) + " " + Qs(Symbol));
   FBalanceKnown = false;
   UpdateAmountLabel();
   FGuard->Recheck();
@@ -208,7 +211,7 @@ void TWalletsTransfer::SetCommissionValue(const std::string& Symbol, long double
 }
 
 void TWalletsTransfer::SetBalance(const std::string& Symbol, long double Amount) {
-  const QString line = Text(354) + " " + Qs(Format(Amount, true, Symbol));
+  const QString line = Text(Text::Balance) + " " + Qs(Format(Amount, true, Symbol));
   if (Symbol == FSymbol) {
     Label2->setText(line);
     FBalance = Amount;
@@ -322,9 +325,11 @@ TConfirmTransferFrame::TConfirmTransferFrame(QWidget* Parent) : QWidget(Parent) 
   up->layout()->addWidget(CloseImage);
   // Not selectable: the address wraps at invisible breaks that must not reach a copy.
   ConfirmationLabel = NewLabel(BackGroundRectangle, "ConfirmationLabel");
-  ConfirmRectangle = NewButton(BackGroundRectangle, "ConfirmRectangle", "ConfirmText", Text(175));
+  ConfirmRectangle =
+      NewButton(BackGroundRectangle, "ConfirmRectangle", "ConfirmText", Text(Text::Confirm));
   Style::set(ConfirmRectangle, "variant", "primary");
-  CancelRectangle = NewButton(BackGroundRectangle, "CancelRectangle", "CancelText", Text(282));
+  CancelRectangle =
+      NewButton(BackGroundRectangle, "CancelRectangle", "CancelText", Text(Text::Cancel));
   Style::set(CancelRectangle, "variant", "secondary");
   for (QWidget* w :
        {up, static_cast<QWidget*>(ConfirmationLabel), static_cast<QWidget*>(ConfirmRectangle),
@@ -348,10 +353,10 @@ void TConfirmTransferFrame::StartConfirm(QWidget* Form, const std::string& Symbo
     Form->installEventFilter(this);
   }
   setGeometry(Form->rect());
-  const auto core = AppCore;
-  const std::string amount = core ? core->FormatAmount(Symbol, false, Amount) : std::string();
-  ConfirmationLabel->setText(
-      Qs(GetTextFmt(1010, {Ss(Breakable(amount)), Symbol, Ss(Breakable(Address))})));
+  const std::string amount = CoreOr(
+      std::string(), [&](IAppCore& core) { return core.FormatAmount(Symbol, false, Amount); });
+  ConfirmationLabel->setText(Qs(GetTextFmt(
+      Text::PleaseConfirmYourTransfer, {Ss(Breakable(amount)), Symbol, Ss(Breakable(Address))})));
   ConfirmRectangle->setEnabled(true);
   show();
   raise();

@@ -8,7 +8,9 @@
 
 #include "app/AppRefs.h"
 #include "lib/NumberFormat.h"
+#include "text/TextIds.h"
 #include "ui/resources/SymbolResource.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/style/Style.h"
 #include "ui/style/Tokens.h"
 #include "ui/wallet/WalletWidgets.h"
@@ -56,8 +58,7 @@ void TWalletFrame::SetAmount(const std::string& Symbol, const std::string& Amoun
   FAmount = Amount;
   FAmountUSD = AmountUSD;
   std::string shown = Symbol;
-  if (FIsCloud)
-    if (auto core = AppCore) shown = core->GetCloudDisplaySymbol(Symbol);
+  if (FIsCloud) WithCore([&](IAppCore& core) { shown = core.GetCloudDisplaySymbol(Symbol); });
   CurrencyBalanceLabel->setText(Qs(AmountS + " " + shown));
   EmblemImage->SetPicture(EmblemResource(), "wallets_emblem_HVN");
 }
@@ -99,16 +100,16 @@ void TMainMenuWalletFrame::SetAmount(const std::string& Symbol, const std::strin
                                      long double Amount) {
   FSymbol = Symbol;
   MainImage->SetPicture(TSymbolResource::CreateBySymbol(Symbol, false).Card, "HVN");
-  WalletNameLabel->setText(Qs(Symbol) + " " + Text(286));
+  WalletNameLabel->setText(Qs(Symbol) + " " + Text(Text::Wallet));
   CurrencyValueBalanceLabel->setText(Qs(AmountS + " " + Symbol));
-  const auto core = AppCore;
-  const long double rate = core ? core->GetRate(Symbol, "USD") : 0;
+  const long double rate =
+      CoreOr<long double>(0, [&](IAppCore& core) { return core.GetRate(Symbol, "USD"); });
   DollarsValueBalanceLabel->setVisible(rate > 0);
   DollarsValueBalanceLabel->setText(rate > 0 ? Qs(FormatDollars(rate * Amount)) : QString());
 }
 
 void TMainMenuWalletFrame::throwOff() {
-  WalletNameLabel->setText(Text(122));
+  WalletNameLabel->setText(Text(Text::WalletName));
   CurrencyValueBalanceLabel->setText(QLocale().toString(0.0, 'f', 2));
   DollarsValueBalanceLabel->setText(Qs(FormatDollars(0)));
 }

@@ -10,11 +10,13 @@
 
 #include "app/AppRefs.h"
 #include "lib/NumberFormat.h"
+#include "text/TextIds.h"
 #include "text/TextTable.h"
 #include "ui/frames/BackButton.h"
 #include "ui/frames/ClosedBarFrame.h"
 #include "ui/frames/PickerViewFrame.h"
 #include "ui/resources/SymbolResource.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/style/Style.h"
 #include "ui/style/Tokens.h"
 #include "ui/util/FieldCheck.h"
@@ -65,21 +67,23 @@ TWalletFormBase::TWalletFormBase(QWidget* Parent) : TBaseForm(Parent) {
   content->setObjectName("BottomBackgroundRectangle");
   auto* column = VBox(content);
   SetScreenSides(column);
-  CurrentWalletBalanceLabel = NewLabel(content, "CurrentWalletBalanceLabel", Text(209));
+  CurrentWalletBalanceLabel =
+      NewLabel(content, "CurrentWalletBalanceLabel", Text(Text::CurrentWalletBalance));
   AccountBalanceValueLabel = NewLabel(content, "AccountBalanceValueLabel");
   AccountBalanceValueLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
   AccountDollarsBalanceValueLabel = NewLabel(content, "AccountDollarsBalanceValueLabel");
   CurrencyName2Label = NewLabel(content, "CurrencyName2Label");
   auto* operations = NewBox(content, "OperationsLayout", false);
-  DepositRectangle = NewButton(operations, "DepositRectangle", "DepositLabel", Text(339));
-  TransferRectangle = NewButton(operations, "TransferRectangle", "TransferLabel", Text(211));
+  DepositRectangle = NewButton(operations, "DepositRectangle", "DepositLabel", Text(Text::Deposit));
+  TransferRectangle =
+      NewButton(operations, "TransferRectangle", "TransferLabel", Text(Text::Transfer));
   Style::set(DepositRectangle, "variant", "primary");
   Style::set(TransferRectangle, "variant", "primary");
   operations->layout()->addWidget(DepositRectangle);
   operations->layout()->addWidget(TransferRectangle);
   InfoLayout = NewBox(content, "InfoLayout", true);
   LastTransactions = new TLastTransaction(InfoLayout);
-  LastTransactions->LastTransactionsLabel->setText(Text(195));
+  LastTransactions->LastTransactionsLabel->setText(Text(Text::LastTransactions));
   InfoLayout->layout()->addWidget(LastTransactions);
   for (QWidget* w : {static_cast<QWidget*>(CurrentWalletBalanceLabel),
                      static_cast<QWidget*>(AccountBalanceValueLabel),
@@ -97,10 +101,10 @@ TWalletFormBase::TWalletFormBase(QWidget* Parent) : TBaseForm(Parent) {
   MultiView->OnHidden = [this] { MultiViewHidden(); };
 
   Deposit = new TWalletsReplenish(this);
-  Deposit->ClosedBar->ActionNameLabel()->setText(Text(339));
-  Deposit->WalletAddressLabel->setText(Text(270));
-  Deposit->CopyAddressLabel->setText(Text(445));
-  Deposit->AttentionLabel->setText(Text(199));
+  Deposit->ClosedBar->ActionNameLabel()->setText(Text(Text::Deposit));
+  Deposit->WalletAddressLabel->setText(Text(Text::WalletAddress));
+  Deposit->CopyAddressLabel->setText(Text(Text::CopyAddress));
+  Deposit->AttentionLabel->setText(Text(Text::Attention));
   Deposit->OnCopy = [this] { CopyAddress(); };
   Deposit->OnClose = [this] { CloseMultiView(); };
   Deposit->setParent(nullptr);
@@ -257,7 +261,7 @@ void TWalletFormBase::keyReleaseEvent(QKeyEvent* Event) {
 
 TWalletForm::TWalletForm(QWidget* Parent) : TWalletFormBase(Parent) {
   setObjectName("WalletForm");
-  Transfer->ClosedBar->ActionNameLabel()->setText(Text(205));
+  Transfer->ClosedBar->ActionNameLabel()->setText(Text(Text::TransferInTheNetwork));
   Transfer->FeeEdit->setEnabled(false);
   Transfer->FeeEdit->setReadOnly(true);
 }
@@ -266,14 +270,14 @@ void TWalletForm::SetSymbol(const std::string& Symbol) {
   VertScrollBox->verticalScrollBar()->setValue(0);
   FSymbol = Symbol;
   CurrencyNameLabel->clear();
-  const auto core = AppCore;
-  CurrencyName2Label->setText(core ? Qs(core->GetTokenName(FSymbol)) : QString());
-  Deposit->AttentionDescriptionLabel->setText(Qs(GetTextFmt(200, {FSymbol})));
+  CurrencyName2Label->setText(
+      Qs(CoreOr(std::string(), [&](IAppCore& core) { return core.GetTokenName(FSymbol); })));
+  Deposit->AttentionDescriptionLabel->setText(Qs(GetTextFmt(Text::TransferOnlyCoinsTo, {FSymbol})));
   UpdateSymbolImage(FSymbol);
   Transfer->SetSymbol(FSymbol, kMainTokenSymbol, false);
   Transfer->SetCommissionValue(kMainTokenSymbol, kNetworkTransferFee);
   FillTransactions({});
-  if (core) core->DoUpdateWallets();
+  WithCore([](IAppCore& core) { core.DoUpdateWallets(); });
 }
 
 void TWalletForm::SetWallet(const std::string& Symbol, const std::string& Address,
@@ -281,13 +285,15 @@ void TWalletForm::SetWallet(const std::string& Symbol, const std::string& Addres
   if (Symbol == FSymbol && !FSymbol.empty()) {
     FAmount = Amount;
     AccountBalanceValueLabel->setText(Qs(AmountS + " " + Symbol));
-    const auto core = AppCore;
-    const long double rate = core ? core->GetRate(FSymbol, "USD") : 0;
+    const long double rate =
+        CoreOr<long double>(0, [&](IAppCore& core) { return core.GetRate(FSymbol, "USD"); });
     AccountDollarsBalanceValueLabel->setText(rate > 0 ? Qs(FormatDollars(rate * Amount))
                                                       : QString());
     FWalletAddress = Address;
-    Deposit->ShowAddress(Address, GetText(288));
-    if (core && core->GetNodeMode()) DoUpdateLastTransactions(core->GetTransactions());
+    Deposit->ShowAddress(Address, GetText(Text::AddressNotCreated));
+    WithCore([&](IAppCore& core) {
+      if (core.GetNodeMode()) DoUpdateLastTransactions(core.GetTransactions());
+    });
   }
   Transfer->SetBalance(Symbol, Amount);
 }
@@ -311,7 +317,9 @@ bool TWalletForm::CanConfirm() const {
 }
 
 void TWalletForm::Send(const TConfirmedTransfer& Confirmed) {
-  if (auto core = AppCore) core->DoTransfer(Confirmed.Symbol, Confirmed.Address, Confirmed.Amount);
+  WithCore([&](IAppCore& core) {
+    core.DoTransfer(Confirmed.Symbol, Confirmed.Address, Confirmed.Amount);
+  });
 }
 
 // An outside coin's wallet.
@@ -319,11 +327,11 @@ void TWalletForm::Send(const TConfirmedTransfer& Confirmed) {
 TCoinWalletForm::TCoinWalletForm(QWidget* Parent) : TWalletFormBase(Parent) {
   FCloud = true;
   setObjectName("CoinWalletForm");
-  Transfer->ClosedBar->ActionNameLabel()->setText(Text(205));
-  Transfer->FeeLabel->setText(Text(357));
-  Transfer->FeeEdit->setPlaceholderText(Text(460));
+  Transfer->ClosedBar->ActionNameLabel()->setText(Text(Text::TransferInTheNetwork));
+  Transfer->FeeLabel->setText(Text(Text::Fee));
+  Transfer->FeeEdit->setPlaceholderText(Text(Text::EnterFee));
   Transfer->FeeEdit->clear();
-  Transfer->EnterAddressEdit->setPlaceholderText(Text(287));
+  Transfer->EnterAddressEdit->setPlaceholderText(Text(Text::EnterWalletAddress));
 }
 
 void TCoinWalletForm::SetSymbol(const std::string& Symbol) {
@@ -332,21 +340,23 @@ void TCoinWalletForm::SetSymbol(const std::string& Symbol) {
   SetWalletAddress({});
   FSymbol = Symbol;
   FAmount = 0;
-  const auto core = AppCore;
-  Deposit->AttentionDescriptionLabel->setText(
-      Qs(GetTextFmt(200, {core ? core->GetCloudDisplaySymbol(FSymbol) : FSymbol})));
+  Deposit->AttentionDescriptionLabel->setText(Qs(GetTextFmt(
+      Text::TransferOnlyCoinsTo,
+      {CoreOr(FSymbol, [&](IAppCore& core) { return core.GetCloudDisplaySymbol(FSymbol); })})));
   CurrencyNameLabel->clear();
-  CurrencyName2Label->setText(core ? Qs(core->GetCloudTokenName(FSymbol)) : QString());
-  AccountBalanceValueLabel->setText(Text(453));
+  CurrencyName2Label->setText(
+      Qs(CoreOr(std::string(), [&](IAppCore& core) { return core.GetCloudTokenName(FSymbol); })));
+  AccountBalanceValueLabel->setText(Text(Text::Loading));
   AccountDollarsBalanceValueLabel->clear();
   Deposit->EmblemImage->SetPicture(EmblemName(), kDefaultEmblem);
   Transfer->EmblemImage->SetPicture(EmblemName(), kDefaultEmblem);
   const std::string fee = CoinFeeSymbol(FSymbol);
   Transfer->SetSymbol(FSymbol, fee, true);
-  if (!core) return;
-  core->CloudRequestBalance(FSymbol);
-  if (!fee.empty() && fee != FSymbol) core->CloudRequestBalance(fee);
-  core->CloudRequestCommission();
+  WithCore([&](IAppCore& core) {
+    core.CloudRequestBalance(FSymbol);
+    if (!fee.empty() && fee != FSymbol) core.CloudRequestBalance(fee);
+    core.CloudRequestCommission();
+  });
 }
 
 void TCoinWalletForm::SetCloudBalance(const std::string& Symbol, const std::string& Address,
@@ -354,11 +364,12 @@ void TCoinWalletForm::SetCloudBalance(const std::string& Symbol, const std::stri
   if (Symbol == FSymbol && !FSymbol.empty()) {
     SetWalletAddress(Address);
     FAmount = Amount;
-    const auto core = AppCore;
-    AccountBalanceValueLabel->setText(core ? Qs(core->FormatCloudAmount(Symbol, true, Amount))
-                                           : QString());
+    AccountBalanceValueLabel->setText(Qs(CoreOr(std::string(), [&](IAppCore& core) {
+      return core.FormatCloudAmount(Symbol, true, Amount);
+    })));
     // An unknown rate is no value: the label stays empty rather than claiming $ 0.00.
-    const long double rate = core ? core->GetRate(Symbol, "USD") : 0;
+    const long double rate =
+        CoreOr<long double>(0, [&](IAppCore& core) { return core.GetRate(Symbol, "USD"); });
     AccountDollarsBalanceValueLabel->setText(rate > 0 ? Qs(FormatDollars(rate * Amount))
                                                       : QString());
   }
@@ -367,21 +378,21 @@ void TCoinWalletForm::SetCloudBalance(const std::string& Symbol, const std::stri
 
 void TCoinWalletForm::SetWalletAddress(const std::string& Address) {
   FWalletAddress = Address;
-  Deposit->ShowAddress(Address, GetText(457));
+  Deposit->ShowAddress(Address, GetText(Text::TheAddressWasNot));
   FillTransactions({});
   if (Address.empty() || FSymbol.empty()) return;
-  const auto core = AppCore;
-  if (!core) return;
-  switch (CoinHistorySource(FSymbol)) {
-    case TCoinHistory::Tron:
-      core->GetTronTransactions(Address, FSymbol);
-      break;
-    case TCoinHistory::Explorer:
-      core->GetWalletTransactions(Address, FSymbol);
-      break;
-    case TCoinHistory::None:
-      break;
-  }
+  WithCore([&](IAppCore& core) {
+    switch (CoinHistorySource(FSymbol)) {
+      case TCoinHistory::Tron:
+        core.GetTronTransactions(Address, FSymbol);
+        break;
+      case TCoinHistory::Explorer:
+        core.GetWalletTransactions(Address, FSymbol);
+        break;
+      case TCoinHistory::None:
+        break;
+    }
+  });
 }
 
 void TCoinWalletForm::SetCloudCommission(long double CommissionBTC, long double CommissionLTC,
@@ -400,9 +411,9 @@ void TCoinWalletForm::DoUpdateLastTransactions(const std::string&,
 void TCoinWalletForm::ShowWait(bool Value) {
   if (!DepositOpen()) return;
   if (Value)
-    Deposit->ShowLoading(GetText(453));
+    Deposit->ShowLoading(GetText(Text::Loading));
   else
-    Deposit->ShowAddress(FWalletAddress, GetText(457));
+    Deposit->ShowAddress(FWalletAddress, GetText(Text::TheAddressWasNot));
 }
 
 bool TCoinWalletForm::CanConfirm() const {
@@ -411,11 +422,11 @@ bool TCoinWalletForm::CanConfirm() const {
 }
 
 void TCoinWalletForm::Send(const TConfirmedTransfer& Confirmed) {
-  const auto core = AppCore;
-  if (!core) return;
-  core->CloudRequestTransfer(Confirmed.Symbol, Confirmed.Address, kWithdrawConfirmations,
-                             Confirmed.Amount, Confirmed.Commission);
-  core->CloudRequestBalance(FSymbol);
+  WithCore([&](IAppCore& core) {
+    core.CloudRequestTransfer(Confirmed.Symbol, Confirmed.Address, kWithdrawConfirmations,
+                              Confirmed.Amount, Confirmed.Commission);
+    core.CloudRequestBalance(FSymbol);
+  });
 }
 
 }  // namespace norvex::ui

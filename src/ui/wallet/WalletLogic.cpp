@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "app/AppRefs.h"
+#include "ui/shell/CoreGuard.h"
 
 namespace norvex::ui {
 namespace {
@@ -82,9 +83,9 @@ bool IsWebAddress(const std::string& Address) {
 
 std::string NetworkExplorerAddress(const std::string& Hash) {
   if (!IsTransactionHash(Hash)) return {};
-  const auto core = AppCore;
-  if (!core) return {};
-  const std::string address = core->GetExplorerURL("/transactions/" + Encoded(Hash));
+  const std::string address = CoreOr(std::string(), [&](IAppCore& core) {
+    return core.GetExplorerURL("/transactions/" + Encoded(Hash));
+  });
   return IsWebAddress(address) ? address : std::string();
 }
 

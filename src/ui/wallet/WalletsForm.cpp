@@ -9,6 +9,8 @@
 
 #include "app/AppRefs.h"
 #include "lib/NumberFormat.h"
+#include "text/TextIds.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/style/Style.h"
 #include "ui/wallet/WalletLogic.h"
 #include "ui/wallet/WalletWidgets.h"
@@ -57,9 +59,9 @@ TWalletsForm::TWalletsForm(QWidget* Parent) : TBaseForm(Parent) {
   MenuLayout = FlatButton(upper, "MenuLayout", QStringLiteral("\u2630"));
   auto* logo = NewLabel(upper, "HeadLogoImage");
   auto* edit = NewBox(upper, "Layout", false);
-  LabelEdit = FlatButton(edit, "LabelEdit", Text(655));
-  LabelReady = FlatButton(edit, "LabelReady", Text(724));
-  LabelCancel = FlatButton(edit, "LabelCancel", Text(282));
+  LabelEdit = FlatButton(edit, "LabelEdit", Text(Text::Edit));
+  LabelReady = FlatButton(edit, "LabelReady", Text(Text::Ready));
+  LabelCancel = FlatButton(edit, "LabelCancel", Text(Text::Cancel));
   for (QWidget* w : {LabelCancel, LabelReady, LabelEdit}) edit->layout()->addWidget(w);
   SetScreenSides(upper->layout());
   upper->layout()->addWidget(MenuLayout);
@@ -75,18 +77,18 @@ TWalletsForm::TWalletsForm(QWidget* Parent) : TBaseForm(Parent) {
   auto* column = VBox(content);
   SetScreenSides(column);
   auto* full = NewBox(content, "FullAccBalanceLayout", false);
-  FullAccountBalanceLabel = NewLabel(full, "FullAccountBalanceLabel", Text(188));
+  FullAccountBalanceLabel = NewLabel(full, "FullAccountBalanceLabel", Text(Text::WalletsBalance));
   IDLabel = NewLabel(full, "IDLabel");
   full->layout()->addWidget(FullAccountBalanceLabel);
   full->layout()->addWidget(IDLabel);
   BalanceValueDollarsLabel = NewLabel(content, "BalanceValueDollarsLabel");
   BalanceValueLabel = NewLabel(content, "BalanceValueLabel");
-  MyWalletsLabel = NewLabel(content, "MyWalletsLabel", Text(107));
+  MyWalletsLabel = NewLabel(content, "MyWalletsLabel", Text(Text::Wallets107));
   OptionLayout = NewBox(content, "OptionLayout", false);
-  RectBalance = OptionRow(OptionLayout, "RectBalance", "cbSortBalance", "txtBalance", Text(381),
-                          &cbSortBalance);
+  RectBalance = OptionRow(OptionLayout, "RectBalance", "cbSortBalance", "txtBalance",
+                          Text(Text::Balance381), &cbSortBalance);
   RectShowFavor = OptionRow(OptionLayout, "RectShowFavor", "cbShowFavorites", "txtShowFavor",
-                            Text(725), &cbShowFavorites);
+                            Text(Text::ShowFavorites), &cbShowFavorites);
   OptionLayout->layout()->addWidget(RectBalance);
   OptionLayout->layout()->addWidget(RectShowFavor);
   StackView = new QWidget(content);
@@ -123,10 +125,10 @@ void TWalletsForm::SetNetwork(const std::string& Network) {
   if (Network == FNetwork) return;
   FNetwork = Network;
   for (const char* coin : kListedCoins) SetCloudBalance(coin, {}, 0);
-  if (auto core = AppCore) {
-    core->CloudRequestBalances();
-    core->DoUpdateWallets();
-  }
+  WithCore([&](IAppCore& core) {
+    core.CloudRequestBalances();
+    core.DoUpdateWallets();
+  });
 }
 
 void TWalletsForm::SetWallet(const std::string& Symbol, const std::string&,
@@ -137,10 +139,12 @@ void TWalletsForm::SetWallet(const std::string& Symbol, const std::string&,
 
 void TWalletsForm::SetCloudBalance(const std::string& Symbol, const std::string&,
                                    long double Amount) {
-  const auto core = AppCore;
   // Outside coins keep their own decimals.
-  AddOrUpdateCard(Symbol, core ? core->FormatCloudAmount(Symbol, false, Amount) : std::string(),
-                  true, Amount);
+  AddOrUpdateCard(
+      Symbol,
+      CoreOr(std::string(),
+             [&](IAppCore& core) { return core.FormatCloudAmount(Symbol, false, Amount); }),
+      true, Amount);
   DoUpdateBalance();
 }
 
@@ -150,8 +154,8 @@ void TWalletsForm::ShowAccount(const std::string& AccountText, bool) {
 
 void TWalletsForm::AddOrUpdateCard(const std::string& Symbol, const std::string& AmountS,
                                    bool IsCloud, long double Amount) {
-  const auto core = AppCore;
-  const long double usd = (core ? core->GetRate(Symbol, "USD") : 0) * Amount;
+  const long double usd =
+      CoreOr<long double>(0, [&](IAppCore& core) { return core.GetRate(Symbol, "USD"); }) * Amount;
   for (TWalletFrame* card : FWallets)
     if (card->IsCloud() == IsCloud && card->Symbol() == Symbol) {
       card->SetAmount(Symbol, AmountS, Amount, usd);
@@ -159,8 +163,9 @@ void TWalletsForm::AddOrUpdateCard(const std::string& Symbol, const std::string&
       return;
     }
   auto* card = new TWalletFrame(StackView, IsCloud);
-  if (core)
-    card->SetCurrencyName(IsCloud ? core->GetCloudTokenName(Symbol) : core->GetTokenName(Symbol));
+  WithCore([&](IAppCore& core) {
+    card->SetCurrencyName(IsCloud ? core.GetCloudTokenName(Symbol) : core.GetTokenName(Symbol));
+  });
   card->DoAnimationCheck(FInEditMode ? 1 : 0);
   card->SetAmount(Symbol, AmountS, Amount, usd);
   card->cbVisible->setChecked(!IsHidden(Symbol));
@@ -226,16 +231,17 @@ std::vector<TWalletFrame*> TWalletsForm::ListedCards() const {
 }
 
 void TWalletsForm::UpdateTotals() {
-  const auto core = AppCore;
   long double total = 0;
-  for (int i = 0; i < FStack->count(); ++i)
-    if (auto* card = dynamic_cast<TWalletFrame*>(FStack->itemAt(i)->widget()))
-      if (!card->isHidden())
-        total += card->Amount() * (core ? core->GetRate(card->Symbol(), "USD") : 0);
+  std::string main;
+  WithCore([&](IAppCore& core) {
+    for (int i = 0; i < FStack->count(); ++i)
+      if (auto* card = dynamic_cast<TWalletFrame*>(FStack->itemAt(i)->widget()))
+        if (!card->isHidden()) total += card->Amount() * core.GetRate(card->Symbol(), "USD");
+    main = core.FormatAmount("KOB", true, total * core.GetRate("USD", "KOB"));
+  });
   FTotal = total;
   BalanceValueDollarsLabel->setText(Qs(FormatDollars(total)));
-  BalanceValueLabel->setText(
-      core ? Qs(core->FormatAmount("KOB", true, total * core->GetRate("USD", "KOB"))) : QString());
+  BalanceValueLabel->setText(Qs(main));
 }
 
 void TWalletsForm::ChangeHiddenWallets(const std::string& AHiddenWallets) {
@@ -291,7 +297,7 @@ void TWalletsForm::AnimationFinish() {
     // The core echoes the list back; until then the saved choice already holds here.
     FHiddenSymbols = SplitComma(hidden);
     cbShowFavorites->setChecked(true);
-    if (auto core = AppCore) core->SetHiddenWallets(hidden);
+    WithCore([&](IAppCore& core) { core.SetHiddenWallets(hidden); });
   }
   if (!FInEditMode) RebuildList();
 }

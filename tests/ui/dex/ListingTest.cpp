@@ -126,7 +126,9 @@ TEST_F(ListingTest, FailedListingKeepsOnlyTheUnrequestedPairs) {
         if (++calls == 2) Require(false, "transfer failed");
         paid.push_back(Token + "/" + Counter);
       });
-  EXPECT_THROW(payment.ContinueRectangleClick(), ERequireException);
+  // The failure stops at the screen and goes to the core's exception handling.
+  EXPECT_CALL(*Core, HandleException(_));
+  payment.ContinueRectangleClick();
   EXPECT_EQ(paid, std::vector<std::string>{"ABC/KOB"});
   ASSERT_EQ(payment.Pending().size(), 2u);
   EXPECT_EQ(payment.AmountText(), "202 KOB");

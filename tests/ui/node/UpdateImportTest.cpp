@@ -330,7 +330,9 @@ TEST_F(ImportTest, RefusedRequestFreesTheButton) {
   EXPECT_CALL(*Core, ImportTokenAuth2fa("")).WillOnce([] {
     throw ERequireException("empty code");
   });
-  EXPECT_THROW(step->CreateAccRectangleClick(), ERequireException);
+  // The refusal stops at the screen: shown, and the button free for another try.
+  EXPECT_CALL(*Core, HandleException(::testing::_));
+  step->CreateAccRectangleClick();
   EXPECT_FALSE(step->Busy());
 }
 

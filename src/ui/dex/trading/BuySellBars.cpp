@@ -6,13 +6,13 @@
 #include <algorithm>
 
 #include "app/AppRefs.h"
+#include "text/TextIds.h"
 #include "text/TextTable.h"
 #include "ui/tokens/FeatureControls.h"
 
 namespace norvex::ui {
 
 namespace {
-constexpr int kBarTextBuy = 322, kBarTextSell = 323;
 // The buttons' distance from the bar's sides, and the gap between them (57 = 18 + 21 + 18).
 constexpr int kBarSide = 18;
 constexpr int kBarButtonsGap = 21;
@@ -49,12 +49,12 @@ TDEXBuySellSecondFrame::TDEXBuySellSecondFrame(QWidget* Parent) : QWidget(Parent
   auto* stack = new QVBoxLayout(this);
   stack->setContentsMargins(0, 0, 0, 0);
   FBuyKind = MakeBarPanel(this, "BuyKindRectangle");
-  FBuyForBuy = MakeBarButton(FBuyKind, "BuyRectangleForBuy", "BuyTextForBuy", kBarTextBuy);
-  FSellForBuy = MakeBarButton(FBuyKind, "SellRectangleForBuy", "SellTextForBuy", kBarTextSell);
+  FBuyForBuy = MakeBarButton(FBuyKind, "BuyRectangleForBuy", "BuyTextForBuy", Text::Buy322);
+  FSellForBuy = MakeBarButton(FBuyKind, "SellRectangleForBuy", "SellTextForBuy", Text::Sell323);
   MakeBarRow(FBuyKind, FBuyForBuy, FSellForBuy);
   FSellKind = MakeBarPanel(this, "SellKindRectangle");
-  FBuyForSell = MakeBarButton(FSellKind, "BuyRectangleForSell", "BuyTextForSell", kBarTextBuy);
-  FSellForSell = MakeBarButton(FSellKind, "SellRectangleForSell", "SellTextForSell", kBarTextSell);
+  FBuyForSell = MakeBarButton(FSellKind, "BuyRectangleForSell", "BuyTextForSell", Text::Buy322);
+  FSellForSell = MakeBarButton(FSellKind, "SellRectangleForSell", "SellTextForSell", Text::Sell323);
   MakeBarRow(FSellKind, FBuyForSell, FSellForSell);
   stack->addWidget(FBuyKind);
   stack->addWidget(FSellKind);
@@ -73,8 +73,8 @@ TDEXBuySellFirstlFrame::TDEXBuySellFirstlFrame(QWidget* Parent) : QWidget(Parent
   auto* stack = new QVBoxLayout(this);
   stack->setContentsMargins(0, 0, 0, 0);
   FBottom = MakeBarPanel(this, "BottomLayout");
-  FBuy = MakeBarButton(FBottom, "BuyRectangle", "BuyText", kBarTextBuy);
-  FSell = MakeBarButton(FBottom, "SellRectangle", "SellText", kBarTextSell);
+  FBuy = MakeBarButton(FBottom, "BuyRectangle", "BuyText", Text::Buy322);
+  FSell = MakeBarButton(FBottom, "SellRectangle", "SellText", Text::Sell323);
   auto* row = new QHBoxLayout(FBottom);
   row->setContentsMargins(kBarSide, 0, kBarSide, 0);
   row->setSpacing(0);

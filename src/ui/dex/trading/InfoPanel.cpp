@@ -8,6 +8,7 @@
 #include <string>
 
 #include "lib/NumberFormat.h"
+#include "text/TextIds.h"
 #include "text/TextTable.h"
 #include "ui/dex/DexCommon.h"
 #include "ui/style/Style.h"
@@ -17,7 +18,6 @@
 namespace norvex::ui {
 
 namespace {
-constexpr int kPanelTextVol = 378, kPanelTextHigh = 379, kPanelTextLow = 380;
 // The two columns' shares of the panel as designed (159 and 146 of 345).
 constexpr double kPanelLeftShare = 0.4608695652;
 constexpr double kPanelRightShare = 0.4231884058;
@@ -128,9 +128,9 @@ TDEXInfoPanelFrame::TDEXInfoPanelFrame(QWidget* Parent) : QWidget(Parent) {
     const char* Value;
     QLabel** Field;
   };
-  const TPanelRow rows[] = {{"lblVol", kPanelTextVol, "lblVolValue", &FVolValue},
-                            {"lblLow", kPanelTextLow, "lblLowValue", &FLowValue},
-                            {"lblHigh", kPanelTextHigh, "lblHighValue", &FHighValue}};
+  const TPanelRow rows[] = {{"lblVol", Text::Vol, "lblVolValue", &FVolValue},
+                            {"lblLow", Text::Low, "lblLowValue", &FLowValue},
+                            {"lblHigh", Text::High, "lblHighValue", &FHighValue}};
   int at = 0;
   for (const TPanelRow& row : rows) {
     // A caption gives way to its value: numbers are never cut.

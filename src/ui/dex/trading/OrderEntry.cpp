@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "lib/NumberFormat.h"
+#include "text/TextIds.h"
 #include "text/TextTable.h"
 #include "ui/dex/trading/OrderTexts.h"
 
@@ -11,9 +12,6 @@ namespace norvex::ui {
 
 namespace {
 
-constexpr int kTextInsufficient = 417, kTextTotalWrong = 779, kTextNotListed = 780,
-              kTextPrecision = 781, kTextVolumeWrong = 782, kTextPriceWrong = 783,
-              kTextTotalMin = 786, kTextVolumeMin = 787, kTextPriceMin = 788;
 // The smallest step a tapped line's amount is lowered by.
 constexpr long double kTakeLineMinStep = 0.0001L;
 
@@ -303,10 +301,10 @@ TOrderSubmit TOrderEntry::Submit(bool Ready, bool PairListed) const {
     short1 = a > BaseAvailable - kKOBReserve;
   else
     short1 = a > BaseAvailable && FeeAvailable < kKOBFeeReserve;
-  if (short1) return alert(GetText(kTextInsufficient));
-  if (std::fabs(p * a - t) > Rules.MinCounter) return alert(GetText(kTextTotalWrong));
+  if (short1) return alert(GetText(Text::InsufficientFunds));
+  if (std::fabs(p * a - t) > Rules.MinCounter) return alert(GetText(Text::OrderTotalAmountIs));
   if (!Ready) return out;
-  if (!PairListed) return alert(GetText(kTextNotListed));
+  if (!PairListed) return alert(GetText(Text::ThePairIsNot));
   out.Order.Price = p;
   out.Order.Amount = a;
   out.Order.Pair = Base + "/" + Counter;
@@ -321,9 +319,11 @@ TOrderSubmit TOrderEntry::Submit(bool Ready, bool PairListed) const {
     return out;
   }
   if (p < Rules.MinCounter)
-    return alert(ComposedAlert(kTextPriceWrong, kTextPriceMin, Rules.MinCounter, Counter));
+    return alert(
+        ComposedAlert(Text::OrderPriceIsWrong, Text::PriceMustBeNot, Rules.MinCounter, Counter));
   if (a < Rules.MinBase)
-    return alert(ComposedAlert(kTextVolumeWrong, kTextVolumeMin, Rules.MinBase, Base));
+    return alert(
+        ComposedAlert(Text::OrderVolumeIsWrong, Text::VolumeMustBeNot, Rules.MinBase, Base));
   bool funded;
   if (Buying)
     funded = t <= keep * CounterAvailable;
@@ -333,15 +333,18 @@ TOrderSubmit TOrderEntry::Submit(bool Ready, bool PairListed) const {
     funded = a <= BaseAvailable - kKOBReserve;
   else
     funded = a <= BaseAvailable && FeeAvailable >= kKOBFeeReserve;
-  if (!funded) return alert(GetText(kTextInsufficient));
+  if (!funded) return alert(GetText(Text::InsufficientFunds));
   if (t < Rules.MinOrder)
-    return alert(ComposedAlert(kTextTotalWrong, kTextTotalMin, Rules.MinOrder, Counter));
+    return alert(
+        ComposedAlert(Text::OrderTotalAmountIs, Text::TotalAmountMustBe, Rules.MinOrder, Counter));
   if (!HasStepPrecision(Price, Rules.MinCounter))
-    return alert(ComposedAlert(kTextPriceWrong, kTextPrecision, Rules.MinCounter, Counter));
+    return alert(
+        ComposedAlert(Text::OrderPriceIsWrong, Text::PrecisionIs, Rules.MinCounter, Counter));
   if (!HasStepPrecision(Amount, Rules.MinBase))
-    return alert(ComposedAlert(kTextVolumeWrong, kTextPrecision, Rules.MinBase, Base));
+    return alert(ComposedAlert(Text::OrderVolumeIsWrong, Text::PrecisionIs, Rules.MinBase, Base));
   if (!HasStepPrecision(Total, Rules.MinCounter))
-    return alert(ComposedAlert(kTextTotalWrong, kTextPrecision, Rules.MinCounter, Counter));
+    return alert(
+        ComposedAlert(Text::OrderTotalAmountIs, Text::PrecisionIs, Rules.MinCounter, Counter));
   out.Kind = TOrderSubmit::TKind::Count;
   return out;
 }

@@ -7,17 +7,17 @@
 #include <QVBoxLayout>
 
 #include "app/AppRefs.h"
+#include "text/TextIds.h"
 #include "text/TextTable.h"
 #include "ui/dex/DexCommon.h"
 #include "ui/dex/OrdersList.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/style/Style.h"
 #include "ui/tokens/FeatureControls.h"
 
 namespace norvex::ui {
 
 namespace {
-constexpr int kOrderRowTextCompleted = 536, kOrderRowTextBuy = 320, kOrderRowTextSell = 321,
-              kOrderRowTextCancel = 282, kOrderRowTextRate = 771;
 constexpr int kOrderRowTop = 15;
 constexpr int kOrderRowRightWidth = 102;
 }  // namespace
@@ -64,10 +64,10 @@ TDEXOrderTradingItemFrame::TDEXOrderTradingItemFrame(QWidget* Parent) : QWidget(
   connect(FCancel, &QPushButton::released, this, [this] { CancelTextMouseUp(); });
   connect(FCancel, &QPushButton::clicked, this, [this] { CancelTextClick(); });
 
-  FComplited->setText("0% " + Q(GetText(kOrderRowTextCompleted)));
-  FOrderType->setText(Q(GetText(kOrderRowTextBuy)));
-  FCancel->SetText(GetText(kOrderRowTextCancel));
-  FRate->setText(Q(GetText(kOrderRowTextRate)));
+  FComplited->setText("0% " + Q(GetText(Text::Completed536)));
+  FOrderType->setText(Q(GetText(Text::Buy)));
+  FCancel->SetText(GetText(Text::Cancel));
+  FRate->setText(Q(GetText(Text::Rate)));
 }
 
 void TDEXOrderTradingItemFrame::SetPairAndOrder(const TDexPair& DexPair,
@@ -76,12 +76,13 @@ void TDEXOrderTradingItemFrame::SetPairAndOrder(const TDexPair& DexPair,
   FDexPair = DexPair;
   SetStatus(DexInfoOrder.Status);
   const bool buy = DexInfoOrder.Side == "b";
-  FOrderType->setText(Q(GetText(buy ? kOrderRowTextBuy : kOrderRowTextSell)));
+  FOrderType->setText(Q(GetText(buy ? Text::Buy : Text::Sell)));
   Style::set(FOrderType, "tone", buy ? "buy" : "sell");
   const std::string& base = DexPair.SymbolBase;
-  FAmount->setText(
-      Q(AppCore->FormatAmount(base, false, DexInfoOrder.Amount - DexInfoOrder.Balance) + "/" +
-        AppCore->FormatAmount(base, true, DexInfoOrder.Amount)));
+  FAmount->setText(Q(CoreOr(std::string(), [&](IAppCore& core) {
+    return core.FormatAmount(base, false, DexInfoOrder.Amount - DexInfoOrder.Balance) + "/" +
+           core.FormatAmount(base, true, DexInfoOrder.Amount);
+  })));
   const TOrderRow texts = MakeOrderRow(DexInfoOrder, base, DexPair.SymbolCounter);
   FDateTime->setText(texts.Date);
   FRate->setText(texts.Rate);
@@ -110,7 +111,8 @@ void TDEXOrderTradingItemFrame::CancelTextMouseUp() {
 }
 
 void TDEXOrderTradingItemFrame::CancelTextClick() {
-  if (AppCore->IsDEXReady() && UI) UI->SetDexCanceledOrder(FDexInfoOrder.ID);
+  if (CoreOr(false, [](IAppCore& core) { return core.IsDEXReady(); }) && UI)
+    UI->SetDexCanceledOrder(FDexInfoOrder.ID);
 }
 
 void TDEXOrderTradingItemFrame::mouseReleaseEvent(QMouseEvent* Event) {

@@ -13,12 +13,14 @@
 
 #include "app/AppRefs.h"
 #include "lib/NumberFormat.h"
+#include "text/TextIds.h"
 #include "text/TextTable.h"
 #include "ui/dex/trading/BookRows.h"
 #include "ui/dex/trading/BuySellBars.h"
 #include "ui/dex/trading/InfoPanel.h"
 #include "ui/dex/trading/OrderRow.h"
 #include "ui/dex/trading/OrderTexts.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/shell/UICore.h"
 #include "ui/style/Style.h"
 #include "ui/tokens/FeatureControls.h"
@@ -27,11 +29,6 @@ namespace norvex::ui {
 
 namespace {
 
-constexpr int kTradesTextBalance = 381, kTradesTextPrice = 324, kTradesTextAmount = 171,
-              kTradesTextTotalIn = 461, kTradesTextFee = 762, kTradesTextAvailable = 811,
-              kTradesTextOrderBook = 462, kTradesTextMarketHistory = 463, kTradesTextNoOpen = 760,
-              kTradesTextNoHistory = 761, kTradesTextNoData = 814, kTradesTextTooMany = 784,
-              kTradesTextOnlyActive = 785;
 constexpr int32_t kTradesStatusClosing = 10;
 // The candle request of a newly chosen pair: period, begin and end.
 constexpr int32_t kTradesCandlePeriod = 0, kTradesCandleBegin = 0, kTradesCandleEnd = 30;
@@ -141,10 +138,10 @@ TDEXTradesForm::TDEXTradesForm(QWidget* Parent)
     topColumn->addWidget(label);
     return label;
   };
-  addCaption("PriceLabel", kTradesTextPrice);
+  addCaption("PriceLabel", Text::Price);
   FPriceEdit = MakeTradesEdit(top, "PriceEdit");
   topColumn->addWidget(FPriceEdit);
-  addCaption("AmountLabel", kTradesTextAmount);
+  addCaption("AmountLabel", Text::Amount);
   FAmountEdit = MakeTradesEdit(top, "AmountEdit");
   topColumn->addWidget(FAmountEdit);
 
@@ -187,12 +184,12 @@ TDEXTradesForm::TDEXTradesForm(QWidget* Parent)
   topColumn->addWidget(totalBox);
 
   QLabel* fee = MakeLabel(top, "FeeText", false);
-  fee->setText(Q(GetText(kTradesTextFee) + ":"));
+  fee->setText(Q(GetText(Text::Fee762) + ":"));
   FFeeUSDTText = MakeLabel(top, "FeeUSDTText", true);
   FFeeUSDTText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   topColumn->addWidget(MakeTradesRow(top, "FeeLayout", fee, FFeeUSDTText));
   QLabel* available = MakeLabel(top, "AvailableText", false);
-  available->setText(Q(GetText(kTradesTextAvailable) + ":"));
+  available->setText(Q(GetText(Text::Available) + ":"));
   FAvailableUSDTText = MakeLabel(top, "AvailableUSDTText", true);
   FAvailableUSDTText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   topColumn->addWidget(MakeTradesRow(top, "AvailableLayout", available, FAvailableUSDTText));
@@ -213,7 +210,7 @@ TDEXTradesForm::TDEXTradesForm(QWidget* Parent)
   sidesRow->addWidget(FSellBook, 1);
   bookColumn->addWidget(bookSides, 1);
   FNoData = MakeLabel(book, "NoDataText", false);
-  FNoData->setText(Q(GetText(kTradesTextNoData)));
+  FNoData->setText(Q(GetText(Text::NoData)));
   FNoData->setAlignment(Qt::AlignCenter);
   Style::set(FNoData, "type", "subhead");
   FNoData->hide();
@@ -227,9 +224,9 @@ TDEXTradesForm::TDEXTradesForm(QWidget* Parent)
   auto* headerRow = new QHBoxLayout(header);
   headerRow->setContentsMargins(0, 0, 0, 0);
   FOrderBookText = new TTextButton("OrderBookText", header);
-  FOrderBookText->SetText(GetText(kTradesTextOrderBook));
+  FOrderBookText->SetText(GetText(Text::OrderBook));
   FMarketHistoryText = new TTextButton("MarketHistoryText", header);
-  FMarketHistoryText->SetText(GetText(kTradesTextMarketHistory));
+  FMarketHistoryText->SetText(GetText(Text::MarketHistory));
   // The second title is the longer one in every language: it takes what the first leaves.
   headerRow->addWidget(FOrderBookText);
   headerRow->addWidget(FMarketHistoryText, 1);
@@ -252,9 +249,9 @@ TDEXTradesForm::TDEXTradesForm(QWidget* Parent)
     return outer;
   };
   FHistoryLayout = makeList("HistoryLayout", "OrdersHistoryLayout", "NoHistoryText",
-                            kTradesTextNoHistory, FHistoryList, FHistoryRows, FNoHistory);
+                            Text::NoHistory, FHistoryList, FHistoryRows, FNoHistory);
   FOpenOrdersLayout = makeList("OpenOrdersLayout", "ActiveOrdersLayout", "NoOpenOrdersText",
-                               kTradesTextNoOpen, FActiveList, FActiveRows, FNoOpenOrders);
+                               Text::NoOpenOrders, FActiveList, FActiveRows, FNoOpenOrders);
   FColumn->addStretch(1);
   FBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   OrderBookTextClick();
@@ -332,8 +329,9 @@ void TDEXTradesForm::ShowEntry() {
   for (int i = 0; i < 4; ++i)
     Style::set(FPercentBars[i], "lit", i < FEntry.Highlight ? "true" : "false");
   std::string fee;
-  if (auto core = norvex::AppCore)
-    fee = core->FormatAmount(FEntry.Counter, true, FEntry.FeeShown ? FEntry.Comission : 0);
+  WithCore([&](IAppCore& core) {
+    fee = core.FormatAmount(FEntry.Counter, true, FEntry.FeeShown ? FEntry.Comission : 0);
+  });
   FFeeUSDTText->setText(Q(fee + FEntry.FeeTail()));
 }
 
@@ -356,33 +354,33 @@ void TDEXTradesForm::FormShow() {
   FillOrders(FActiveList, FActiveRows, FNoOpenOrders, {}, "ActiveOrderFrame");
   FEntry.HighlightPercents(0);
   ShowEntry();
-  auto core = norvex::AppCore;
-  if (!core) return;
-  if (core->IsDEXReady()) {
-    SetStatusOnline();
-    core->DEXRequestPairs();
-    if (!FDexPair.SymbolBase.empty() && !FDexPair.SymbolCounter.empty()) {
-      core->DEXRequestSubscription(PairText());
-      core->DEXRequestHistoryOrders(PairText());
-      core->DEXRequestActiveOrders(PairText());
+  WithCore([&](IAppCore& core) {
+    if (core.IsDEXReady()) {
+      SetStatusOnline();
+      core.DEXRequestPairs();
+      if (!FDexPair.SymbolBase.empty() && !FDexPair.SymbolCounter.empty()) {
+        core.DEXRequestSubscription(PairText());
+        core.DEXRequestHistoryOrders(PairText());
+        core.DEXRequestActiveOrders(PairText());
+      } else {
+        FFlagFindPair = false;
+      }
     } else {
-      FFlagFindPair = false;
+      SetStatusOffline();
+      core.SetDEXReady("Error");
     }
-  } else {
-    SetStatusOffline();
-    core->SetDEXReady("Error");
-  }
+  });
 }
 
 void TDEXTradesForm::RequestPair() {
-  auto core = norvex::AppCore;
-  if (!core) return;
-  const std::string pair = PairText();
-  core->DEXRequestPairConfig(pair);
-  core->DEXRequestSubscription(pair);
-  core->DEXRequestCandles(pair, kTradesCandlePeriod, kTradesCandleBegin, kTradesCandleEnd);
-  core->DEXRequestHistoryOrders(pair);
-  core->DEXRequestActiveOrders(pair);
+  WithCore([&](IAppCore& core) {
+    const std::string pair = PairText();
+    core.DEXRequestPairConfig(pair);
+    core.DEXRequestSubscription(pair);
+    core.DEXRequestCandles(pair, kTradesCandlePeriod, kTradesCandleBegin, kTradesCandleEnd);
+    core.DEXRequestHistoryOrders(pair);
+    core.DEXRequestActiveOrders(pair);
+  });
 }
 
 void TDEXTradesForm::SetPair(const TDexPair& DexPair, bool OrderType) {
@@ -408,13 +406,13 @@ void TDEXTradesForm::SetPair(const TDexPair& DexPair, bool OrderType) {
 
 void TDEXTradesForm::SetPairCaptions(const std::string& Base, const std::string& Counter) {
   FPairText->setText(Q(Base + "/" + Counter));
-  FTotalLabel->setText(Q(GetText(kTradesTextTotalIn) + Counter));
-  FCounterBalanceText->setText(Q(GetText(kTradesTextBalance) + " " + Counter));
-  FBaseBalanceText->setText(Q(GetText(kTradesTextBalance) + " " + Base));
+  FTotalLabel->setText(Q(GetText(Text::TotalIn) + Counter));
+  FCounterBalanceText->setText(Q(GetText(Text::Balance381) + " " + Counter));
+  FBaseBalanceText->setText(Q(GetText(Text::Balance381) + " " + Base));
   // What each field takes, in its unit, while it is empty.
-  FPriceEdit->setPlaceholderText(Q(GetText(kTradesTextPrice) + ", " + Counter));
-  FAmountEdit->setPlaceholderText(Q(GetText(kTradesTextAmount) + ", " + Base));
-  FTotalEdit->setPlaceholderText(Q(GetText(kTradesTextTotalIn) + Counter));
+  FPriceEdit->setPlaceholderText(Q(GetText(Text::Price) + ", " + Counter));
+  FAmountEdit->setPlaceholderText(Q(GetText(Text::Amount) + ", " + Base));
+  FTotalEdit->setPlaceholderText(Q(GetText(Text::TotalIn) + Counter));
 }
 
 void TDEXTradesForm::SetPairs(const TDexPairs& DexPairs, const TDexConfig& Config) {
@@ -424,7 +422,7 @@ void TDEXTradesForm::SetPairs(const TDexPairs& DexPairs, const TDexConfig& Confi
       continue;
     FDexPair = pair;
     FConfig = Config;
-    if (auto core = norvex::AppCore) core->DEXRequestPairConfig(PairText());
+    WithCore([&](IAppCore& core) { core.DEXRequestPairConfig(PairText()); });
     FFlagFindPair = true;
     RefreshBalances();
   }
@@ -443,34 +441,36 @@ void TDEXTradesForm::CandleUpdate(const TDexCandleUpdate& DexCandleUpdate) {
 }
 
 void TDEXTradesForm::RefreshBalances() {
-  auto core = norvex::AppCore;
-  if (!core) return;
-  const std::string& B = FDexPair.SymbolBase;
-  const std::string& C = FDexPair.SymbolCounter;
-  FEntry.BaseAvailable = core->GetBalance(B, true);
-  FEntry.CounterAvailable = core->GetBalance(C, true);
-  FCounterWhole = core->GetBalance(C, false);
-  FEntry.FeeAvailable = core->GetBalance(TOrderEntry::kFeeSymbol, true);
-  FAvailableUSDTText->setText(Q(FEntry.Buying ? core->FormatAmount(C, true, FEntry.CounterAvailable)
-                                              : core->FormatAmount(B, true, FEntry.BaseAvailable)));
-  FCounterBalanceFull = core->FormatAmount(C, false, FCounterWhole);
-  FBaseBalanceFull = core->FormatAmount(B, false, FEntry.BaseAvailable);
-  FitBalances();
-  SetPairCaptions(B, C);
+  WithCore([&](IAppCore& core) {
+    const std::string& B = FDexPair.SymbolBase;
+    const std::string& C = FDexPair.SymbolCounter;
+    FEntry.BaseAvailable = core.GetBalance(B, true);
+    FEntry.CounterAvailable = core.GetBalance(C, true);
+    FCounterWhole = core.GetBalance(C, false);
+    FEntry.FeeAvailable = core.GetBalance(TOrderEntry::kFeeSymbol, true);
+    FAvailableUSDTText->setText(Q(FEntry.Buying
+                                      ? core.FormatAmount(C, true, FEntry.CounterAvailable)
+                                      : core.FormatAmount(B, true, FEntry.BaseAvailable)));
+    FCounterBalanceFull = core.FormatAmount(C, false, FCounterWhole);
+    FBaseBalanceFull = core.FormatAmount(B, false, FEntry.BaseAvailable);
+    FitBalances();
+    SetPairCaptions(B, C);
 
-  const bool live = FDexCandleUpdate.Ratio != 0;
-  const long double price = live ? FDexCandleUpdate.Ratio : FDexPair.Ratio;
-  const long double volume = live ? FDexCandleUpdate.Volume : FDexPair.Volume;
-  FInfoPanel->PriceText()->SetAmount(Q(core->FormatAmount(C, false, price)));
-  const long double rate = core->GetRate(C, "USD");
-  FInfoPanel->USDText()->setVisible(rate > 0);
-  if (rate > 0) FInfoPanel->USDText()->setText(Q(FormatDollars(rate * price)));
-  FInfoPanel->lblVolValue()->setText(Q(FloatToStrDigitsLocal(volume, 10)));
-  FInfoPanel->lblHighValue()->setText(Q(PairExtreme(C, FDexPair.Max, FDexPair.Min, FDexPair.Max)));
-  FInfoPanel->lblLowValue()->setText(Q(PairExtreme(C, FDexPair.Max, FDexPair.Min, FDexPair.Min)));
-  const bool falling = FDexPair.Percent < 0;
-  FInfoPanel->SetPercent(FDexPair.Percent);
-  FInfoPanel->SetMarketSort(falling ? 0 : 1);
+    const bool live = FDexCandleUpdate.Ratio != 0;
+    const long double price = live ? FDexCandleUpdate.Ratio : FDexPair.Ratio;
+    const long double volume = live ? FDexCandleUpdate.Volume : FDexPair.Volume;
+    FInfoPanel->PriceText()->SetAmount(Q(core.FormatAmount(C, false, price)));
+    const long double rate = core.GetRate(C, "USD");
+    FInfoPanel->USDText()->setVisible(rate > 0);
+    if (rate > 0) FInfoPanel->USDText()->setText(Q(FormatDollars(rate * price)));
+    FInfoPanel->lblVolValue()->setText(Q(FloatToStrDigitsLocal(volume, 10)));
+    FInfoPanel->lblHighValue()->setText(
+        Q(PairExtreme(C, FDexPair.Max, FDexPair.Min, FDexPair.Max)));
+    FInfoPanel->lblLowValue()->setText(Q(PairExtreme(C, FDexPair.Max, FDexPair.Min, FDexPair.Min)));
+    const bool falling = FDexPair.Percent < 0;
+    FInfoPanel->SetPercent(FDexPair.Percent);
+    FInfoPanel->SetMarketSort(falling ? 0 : 1);
+  });
 }
 
 void TDEXTradesForm::FitBalances() {
@@ -498,7 +498,7 @@ void TDEXTradesForm::SetStatusOffline() {
 void TDEXTradesForm::SetStatusOnline() {
   if (!FlagDisconnect) return;
   FlagDisconnect = false;
-  if (auto core = norvex::AppCore) core->DEXConnectAndLogin();
+  WithCore([&](IAppCore& core) { core.DEXConnectAndLogin(); });
   if (!FDexPair.SymbolBase.empty() && !FDexPair.SymbolCounter.empty()) RequestPair();
 }
 
@@ -564,10 +564,10 @@ void TDEXTradesForm::SetDEXTradingHistory(const std::string& APair,
 
 void TDEXTradesForm::OrdersAndTradesAlert() {
   if (!Active() || FDexPair.SymbolBase.empty() || FDexPair.SymbolCounter.empty()) return;
-  if (auto core = norvex::AppCore) {
-    core->DEXRequestHistoryOrders(PairText());
-    core->DEXRequestActiveOrders(PairText());
-  }
+  WithCore([&](IAppCore& core) {
+    core.DEXRequestHistoryOrders(PairText());
+    core.DEXRequestActiveOrders(PairText());
+  });
 }
 
 void TDEXTradesForm::CancelOrder(int32_t AOrderID) {
@@ -577,7 +577,7 @@ void TDEXTradesForm::CancelOrder(int32_t AOrderID) {
       row->SetStatus(kTradesStatusClosing);
       break;
     }
-  if (auto core = norvex::AppCore) core->DEXRequestOrderCancel(AOrderID);
+  WithCore([&](IAppCore& core) { core.DEXRequestOrderCancel(AOrderID); });
 }
 
 void TDEXTradesForm::OrderAlert(const std::string& AError) {
@@ -669,29 +669,29 @@ void TDEXTradesForm::SwitchToBuyClick() {
 
 void TDEXTradesForm::SubmitClick() {
   RunEntry([] {});
-  auto core = norvex::AppCore;
-  if (!core) return;
-  const TOrderSubmit out = FEntry.Submit(core->IsDEXReady(), FFlagFindPair);
-  switch (out.Kind) {
-    case TOrderSubmit::TKind::Nothing:
-      return;
-    case TOrderSubmit::TKind::Alert:
-      norvex::UI->ShowDEXAlertMessage(out.Message);
-      return;
-    case TOrderSubmit::TKind::FocusPrice:
-      FPriceEdit->setFocus();
-      return;
-    case TOrderSubmit::TKind::FocusAmount:
-      FAmountEdit->setFocus();
-      return;
-    case TOrderSubmit::TKind::Count:
-      if (QWidget* focused = focusWidget()) focused->clearFocus();
-      FNewOrder = out.Order;
-      FSymbolToDEX = out.SymbolToDEX;
-      FOrderPrepared = true;
-      core->DEXRequestCountActiveOrders();
-      return;
-  }
+  WithCore([&](IAppCore& core) {
+    const TOrderSubmit out = FEntry.Submit(core.IsDEXReady(), FFlagFindPair);
+    switch (out.Kind) {
+      case TOrderSubmit::TKind::Nothing:
+        return;
+      case TOrderSubmit::TKind::Alert:
+        norvex::UI->ShowDEXAlertMessage(out.Message);
+        return;
+      case TOrderSubmit::TKind::FocusPrice:
+        FPriceEdit->setFocus();
+        return;
+      case TOrderSubmit::TKind::FocusAmount:
+        FAmountEdit->setFocus();
+        return;
+      case TOrderSubmit::TKind::Count:
+        if (QWidget* focused = focusWidget()) focused->clearFocus();
+        FNewOrder = out.Order;
+        FSymbolToDEX = out.SymbolToDEX;
+        FOrderPrepared = true;
+        core.DEXRequestCountActiveOrders();
+        return;
+    }
+  });
 }
 
 void TDEXTradesForm::SetCountActiveOrders(int32_t CountOrders) {
@@ -699,8 +699,8 @@ void TDEXTradesForm::SetCountActiveOrders(int32_t CountOrders) {
   if (!Active() || !FOrderPrepared) return;
   if (CountOrders >= FConfig.MaxOrders) {
     norvex::UI->ShowDEXAlertMessage(
-        GetText(kTradesTextTooMany) + "\r\r" +
-        GetTextFmt(kTradesTextOnlyActive, {std::to_string(FConfig.MaxOrders)}));
+        GetText(Text::TooManyActiveOrders) + "\r\r" +
+        GetTextFmt(Text::OnlyActiveOrdersAre, {std::to_string(FConfig.MaxOrders)}));
     return;
   }
   const auto now = Now ? Now() : [] {
@@ -722,8 +722,9 @@ void TDEXTradesForm::NewestOrder(const TDexOrder& AOrder, const std::string& ASy
                                  const std::string& ACounter, long double AAmount,
                                  long double AComission) {
   FOrderPrepared = false;
-  if (auto core = norvex::AppCore)
-    core->DEXRequestOrder(AOrder, ASymbol, ACounter, AAmount, AComission);
+  WithCore([&](IAppCore& core) {
+    core.DEXRequestOrder(AOrder, ASymbol, ACounter, AAmount, AComission);
+  });
   FEntry.Reset();
   FEntry.HighlightPercents(0);
   ShowEntry();

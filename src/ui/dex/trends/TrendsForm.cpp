@@ -14,6 +14,7 @@
 
 #include "app/AppRefs.h"
 #include "lib/NumberFormat.h"
+#include "text/TextIds.h"
 #include "text/TextTable.h"
 #include "ui/chart/ChartControl.h"
 #include "ui/dex/trading/AmountTexts.h"
@@ -21,6 +22,7 @@
 #include "ui/dex/trading/BuySellBars.h"
 #include "ui/dex/trading/InfoPanel.h"
 #include "ui/dex/trading/TradeRow.h"
+#include "ui/shell/CoreGuard.h"
 #include "ui/shell/UICore.h"
 #include "ui/style/Style.h"
 #include "ui/style/Tokens.h"
@@ -34,9 +36,6 @@ using chart::TxxChartDataPoint;
 using chart::TxxChartTrendBarDataPoint;
 
 namespace {
-constexpr int kTrendsTextDepth = 764, kTrendsTextOrderBook = 462, kTrendsTextHistory = 463,
-              kTrendsTextTime = 377, kTrendsTextPrice = 324, kTrendsTextQuantity = 765,
-              kTrendsTextNoData = 814;
 constexpr uint8_t kTrendsDigits = 10;
 constexpr int kTrendsSide = 20;
 constexpr int kCandlesHeight = 214;
@@ -140,7 +139,7 @@ TDEXTrendsForm::TDEXTrendsForm(QWidget* Parent)
   timeFrameRow->addWidget(FTimeInterval);
   timeFrameRow->addWidget(FIntervalGlyph);
   FDepth = new TTextButton("lblDepth", FGraphLayout);
-  FDepth->SetText(GetText(kTrendsTextDepth));
+  FDepth->SetText(GetText(Text::Depth));
   FTime = MakeLabel(FGraphLayout, "lblTime", false);
   FTime->setText("00:00:00");
   FTime->setProperty("type", "label");
@@ -187,9 +186,9 @@ TDEXTrendsForm::TDEXTrendsForm(QWidget* Parent)
   tabs->setContentsMargins(0, 0, 0, 0);
   tabs->setSpacing(0);
   FOrderBookText = new TTextButton("OrderBookText", FTabsLayout);
-  FOrderBookText->SetText(GetText(kTrendsTextOrderBook));
+  FOrderBookText->SetText(GetText(Text::OrderBook));
   FMarketHistoryText = new TTextButton("MarketHistoryText", FTabsLayout);
-  FMarketHistoryText->SetText(GetText(kTrendsTextHistory));
+  FMarketHistoryText->SetText(GetText(Text::MarketHistory));
   // Each caption as wide as its text, one at each end: the translations differ too much for
   // fixed halves.
   tabs->addWidget(FOrderBookText);
@@ -214,7 +213,7 @@ TDEXTrendsForm::TDEXTrendsForm(QWidget* Parent)
   bookRow->addWidget(FSellBook, 1);
   bookColumn->addWidget(book, 1);
   FNoData = MakeLabel(FOrderBookRectangle, "NoDataText", false);
-  FNoData->setText(Q(GetText(kTrendsTextNoData)));
+  FNoData->setText(Q(GetText(Text::NoData)));
   FNoData->setProperty("type", "subhead");
   FNoData->setAlignment(Qt::AlignCenter);
   FNoData->hide();
@@ -225,9 +224,8 @@ TDEXTrendsForm::TDEXTrendsForm(QWidget* Parent)
   auto* header = TrendsBlock(FMarketHistoryRectangle, "MarketHistoryHeaderLayout");
   auto* headerRow = new QHBoxLayout(header);
   headerRow->setContentsMargins(0, 0, 0, 0);
-  const std::pair<const char*, int> headers[] = {{"TimeText", kTrendsTextTime},
-                                                 {"PriceText", kTrendsTextPrice},
-                                                 {"QuantityText", kTrendsTextQuantity}};
+  const std::pair<const char*, int> headers[] = {
+      {"TimeText", Text::Time}, {"PriceText", Text::Price}, {"QuantityText", Text::Quantity}};
   for (const auto& [name, text] : headers) {
     QLabel* label = MakeLabel(header, name, false);
     label->setText(Q(GetText(text)));
@@ -318,7 +316,7 @@ void TDEXTrendsForm::MakeCharts() {
     BarSeries->SetAxisY(&volume);
   }
   candlesLayout->addWidget(FChartControlCandles);
-  FNoCandles = new QLabel(Q(GetText(kTrendsTextNoData)), FCandlesLayout);
+  FNoCandles = new QLabel(Q(GetText(Text::NoData)), FCandlesLayout);
   FNoCandles->setObjectName("NoCandlesLabel");
   FNoCandles->setAlignment(Qt::AlignCenter);
   FNoCandles->setWordWrap(true);
@@ -386,35 +384,35 @@ bool TDEXTrendsForm::IsActiveForm() const {
 }
 
 void TDEXTrendsForm::RequestPair() {
-  auto core = norvex::AppCore;
-  if (!core) return;
-  const std::string pair = P();
-  core->DEXRequestPairConfig(pair);
-  core->DEXRequestSubscription(pair);
-  core->DEXRequestCandles(pair, FPeriod, FBegin, FEnd);
-  core->DEXRequestTrades(pair);
+  WithCore([&](IAppCore& core) {
+    const std::string pair = P();
+    core.DEXRequestPairConfig(pair);
+    core.DEXRequestSubscription(pair);
+    core.DEXRequestCandles(pair, FPeriod, FBegin, FEnd);
+    core.DEXRequestTrades(pair);
+  });
 }
 
 void TDEXTrendsForm::FormShow() {
   FDexCandleUpdate.Ratio = 0;
   FlagDisconnect = false;
-  auto core = norvex::AppCore;
-  if (!core) return;
-  if (core->IsDEXReady()) {
-    SetStatusOnline();
-  } else {
-    SetStatusOffline();
-    core->SetDEXReady("Error");
-  }
-  core->DEXRequestPairs();
-  if (FDexPair.SymbolBase.empty() || FDexPair.SymbolCounter.empty()) {
-    FFlagFindPair = false;
-    return;
-  }
-  FPeriod = FTimeframe - 1;
-  FBegin = kFirstCandle;
-  FEnd = kLastCandle;
-  RequestPair();
+  WithCore([&](IAppCore& core) {
+    if (core.IsDEXReady()) {
+      SetStatusOnline();
+    } else {
+      SetStatusOffline();
+      core.SetDEXReady("Error");
+    }
+    core.DEXRequestPairs();
+    if (FDexPair.SymbolBase.empty() || FDexPair.SymbolCounter.empty()) {
+      FFlagFindPair = false;
+      return;
+    }
+    FPeriod = FTimeframe - 1;
+    FBegin = kFirstCandle;
+    FEnd = kLastCandle;
+    RequestPair();
+  });
 }
 
 void TDEXTrendsForm::SetPair(const TDexPair& DexPair) {
@@ -618,34 +616,34 @@ void TDEXTrendsForm::RefreshInfoPanel() {
   const bool live = FDexCandleUpdate.Ratio != 0;
   const long double price = live ? FDexCandleUpdate.Ratio : FDexPair.Ratio;
   const long double volume = live ? FDexCandleUpdate.Volume : FDexPair.Volume;
-  auto core = norvex::AppCore;
-  if (!core) return;
-  const std::string& counter = FDexPair.SymbolCounter;
-  FInfoPanel->PriceText()->SetAmount(Q(core->FormatAmount(counter, false, price)));
-  const long double rate = core->GetRate(counter, "USD");
-  FInfoPanel->SetUSD(rate > 0 ? Q(FormatDollars(rate * price)) : QString());
-  FInfoPanel->lblVolValue()->setText(Q(FloatToStrDigitsLocal(volume, kTrendsDigits)));
-  FInfoPanel->lblHighValue()->setText(
-      Q(PairExtreme(counter, FDexPair.Max, FDexPair.Min, FDexPair.Max)));
-  FInfoPanel->lblLowValue()->setText(
-      Q(PairExtreme(counter, FDexPair.Max, FDexPair.Min, FDexPair.Min)));
-  const bool falling = FDexPair.Percent < 0;
-  FInfoPanel->SetPercent(FDexPair.Percent);
-  FInfoPanel->SetMarketSort(falling ? 0 : 1);
+  WithCore([&](IAppCore& core) {
+    const std::string& counter = FDexPair.SymbolCounter;
+    FInfoPanel->PriceText()->SetAmount(Q(core.FormatAmount(counter, false, price)));
+    const long double rate = core.GetRate(counter, "USD");
+    FInfoPanel->SetUSD(rate > 0 ? Q(FormatDollars(rate * price)) : QString());
+    FInfoPanel->lblVolValue()->setText(Q(FloatToStrDigitsLocal(volume, kTrendsDigits)));
+    FInfoPanel->lblHighValue()->setText(
+        Q(PairExtreme(counter, FDexPair.Max, FDexPair.Min, FDexPair.Max)));
+    FInfoPanel->lblLowValue()->setText(
+        Q(PairExtreme(counter, FDexPair.Max, FDexPair.Min, FDexPair.Min)));
+    const bool falling = FDexPair.Percent < 0;
+    FInfoPanel->SetPercent(FDexPair.Percent);
+    FInfoPanel->SetMarketSort(falling ? 0 : 1);
+  });
 }
 
 void TDEXTrendsForm::SetStatusOnline() {
   if (!IsActiveForm() || !FlagDisconnect) return;
   FlagDisconnect = false;
-  auto core = norvex::AppCore;
-  if (!core) return;
-  core->DEXConnectAndLogin();
-  RequestPair();
+  WithCore([&](IAppCore& core) {
+    core.DEXConnectAndLogin();
+    RequestPair();
+  });
 }
 
 void TDEXTrendsForm::TradingAlert() {
   if (!IsActiveForm()) return;
-  if (auto core = norvex::AppCore) core->DEXRequestTrades(P());
+  WithCore([&](IAppCore& core) { core.DEXRequestTrades(P()); });
 }
 
 void TDEXTrendsForm::SetIndicator(uint8_t AIndicator) {
@@ -661,7 +659,7 @@ void TDEXTrendsForm::SetTimeframe(uint8_t ATimeframe) {
   FPeriod = FTimeframe - 1;
   FBegin = kFirstCandle;
   FEnd = kLastCandle;
-  if (auto core = norvex::AppCore) core->DEXRequestCandles(P(), FPeriod, FBegin, FEnd);
+  WithCore([&](IAppCore& core) { core.DEXRequestCandles(P(), FPeriod, FBegin, FEnd); });
 }
 
 void TDEXTrendsForm::lblTimeIntervalClick() {
