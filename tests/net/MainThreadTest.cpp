@@ -220,5 +220,22 @@ TEST_F(MainThreadTest, HandleUIExceptionFromAWorkerArrivesOnMain) {
   EXPECT_EQ(SinkMessages, (std::vector<std::string>{"from worker"}));
 }
 
+// A process that ends with a worker's end handler still queued (the main loop no longer runs it)
+// joins the worker's thread itself: its own suite, since the check is the process's exit, where
+// ThreadSanitizer reports a finished thread nobody joined and fails the run.
+TEST(WorkerThreadAtExit, AWorkerWhoseEndHandlerNeverRanIsJoined) {
+  TestApp();
+  ReopenMainCalls();
+  std::atomic<bool> ran{false};
+  auto worker = TWorkerThread::Start([&] { ran = true; });
+  // No event runs from here on: the end handler stays queued.
+  const auto deadline = std::chrono::steady_clock::now() + kEventWait;
+  while (!ran && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
+  EXPECT_TRUE(ran);
+  EXPECT_FALSE(worker.Ended());
+  // The thread is past its body; this lets it finish before the process ends.
+  std::this_thread::sleep_for(200ms);
+}
+
 }  // namespace
 }  // namespace norvex::test
