@@ -64,6 +64,16 @@ void DeliverToSink(std::exception_ptr error) noexcept {
   }
 }
 
+// The wake-up event itself is made on the posting thread and read on the main thread, through
+// Qt's queue that ThreadSanitizer cannot see: that one hand-off is told to it by address.
+#if defined(__SANITIZE_THREAD__)
+extern "C" void __tsan_acquire(void* address);
+extern "C" void __tsan_release(void* address);
+#define NORVEX_TSAN_HANDOFF(kind, address) __tsan_##kind(address)
+#else
+#define NORVEX_TSAN_HANDOFF(kind, address) static_cast<void>(address)
+#endif
+
 QEvent::Type WakeUpEvent() {
   static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
   return type;
@@ -85,6 +95,7 @@ class TWaker final : public QObject {
 
  protected:
   bool event(QEvent* event) override {
+    NORVEX_TSAN_HANDOFF(acquire, event);
     if (event->type() != WakeUpEvent()) return QObject::event(event);
     std::function<void()> call;
     {
@@ -114,6 +125,7 @@ bool PostRaw(std::function<void()> call) {
   Dispatcher().Posted.push_back(std::move(call));
   // Under the lock, so the wake-ups are in the order of the calls and the waker cannot go
   // meanwhile.
+  NORVEX_TSAN_HANDOFF(release, wakeUp.get());
   QCoreApplication::postEvent(Dispatcher().Waker, wakeUp.release());
   return true;
 }
