@@ -1,6 +1,7 @@
 #include "net/MainThread.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
@@ -32,6 +33,11 @@ struct TSyncCall {
 struct TDispatcher {
   std::mutex Lock;
   std::deque<std::shared_ptr<TSyncCall>> Calls;
+  // Posted calls wait here, not in Qt's event queue: a thread handing a call over and the main
+  // thread taking it meet at Lock, a hand-off ThreadSanitizer sees (Qt's own queue it cannot
+  // see). Each call has one wake-up event, carrying no data, posted to Waker.
+  std::deque<std::function<void()>> Posted;
+  QObject* Waker = nullptr;  // a child of the application object, on the main thread
   bool Closed = false;
   ExceptionSink Sink;
 };
@@ -58,36 +64,70 @@ void DeliverToSink(std::exception_ptr error) noexcept {
   }
 }
 
-// Qt's event queue is not instrumented, so ThreadSanitizer cannot see that what a thread wrote
-// before posting a call is visible to the call: each hand-off is told to it by address.
+// The wake-up event itself is made on the posting thread and read on the main thread, through
+// Qt's queue that ThreadSanitizer cannot see: that one hand-off is told to it by address.
 #if defined(__SANITIZE_THREAD__)
-#define NORVEX_TSAN_HANDOFF 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define NORVEX_TSAN_HANDOFF 1
-#endif
-#endif
-#ifdef NORVEX_TSAN_HANDOFF
 extern "C" void __tsan_acquire(void* address);
 extern "C" void __tsan_release(void* address);
+#define NORVEX_TSAN_HANDOFF(kind, address) __tsan_##kind(address)
+#else
+#define NORVEX_TSAN_HANDOFF(kind, address) static_cast<void>(address)
 #endif
 
+QEvent::Type WakeUpEvent() {
+  static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+  return type;
+}
+
+// Runs the oldest posted call, one per wake-up, so posted calls keep their place among the
+// application's other events.
+class TWaker final : public QObject {
+ public:
+  using QObject::QObject;
+
+  ~TWaker() override {
+    // With the application object go the calls posted to it, unrun, as its events would.
+    std::deque<std::function<void()>> dropped;
+    std::lock_guard guard(Dispatcher().Lock);
+    if (Dispatcher().Waker == this) Dispatcher().Waker = nullptr;
+    dropped.swap(Dispatcher().Posted);
+  }
+
+ protected:
+  bool event(QEvent* event) override {
+    NORVEX_TSAN_HANDOFF(acquire, event);
+    if (event->type() != WakeUpEvent()) return QObject::event(event);
+    std::function<void()> call;
+    {
+      std::lock_guard guard(Dispatcher().Lock);
+      if (Dispatcher().Posted.empty()) return true;
+      call = std::move(Dispatcher().Posted.front());
+      Dispatcher().Posted.pop_front();
+    }
+    call();
+    return true;
+  }
+};
+
+// Every application object gets its waker while it is built, on the main thread.
+void InstallWaker() {
+  auto* waker = new TWaker(QCoreApplication::instance());
+  std::lock_guard guard(Dispatcher().Lock);
+  Dispatcher().Waker = waker;
+}
+Q_COREAPP_STARTUP_FUNCTION(InstallWaker)
+
+// The call must not throw. False when there is no application object (anymore).
 bool PostRaw(std::function<void()> call) {
-  QCoreApplication* app = QCoreApplication::instance();
-  if (app == nullptr) return false;
-#ifdef NORVEX_TSAN_HANDOFF
-  auto handoff = std::make_shared<std::function<void()>>(std::move(call));
-  __tsan_release(handoff.get());
-  return QMetaObject::invokeMethod(
-      app,
-      [handoff] {
-        __tsan_acquire(handoff.get());
-        (*handoff)();
-      },
-      Qt::QueuedConnection);
-#else
-  return QMetaObject::invokeMethod(app, std::move(call), Qt::QueuedConnection);
-#endif
+  auto wakeUp = std::make_unique<QEvent>(WakeUpEvent());
+  std::lock_guard guard(Dispatcher().Lock);
+  if (Dispatcher().Waker == nullptr || QCoreApplication::instance() == nullptr) return false;
+  Dispatcher().Posted.push_back(std::move(call));
+  // Under the lock, so the wake-ups are in the order of the calls and the waker cannot go
+  // meanwhile.
+  NORVEX_TSAN_HANDOFF(release, wakeUp.get());
+  QCoreApplication::postEvent(Dispatcher().Waker, wakeUp.release());
+  return true;
 }
 
 }  // namespace

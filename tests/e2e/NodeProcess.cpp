@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -30,6 +32,11 @@ TNodeProcess::TNodeProcess(std::string Binary, std::string Home, std::vector<std
 
 TNodeProcess::~TNodeProcess() {
   Kill();
+  // The node ends with _Exit, which skips the sanitizer's exit status: a race it reported shows
+  // only in its standard error.
+  const std::string errors = Stderr();
+  if (errors.find("WARNING: ThreadSanitizer") != std::string::npos)
+    ADD_FAILURE() << "ThreadSanitizer report in node " << FHome << ":\n" << errors;
 }
 
 std::string TNodeProcess::NetworkPath(const std::string& Network) const {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QThread>
+#include <algorithm>
 #include <atomic>
+#include <memory>
 #include <thread>
 
 #include "NetTestSupport.h"
@@ -23,6 +25,38 @@ TEST_F(MainThreadTest, PostedCallsRunOnMainInOrderAndExceptionsReachTheSink) {
   ASSERT_TRUE(WaitUntil([&] { return order.size() == 2; }));
   EXPECT_EQ(order, (std::vector<int>{1, 2}));
   EXPECT_EQ(SinkMessages, (std::vector<std::string>{"posted failure"}));
+}
+
+// Calls posted from other threads run on the main thread in each thread's order and see what
+// their thread wrote before posting, a hand-off through the event loop that ThreadSanitizer
+// must see too: the call a thread hands over is itself such data.
+TEST_F(MainThreadTest, CallsPostedFromOtherThreadsRunOnMainInEachThreadsOrder) {
+  constexpr int kThreads = 4;
+  constexpr int kCalls = 200;
+  std::vector<std::vector<std::string>> seen(kThreads);
+  int offMain = 0;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&seen, &offMain, t] {
+      for (int i = 0; i < kCalls; ++i) {
+        auto text = std::make_shared<std::string>(std::to_string(i));
+        PostToMain([&seen, &offMain, t, text] {
+          if (!IsMainThread()) ++offMain;
+          seen[static_cast<std::size_t>(t)].push_back(*text);
+        });
+      }
+    });
+  for (std::thread& thread : threads) thread.join();
+  ASSERT_TRUE(WaitUntil([&] {
+    return std::all_of(seen.begin(), seen.end(), [](const auto& calls) {
+      return calls.size() == static_cast<std::size_t>(kCalls);
+    });
+  }));
+  std::vector<std::string> expected;
+  for (int i = 0; i < kCalls; ++i) expected.push_back(std::to_string(i));
+  for (const auto& calls : seen) EXPECT_EQ(calls, expected);
+  EXPECT_EQ(offMain, 0);
+  EXPECT_TRUE(SinkMessages.empty());
 }
 
 TEST_F(MainThreadTest, SynchronizeRunsOnMainAndCarriesTheExceptionBack) {
@@ -184,6 +218,23 @@ TEST_F(MainThreadTest, HandleUIExceptionFromAWorkerArrivesOnMain) {
   ASSERT_TRUE(worker.WaitFor(kEventWait));
   ASSERT_TRUE(WaitUntil([&] { return !SinkMessages.empty(); }));
   EXPECT_EQ(SinkMessages, (std::vector<std::string>{"from worker"}));
+}
+
+// A process that ends with a worker's end handler still queued (the main loop no longer runs it)
+// joins the worker's thread itself: its own suite, since the check is the process's exit, where
+// ThreadSanitizer reports a finished thread nobody joined and fails the run.
+TEST(WorkerThreadAtExit, AWorkerWhoseEndHandlerNeverRanIsJoined) {
+  TestApp();
+  ReopenMainCalls();
+  std::atomic<bool> ran{false};
+  auto worker = TWorkerThread::Start([&] { ran = true; });
+  // No event runs from here on: the end handler stays queued.
+  const auto deadline = std::chrono::steady_clock::now() + kEventWait;
+  while (!ran && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
+  EXPECT_TRUE(ran);
+  EXPECT_FALSE(worker.Ended());
+  // The thread is past its body; this lets it finish before the process ends.
+  std::this_thread::sleep_for(200ms);
 }
 
 }  // namespace
