@@ -100,7 +100,8 @@ double LoopbackCopy(const std::string& bytes) {
     received += static_cast<size_t>(n);
   }
   sender.join();
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   ::close(in);
   ::close(listener);
   return seconds;
