@@ -21,6 +21,7 @@
 #include "blockchain/LedgerJournal.h"
 #include "blockchain/PartFiles.h"
 #include "blockchain/SnapshotInstall.h"
+#include "lib/ByteSink.h"
 #include "lib/FileEnv.h"
 #include "lib/Folder.h"
 #include "lib/PosixFile.h"
@@ -534,10 +535,9 @@ void TBlockchain::GetPartBlocks(int64_t MasterStartIndex, std::ostream& Stream) 
   const TPartCache cache(FPartDataPath);
   std::vector<uint8_t> bytes;
   if (!cache.Load(bounds.From, bounds.To, bytes)) {
-    std::ostringstream part;
+    bytes.clear();
+    TByteSink part(bytes);
     WritePartBlocks(bounds.From, bounds.To, part);
-    const std::string written = std::move(part).str();
-    bytes.assign(written.begin(), written.end());
     cache.Store(bounds.From, bounds.To, bytes);
   }
   StreamWriteBuffer(Stream, bytes.data(), bytes.size());

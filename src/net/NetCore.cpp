@@ -698,9 +698,10 @@ void TNetCore::ServerDispatch(const TPackages& packages, TNodeSocket* sender) {
               " (break) from " + from);
           break;
         }
-        std::vector<uint8_t> stream;
-        if (FEvents) FEvents->RequestBlocks(*index, stream);
-        SendBlockData(*sender, stream, false);
+        // One buffer serves every request: its capacity stays, so a part is not regrown each time.
+        FBlockBuffer.clear();
+        if (FEvents) FEvents->RequestBlocks(*index, FBlockBuffer);
+        SendBlockData(*sender, FBlockBuffer, false);
         break;
       }
       case REQUEST_PARTBLOCKS: {
@@ -708,9 +709,10 @@ void TNetCore::ServerDispatch(const TPackages& packages, TNodeSocket* sender) {
         const auto index = ReadIndexPayload(package.obj);
         if (!index) break;
         Log("REQUEST_PARTBLOCKS (" + std::to_string(*index) + ") from " + from);
-        std::vector<uint8_t> stream;
-        if (FEvents) FEvents->RequestPartBlocks(*index, stream);
-        SendBlockData(*sender, stream, true);
+        // One buffer serves every request: its capacity stays, so a part is not regrown each time.
+        FBlockBuffer.clear();
+        if (FEvents) FEvents->RequestPartBlocks(*index, FBlockBuffer);
+        SendBlockData(*sender, FBlockBuffer, true);
         break;
       }
       case ACCEPT_SERVER: {

@@ -183,6 +183,8 @@ class TNetCore {
   std::unique_ptr<TTimer> FAccumulatedTimer;
   std::unique_ptr<TTimer> FGuardTimer;
   TPackages FAccumulatedPackages;
+  // Serialised blocks of the request being answered; reused so its capacity stays.
+  std::vector<uint8_t> FBlockBuffer;
   int64_t FAccumulatedCount = 0;
   TData FUnconfirmedTransactions;
   std::string ServerAddress;

@@ -12,6 +12,7 @@
 #include "blockchain/Blockchain.h"
 #include "blockchain/PartFiles.h"
 #include "contracts/ContractCore.h"
+#include "lib/ByteSink.h"
 #include "lib/Log.h"
 #include "net/LoopbackAddress.h"
 #include "net/MainThread.h"
@@ -333,17 +334,15 @@ void TNetExchange::SendPartBlockRequest(int64_t fromIndex) {
 }
 
 void TNetExchange::RequestBlocks(int64_t masterIndex, std::vector<uint8_t>& blocksStream) {
-  std::ostringstream stream(std::ios::binary);
+  blocksStream.clear();
+  TByteSink stream(blocksStream);
   Blockchain.GetBlocks(masterIndex, stream);
-  const std::string bytes = std::move(stream).str();
-  blocksStream.assign(bytes.begin(), bytes.end());
 }
 
 void TNetExchange::RequestPartBlocks(int64_t masterIndex, std::vector<uint8_t>& blocksStream) {
-  std::ostringstream stream(std::ios::binary);
+  blocksStream.clear();
+  TByteSink stream(blocksStream);
   Blockchain.GetPartBlocks(masterIndex, stream);
-  const std::string bytes = std::move(stream).str();
-  blocksStream.assign(bytes.begin(), bytes.end());
 }
 
 void TNetExchange::Connected(bool active, const std::string& connectionText) {

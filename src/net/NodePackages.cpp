@@ -3,16 +3,18 @@
 #include <zlib.h>
 
 #include <charconv>
+#include <memory>
 
 namespace norvex {
 
 std::vector<uint8_t> ZipBlockData(const std::vector<uint8_t>& data) {
+  // A scratch buffer left uninitialised: zeroing the worst-case bound cost as much as a good
+  // share of the compression; only the bytes produced are copied out.
   uLongf size = compressBound(static_cast<uLong>(data.size()));
-  std::vector<uint8_t> out(size);
-  if (compress2(out.data(), &size, data.data(), static_cast<uLong>(data.size()), 1) != Z_OK)
+  const std::unique_ptr<uint8_t[]> scratch(new uint8_t[size]);
+  if (compress2(scratch.get(), &size, data.data(), static_cast<uLong>(data.size()), 1) != Z_OK)
     return {};
-  out.resize(size);
-  return out;
+  return std::vector<uint8_t>(scratch.get(), scratch.get() + size);
 }
 
 std::optional<std::vector<uint8_t>> UnzipBlockData(const std::vector<uint8_t>& data,

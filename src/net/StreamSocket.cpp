@@ -18,7 +18,28 @@ void TStreamSocket::SendStream(const TNetStream& stream) {
 }
 
 void TStreamSocket::SendPackage(const void* data, int32_t dataSize, int32_t dataType) {
-  SendStream(CreatePackageStream(data, dataSize, dataType));
+  // The framed message is built in place: length, body header, package header, data, so a large
+  // package is copied once instead of into a body and then into the message.
+  const std::size_t payload = dataSize > 0 ? static_cast<std::size_t>(dataSize) : 0;
+  const uint64_t length = TNetStream::kHeaderSize + TNetStream::kPackageHeaderSize + payload;
+  WriteLog("Send " + std::to_string(length) + " bytes to " + RemoteAddress());
+  std::vector<uint8_t> message;
+  message.reserve(8 + length);
+  for (int i = 0; i < 8; ++i) message.push_back(static_cast<uint8_t>(length >> (8 * i)));
+  const auto appendInt32 = [&message](int32_t value) {
+    const auto v = static_cast<uint32_t>(value);
+    for (int shift = 0; shift < 32; shift += 8) message.push_back(static_cast<uint8_t>(v >> shift));
+  };
+  appendInt32(1);
+  message.insert(message.end(), TNetStream::kHeaderSize - 4, 0);
+  appendInt32(dataSize);
+  appendInt32(dataType);
+  if (payload > 0) {
+    const auto* p = static_cast<const uint8_t*>(data);
+    message.insert(message.end(), p, p + payload);
+  }
+  Send(message.data(), static_cast<int>(message.size()));
+  WriteLog("End Send");
 }
 
 void TStreamSocket::SendPackage(const std::vector<uint8_t>& data, int32_t dataType) {
