@@ -31,9 +31,7 @@ class TByteSinkBuf : public std::streambuf {
 
 class TByteSink : public std::ostream {
  public:
-  explicit TByteSink(std::vector<uint8_t>& out) : std::ostream(nullptr), FBuf(out) {
-    rdbuf(&FBuf);
-  }
+  explicit TByteSink(std::vector<uint8_t>& out) : std::ostream(nullptr), FBuf(out) { rdbuf(&FBuf); }
 
  private:
   TByteSinkBuf FBuf;
