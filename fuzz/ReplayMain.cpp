@@ -13,26 +13,40 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size);
 extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* Argc, char*** Argv);
 
-int main(int argc, char** argv) {
+// Reads the files of one folder, in name order; false when the folder is not there.
+bool Replay(const std::filesystem::path& Folder, size_t& Inputs) {
   namespace fs = std::filesystem;
-  if (LLVMFuzzerInitialize != nullptr) LLVMFuzzerInitialize(&argc, &argv);
-  size_t inputs = 0;
-  for (int i = 1; i < argc; ++i) {
-    // A folder that is not there holds no input (a target without regressions yet).
-    if (!fs::is_directory(argv[i])) continue;
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(argv[i]))
-      if (entry.is_regular_file()) files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    for (const fs::path& file : files) {
-      std::ifstream in(file, std::ios::binary);
-      const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-      std::printf("%s\n", file.string().c_str());
-      std::fflush(stdout);
-      LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
-      ++inputs;
-    }
+  if (!fs::is_directory(Folder)) return false;
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(Folder))
+    if (entry.is_regular_file()) files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  for (const fs::path& file : files) {
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    std::printf("%s\n", file.string().c_str());
+    std::fflush(stdout);
+    LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+    ++Inputs;
   }
+  return true;
+}
+
+// The first folder is the seed corpus: it must be there and hold inputs. The others (the
+// regressions) may be missing while a target has none yet.
+int main(int argc, char** argv) {
+  if (LLVMFuzzerInitialize != nullptr) LLVMFuzzerInitialize(&argc, &argv);
+  if (argc < 2) {
+    std::printf("usage: %s CORPUS [FOLDER...]\n", argv[0]);
+    return 2;
+  }
+  size_t seeds = 0;
+  if (!Replay(argv[1], seeds) || seeds == 0) {
+    std::printf("no seed corpus at %s\n", argv[1]);
+    return 1;
+  }
+  size_t inputs = seeds;
+  for (int i = 2; i < argc; ++i) Replay(argv[i], inputs);
   std::printf("%zu inputs\n", inputs);
-  return inputs > 0 ? 0 : 1;
+  return 0;
 }

@@ -46,8 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const auto& entry : fs::recursive_directory_iterator(Sandbox())) {
     const fs::path path = entry.path();
     if (path == archive || path == Sandbox() / "out") continue;
-    const std::string relative = fs::relative(path, target).string();
-    if (relative.empty() || relative.starts_with("..")) std::abort();
+    // Judged by its first part: a name such as "..data" inside the folder is allowed.
+    const fs::path relative = fs::relative(path, target);
+    if (relative.empty() || *relative.begin() == "..") std::abort();
   }
   fs::remove_all(Sandbox() / "out");
   return 0;

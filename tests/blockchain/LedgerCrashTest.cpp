@@ -181,9 +181,13 @@ std::string CheckReopened(const std::string& path, int64_t applied, int64_t whol
     return std::string("the ledger does not reopen: ") + error.what();
   }
   if (TLedgerJournal(path).Exists()) return "a journal is left after the reopen";
-  for (const auto& entry : std::filesystem::directory_iterator(path))
-    if (entry.path().filename().string().starts_with(std::string(".") + TLedgerJournal::kFileName))
-      return "a journal temporary is left: " + entry.path().filename().string();
+  // The journal's temporaries: its atomic write's "..journal.XXXXXX" and its ".journal.put".
+  for (const auto& entry : std::filesystem::directory_iterator(path)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with(std::string(".") + TLedgerJournal::kFileName) ||
+        name.starts_with(std::string(TLedgerJournal::kFileName) + "."))
+      return "a journal temporary is left: " + name;
+  }
   const int64_t count = ledger.Chain<TMasterChain>().Count();
   if (count < applied) return "an applied batch was lost: " + std::to_string(count) + " records";
   if (count != applied && count != whole)

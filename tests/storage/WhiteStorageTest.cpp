@@ -225,6 +225,30 @@ TEST_F(WhiteStorageTest, AConnectionThatLeavesTakesEveryNumberItAnnounced) {
   }
 }
 
+// A number announced again by a second connection belongs to it: when the first leaves, the
+// number stays, and requests for it are relayed to the second.
+TEST_F(WhiteStorageTest, ANumberTakenOverStaysWithItsNewConnection) {
+  auto first = std::make_unique<PackageClient>(EndPoint());
+  PackageClient second(EndPoint());
+  ASSERT_TRUE(first->WaitConnected() && second.WaitConnected());
+  const int32_t grayID = 40;
+  first->Socket.SendPackage(&grayID, 4, kPackageGrayHello);
+  ASSERT_TRUE(WaitUntil([&] { return white->Node->GrayCount() == 1; }));
+  second.Socket.SendPackage(&grayID, 4, kPackageGrayHello);
+  // The second hello is read once an echo sent after it on the same connection comes back.
+  second.Socket.SendPackage(&grayID, 4, kPackageFindGray);
+  ASSERT_TRUE(second.WaitPackages(1));
+  first.reset();
+  ASSERT_TRUE(WaitUntil([&] { return white->Node->ConnectionCount() == 1; }));
+  PackageClient client(EndPoint());
+  ASSERT_TRUE(client.WaitConnected());
+  client.Socket.SendPackage(Request(40, 5, 0), kPackageRequestData);
+  ASSERT_TRUE(second.WaitPackages(2));
+  EXPECT_EQ(second.Received[1].typ, kPackageRequestData);
+  EXPECT_EQ(white->Node->GrayCount(), 1u);
+  EXPECT_TRUE(client.Received.empty());
+}
+
 // A client dropped because the gray storage it waited on left may be a gray storage itself:
 // its number goes too, and the clients waiting on it are dropped in turn.
 TEST_F(WhiteStorageTest, AGrayStorageDroppedWithItsGrayTakesItsOwnWaitersAlong) {
