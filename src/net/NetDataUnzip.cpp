@@ -4,6 +4,8 @@
 
 #include <fcntl.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <set>
 #include <vector>
@@ -117,10 +119,23 @@ void TNetDataUnzip::ExtractTo(const std::string& zipFile, const std::string& tar
                    0);
     Require(SafeEntryName(name), "Archive entry outside the folder: " + name);
     const bool folder = name.back() == '/';
+    // Sizes as the archive declares them: each and their sum must fit, so that a forged size
+    // can neither wrap the sum nor promise less than is then written.
+    Require((stat.valid & ZIP_STAT_SIZE) != 0 &&
+                stat.size <= static_cast<zip_uint64_t>(INT64_MAX - totalSize),
+            "Archive entry has no usable size: " + name);
     entries.push_back(
         {static_cast<zip_uint64_t>(i), name, static_cast<int64_t>(stat.size), folder});
     totalSize += static_cast<int64_t>(stat.size);
   }
+  // The whole archive must fit on the disk before the first byte is written.
+  fs::path existing = fs::absolute(targetPath);
+  while (!existing.empty() && !fs::exists(existing) && existing != existing.parent_path())
+    existing = existing.parent_path();
+  std::error_code spaceError;
+  const fs::space_info space = fs::space(existing, spaceError);
+  if (!spaceError && static_cast<uintmax_t>(totalSize) > space.available)
+    throw EInOutError("Not enough disk space for the archive", targetPath, ENOSPC);
 
   int64_t done = 0;
   std::vector<char> buffer(1 << 16);
@@ -145,6 +160,8 @@ void TNetDataUnzip::ExtractTo(const std::string& zipFile, const std::string& tar
         throw EInOutError("Cannot read archive: " + std::string(zip_file_strerror(file.get())),
                           zipFile);
       if (read == 0) break;
+      // Never more than the entry declared: the disk check above counted only that.
+      Require(read <= entry.Size - position, "Archive entry has the wrong size: " + entry.Name);
       const TIoResult written = WriteAll(out.Get(), buffer.data(), static_cast<size_t>(read));
       if (written.Done != static_cast<size_t>(read))
         throw EInOutError("Cannot write file", target.string(), written.Error);

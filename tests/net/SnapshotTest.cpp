@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+
 #include <zip.h>
+#include <cstring>
 
 #include <filesystem>
 #include <map>
@@ -61,6 +63,18 @@ void DamageCrc(const std::string& path) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
+// The uncompressed size of the first entry, in its local header and the central directory.
+void DeclareSize(const std::string& path, uint32_t size) {
+  std::string bytes = ReadAll(path);
+  const size_t local = bytes.find(std::string("PK\x03\x04", 4));
+  const size_t central = bytes.find(std::string("PK\x01\x02", 4));
+  ASSERT_NE(local, std::string::npos);
+  ASSERT_NE(central, std::string::npos);
+  std::memcpy(&bytes[local + 22], &size, sizeof size);
+  std::memcpy(&bytes[central + 24], &size, sizeof size);
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
 std::map<std::string, std::string> FolderContent(const fs::path& folder) {
   std::map<std::string, std::string> content;
   if (!fs::exists(folder)) return content;
@@ -116,7 +130,8 @@ TEST_F(SnapshotTest, BadArchivesLeaveTheDataFolderUnchanged) {
     const char* Label;
     std::vector<ZipEntry> Entries;
     bool DamageCrc;
-    std::string Message;  // empty: any
+    std::string Message;    // empty: any
+    uint32_t Declared = 0;  // a forged uncompressed size of the first entry; 0 keeps the true one
   };
   const std::vector<Case> cases = {
       {"stored entry",
@@ -133,12 +148,14 @@ TEST_F(SnapshotTest, BadArchivesLeaveTheDataFolderUnchanged) {
        "Archive entry outside the folder: a/../../x"},
       {"absolute path", {{"/tmp/x", "escape"}}, false, "Archive entry outside the folder: /tmp/x"},
       {"damaged CRC", {{"master", std::string(5000, 'n')}}, true, ""},
+      {"holds more than it declares", {{"master", std::string(5000, 'n')}}, false, "", 10},
   };
   const auto before = FolderContent(Data);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Label);
     const std::string zip = MakeZip(Dir, "bad.zip", c.Entries);
     if (c.DamageCrc) DamageCrc(zip);
+    if (c.Declared != 0) DeclareSize(zip, c.Declared);
     TNetDataUnzip unzip;
     std::string failure;
     bool ended = false;
