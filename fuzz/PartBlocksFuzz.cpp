@@ -6,20 +6,22 @@
 //
 // With NORVEX_FUZZ_SEEDS set to a folder, the start writes the part packages that continue the
 // template ledger there (the seed corpus).
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "LedgerGenerator.h"
 #include "blockchain/Blockchain.h"
 #include "blockchain/ChainStream.h"
 #include "blockchain/LedgerJournal.h"
 #include "lib/Types.h"
+#include "net/PartPackage.h"
 #include "queries/QueriesLedger.h"
 #include "services/DataWebhook.h"
 
@@ -115,14 +117,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // As the part-block worker reads one package.
     bool read = false;
     try {
-      int64_t master = 0;
-      norvex::Require(size >= sizeof master, "part package too short");
-      std::memcpy(&master, data, sizeof master);
-      std::istringstream stream(
-          std::string(reinterpret_cast<const char*>(data) + sizeof master, size - sizeof master));
-      read = true;
-      while (ledger.ReadSection(stream)) {
-      }
+      const std::atomic<bool> aborted{false};
+      (void)norvex::ReadPartPackage(ledger, std::vector<uint8_t>(data, data + size), aborted, read);
       ledger.Reindex();
       // The data webhook reads what arrived into its batch document.
       const int64_t after = MasterCount(ledger);

@@ -1,11 +1,15 @@
 // A reply line of the cloud exchange service: the command split, every reply reader on its
 // arguments, the field splitters and the number readers. A reader delivers or raises one of the
-// system's errors; nothing reads outside the line.
+// system's errors; nothing reads outside the line. The same bytes also arrive as a reply stream
+// in pieces (the first byte sets their size) and are cut into lines as the client cuts them.
 #include <cstdint>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "lib/Types.h"
+#include "storage/CloudLines.h"
 #include "storage/CloudProtocol.h"
 #include "storage/CloudRecords.h"
 
@@ -83,5 +87,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)SymbolToCloudPort(line, "");
   (void)CloudPortToSymbol(line, "");
   Try([&] { RequireCloudWord(line, "field"); });
+
+  // A taken line is whole and not blank; what stays is the unfinished rest, dropped when too long
+  // as the client drops its connection.
+  std::string buffer;
+  const std::size_t piece = size == 0 ? 1 : 1 + data[0] % 64;
+  for (std::size_t at = 0; at < size; at += piece) {
+    buffer.append(line, at, piece);
+    std::size_t offset = 0;
+    while (const std::optional<std::string> taken = TakeCloudLine(buffer, offset)) {
+      if (taken->find_first_of("\r\n") != std::string::npos ||
+          taken->find_first_not_of(" \t") == std::string::npos)
+        std::abort();
+      (void)TCloudResponse::Parse(*taken);
+    }
+    buffer.erase(0, offset);
+    if (buffer.find_first_of("\r\n") != std::string::npos) std::abort();
+    if (CloudRestTooLong(buffer)) buffer.clear();
+  }
   return 0;
 }

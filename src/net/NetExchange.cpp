@@ -16,6 +16,7 @@
 #include "lib/Log.h"
 #include "net/LoopbackAddress.h"
 #include "net/MainThread.h"
+#include "net/PartPackage.h"
 #include "net/WorkerThread.h"
 #include "queries/QueriesLedger.h"
 #include "requests/RequestSign.h"
@@ -223,15 +224,8 @@ void TNetExchange::DoPartBlocksReceived(const TData& data) {
         try {
           for (const auto& package : data) {
             if (run->Run.Aborted) break;
-            int64_t master = 0;
-            Require(package.size() >= sizeof master, "part package too short");
-            std::memcpy(&master, package.data(), sizeof master);
+            const int64_t master = ReadPartPackage(*blockchain, package, run->Run.Aborted, read);
             run->MasterCount = std::max<int64_t>(run->MasterCount, master);
-            std::istringstream stream =
-                ByteStream(package.data() + sizeof master, package.size() - sizeof master);
-            read = true;
-            while (!run->Run.Aborted && blockchain->ReadSection(stream)) {
-            }
           }
         } catch (...) {
           if (read) blockchain->Reindex();

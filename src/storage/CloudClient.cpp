@@ -1,8 +1,11 @@
 #include "storage/CloudClient.h"
 
+#include <optional>
+
 #include "lib/Types.h"
 #include "net/TCPSocket.h"
 #include "net/Timer.h"
+#include "storage/CloudLines.h"
 #include "storage/CloudProtocol.h"
 
 namespace norvex {
@@ -335,13 +338,8 @@ void TCloudClient::OnClientReceived() {
   const uint64_t generation = FGeneration;
   const auto keepRest = [&] { FReceiveString = text.substr(offset) + FReceiveString; };
   try {
-    for (;;) {
-      const std::size_t end = text.find_first_of("\r\n", offset);
-      if (end == std::string::npos) break;
-      const std::string line = text.substr(offset, end - offset);
-      offset = end + 1;
-      if (line.find_first_not_of(" \t") == std::string::npos) continue;
-      DispatchResponse(line);
+    while (const std::optional<std::string> line = TakeCloudLine(text, offset)) {
+      DispatchResponse(*line);
       if (generation != FGeneration) return;  // a handler disconnected: the rest is stale
     }
   } catch (...) {
@@ -349,7 +347,7 @@ void TCloudClient::OnClientReceived() {
     throw;
   }
   keepRest();
-  if (FReceiveString.size() > kCloudMaxLineLength) {
+  if (CloudRestTooLong(FReceiveString)) {
     Disconnect();
     Event(TCloudEvent::EVENT_EXCEPT, "reply line too long");
     OnClientClose();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "storage/CloudLines.h"
 #include "storage/CloudRecords.h"
 
 namespace norvex {
@@ -16,9 +17,6 @@ class TTimer;
 
 // The service's address until the owner sets the network's end point.
 inline constexpr const char* kCloudDefaultHost = "127.0.0.1";
-// Text waiting for its line end beyond this is no reply of the service: the connection is
-// dropped rather than the buffer growing without bound.
-inline constexpr std::size_t kCloudMaxLineLength = 1024 * 1024;
 
 class TCloudClient {
  public:
