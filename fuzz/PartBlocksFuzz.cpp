@@ -14,8 +14,9 @@
 #include <mutex>
 #include <sstream>
 #include <string>
-#include <vector>
 
+#include <vector>
+#include "FuzzFolder.h"
 #include "LedgerGenerator.h"
 #include "blockchain/Blockchain.h"
 #include "blockchain/ChainStream.h"
@@ -31,18 +32,7 @@ namespace fs = std::filesystem;
 using norvex::TBlockchain;
 
 const std::string& Root() {
-  // Never destroyed: the exit handler that removes the folder runs after static destructors.
-  static const std::string* const root = [] {
-    std::string folder = (fs::temp_directory_path() / "fuzz-parts-XXXXXX").string();
-    if (::mkdtemp(folder.data()) == nullptr) std::abort();
-    // Removed on a normal end (the replay under CTest); a crashed run keeps it to look at.
-    std::atexit([] {
-      std::error_code ignored;
-      fs::remove_all(Root(), ignored);
-    });
-    return new std::string(folder);
-  }();
-  return *root;
+  return norvex::fuzz::ProcessFolder("fuzz-parts");
 }
 
 std::string Folder(const char* name) {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "FuzzFolder.h"
 #include "net/NetDataUnzip.h"
 
 namespace {
@@ -14,17 +15,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path& Sandbox() {
-  // Never destroyed: the exit handler that removes the folder runs after static destructors.
-  static const fs::path* const root = [] {
-    std::string folder = (fs::temp_directory_path() / "fuzz-unzip-XXXXXX").string();
-    if (::mkdtemp(folder.data()) == nullptr) std::abort();
-    std::atexit([] {
-      std::error_code ignored;
-      fs::remove_all(Sandbox(), ignored);
-    });
-    return new fs::path(folder);
-  }();
-  return *root;
+  static const fs::path folder(norvex::fuzz::ProcessFolder("fuzz-unzip"));
+  return folder;
 }
 
 }  // namespace

@@ -20,8 +20,9 @@
 #include <fstream>
 #include <mutex>
 #include <string>
-#include <vector>
 
+#include <vector>
+#include "FuzzFolder.h"
 #include "blockchain/Blockchain.h"
 #include "blockchain/Contracts.h"
 #include "blockchain/Master.h"
@@ -44,18 +45,7 @@ constexpr int64_t kNftTime = 1700000000;
 enum TPick : uint8_t { kConditions, kBids, kOwners, kResults, kRoyalties, kPickCount };
 
 const std::string& Root() {
-  // Never destroyed: the exit handler that removes the folder runs after static destructors.
-  static const std::string* const root = [] {
-    std::string folder = (fs::temp_directory_path() / "fuzz-nft-webhook-XXXXXX").string();
-    if (::mkdtemp(folder.data()) == nullptr) std::abort();
-    // Removed on a normal end (the replay under CTest); a crashed run keeps it to look at.
-    std::atexit([] {
-      std::error_code ignored;
-      fs::remove_all(Root(), ignored);
-    });
-    return new std::string(folder);
-  }();
-  return *root;
+  return norvex::fuzz::ProcessFolder("fuzz-nft-webhook");
 }
 
 // One record as an input holds it: the chain, the data bytes, the time.
