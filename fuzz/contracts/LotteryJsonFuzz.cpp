@@ -3,21 +3,12 @@
 #include <cstdint>
 #include <string>
 
+#include "FuzzTry.h"
 #include "contracts/ContractSystemLottery.h"
 #include "contracts/LotteryNumbers.h"
 #include "lib/Types.h"
 
-namespace {
-
-template <typename F>
-void Try(F read) {
-  try {
-    read();
-  } catch (const norvex::Exception&) {
-  }
-}
-
-}  // namespace
+using norvex::fuzz::Try;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace norvex;

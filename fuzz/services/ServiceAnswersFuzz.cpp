@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "FuzzTry.h"
 #include "app/NewsCore.h"
 #include "lib/Types.h"
 #include "net/HttpClient.h"
@@ -13,17 +14,7 @@
 #include "services/SwapAnswers.h"
 #include "services/WebhookPost.h"
 
-namespace {
-
-template <typename F>
-void Try(F read) {
-  try {
-    read();
-  } catch (const norvex::Exception&) {
-  }
-}
-
-}  // namespace
+using norvex::fuzz::Try;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace norvex;

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "FuzzTry.h"
 #include "lib/Types.h"
 #include "storage/CloudLines.h"
 #include "storage/CloudProtocol.h"
@@ -23,13 +24,7 @@ void Read(std::string_view args) {
   }
 }
 
-template <typename F>
-void Try(F read) {
-  try {
-    read();
-  } catch (const norvex::Exception&) {
-  }
-}
+using norvex::fuzz::Try;
 
 }  // namespace
 
